@@ -16,7 +16,13 @@ public class PanelNotice : PanelBase
 
     public int GetDestination() { return destination; }
 
-    void OnClick()
+    protected void OnClick()
+    {
+        Follow();
+    }
+
+    // The notice's destination to the lobby, when it has one; the popup closes either way.
+    protected void Follow()
     {
         if (destination != -1)
             LobbyPhase.SetPendingAction(destination);

@@ -1,36 +1,23 @@
 using KorvaEngine;
 
-// A notice picture; its button closes it and, when the notice names a lobby action, hands that
-// action to the lobby.
-public class PanelNoticeImagePopup : PanelBase
+// The title's notice picture with an OK button: the button, as a tap on the picture does, closes
+// it and, when the notice names a lobby action, hands that action to the lobby. A notice without
+// an action closes too: otherwise its popup could never be dismissed.
+public class PanelNoticeImagePopup : PanelNotice
 {
     public const int NoAction = -1;
 
     public GameObject okButton;
-    public UITexture image;
-
-    int action = NoAction;
 
     void Start()
     {
         if (okButton != null)
-            UIEventListener.Get(okButton).onClick = OnClick;
+            UIEventListener.Get(okButton).onClick = OnClickOk;
     }
 
-    public void SetNotice(Texture texture, int noticeAction)
+    void OnClickOk(GameObject clicked)
     {
-        if (image != null)
-            image.mainTexture = texture;
-        action = noticeAction;
-    }
-
-    // A notice without an action closes too: otherwise its popup could never be dismissed.
-    void OnClick(GameObject clicked)
-    {
-        if (clicked != okButton)
-            return;
-        if (action != NoAction)
-            LobbyPhase.SetPendingAction(action);
-        Close();
+        if (clicked == okButton)
+            Follow();
     }
 }

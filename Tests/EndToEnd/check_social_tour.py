@@ -5,7 +5,8 @@ The lobby's social and friends screens in the real player on the built start sce
 local peers of tools/GameRun serving the game's table set, driven by touch scripts. Run 1 signs a
 new player up; the later runs start from its device.
 
-  run 2 (the tour): from the lobby's home screen each screen of the area is opened by its opener,
+  run 2 (the tour): the title's notice (a picture the peers serve) is shot and closed by its OK
+        button; then from the lobby's home screen each screen of the area is opened by its opener,
         shot and compared with its golden PNG (Golden/tour-*.png), then closed by its close
         button or the back key, back to the screen it was opened from (the home screen's shot
         against its golden after each). The social-link reward is tapped by two fingers at once:
@@ -49,7 +50,7 @@ AREA_CLASSES = {"PanelSocialLinkReward", "PanelPlayerSearch", "PanelFriendGiftPo
                 "PanelPopupInviteFriends", "PanelFriendInvitations", "PanelFreeChips", "PanelPopupChipsNeeded",
                 "PanelPopupChangeBall", "PanelTutorial", "PanelCurrencyBar", "PanelNearbyRankingPopup",
                 "PanelLeagueSharePopup", "PanelPopupNewBalls", "PanelRank", "PanelRankRewardPreviewPopup",
-                "PanelRankSharePopup"}
+                "PanelRankSharePopup", "PanelNoticeImagePopup"}
 SOCIAL_PREFAB = "Social Screens.prefab"
 
 SERVICES = 'plazaPlugin = answer iosLogin 2 OnLogin {"user_id":"42","access_token":"t"}\n'
@@ -121,6 +122,25 @@ class Tour:
         return "".join(self.lines) + "%d quit\n" % self.at(10)
 
 
+# The notice the title shows on the way in: a picture that leads nowhere, and the list that names it.
+NOTICE_PICTURE = (40, 120, 200)
+NOTICE_OK = (0, -166)
+
+
+def serve_notice(run, setup):
+    """The address table (in the device's cached table set, and as served) names a notice list of
+    one picture without a destination."""
+    import io
+    from PIL import Image
+    from stage_game import ADDRESS_TABLE, address_table, own_notices
+    own_notices(run, setup, run.caches)
+    run.serve("7/" + ADDRESS_TABLE, address_table(run, setup))
+    picture = io.BytesIO()
+    Image.new("RGB", (8, 8), NOTICE_PICTURE).save(picture, "PNG")
+    run.serve("notices/picture.png", picture.getvalue())
+    run.serve("notices/list.json", json.dumps({"version": 1, "notices": [{"image": run.url("notices/picture.png")}]}))
+
+
 # Where the tour taps (layouts of make_lobby.py, make_social.py, make_chips_popups.py's 0.75
 # scaling, make_rankings.py and make_title.py).
 LINK_REWARD_VIEW, LINK_REWARD_CLOSE = (-133, -20), (135, 95)
@@ -170,6 +190,11 @@ def tour_script(tour):
         if back:
             tour.shot(back + "-after-" + shot_name, 60)
 
+    # The title's notice, closed by its OK button on the way to the lobby.
+    tour.wait("title screen: step 14 ShowNotices")
+    tour.shot("notice-image")
+    opened.append("PanelNoticeImagePopup")
+    tour.tap(*NOTICE_OK)
     tour.wait("phase LobbyPhase entered")
     tour.shot("home", 60)
     # Two fingers on the opener in one frame: one popup, one close.
@@ -323,6 +348,7 @@ def check_runs():
             with open(os.path.join(run.home, "Korva", "korva-player", "PlayerPrefs.txt"), "a", encoding="utf-8") as prefs:
                 prefs.write(SEEN_SEASON)
             serve(run)
+            serve_notice(run, setup)
             run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
                       game_scenario={"accounts": game_accounts, "replies": FRIEND_REPLIES, "pushes": LEAGUE_PUSHES})
             output = play(run, tour.script())

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the panels the title phase opens on its way to the lobby (Prefabs/Title Panels.prefab,
-placed under the start scene's centre anchor): the notice with its downloaded picture, the login
-reward notice with its text, and the first play's welcome; a tap on each closes it. Laid out for
-the 320 x 480 screen with the start content's atlas and font, their texts from the language files.
-Run it after changing the layout.
+placed under the start scene's centre anchor): the notice with its downloaded picture and its OK
+button, the login reward notice with its text, and the first play's welcome; a tap on each closes
+it. Laid out for the 320 x 480 screen with the start content's atlas and font, their texts from
+the language files. Run it after changing the layout.
 
 Usage: make_title_panels.py <Content/Game/Start>"""
 import os
@@ -27,10 +27,23 @@ def tap_panel(name, script_name, fields, children, extra=()):
 
 def notice_panel():
     name = "Notice Panel"
-    return tap_panel(name, "PanelNotice", {"image": kit.ref(ROOT, name + "/Image", "UITexture")}, [
+    return tap_panel(name, "PanelNoticeImagePopup", {"image": kit.ref(ROOT, name + "/Image", "UITexture"),
+                                                     "okButton": kit.ref(ROOT, name + "/OkButton")}, [
         sprite("Frame", 0, 10, 284, 384, "frame", screens.PANEL_BLUE, depth=1),
-        obj("Image", [transform(0, 20, 260, 330), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
-        screens.text("Tap", 0, -166, "NoticeTapToClose", size=14, colour=TAP_HINT)])
+        # The picture above the button's face: the panel draws the atlas's widgets (frame and face)
+        # in one batch, at their deepest depth.
+        obj("Image", [transform(0, 20, 260, 330), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 4})]),
+        above(kit.button("OkButton", 0, -166, "OK", w=90, h=28), 2)])
+
+
+def above(made, depth):
+    """made with its widgets drawn depth further up (over the frame and the picture)."""
+    for child in made.get("children", []):
+        for component in child["components"]:
+            if "mDepth" in component.get("fields", {}):
+                component["fields"]["mDepth"] += depth
+        above(child, depth)
+    return made
 
 
 def reward_notice_panel():
