@@ -562,7 +562,7 @@ int Compare(int rounds)
 
     std::printf("\n%-46s %9s %19s %7s %9s %9s\n", "world", "us/step", "rounds' range", "awake", "contacts", "engine is");
     PrintWorld("engine (write-back and reports)", engine, engine, "");
-    PrintWorld("Bullet directly, the engine's settings", same, engine, "  <- the same work (goal <= 1.2x)");
+    PrintWorld("Bullet directly, the engine's settings", same, engine, "  <- the same work (goal <= 1.1x)");
     PrintWorld("Bullet directly, its defaults", defaults, engine, "  <- other settings, below");
     if (godotFull >= 0.0 && godotEmpty >= 0.0)
         std::printf("%-46s %9.1f %19s %7s %9s %8.2fx  (wall time, one run)\n", "Godot 3 (physics frame minus empty scene)",
