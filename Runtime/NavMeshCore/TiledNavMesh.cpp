@@ -279,12 +279,17 @@ bool TiledNavMesh::ValidateTileData(const uint8_t* data, int dataSize)
         if (!std::isfinite(verts[i]))
             return false;
     }
+    const auto neighbourFits = [header](uint16_t nei) {
+        return (nei & kNavExternalLink) != 0 ? (nei & 0xFF) <= 7 : nei <= header->polyCount;
+    };
     for (int i = 0; i < header->polyCount; ++i)
     {
         const NavPoly& poly = polys[i];
         if (poly.IsOffMeshConnection())
         {
-            if (poly.vertCount != 2 || poly.verts[0] >= header->vertCount || poly.verts[1] >= header->vertCount)
+            // Its two edges are walked as a polygon's by the surface queries.
+            if (poly.vertCount != 2 || poly.verts[0] >= header->vertCount || poly.verts[1] >= header->vertCount ||
+                !neighbourFits(poly.neis[0]) || !neighbourFits(poly.neis[1]))
                 return false;
             continue;
         }
@@ -292,10 +297,7 @@ bool TiledNavMesh::ValidateTileData(const uint8_t* data, int dataSize)
             return false;
         for (int j = 0; j < poly.vertCount; ++j)
         {
-            if (poly.verts[j] >= header->vertCount)
-                return false;
-            const uint16_t nei = poly.neis[j];
-            if ((nei & kNavExternalLink) != 0 ? (nei & 0xFF) > 7 : nei > header->polyCount)
+            if (poly.verts[j] >= header->vertCount || !neighbourFits(poly.neis[j]))
                 return false;
         }
         const NavPolyDetail& detail = detailMeshes[i];

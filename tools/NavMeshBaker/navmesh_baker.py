@@ -13,7 +13,7 @@ Input:
     "polys": [{"verts": [i, ...], "flags": 1, "area": 0,
                "detailVerts": [[x, y, z], ...], "detailTris": [[a, b, c], ...]}],
     "offMeshLinks": [{"start": [...], "end": [...], "radius": r, "bidirectional": true,
-                      "flags": 1, "area": 2, "linkType": 0, "active": true}],
+                      "flags": 1, "area": 2, "linkType": 0, "active": true, "neis": [0, ...] (optional)}],
     "walkableHeight": 2, "walkableRadius": 0.5, "walkableClimb": 0.5,
     "bvTree": true, "heightMesh": false, "linkCapacity": n (optional)
   }]
@@ -151,7 +151,7 @@ def bake_tile(tile, grid):
         verts.append(end)
         poly_index = off_base + li
         flags = 1 if link.get("active", True) else 0
-        poly_records.append(([vi, vi + 1, 0, 0, flags, link.get("linkType", 0)], [0] * 6,
+        poly_records.append(([vi, vi + 1, 0, 0, flags, link.get("linkType", 0)], link.get("neis", [0] * 6),
                              link.get("flags", 1), link.get("area", 0), 1))
         ex = math.floor((end[0] - ox) / tw)
         ey = math.floor((end[2] - oz) / th)

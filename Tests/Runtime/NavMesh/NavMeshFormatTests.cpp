@@ -76,6 +76,9 @@ TEST(NavMeshFormat, InconsistentTileDataIsRefused)
          R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 10, "tiles": [{"verts": [[0,0,0], [0,0,2], [2,0,2], [2,0,0]], "polys": [{"verts": [0,1,2,3], "detailTris": [[0, 1, 7]]}]}]})"},
         {"neighbour beyond the polygons",
          R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 10, "tiles": [{"verts": [[0,0,0], [0,0,2], [2,0,2], [2,0,0]], "polys": [{"verts": [0,1,2,3], "neis": [5,0,0,0]}]}]})"},
+        // The walk along the surface stepped from such a connection into whatever lay past them.
+        {"off-mesh connection's neighbour beyond the polygons",
+         OneTileMesh(R"(, "offMeshLinks": [{"start": [1,0,1], "end": [1.5,0,1.5], "neis": [0,52,0,0,0,0]}])")},
     };
     for (const Case& c : cases)
     {
