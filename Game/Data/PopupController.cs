@@ -32,6 +32,8 @@ public class PopupController : MonoBehaviour
     // The second message popup, for the server's notices.
     public PanelPopupMessage serverNoticePopup;
     public PanelRewardReceived rewardMessagePopup;
+    // One reward row on its own, which the lists of rewards open for a row tapped.
+    public PanelRewardInfo rewardInfoPopup;
     public PanelBase dailyCheckPopup;
     public PanelBase dailyPopup;
     public PanelBase socialPopup;
@@ -457,6 +459,14 @@ public class PopupController : MonoBehaviour
     public void ShowProfilePopup()
     {
         Show(profilePopup, "profile");
+    }
+
+    public bool ShowRewardInfo(PanelRewardInfo.Row row)
+    {
+        if (!Present(rewardInfoPopup, "reward info"))
+            return false;
+        rewardInfoPopup.Reward = row;
+        return Show(rewardInfoPopup, "reward info");
     }
 
     // A match's pending item value before the match is accepted; false when the scene has no such popup.

@@ -13,6 +13,7 @@ public partial class TitlePhase
     public const string NoticeImageKey = "image";
     public const string NoticeForceKey = "force";
     public const string NoticeDestinationKey = "destination";
+    public const string NoticeLinkKey = "link";
 
     // ---- step 9 ----
 
@@ -145,7 +146,7 @@ public partial class TitlePhase
         foreach (NoticeEntry notice in notices)
         {
             pendingNotices.Enqueue(notice);
-            if (requestedImages.Add(notice.Url))
+            if ((notice.Link.Length == 0 || webBannerPanel == null) && requestedImages.Add(notice.Url))
                 WWWManager.GetInstance().Request(notice.Url, ForThisStep(StepId.DownloadNotices, OnNoticeImage));
         }
         Debug.Log("title: notice list version " + noticeVersion + ", " + pendingNotices.Count + " to show");
@@ -167,11 +168,12 @@ public partial class TitlePhase
             string image = notice.Has(NoticeImageKey) ? notice.Text(NoticeImageKey) : "";
             bool force = notice.Has(NoticeForceKey) && notice.Bool(NoticeForceKey);
             int destination = notice.Has(NoticeDestinationKey) ? notice.Int(NoticeDestinationKey) : -1;
+            string link = notice.Has(NoticeLinkKey) ? notice.Text(NoticeLinkKey) : "";
             if (image.Length == 0)
                 continue;
             if (!force && today == lastDay && lastVersion == version)
                 continue;
-            selected.Add(new NoticeEntry(image, destination, force));
+            selected.Add(new NoticeEntry(image, destination, force, link));
         }
         return selected;
     }
@@ -199,7 +201,7 @@ public partial class TitlePhase
 
     void UpdateShowNotices()
     {
-        if (noticePanel != null && noticePanel.IsActiveSelf())
+        if (noticePanel != null && noticePanel.IsActiveSelf() || webBannerPanel != null && webBannerPanel.IsActiveSelf())
             return;
         if (pendingNotices.Count == 0 || noticePanel == null)
         {
@@ -210,11 +212,26 @@ public partial class TitlePhase
             return;
         }
         NoticeEntry notice = pendingNotices.Dequeue();
+        if (notice.Link.Length > 0 && webBannerPanel != null)
+        {
+            webBannerPanel.SetAddresses(notice.Url, notice.Link);
+            Debug.Log("title: notice " + notice.Url + " shown as a web banner");
+            PanelManager.ShowPanel(webBannerPanel);
+            RememberNoticeShown();
+            return;
+        }
+        if (notice.Link.Length > 0)
+            Debug.LogWarning("title: no web banner panel: the notice " + notice.Url + " shows without its link");
         Texture image;
         if (noticeImages.TryGetValue(notice.Url, out image) && image != null)
             noticePanel.SetNotice(image, notice.Destination);
         Debug.Log("title: notice " + notice.Url + " shown");
         PanelManager.ShowPanel(noticePanel);
+        RememberNoticeShown();
+    }
+
+    void RememberNoticeShown()
+    {
         PlayerPrefs.SetInt(LastNoticeDayPreference, GameUtil.GetDayNumber());
         PlayerPrefs.SetInt(LastNoticeVersionPreference, noticeVersion);
     }

@@ -46,18 +46,22 @@ public partial class TitlePhase : PhaseBase
         public int Destination;
         // Shown even when already shown today.
         public bool Force;
+        // A notice with a web page to open is a web banner, which downloads its own picture.
+        public string Link;
 
-        public NoticeEntry(string url, int destination, bool force)
+        public NoticeEntry(string url, int destination, bool force, string link = "")
         {
             Url = url;
             Destination = destination;
             Force = force;
+            Link = link ?? "";
         }
     }
 
     public PanelTitle titleScreen;
     public PanelBase firstPlayPanel;
     public PanelNotice noticePanel;
+    public PanelWebBanner webBannerPanel;
     public PanelRewardNotice rewardNoticePanel;
 
     List<StepEntry> steps = new List<StepEntry>();

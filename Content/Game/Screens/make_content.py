@@ -195,7 +195,8 @@ POPUP_CLIPS = {"PopupOpen": [(0, 0.7), (0.12, 1.04), (0.18, 1)], "PopupClose": [
 POPUP_SCALES = (1, 0.75)
 POPUP_EXTRAS = {"PanelRewardReceived", "PanelItemChoice", "PanelStageEntry", "PanelMatchInvitation", "PanelFreeChips",
                 "PanelHotDealPopup", "PanelPlayerSearch", "PanelSocialLinkReward", "PanelSlotMachinePaytable",
-                "PanelReplyPopup", "PanelNewBallOffer", "PanelItemNotice", "PanelRank"}
+                "PanelReplyPopup", "PanelNewBallOffer", "PanelItemNotice", "PanelRank", "PanelWebBanner",
+                "PanelRewardInfo", "PanelGradeStatus"}
 # The shop's frame, a screen of its own whatever its name.
 NOT_POPUPS = {"PanelShopNoticePopup"}
 

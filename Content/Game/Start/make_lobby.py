@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import make_content as kit  # noqa: E402
 import make_stage_select  # noqa: E402
 import make_social  # noqa: E402
+import make_small_popups  # noqa: E402
 
 # The screens content's atlas, font and clips, linked into the start content (Atlas, Fonts, Clips).
 kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
@@ -247,8 +248,8 @@ GRADE_TRACK = (-120, 100, -72)
 
 def grade_panel(at):
     """The match screen's grade, part of the screen below path at (it redraws itself from its
-    first frame): its picture, name and chips, the marker along the six grades' track, and the
-    button to the player's own profile."""
+    first frame): its picture, name and chips (a tap on the picture or name opens the grade
+    status), the marker along the six grades' track, and the button to the player's own profile."""
     name = "Grade Panel"
     p = at + name + "/"
     x0, x1, y = GRADE_TRACK
@@ -261,7 +262,8 @@ def grade_panel(at):
         label("GradePointLabel", 40, -45, size=16), button("PlayerButton", 130, -60, "Me", w=44, h=30),
         sprite("Track", (x0 + x1) / 2, y, x1 - x0, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
         obj("TrackStart", [transform(x0, y)]), obj("TrackEnd", [transform(x1, y)]),
-        sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)] + make_social.grade_openers())
+        sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)] + make_social.grade_openers() +
+        [make_small_popups.grade_status_opener()])
 
 
 def last_pins(at):

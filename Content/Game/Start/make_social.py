@@ -82,7 +82,8 @@ def player_search(at):
 
 def nearby_ranking(at):
     """The ranking rewards around the player's rank: four rows, each a mark per reward kind (3, 1,
-    2, 5) and the amount, "-" until the table gives the row."""
+    2, 5) and the amount, "-" until the table gives the row; a row tapped opens its reward on its
+    own (make_small_popups.py)."""
     name = "PanelNearbyRankingPopup"
     p = at + name + "/"
     kinds = (3, 1, 2, 5)
@@ -91,11 +92,13 @@ def nearby_ranking(at):
     for i in range(4):
         marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 14, 14, "white", colours[k], depth=9)], active=False)
                  for k in kinds]
-        rows.append(obj("Row%d" % i, [transform(0, 50 - 34 * i)], [sprite("Frame", 0, 0, 220, 30, depth=7)] + marks +
-                        [label("AmountLabel", 20, 0, "-", size=16, depth=9)]))
+        # Each row is the button to its reward on its own.
+        rows.append(kit.press_feedback(obj("Row%d" % i, [transform(0, 50 - 34 * i), {"class": "BoxCollider", "fields": {
+            "m_IsTrigger": True, "m_Size": [220, 30, 1]}}], [sprite("Frame", 0, 0, 220, 30, depth=7)] + marks +
+            [label("AmountLabel", 20, 0, "-", size=16, depth=9)])))
     fields = {"kind%dMarks" % k: [r(p + "Row%d/Kind%d" % (i, k)) for i in range(4)] for k in kinds}
     fields.update({"amountLabels": [r(p + "Row%d/AmountLabel" % i, "UILabel") for i in range(4)],
-                   "closeButton": r(p + "CloseButton")})
+                   "closeButton": r(p + "CloseButton"), "rowButtons": [r(p + "Row%d" % i) for i in range(4)]})
     made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
         sprite("Frame", 0, 0, 260, 230, depth=6), label("Title", 0, 90, "Prizes near your rank", size=16, depth=9)] + rows,
         active=False)

@@ -271,7 +271,12 @@ namespace KorvaGame.Tests
             Assert.AreEqual(3, all[0].Destination);
             Assert.AreEqual(-1, all[1].Destination, "no destination: -1");
             Assert.IsTrue(all[1].Force);
-            foreach (string bad in new[] { "{\"notices\":{}}", "{\"version\":\"4\"}", "{\"notices\":[3]}", "{\"notices\":[{\"force\":1}]}", "[]" })
+            Assert.AreEqual("", all[0].Link, "no link: a notice, not a web banner");
+            List<global::TitlePhase.NoticeEntry> linked = global::TitlePhase.SelectNotices(
+                "{\"notices\":[{\"image\":\"http://h/a.png\",\"link\":\"http://h/page\"}]}", 0, 0, 1, ref v);
+            Assert.AreEqual("http://h/page", linked[0].Link);
+            foreach (string bad in new[] { "{\"notices\":{}}", "{\"version\":\"4\"}", "{\"notices\":[3]}", "{\"notices\":[{\"force\":1}]}", "[]",
+                                           "{\"notices\":[{\"image\":\"http://h/a.png\",\"link\":5}]}" })
                 Assert.Throws<ReplyReader.FieldException>(() => global::TitlePhase.SelectNotices(bad, 0, 0, 1, ref v), bad);
         }
 
