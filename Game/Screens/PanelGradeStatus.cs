@@ -15,10 +15,6 @@ public class PanelGradeStatus : PanelBase
     public Transform trackStart;
     public Transform trackEnd;
 
-    float progress;
-
-    public float Progress { get { return progress; } }
-
     void Start()
     {
         if (ListenToClicks(OnClickClose, closeButton) > 0)
@@ -37,7 +33,7 @@ public class PanelGradeStatus : PanelBase
             gradeNameLabel.text = gradeName;
         if (chipsLabel != null)
             chipsLabel.text = Localization.instance.Format(LabelHelper.CountFormatKey, chips);
-        progress = grades.GetGradeProgress(chips, CommonDefine.UserGrade.Grade0, (CommonDefine.UserGrade)GradeSteps);
+        float progress = grades.GetGradeProgress(chips, CommonDefine.UserGrade.Grade0, (CommonDefine.UserGrade)GradeSteps);
         if (marker != null && trackStart != null && trackEnd != null)
         {
             Vector3 start = trackStart.position, at = marker.position;

@@ -12,9 +12,6 @@ public class PanelWebBanner : PanelBase
     // The picture this opening asked for: an earlier opening's arriving late is not shown.
     string pictureKey;
 
-    public string PictureAddress { get { return pictureAddress; } }
-    public string LinkAddress { get { return linkAddress; } }
-
     public void SetAddresses(string picture, string link)
     {
         pictureAddress = picture ?? "";
@@ -29,6 +26,9 @@ public class PanelWebBanner : PanelBase
 
     public override void OnOpen(bool firstTime)
     {
+        // Shown once its picture has come: a widget drawn before it has its texture keeps drawing none.
+        if (picture != null)
+            picture.gameObject.SetActive(false);
         Debug.Log("web banner: " + pictureAddress + " links to " + linkAddress);
         pictureKey = WWWManager.MakeRequestKey(pictureAddress);
         WWWManager requests = WWWManager.GetInstance();
@@ -47,6 +47,7 @@ public class PanelWebBanner : PanelBase
             return;
         }
         picture.mainTexture = texture;
+        picture.gameObject.SetActive(true);
         Debug.Log("web banner: picture " + texture.width + "x" + texture.height);
     }
 

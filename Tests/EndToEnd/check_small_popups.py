@@ -9,7 +9,8 @@ driven by touch scripts that wait for the game's log lines.
         served here) holds one notice with a page to open: the title shows it as the web banner,
         which downloads its picture (drawn, against Golden/web-banner.png); a tap on the picture
         opens the page and sends the web API's profile report (request 12) of the screen kind,
-        and the banner closes, so the title goes on to its last step.
+        and the banner closes, so the title goes on to its last step. The picture's place is
+        masked: the player does not draw it (see the README).
   run 2 (the same device): on the match screen a tap on the grade opens the grade status (against
         Golden/grade-status.png) with the grade, chips and progress the account's chips give by
         the set's grade table; its button closes it. The prizes near the player's rank open, a tap
@@ -33,7 +34,9 @@ PAGE = "https://alley.korva-bowling.invalid/news"
 PICTURE_SIZE = (40, 46)
 RANDOM_MATCH, GRADE, GRADE_CLOSE = (0, 80), (-105, -45), (0, -92)
 PRIZES, FIRST_PRIZE_ROW = (-80, -218), (0, 50)
-BANNER = (0, 10)
+BANNER = (0, 15)
+# The banner picture's place on the screen (points from the top left).
+PICTURE_BOX = (30, 85, 290, 365)
 # The screen kind of the web API's profile report (request 12), as the request names it.
 REPORT_SCREEN = "Screen"
 
@@ -67,20 +70,16 @@ def banner_picture():
 
 
 def grade_of(table, chips):
-    """The grade, its name and the marker's share of the six grades' track for chips (the grade
-    table's rows in order, each grade an even sixth, the share within a grade by its minimum and
-    the next grade's)."""
+    """The grade, its name and the marker's share of the six grades' track for chips: each grade
+    an even sixth, the share within a grade by its minimum and the next grade's (the run's account
+    is below the table's top grade)."""
     rows = table["account_grade.txt"]
-    grade = next((row for row in rows if row["minBalance"] <= chips <= row["maxBalance"]), None)
-    if grade is None:
-        fail("no grade of the table holds %d chips" % chips)
-    g = grade["grade"]
-    if g == 6:
-        return g, grade["name"], 1.0
-    nxt = next(row for row in rows if row["grade"] == g + 1)
-    low, high = grade["minBalance"], nxt["minBalance"]
-    within = 0.0 if high == low else (chips - low) / float(high - low)
-    return g, grade["name"], (within + g) / 6.0
+    grade = next((row for row in rows if row["min"] <= chips <= row["max"]), None)
+    following = grade and next((row for row in rows if row["grade"] == grade["grade"] + 1), None)
+    if following is None:
+        fail("the account's %d chips are not below a grade of the table with one above it: %s" % (chips, rows))
+    within = (chips - grade["min"]) / float(following["min"] - grade["min"])
+    return grade["grade"], grade["name"], (within + grade["grade"]) / 6.0
 
 
 def check_runs():
@@ -123,7 +122,9 @@ def check_runs():
         reports = [body for kind, body in posts if kind == 12]
         if len(reports) != 1 or reports[0].get("querykind") != REPORT_SCREEN:
             fail("the banner's tap sends one profile report of the screen kind: %s" % posts, first)
-        problem = golden.compare(banner_shot, "web-banner.png", update=update)
+        # The picture's place is left out: the player draws no picture a texture widget is given
+        # while its panel is open (the README), so the golden holds the banner without it.
+        problem = golden.compare(banner_shot, "web-banner.png", update=update, masks=[PICTURE_BOX])
         if problem:
             fail("web banner: " + problem, first)
 

@@ -43,14 +43,13 @@ def web_banner():
     """The notice's picture filling the frame, which is the button to the page."""
     name = "PanelWebBanner"
     p = name + "/"
-    return panel(name, name, {"picture": ref(p + "BannerButton/Picture", "UITexture"), "bannerButton": ref(p + "BannerButton")}, [
+    return panel(name, name, {"picture": ref(p + "Picture", "UITexture"), "bannerButton": ref(p + "BannerButton")}, [
         sprite("Shade", 0, 0, 320, 480, "white", screens.DIM, depth=0),
         sprite("Frame", 0, 0, 290, 400, "frame", screens.PANEL_BLUE, depth=1),
         text("Title", 0, 175, "WebBannerTitle", size=20, colour=screens.GOLD),
-        touch_target("BannerButton", 0, 10, 260, 300, [sprite("Back", 0, 0, 264, 304, "white", (0.08, 0.1, 0.16, 1), depth=2),
-                                                       picture("Picture", 0, 0, 260, 300)]),
-        text("Hint", 0, -160, "WebBannerHint", size=14, colour=(0.8, 0.85, 1, 1)),
-        screens.close_button("CloseButton", 0, -180 + 5, "WebBannerClose", w=100, h=26)], extra=[script("BackKeyCloser")])
+        picture("Picture", 0, 15, 260, 280, active=False), touch_target("BannerButton", 0, 15, 260, 280),
+        text("Hint", 0, -142, "WebBannerHint", size=14, colour=(0.8, 0.85, 1, 1)),
+        screens.close_button("CloseButton", 0, -174, "WebBannerClose", w=100, h=30)], extra=[script("BackKeyCloser")])
 
 
 def reward_info():
