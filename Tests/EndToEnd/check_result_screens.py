@@ -192,6 +192,15 @@ def item_picture():
     return out.getvalue()
 
 
+def picture_pixels(shot):
+    """The shot's pixels of each of the served picture's colours, by colour."""
+    import io
+    from PIL import Image
+    served = [colour for _, colour in Image.open(io.BytesIO(item_picture())).convert("RGB").getcolors()]
+    pixels = list(Image.open(shot).convert("RGB").getdata())
+    return {colour: sum(1 for p in pixels if max(abs(a - b) for a, b in zip(p, colour)) <= 24) for colour in served}
+
+
 def item_run(run_stage, logins, shots):
     """An item completed during a stage: announced over the lane in the item notice with its name,
     closed by its OK, the game going on; at the result its share popup offers the item's reward
@@ -224,6 +233,13 @@ def item_run(run_stage, logins, shots):
     for line in (NOTICE_PICTURE, SHARE_PICTURE, ITEM_REWARD):
         if line not in lines:
             fail("missing line: " + line, output)
+    # ... and on the screen: each of the served picture's colours covers at least half of its half
+    # of the widget (64 points in the notice, 48 in the share popup's scaled layout; two pixels a
+    # point).
+    for shot, side in (("item-notice.png", 128), ("item-share.png", 96)):
+        counts = picture_pixels(shots[shot])
+        if min(counts.values()) < side * side // 4:
+            fail("%s shows the served picture's colours in %s pixels" % (shot, counts), output)
 
     if not [c for c in run.game_calls() if c.get("sent") == 4032]:
         fail("the peer completed no item")

@@ -58,6 +58,11 @@ def popups():
         if name == "PanelPopupItemShare":
             # Opened by itself after a game: a player who does not share leaves it by its corner.
             make_social.closable(made, 135, 147)
+            # Its draw calls in the order of their widgets' depths, the downloaded picture's after
+            # the atlas's one (frame and close button, depth 8, included), which else covers it.
+            [c for c in made["components"] if c.get("script") == "UIPanel"][0]["fields"] = {"sortByDepth": 1}
+            picture = [c for c in made["children"] if c["name"] == "Picture"][0]
+            [c for c in picture["components"] if c.get("script") == "UITexture"][0]["fields"]["mDepth"] = 9
         made = kit.under_root(made, ROOT, PANELS)
         if name == "PanelPopupChipsNeeded":
             made = closable(made)

@@ -396,13 +396,15 @@ def item_notice_popup(prefab):
     name = "PanelItemNotice"
     ref = lambda path, c: kit.ref(prefab, name + "/" + path, c)
     # Opened during a game too: over the in-game overlay's widgets (depths up to 10).
-    # Out of view while a popup is over it, which it would draw over.
+    # Out of view while a popup is over it, which it would draw over. The picture, a draw call of
+    # its own, is above every atlas widget in depth: the atlas's one draw call, frame included,
+    # goes at the depth of its highest widget.
     return raised(panel(name, "PanelItemNotice", {"pictureWidget": ref("Picture", "UITexture"), "textLabel": ref("Text", "UILabel"),
                                                   "parkWhenHidden": 1},
                         [sprite("Shade", 0, 0, 320, 480, "white", DIM, depth=0),
                          sprite("Frame", 0, 0, 260, 230, "frame", PANEL_BLUE, depth=1),
                          text("Title", 0, 85, "ItemNoticeTitle", size=20, colour=GOLD),
-                         obj("Picture", [transform(0, 30, 64, 64), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 5})], active=False),
+                         obj("Picture", [transform(0, 30, 64, 64), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 6})], active=False),
                          value("Text", 0, -22, size=18, width=230), close_button("OkButton", 0, -75)],
                         extra=[script("BackKeyCloser")]), 11)
 
