@@ -332,8 +332,11 @@ PAGES = [
                                 panel_object("Video Panel", "ReelImpactTestPanel", None, FIRST_PASS)]),
     ("TestSocial", "Social network", [panel_object("Social Console", "SocialTestConsole", None, PLAZA),
                                        panel_object("Social Manager", "SocialManager")]),
-    ("TestRecording", "Recording and face cam", [panel_object("Recording", "RecordingTestPanel", None, FIRST_PASS),
-                                                 panel_object("Face Cam", "FaceCamPermissionDemo", None, FIRST_PASS)]),
+    # The recorder's panel and the face cam's demo keep themselves across level loads; as children
+    # of a scene object of the page they go with it, rather than staying over every later level.
+    ("TestRecording", "Recording and face cam", [{"name": "Recorder Page", "components": [{"class": "Transform"}], "children": [
+        panel_object("Recording", "RecordingTestPanel", None, FIRST_PASS),
+        panel_object("Face Cam", "FaceCamPermissionDemo", None, FIRST_PASS)]}]),
 ]
 
 

@@ -3,7 +3,8 @@ touch script leaves it: its screenshots (Pillow, 640 x 960) and the preferences 
 
 failures(shots, prefs) -> the list of what is wrong, empty when the level did what it shows:
 - controls: the background stretched to the screen's edges, the locked button grey (its disabled
-  colour) beside the blue "Back", the list's scroll-bar thumb at the top, the note shown, the
+  colour) beside the blue "Back" and the background below it, where the recorder's page drew its
+  buttons (they went with it), the list's scroll-bar thumb at the top, the note shown, the
   model preview in its rectangle alone (its cube larger in spin-b: the camera zooms in);
 - spin-a: the list dragged up, the thumb then at the bottom of its track;
   the note hidden by its checkbox (and the preferences keeping it unchecked), the name typed
@@ -36,8 +37,11 @@ from PIL import Image, ImageChops
 BACKGROUND = (31, 51, 77)
 # Pixel places: the locked and back buttons' faces, the scroll bar's top and bottom, the note,
 # the turning tile's box, the tweened tile's row, the card's column, the first level's tray.
-# (The recorder's test page leaves its stand-in's buttons over the screen's top corners.)
-LOCKED, BACK = (430, 60), (215, 60)
+# The recorder's test page just before drew its buttons over the top corners (its panel's at the
+# left, over Back and below it, the face cam's at the right, over the locked button): the places
+# across both faces and below Back include theirs.
+LOCKED, BACK = ((430, 60), (500, 50), (600, 40)), ((215, 60), (80, 60), (120, 45))
+UNDER_BACK = ((60, 105), (100, 105), (140, 105))
 EDGES = ((60, 480), (580, 480), (320, 60), (560, 900))
 BAR_COLUMN = 320
 NOTE = (480, 290)
@@ -92,9 +96,10 @@ def failures(shots, prefs):
     start, scrolled, end = shots["controls"], shots["spin-a"], shots["controls-end"]
     edges = [start.getpixel(p) for p in EDGES]
     check(all(near(p, BACKGROUND) for p in edges), "the background is not stretched to the screen's edges: %s" % edges)
-    locked, back = start.getpixel(LOCKED), start.getpixel(BACK)
-    check(max(locked) - min(locked) < 12 and 50 < locked[0] < 200 and back[2] > back[0] + 60,
-          "the locked button is not grey beside the blue Back: %s, %s" % (locked, back))
+    locked, back, under = ([start.getpixel(p) for p in places] for places in (LOCKED, BACK, UNDER_BACK))
+    check(all(max(p) - min(p) < 12 and 50 < p[0] < 200 for p in locked) and all(p[2] > p[0] + 60 for p in back) and
+          all(near(p, BACKGROUND) for p in under),
+          "the locked button is not grey beside the blue Back over the background: %s, %s, %s" % (locked, back, under))
     # The thumb is half the track (five rows of ten shown), 180 to 480 down the screen.
     thumbs = [top(image, BAR_COLUMN, yellow) for image in (start, scrolled)]
     check(None not in thumbs and thumbs[0] < 200 and thumbs[1] - thumbs[0] > 100,
