@@ -19,8 +19,9 @@ permission asked and the recorder shown), and one level load more than the pages
 restart); from the shots, the sword's model gone from its point and its icon in the cell, then
 the model back, the idle box changing size, the chat line under the list, the pin's box on the
 floor, the screen picture turned to its second texture, the idle button and the frame-rate
-window drawn. The last page's "Next" button leads on to the controls level and its second page,
-left by the back key (examples_controls.py reads their shots and the preferences file; the
+window drawn; each of the recorder's page's calls once (a tap on the controls level's locked button
+at the top, where that page drew a button, is not one). The last page's "Next" button leads on to
+the controls level and its second page, left by the back key (examples_controls.py reads their shots and the preferences file; the
 second page's music is heard fading in)."""
 import glob
 import os
@@ -172,6 +173,12 @@ def check_later(lines, after, output):
             fail("the log lacks \"%s\" after the lines before it" % text, output)
         if text.startswith("UI") and "Bronze Sword placed" not in lines[at]:
             fail("not the sword placed: " + lines[at], output)
+    # The controls level's locked button, tapped where the recorder's page had the face cam's
+    # button, does nothing: neither of that page's buttons is left to answer it.
+    for text in LATER[-2:]:
+        calls = sum(1 for line in lines if line.startswith(text))
+        if calls != 1:
+            fail("\"%s\" %d times, not once: the recorder's page left its buttons behind" % (text, calls), output)
     loads = sum(1 for line in lines if line.startswith("UnloadTime:"))
     if loads != LOADS:
         fail("%d level loads, not %d (the restart loads its page again)" % (loads, LOADS), output)
