@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using KorvaEngine;
 
 // The ball's sounds: rolling and landing on the lane, the gutter, a pin-hit sound chosen by the
@@ -41,7 +42,7 @@ public class BallSound : GameBehaviour
             Play(landClipB);
         }
         if (other.CompareTag(LaneTags.PinDeck))
-            PlayHitSound();
+            PlayHitSound(other);
         if (other.CompareTag(LaneTags.Gutter))
             Play(gutterClip);
     }
@@ -77,7 +78,7 @@ public class BallSound : GameBehaviour
         return obstacleClips != null && index < obstacleClips.Length ? obstacleClips[index] : null;
     }
 
-    void PlayHitSound()
+    void PlayHitSound(Collider deck)
     {
         SoundManager sound = SoundManager.GetInstance();
         if (sound == null || hitSounds == null)
@@ -87,13 +88,7 @@ public class BallSound : GameBehaviour
             if (entry != null && sound.IsPlaying(entry.clip))
                 return;
         }
-        RaycastHit[] hits = Physics.RaycastAll(lastPosition, motion);
-        int pins = 0;
-        foreach (RaycastHit hit in hits)
-        {
-            if (hit.collider != null && hit.collider.CompareTag(LaneTags.Pin))
-                ++pins;
-        }
+        int pins = PinsInPath(deck.bounds.size.magnitude);
         float delta = GetDeltaTime();
         float speed = delta > 0f ? motion.magnitude / delta : 0f;
         if (pins == 0)
@@ -110,6 +105,31 @@ public class BallSound : GameBehaviour
                     sound.PlayEffect(extraClips[Random.Range(0, extraClips.Length)]);
             }
         }
+    }
+
+    // The pins the ball's sphere sweeps across the deck from where it was a frame ago. A line
+    // through the ball passes between the pins of a pocket hit and never meets more than two, so
+    // the whole width counts; each pin once, as a sweep low on the deck meets its base collider too.
+    int PinsInPath(float length)
+    {
+        SphereCollider sphere = GetComponent<SphereCollider>();
+        RaycastHit[] hits;
+        if (sphere == null)
+            hits = Physics.RaycastAll(lastPosition, motion, length);
+        else
+        {
+            Vector3 scale = GetTransform().lossyScale;
+            float radius = sphere.radius * Mathf.Max(Mathf.Abs(scale.x), Mathf.Max(Mathf.Abs(scale.y), Mathf.Abs(scale.z)));
+            Vector3 centre = GetTransform().TransformPoint(sphere.center) - motion;
+            hits = Physics.SphereCastAll(centre, radius, motion, length + motion.magnitude);
+        }
+        var pins = new List<GameObject>();
+        foreach (RaycastHit hit in hits)
+        {
+            if (hit.collider != null && hit.collider.CompareTag(LaneTags.Pin) && !pins.Contains(hit.collider.gameObject))
+                pins.Add(hit.collider.gameObject);
+        }
+        return pins.Count;
     }
 
     void Play(AudioClip clip)

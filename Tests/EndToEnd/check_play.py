@@ -14,7 +14,9 @@ The WAV holds the title's and the lobby's music while each phase lasts, each pha
 music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
 of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation);
 in each throw's time on the lane as the log gives it, the ball's knock on the pins when it felled
-any, the pins' knocks on each other when it felled five or more, neither for a gutter ball. The
+any, the pins' knocks on each other when it felled five or more, neither for a gutter ball, and
+the ball's hit sound when it felled any (the many pins' one at a strike, the few pins' one with
+three or fewer standing). The
 lobby's "Stage" button sparks when tapped (pale gold round it just after, none before), and a
 pale blue trail follows the aiming finger (under it mid-stroke, nowhere on the lane before).
 The lobby's background screen is open from the title on and closed in the stage's phases, which
@@ -41,8 +43,10 @@ import golden  # noqa: E402
 HEARD = 0.5
 ABSENT = 0.25
 SPOKEN = 0.3
-# The ball's knock on the pins shares the mix with their clatter on each other, which starts with
-# it: in the plan's throws it scores 0.24-0.71; a gutter ball's stretch holds neither (under 0.06).
+# The ball's knock on the pins and its hit sound share the mix with the pins' clatter on each
+# other, which starts with them: in the plan's throws the knock scores 0.24-0.90 (the hits' tones
+# taken out), the hit 0.41-0.81; a gutter ball's stretch holds none of them (under 0.06), nor a
+# throw's the hit sound it did not choose.
 STRUCK = 0.2
 SILENT = 0.12
 
@@ -54,19 +58,23 @@ def fail(message, output=""):
     sys.exit(1)
 
 
-def outcomes(plan):
-    """The strikes, spares and gutter balls (no pin) of the frames' rolls, walking each rack."""
-    counts = {"strike": 0, "spare": 0, "gutter": 0}
+def racks(plan):
+    """(pins down, pins standing before it) of the frames' rolls, walking each rack."""
     for rolls in plan:
         standing = 10
         for roll in rolls:
-            if roll == 0:
-                counts["gutter"] += 1
-            if roll == standing:
-                counts["strike" if standing == 10 else "spare"] += 1
-                standing = 10
-            else:
-                standing -= roll
+            yield roll, standing
+            standing = 10 if roll == standing else standing - roll
+
+
+def outcomes(plan):
+    """The strikes, spares and gutter balls (no pin) of the frames' rolls."""
+    counts = {"strike": 0, "spare": 0, "gutter": 0}
+    for roll, standing in racks(plan):
+        if roll == 0:
+            counts["gutter"] += 1
+        if roll == standing:
+            counts["strike" if standing == 10 else "spare"] += 1
     return counts
 
 
@@ -124,24 +132,40 @@ LANE_SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 def check_pin_sounds(wav, log, plan):
     """Each throw's stretch of the capture (from the ball reaching the lane to the count, as the
     log gives it) holds the ball's knock on a pin when the roll felled any, and the pins' knocks
-    on each other when it felled five or more; a gutter ball's holds neither."""
+    on each other when it felled five or more; a gutter ball's holds neither. A throw that felled
+    pins holds the ball's hit sound for the pins in its path: the few pins' with three or fewer
+    standing, the many pins' at a strike (the ball meets four or more across its width)."""
     rate, samples = game_sound.read_wav(wav)
     spans = [(float(m.group(1)), float(m.group(2))) for m in THROW_LINE.finditer(log)]
-    rolls = [roll for frame in plan for roll in frame]
+    rolls = list(racks(plan))
     if len(spans) != len(rolls):
         fail("the log gives %d throws' times, the sheet has %d rolls" % (len(spans), len(rolls)))
-    clips = {name: game_sound.wav_clip(os.path.join(LANE_SOUNDS, name + ".wav"), rate) for name in ("pin_struck", "pin_knock")}
-    heard = []
-    for roll, span in zip(rolls, spans):
-        struck, knock = (game_sound.peak(samples, rate, clips[name], span)[1] for name in ("pin_struck", "pin_knock"))
-        heard.append("%d: %.2f %.2f" % (roll, struck, knock))
-        if roll == 0 and max(struck, knock) > SILENT:
-            fail("a gutter ball's stretch %.2f-%.2f s holds a pin's knock (ball %.2f, pin %.2f)" % (span + (struck, knock)))
+    names = ("pin_struck", "pin_knock", "hit_few", "hit_many", "hit_extra")
+    clips = {name: game_sound.wav_clip(os.path.join(LANE_SOUNDS, name + ".wav"), rate) for name in names}
+    # The ball's hit sound starts with its knock: the knock is sought with the hits' tones taken out.
+    unhit = game_sound.without_tones(samples, rate, [clips[name] for name in names[2:]])
+    heard, faults = [], []
+    for (roll, standing), span in zip(rolls, spans):
+        struck = game_sound.peak(unhit, rate, clips["pin_struck"], span)[1]
+        knock, few, many = (game_sound.peak(samples, rate, clips[name], span)[1] for name in names[1:4])
+        heard.append("%d of %d: %.2f %.2f %.2f %.2f" % (roll, standing, struck, knock, few, many))
+        where = "in %.2f-%.2f s, %d of %d down" % (span + (roll, standing))
+        if roll == 0 and max(struck, knock, few, many) > SILENT:
+            faults.append("a gutter ball's stretch holds a pin's knock or a hit " + where)
         if roll > 0 and struck < STRUCK:
-            fail("the ball's knock on the pins is not heard in %.2f-%.2f s, %d down (score %.2f)" % (span + (roll, struck)))
+            faults.append("the ball's knock on the pins is not heard " + where)
         if roll >= 5 and knock < HEARD:
-            fail("no pin's knock on another is heard in %.2f-%.2f s, %d down (score %.2f)" % (span + (roll, knock)))
-    print("play: the pins' knocks (roll: ball on pin, pin on pin) %s" % ", ".join(heard))
+            faults.append("no pin's knock on another is heard " + where)
+        if roll > 0 and max(few, many) < STRUCK:
+            faults.append("no hit sound is heard " + where)
+        if roll > 0 and standing <= 3 and (few < STRUCK or many > SILENT):
+            faults.append("the few pins' hit is not what is heard " + where)
+        if roll == standing == 10 and (many < STRUCK or few > SILENT):
+            faults.append("the many pins' hit is not what is heard at the strike " + where)
+    table = "play: the pins' knocks and the ball's hits (down of standing: ball on pin, pin on pin, few, many) " + ", ".join(heard)
+    if faults:
+        fail("; ".join(faults), table)
+    print(table)
 
 
 # The finger's trail (the lane prefab's Aim Finger) and the play buttons' sparks (make_lobby.py).

@@ -52,6 +52,16 @@ def wav_clip(path, rate):
     return signal.resample_poly(clip, rate // common, clip_rate // common) if clip_rate != rate else clip
 
 
+def without_tones(samples, rate, clips):
+    """The capture with each clip's strongest frequency notched out (the lane's clips are tones),
+    so that a clip sounding with them is measured against the rest of the mix."""
+    for clip in clips:
+        frequency = numpy.argmax(numpy.abs(numpy.fft.rfft(clip))) * rate / len(clip)
+        b, a = signal.iirnotch(frequency, 30.0, fs=rate)
+        samples = signal.filtfilt(b, a, samples)
+    return samples
+
+
 def ncc_scores(long, short):
     """The normalised cross-correlation of short against each stretch of long as long as it."""
     dots = signal.correlate(long, short, mode="valid", method="fft")

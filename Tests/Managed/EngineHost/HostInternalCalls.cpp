@@ -635,6 +635,12 @@ void ScriptHost_RegisterLayer(int layer, MonoString* name)
     RegisterLayer(static_cast<unsigned>(layer), ManagedStringToUtf8(name));
 }
 
+// The name a project's tag manager would give its user tag of the index (from 0).
+void ScriptHost_RegisterTag(int index, MonoString* name)
+{
+    RegisterTag(kFirstUserTag + static_cast<unsigned>(index), ManagedStringToUtf8(name));
+}
+
 // The data's build settings as development data has them (a debug build), or none, as the host
 // starts (which reads as not a debug build); the settings made here go again with the latter.
 BuildSettings* gDevelopmentSettings = nullptr;
@@ -720,6 +726,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ServiceHost, SetPlayerPaused),
         KORVA_HOST_CALL(ScriptHost, EnsureEngineScript),
         KORVA_HOST_CALL(ScriptHost, RegisterLayer),
+        KORVA_HOST_CALL(ScriptHost, RegisterTag),
         KORVA_HOST_CALL(ScriptHost, AddResource),
         KORVA_HOST_CALL(ScriptHost, UseDevelopmentData),
     };

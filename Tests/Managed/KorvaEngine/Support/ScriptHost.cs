@@ -17,6 +17,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void RegisterLayer(int layer, string name);
 
+        // Names the project's user tag of the index (from 0) as its tag manager would.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RegisterTag(int index, string name);
+
         // The asset among the resources under the path, as a built bundle lists it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void AddResource(string path, Object asset);
