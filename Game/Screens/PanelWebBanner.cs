@@ -31,8 +31,7 @@ public class PanelWebBanner : PanelBase
             picture.gameObject.SetActive(false);
         Debug.Log("web banner: " + pictureAddress + " links to " + linkAddress);
         pictureKey = WWWManager.MakeRequestKey(pictureAddress);
-        WWWManager requests = WWWManager.GetInstance();
-        if (pictureAddress.Length == 0 || requests == null || !requests.RequestTexture(pictureAddress, OnPicture))
+        if (pictureAddress.Length == 0 || !WWWManager.GetInstance().RequestTexture(pictureAddress, OnPicture))
             Debug.LogWarning(name + ": the banner's picture was not requested: " + pictureAddress);
     }
 

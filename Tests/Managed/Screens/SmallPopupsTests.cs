@@ -144,8 +144,12 @@ namespace KorvaGame.Tests
             finally
             {
                 Application.RegisterLogCallback(null);
-                VMApi.GetInstance().ClearQueue();
+                VMApi.Discard();
                 GameSetup.Load(System.IO.Path.Combine(Application.dataPath, GameSetup.FileName));
+                // The report's client made the request queue: later fixtures make their own.
+                var queue = (WWWManager)KorvaEngine.Object.FindObjectOfType(typeof(WWWManager));
+                if (queue != null)
+                    KorvaEngine.Object.DestroyImmediate(queue.gameObject);
             }
         }
     }
