@@ -7,10 +7,9 @@ driven by touch scripts that wait for the game's log lines.
 
   run 1 (a new player): the notice list of the title (its address from the set's address table,
         served here) holds one notice with a page to open: the title shows it as the web banner,
-        which downloads its picture (drawn, against Golden/web-banner.png); a tap on the picture
-        opens the page and sends the web API's profile report (request 12) of the screen kind,
-        and the banner closes, so the title goes on to its last step. The picture's place is
-        masked: the player does not draw it (see the README).
+        which downloads its picture (its colours in its place, against Golden/web-banner.png); a
+        tap on the picture opens the page and sends the web API's profile report (request 12) of
+        the screen kind, and the banner closes, so the title goes on to its last step.
   run 2 (the same device): on the match screen a tap on the grade opens the grade status (against
         Golden/grade-status.png) with the grade, chips and progress the account's chips give by
         the set's grade table; its button closes it. The prizes near the player's rank open, a tap
@@ -69,6 +68,23 @@ def banner_picture():
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def picture_shown(shot):
+    """The served picture's orange and blue, each over at least a quarter of the picture's place
+    (the band is its middle third, the orange the rest); None when shown, else the problem."""
+    image = golden.load(shot)
+    if image is None:
+        return "no screenshot of the banner at " + shot
+    scale = image.size[0] / 320.0
+    left, top, right, bottom = (int(v * scale) for v in PICTURE_BOX)
+    pixels = list(image.crop((left, top, right, bottom)).getdata())
+    near = lambda colour: sum(1 for p in pixels if max(abs(a - b) for a, b in zip(p, colour)) <= 24)
+    orange, blue = near((240, 140, 30)), near((40, 90, 220))
+    if orange < len(pixels) // 4 or blue < len(pixels) // 4:
+        return "the banner's picture is not shown: %d orange and %d blue of %d pixels in its place" % (
+            orange, blue, len(pixels))
+    return None
+
+
 def grade_of(table, chips):
     """The grade, its name and the marker's share of the six grades' track for chips: each grade
     an even sixth, the share within a grade by its minimum and the next grade's (the run's account
@@ -122,9 +138,7 @@ def check_runs():
         reports = [body for kind, body in posts if kind == 12]
         if len(reports) != 1 or reports[0].get("querykind") != REPORT_SCREEN:
             fail("the banner's tap sends one profile report of the screen kind: %s" % posts, first)
-        # The picture's place is left out: the player draws no picture a texture widget is given
-        # while its panel is open (the README), so the golden holds the banner without it.
-        problem = golden.compare(banner_shot, "web-banner.png", update=update, masks=[PICTURE_BOX])
+        problem = picture_shown(banner_shot) or golden.compare(banner_shot, "web-banner.png", update=update)
         if problem:
             fail("web banner: " + problem, first)
 

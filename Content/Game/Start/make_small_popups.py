@@ -35,7 +35,10 @@ def touch_target(name, x, y, w, h, children=()):
                                   children))
 
 
-def picture(name, x, y, w, h, depth=5, active=True):
+# A panel draws each material's widgets in one call, queued by its deepest widget: a picture
+# must lie deeper than every atlas widget (the buttons' faces at 5) and caption (6) of its panel,
+# or the frame's call ties with its own and may cover it.
+def picture(name, x, y, w, h, depth=7, active=True):
     return obj(name, [transform(x, y, w, h), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": depth})], active=active)
 
 
