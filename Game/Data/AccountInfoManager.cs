@@ -213,7 +213,9 @@ public class AccountInfoManager
     }
 
     // The bar position from 0 to 1 over the grades low..high, one even segment per grade. Two
-    // grades with one minimum give the segment's start rather than a division by zero.
+    // grades with one minimum give the segment's start rather than a division by zero. A grade
+    // with no grade above it in the table (its top one) has its segment end past its own maximum:
+    // the missing grade's minimum of 0 ran the bar backwards as the balance grew.
     public float GetGradeProgress(long balance, CommonDefine.UserGrade lowGrade, CommonDefine.UserGrade highGrade)
     {
         int g = (int)GetGradeForMoney(balance);
@@ -226,7 +228,8 @@ public class AccountInfoManager
         if (n <= 0)
             return 0f;
         long lo = GetGradeMin((CommonDefine.UserGrade)g);
-        long hi = GetGradeMin((CommonDefine.UserGrade)next);
+        bool top = grades.ContainsKey((CommonDefine.UserGrade)g) && !grades.ContainsKey((CommonDefine.UserGrade)next);
+        long hi = top ? GetGradeMax((CommonDefine.UserGrade)g) + 1 : GetGradeMin((CommonDefine.UserGrade)next);
         float f = hi == lo ? 0f : (float)(balance - lo) / (float)(hi - lo);
         return (1f / n) * f + (float)(g - (int)lowGrade) / n;
     }

@@ -126,6 +126,23 @@ namespace KorvaGame.Tests
             Assert.AreEqual(expected, string.Join(" ", actual.ToArray()));
         }
 
+        // The game's own set-up: grades 1 and 2 in the table, the bar over grades 0 to 6. The top
+        // grade's segment (2/6 to 3/6) fills as its balance grows up to its maximum.
+        [Test]
+        public void TheTopGradesSegmentFillsTowardsItsMaximum()
+        {
+            WriteTable(AccountInfoManager.GradeTableFile, Rows(
+                "<grade>1</grade><min>0</min><max>9999</max>", "<grade>2</grade><min>10000</min><max>99999</max>"));
+            WriteTable(AccountInfoManager.LevelTableFile, Rows());
+            AccountInfoManager.GetInstance().LoadTables();
+            var cases = new[] { new { balance = 10000L, expected = 2.0 / 6 }, new { balance = 55000L, expected = 2.5 / 6 },
+                                new { balance = 99999L, expected = (2 + 89999.0 / 90000) / 6 },
+                                new { balance = 5000L, expected = (1 + 0.5) / 6 } };
+            foreach (var c in cases)
+                Assert.AreEqual(c.expected, AccountInfoManager.GetInstance().GetGradeProgress(
+                    c.balance, CommonDefine.UserGrade.Grade0, (CommonDefine.UserGrade)6), 1e-6, "balance " + c.balance);
+        }
+
         [Test]
         public void TwoGradesOfOneMinimumGiveNoDivisionByZero()
         {
