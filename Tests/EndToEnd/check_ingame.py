@@ -17,7 +17,8 @@ then checks the harness's log and screenshots:
   turn once more; the strips show frames from max(n, 5) - 5 with frame 10 in the last cell, and
   both totals and cards end on the scorer's totals;
 - the result screen of a draw at a threshold's stake: draw markers on both cards, both pictures
-  of that threshold only, no invite or post button, the match amount counted down to 0;
+  of that threshold only, no invite or post button, the match amount counted down to 0; its
+  level bar filled from its left end as far as the fraction its last log line gives;
 - the first-game hint on the tutorial stage (a run of its own): with a 3 s turn the opponent's card
   says its line 1 s after the turn passes to the local player, for 4 s; with a 2 s turn nothing;
 - the overlay, the score card and the result screen against their golden PNGs
@@ -227,6 +228,28 @@ def shown_between(lines, panel, first, last):
     return [f for f, s in changes(lines, "panel", panel) if s == "shown" and first <= f <= last]
 
 
+# The result screen's level bar (make_ingame.py: its level box at (0, -110), the bar 180 wide),
+# on the 320 x 640 screen.
+LEVEL_BAR = (WIDTH // 2 - 90, HEIGHT // 2 + 110, 180)
+
+
+def check_level_bar(shot, log):
+    """The bar's green runs from its left end over the share of its width the log's fraction gives."""
+    fractions = re.findall(r"result level: bar at (\d+\.\d+)", log)
+    check(fractions, "the level bar logs where it stopped")
+    if not fractions:
+        return
+    left, y, width = LEVEL_BAR
+    image = Image.open(shot).convert("RGB")
+    green = [x for x in range(left - 10, left + width + 10)
+             if (lambda p: p[1] > 150 and p[0] < 130 and p[2] < 130)(image.getpixel((x, y)))]
+    expected = float(fractions[-1]) * width
+    filled = green[-1] - green[0] + 1 if green else 0
+    check(abs(filled - expected) <= 2 and (not green or abs(green[0] - left) <= 1),
+          "the level bar filled %d of %d from x %s, the log's fraction %s gives %.1f" % (
+              filled, width, green[:1], fractions[-1], expected))
+
+
 def compare(shot, golden_name, update, what):
     golden = os.path.join(GOLDEN, golden_name)
     if update:
@@ -404,6 +427,7 @@ def main():
         check(state_at(lines, "label", "PanelResult/MatchAmount", at) == "0", "the match amount counts to 0: %s" %
               changes(lines, "label", "PanelResult/MatchAmount")[-3:])
         check(state_at(lines, "label", "PanelResult/ResultAmount", at) == "300", "the result amount")
+        check_level_bar(result_shot, log)
         check_hint(player, data, work)
         compare(result_shot, "ingame-result.png", update, "the result screen")
         compare(overlay_shot, "ingame-overlay.png", update, "the overlay")

@@ -7,7 +7,9 @@ left) and both ranking states (league rank 4); the ranking popup opens on the le
 status, shot and compared with Golden/ranking-league.png; a tap on the ranking tab asks for
 list 1's positions 1 to 20 (3040), which the peer answers with twenty entries (4051); a tap on
 next asks for 21 to 40 and shows the second block with its previous button; a tap on an entry
-opens the player card (its log line names the entry).
+opens the player card (its log line names the entry). The list's window ends above the block's
+last rows: the next button lies below it until the bar beside the list is dragged down, which
+scrolls the list to its end.
 
 Roulette: on a second run the harness enters phase 11; a tap on the single spin sends 3045, the
 peer's result (4058: 250 of kind 1) lands on the first piece and shows, shot and compared with
@@ -40,6 +42,9 @@ USER_ID = 500
 HOUR = 36000000000
 SEASON_LEFT = 25 * HOUR + HOUR // 2
 ROW, LIST_TOP = 22, 150
+# The list's window (its top and bottom edges) and the scroll bar beside it.
+LIST_WINDOW = (LIST_TOP + (ROW - 2) // 2, -200)
+SCROLL_BAR_X = 154
 
 failures = []
 
@@ -132,33 +137,54 @@ def taps(lines):
     return "\n".join(script) + "\n"
 
 
-def button_at(lines, path):
-    found = None
+def places(lines, path):
+    """Every centre the harness logged for a button, in order."""
+    found = []
     for line in lines:
         m = re.match(r"harness frame \d+ button (\S+) (-?\d+) (-?\d+)$", line)
         if m and m.group(1) == path:
-            found = (int(m.group(2)), int(m.group(3)))
+            found.append((int(m.group(2)), int(m.group(3))))
     return found
+
+
+def button_at(lines, path):
+    found = places(lines, path)
+    return found[-1] if found else None
 
 
 def row(i):
     return (0, LIST_TOP - ROW * i)
 
 
+def drag(frame, start, end, steps=4):
+    """A finger pressed at start and moved to end over a few frames, as taps() lines."""
+    (x0, y0), (x1, y1) = screen(*start), screen(*end)
+    lines = [(frame, "0 began %d %d" % (x0, y0))]
+    for i in range(1, steps + 1):
+        lines.append((frame + i, "0 moved %d %d" % (x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)))
+    return lines + [(frame + steps + 1, "0 ended %d %d" % (x1, y1))]
+
+
 def rankings(player, data, work, update):
     peer = Peer(work, "ranking")
     shot = os.path.join(work, "ranking-league.png")
+    scrolled_shot = os.path.join(work, "ranking-scrolled.png")
+    # The list's end (the next button's face, 2 short of a row) comes up to the window's bottom.
+    rise = LIST_WINDOW[1] - (LIST_TOP - ROW * 20 - (ROW - 2) // 2)
     try:
         script = taps([
             (1, "wait panel PanelPopupLeagueRank shown"),
             (30, "screenshot " + shot),
             (40, (50, 280)),  # the ranking tab
-            (41, "wait RankingPage/Grid/3Next"),
-            (50, row(20)),  # next, below twenty entries
-            (51, "wait RankingPage/Grid/0Previous"),
-            (70, row(1)),  # position 21, below the previous button
-            (71, "wait player info:"),
-            (90, "quit"),
+            (41, "wait RankingPage/List/Grid/3Next")] +
+            # The bar's thumb, from near its top at rest, dragged past the track's bottom.
+            drag(50, (SCROLL_BAR_X, LIST_WINDOW[0] - 40), (SCROLL_BAR_X, LIST_WINDOW[1] - 60)) + [
+            (80, "screenshot " + scrolled_shot),
+            (90, (0, row(20)[1] + rise)),  # next, below twenty entries, scrolled up into the window
+            (91, "wait RankingPage/List/Grid/0Previous"),
+            (110, row(1)),  # position 21, below the previous button, the new block shown from its top
+            (111, "wait player info:"),
+            (130, "quit"),
         ])
         log = run_level(player, data, work, "ranking", fixture(peer.port, "open PanelPopupLeagueRank"), script, 100000,
                         size=(WIDTH, HEIGHT), env={"TZ": "UTC"})
@@ -169,8 +195,21 @@ def rankings(player, data, work, update):
     check(pages[:2] == [[0, 1, 1, 20], [0, 1, 21, 40]], "3040 for 1-20, then 21-40 in the calls log: %s" % pages)
     check(len(pages) == 2, "no other page asked for: %s" % pages)
     check(button_at(lines, "PanelPopupLeagueRank/RankingTab") == screen(50, 280), "the ranking tab where the layout puts it")
-    check(button_at(lines, "PanelPopupLeagueRank/RankingPage/Grid/0Previous") == screen(*row(0)),
-          "the previous button first: %s" % (button_at(lines, "PanelPopupLeagueRank/RankingPage/Grid/0Previous"),))
+    check(button_at(lines, "PanelPopupLeagueRank/RankingPage/List/Grid/0Previous") == screen(*row(0)),
+          "the previous button first: %s" % (button_at(lines, "PanelPopupLeagueRank/RankingPage/List/Grid/0Previous"),))
+    # The dragged bar scrolled the list: the next button rose from below the window into it.
+    nexts = places(lines, "PanelPopupLeagueRank/RankingPage/List/Grid/3Next")
+    check(nexts[:1] == [screen(*row(20))] and screen(0, row(20)[1] + rise) in [(x, y + d) for x, y in nexts for d in (-2, -1, 0, 1, 2)],
+          "the bar dragged down scrolls the next button %d up into the window: %s" % (rise, nexts))
+    scrolled = golden.load(scrolled_shot)
+    if scrolled is None:
+        check(False, "no shot of the scrolled list")
+    else:
+        # The thumb at the track's bottom end, the track's colour left at its top.
+        thumb = scrolled.getpixel(screen(SCROLL_BAR_X, LIST_WINDOW[1] + 20))
+        track = scrolled.getpixel(screen(SCROLL_BAR_X, LIST_WINDOW[0] - 20))
+        check(thumb[0] > 200 and thumb[1] > 150 and thumb[2] < 100 and max(track) < 120,
+              "the thumb at the track's bottom (%s), its top bare (%s)" % (thumb, track))
     texts = [line for line in log.splitlines() if "player info: " in line]
     check(any("player info: p21 at 21" in t for t in texts), "the tapped entry's card opens: %s" % texts)
     labels = {m.group(1): m.group(2) for m in re.finditer(r"harness frame \d+ label (\S+) (.*)", log)}

@@ -5,7 +5,8 @@ The game's start-up in the real player on the built start scene, against the loc
 by tools/GameRun, driven by touch scripts that wait for the game's log lines:
 
   run 1 (new player): boot's frame rate 50 and sleep -1; title step ids 0 .. 16 in order with 13
-        and no 12; four tables, the last one slow, show 75 % while it comes; requests 0, 2, 3, 4
+        and no 12; four tables, the last one slow, show 75 % while it comes, the busy icon's dot
+        running round its ring meanwhile (shots a few frames apart); requests 0, 2, 3, 4
         carry their parameters (deciphered at the server); the game server sees the login of the
         new id with the reply's session code; the notice list (its address from the address table
         of the set) shows its three notices with an image, one after another, the image two of
@@ -66,6 +67,30 @@ FIRST_PLAY_BOX = (20, 120, 300, 360)
 # A reward note of the login reply, and its panel's frame (make_title_panels.py).
 REWARD_NOTE = {"a": 3, "b": 1, "c": 500, "text": "500 chips for coming back"}
 REWARD_NOTICE_BOX = (20, 130, 300, 350)
+# The title's busy icon (make_title.py): a ring of eight dim cells, 8 units each, one of the four
+# at its edges' middles lit in turn (the atlas's busy_ frames, Content/Game/Screens/Atlas).
+BUSY = (0, -175)
+BUSY_MASK = (146, 401, 174, 429)
+BUSY_CELLS = [(0, 8), (8, 0), (0, -8), (-8, 0)]
+BUSY_CORNERS = [(-8, 8), (8, 8), (8, -8), (-8, -8)]
+# Frames between the busy icon's shots, primes, so that whatever the frame time the shots do not
+# all fall on one of its four frames (4 a second, at most one step a player frame).
+BUSY_GAPS = (7, 11, 13)
+
+
+def busy_frame(path):
+    """The lit cell of the busy icon's ring in a shot, or what is wrong with the ring."""
+    image = golden.load(path)
+    if image is None:
+        return "no shot"
+
+    def cell(dx, dy):
+        return image.getpixel(golden.screen_point(image, BUSY[0] + dx, BUSY[1] + dy))
+    lit = [i for i, (dx, dy) in enumerate(BUSY_CELLS) if cell(dx, dy)[0] > 200 and cell(dx, dy)[1] > 170]
+    dim = [cell(dx, dy) for dx, dy in BUSY_CORNERS + [c for i, c in enumerate(BUSY_CELLS) if i not in lit]]
+    if len(lit) != 1 or not all(80 < p[0] < 150 and 70 < p[1] < 140 and p[2] < 110 for p in dim):
+        return "not one lit cell of the ring: %s" % [cell(dx, dy) for dx, dy in BUSY_CELLS + BUSY_CORNERS]
+    return lit[0]
 
 
 def setup_value(setup, name):
@@ -166,13 +191,22 @@ def check_runs():
             serve_set(run, setup)
             run.start(tables=tables, table_version=7)
             notice_shot, first_play_shot = os.path.join(work, "notice.png"), os.path.join(work, "first-play.png")
-            output = play(run, "1 wait title screen: step 14 ShowNotices\n9 screenshot %s\n" % notice_shot + notice_taps(1) +
-                          "32 wait title screen: step 16 Finish\n58 screenshot %s\n" % first_play_shot + TAP.format(f=60, g=61) +
-                          "61 wait phase MatchReadyPhase entered\n62 quit\n")
-            for shot, box in ((notice_shot, NOTICE_BOX), (first_play_shot, FIRST_PLAY_BOX)):
-                differs = golden.compare(shot, os.path.basename(shot), update="--update" in sys.argv, box=box)
+            busy_shots = [os.path.join(work, "busy%d.png" % i) for i in range(len(BUSY_GAPS) + 1)]
+            busy_frames = [2 + sum(BUSY_GAPS[:i]) for i in range(len(busy_shots))]
+            after = busy_frames[-1]
+            output = play(run, "1 wait title screen: tables 75 %\n" +
+                          "".join("%d screenshot %s\n" % (f, s) for f, s in zip(busy_frames, busy_shots)) +
+                          "%d wait title screen: step 14 ShowNotices\n%d screenshot %s\n" % (after + 1, after + 9, notice_shot) +
+                          notice_taps(after + 1) + "%d wait title screen: step 16 Finish\n%d screenshot %s\n" % (
+                              after + 32, after + 58, first_play_shot) + TAP.format(f=after + 60, g=after + 61) +
+                          "%d wait phase MatchReadyPhase entered\n%d quit\n" % (after + 61, after + 62))
+            for shot, box, masks in ((notice_shot, NOTICE_BOX, [BUSY_MASK]), (first_play_shot, FIRST_PLAY_BOX, [])):
+                differs = golden.compare(shot, os.path.basename(shot), update="--update" in sys.argv, box=box, masks=masks)
                 if differs:
                     fail("the title's %s: %s" % (os.path.basename(shot), differs))
+            lit = [busy_frame(shot) for shot in busy_shots]
+            if not all(isinstance(i, int) for i in lit) or len(set(lit)) < 2:
+                fail("the busy icon's dot runs round its ring while the last table comes: %s" % lit, output)
             lines = game_lines(output)
             if "boot: frame rate 50, sleep time-out -1" not in lines:
                 fail("boot sets 50 fps and sleep -1", output)

@@ -43,9 +43,21 @@ def script(name, fields=None, assembly=GAME):
 
 
 def sprite(name, x, y, w, h, sprite_name="frame", colour=(1, 1, 1, 1), depth=0):
-    return obj(name, [transform(x, y, w, h), script("UISprite", {
+    # A panel's frame stretches over its whole panel and is always nine-sliced.
+    kind = "UISlicedSprite" if name == "Frame" else "UISprite"
+    return obj(name, [transform(x, y, w, h), script(kind, {
         "mAtlas": ATLAS, "mSpriteName": sprite_name, "mType": SLICED, "mPivot": CENTRE,
         "mColor": list(colour), "mDepth": depth})])
+
+
+def gauge(name, x, y, w, h, colour, depth=2, amount=0):
+    """A bar filled from its left end by its value (the fill amount)."""
+    made = sprite(name, x, y, w, h, "white", colour, depth)
+    fields = made["components"][1]["fields"]
+    del fields["mType"]
+    fields.update({"mFillDirection": 0, "mFillAmount": amount})
+    made["components"][1]["script"] = "UIFilledSprite"
+    return made
 
 
 def label(name, x, y, text="", width=0, colour=TEXT, depth=2, codes=True, size=20):
@@ -253,13 +265,12 @@ def lobby_status():
         [obj("Picture", [transform(-60, 0, 32, 32), script("UITexture", {"mPivot": CENTRE})]), label("NameLabel", 20, 0, codes=False)], active=False)
     fields = {"nameLabel": ref(name, "NameLabel", "UILabel"), "pictureWidget": ref(name, "Picture", "UITexture"),
               "gradeWidget": ref(name, "Grade", "UISprite"), "levelLabel": ref(name, "LevelLabel", "UILabel"),
-              "experienceBar": ref(name, "ExperienceBar", "UISprite"), "firstBalanceLabel": ref(name, "FirstBalanceLabel", "UILabel"),
+              "experienceBar": ref(name, "ExperienceBar", "UIFilledSprite"), "firstBalanceLabel": ref(name, "FirstBalanceLabel", "UILabel"),
               "secondBalanceLabel": ref(name, "SecondBalance/SecondBalanceLabel", "UILabel"),
               "firstShopButton": ref(name, "FirstShopButton"), "secondShopButton": ref(name, "SecondShopButton"),
               "playerButton": ref(name, "PlayerButton"), "inviteBadge": ref(name, "InviteBadge", "InviteFriendBadge")}
     fields.update(balance_fields(name, "SecondBalance"))
-    bar = sprite("ExperienceBar", 0, 180, 200, 12, "white", (0.3, 0.8, 0.3, 1), depth=1)
-    bar["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    bar = gauge("ExperienceBar", 0, 180, 200, 12, (0.3, 0.8, 0.3, 1), depth=1)
     wait = label("WaitLabel", 0, 100)
     wait["components"].append(script("WaitCountdownLabel", {"label": ref(name, "WaitLabel", "UILabel")}))
     return obj(name, [transform(0, 0), script("UIPanel"), script("PanelLobbyStatus", fields)],
@@ -287,13 +298,12 @@ def mission_popup():
     marker = obj("Marker", [transform(), script("PanelPopupMissionProgressMarker", {
         "kindIcons": [ref(name, "Marker/Kind%d" % k) for k in range(4)], "currentMark": ref(name, "Marker/Current")})],
         [sprite("Dot", 0, 0, 16, 16, "button", depth=3)] + icons("Kind", False) + [sprite("Current", 0, 0, 24, 24, "white", (1, 0.8, 0.2, 1), depth=2)])
-    fill = sprite("FillBar", 0, 40, 240, 10, "white", (0.3, 0.8, 0.3, 1), depth=1)
-    fill["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    fill = gauge("FillBar", 0, 40, 240, 10, (0.3, 0.8, 0.3, 1), depth=1)
     reward = obj("Reward", [transform(0, -40), script("PanelPopupMissionProgressReward", {
         "kindIcons": [ref(name, "Reward/Kind%d" % k) for k in range(4)],
         "amountLabels": [ref(name, "Reward/Kind%d/Amount" % k, "UILabel") for k in range(4)]})], icons("Kind", True))
     return obj(name, [transform(), script("UIPanel"), script("PanelPopupMissionProgress", {
-        "markerParent": ref(name, "Markers"), "fillBar": ref(name, "FillBar", "UISprite"), "markerPrefab": ref(name, "Marker"),
+        "markerParent": ref(name, "Markers"), "fillBar": ref(name, "FillBar", "UIFilledSprite"), "markerPrefab": ref(name, "Marker"),
         "trackStart": ref(name, "TrackStart", "Transform"), "trackEnd": ref(name, "TrackEnd", "Transform"),
         "currentReward": ref(name, "Reward", "PanelPopupMissionProgressReward"), "closeButton": ref(name, "CloseButton")})],
         [sprite("Frame", 0, 0, 300, 240), fill, obj("Markers", [transform(0, 70)]), obj("TrackStart", [transform(-120, 0)]),
@@ -304,13 +314,12 @@ def player_profile_popup():
     """Another player's profile (PopupController's popup D): level, name, grade, rank, record and
     the row of the local inventory's items."""
     name = "PanelPlayerProfilePopup"
-    gauge = sprite("ExperienceGauge", 0, 55, 200, 10, "white", (0.3, 0.8, 0.3, 1), depth=2)
-    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    bar = gauge("ExperienceGauge", 0, 55, 200, 10, (0.3, 0.8, 0.3, 1))
     close = button("CloseButton", -70, -135, "OK", h=36)
     close["components"].append(script("ClickCloser"))
     return obj(name, [transform(), script("UIPanel"), script("PanelPlayerProfilePopup", {
         "picture": ref(name, "Picture", "UITexture"), "levelLabel": ref(name, "LevelLabel", "UILabel"),
-        "experienceGauge": ref(name, "ExperienceGauge", "UISprite"), "nameLabel": ref(name, "NameLabel", "UILabel"),
+        "experienceGauge": ref(name, "ExperienceGauge", "UIFilledSprite"), "nameLabel": ref(name, "NameLabel", "UILabel"),
         "gradeWidget": ref(name, "Grade", "UISprite"), "addFriendButton": ref(name, "AddFriendButton"),
         "rankIcon": ref(name, "RankIcon", "UISprite"), "rankLessMark": ref(name, "RankLess"),
         "positionLabel": ref(name, "PositionLabel", "UILabel"), "gradeIcon": ref(name, "GradeIcon", "UISprite"),
@@ -320,7 +329,7 @@ def player_profile_popup():
         "itemGrid": ref(name, "ItemGrid", "UIGrid")})],
         [sprite("Frame", 0, 0, 300, 320), obj("Picture", [transform(-110, 100, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
          label("NameLabel", 0, 100, width=160, codes=False), sprite("Grade", 110, 100, 32, 32, "frame", depth=1),
-         label("LevelLabel", -120, 55), gauge, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=1),
+         label("LevelLabel", -120, 55), bar, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=1),
          obj("RankLess", [transform(-90, 15)], [label("Text", 0, 0, "-")]), label("PositionLabel", 0, 15),
          sprite("GradeIcon", 90, 15, 28, 28, "frame", depth=1), label("WinRecordLabel", 0, -20, width=280),
          label("WinningRunLabel", 0, -45), label("WinningsLabel", 0, -70, width=280),
@@ -779,21 +788,20 @@ def pin_slot(name, path):
 def user_profile():
     """Another user's profile from a ranking: grade, picture, level and gauge, name, medal or rank, record."""
     name = "PanelUserProfile"
-    gauge = sprite("ExperienceGauge", 0, 40, 200, 10, "white", (0.3, 0.8, 0.3, 1), depth=2)
-    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    bar = gauge("ExperienceGauge", 0, 40, 200, 10, (0.3, 0.8, 0.3, 1))
     close = button("CloseButton", 0, -90, "OK")
     close["components"].append(script("ClickCloser"))
     medals = [obj("Medal%d" % k, [transform(-90, 0)], [sprite("Back", 0, 0, 28, 28, "white", colour, depth=3)], active=False)
               for k, colour in ((1, (1, 0.85, 0.2, 1)), (2, (0.8, 0.8, 0.85, 1)), (3, (0.8, 0.5, 0.3, 1)))]
     return obj(name, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelUserProfile", {
         "grade": ref(name, "Grade", "UISprite"), "picture": ref(name, "Picture", "UITexture"),
-        "levelLabel": ref(name, "LevelLabel", "UILabel"), "experienceGauge": ref(name, "ExperienceGauge", "UISprite"),
+        "levelLabel": ref(name, "LevelLabel", "UILabel"), "experienceGauge": ref(name, "ExperienceGauge", "UIFilledSprite"),
         "nameLabel": ref(name, "NameLabel", "UILabel"), "medals": [ref(name, "Medal%d" % k) for k in (1, 2, 3)],
         "medalRankLabel": ref(name, "MedalRankLabel", "UILabel"), "rankLabel": ref(name, "RankLabel", "UILabel"),
         "recordLabel": ref(name, "RecordLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 300, 240), obj("Picture", [transform(-110, 80, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
          label("NameLabel", 0, 80, width=160, codes=False), sprite("Grade", 110, 80, 32, 32, "frame", depth=1),
-         label("LevelLabel", -120, 40), gauge] + medals +
+         label("LevelLabel", -120, 40), bar] + medals +
         [label("MedalRankLabel", -40, 0), label("RankLabel", 0, 0), label("RecordLabel", 0, -40, width=280), close])
 
 

@@ -12,10 +12,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, label, obj, press_feedback, ref, script,  # noqa: E402
+from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, gauge, label, obj, press_feedback, ref, script,  # noqa: E402
                           services, sprite, transform, ui_root, write)
 
-FILLED = 3
 # The screen's height: 640 on the screens level, 480 in the game (set by main for each).
 HEIGHT = 640
 # The question-box notice's height above the player panel.
@@ -52,9 +51,7 @@ def animation(clips):
 
 
 def filled(name, x, y, w, h, colour, depth=2):
-    bar = sprite(name, x, y, w, h, "white", colour, depth=depth)
-    bar["components"][1]["fields"].update({"mType": FILLED, "mFillDirection": 0, "mFillAmount": 1})
-    return bar
+    return gauge(name, x, y, w, h, colour, depth, amount=1)
 
 
 def small(name, x, y, text="", codes=True, colour=TEXT, depth=4):
@@ -82,8 +79,8 @@ def card(root, path, with_emoticons):
                 obj("SpeechBubble", [transform(0, 80), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
                     [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
     fields = {"nameLabel": r("NameLabel", "UILabel"), "levelLabel": r("LevelLabel", "UILabel"),
-              "scoreLabel": r("ScoreLabel", "UILabel"), "experienceBar": r("ExperienceBar", "UISprite"),
-              "timerBar": r("TimerBar", "UISprite"), "statusWidget": r("StatusLight", "UISprite"),
+              "scoreLabel": r("ScoreLabel", "UILabel"), "experienceBar": r("ExperienceBar", "UIFilledSprite"),
+              "timerBar": r("TimerBar", "UIFilledSprite"), "statusWidget": r("StatusLight", "UISprite"),
               "turnHighlight": r("TurnHighlight"), "speechBubble": r("SpeechBubble", "SpeechBubble"),
               "animationTarget": ref(root, path, "Animation"), "normalClip": "CardNormal", "warningClip": "CardWarning",
               "warningTimerColour": [1, 0.2, 0.2, 1]}
@@ -234,7 +231,7 @@ def solo_panel(root):
     # The card is the button to the player's profile.
     card = press_feedback(obj("LocalCard", [transform(-70, -20), script("SoloPlayerCard", {
         "pictureWidget": r("LocalCard/Picture", "UITexture"), "nameLabel": r("LocalCard/NameLabel", "UILabel"),
-        "levelLabel": r("LocalCard/LevelLabel", "UILabel"), "experienceBar": r("LocalCard/ExperienceBar", "UISprite"),
+        "levelLabel": r("LocalCard/LevelLabel", "UILabel"), "experienceBar": r("LocalCard/ExperienceBar", "UIFilledSprite"),
         "gradeWidget": r("LocalCard/Grade", "UISprite"), "scoreLabel": r("LocalCard/ScoreLabel", "UILabel"),
         "streakObject": r("LocalCard/Streak"), "streakLabel": r("LocalCard/Streak/Label", "UILabel"),
         "cardButton": r("LocalCard")}), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [170, 100, 1]}}],
@@ -439,7 +436,7 @@ def result_screen():
         "thresholds": RESULT_THRESHOLDS, "winPictures": [r("Chip/Win%d" % t) for t in RESULT_THRESHOLDS],
         "losePictures": [r("Chip/Lose%d" % t) for t in RESULT_THRESHOLDS]})], chips)
     level = obj("Level", [transform(0, -110), script("PanelResultLevel", {
-        "experienceLabel": r("Level/Gain", "UILabel"), "levelBar": r("Level/Bar", "UISprite"),
+        "experienceLabel": r("Level/Gain", "UILabel"), "levelBar": r("Level/Bar", "UIFilledSprite"),
         "levelBeforeLabel": r("Level/Before", "UILabel"), "nextLevelLabel": r("Level/Next", "UILabel"),
         "rewardObjects": [r("Level/Reward%d" % i) for i in range(3)]})],
         [small("Before", -110, 0), small("Next", 110, 0), sprite("Track", 0, 0, 180, 10, "white", GREY, depth=1),

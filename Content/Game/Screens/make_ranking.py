@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import CENTRE, DARK, button, label, obj, press_feedback, ref, script, sprite, transform, write  # noqa: E402
+from make_content import CENTRE, DARK, button, gauge, label, obj, press_feedback, ref, script, sprite, transform, write  # noqa: E402
 
 RANK = "PanelPopupLeagueRank"
 INFO = "PanelPlayerInfoPopup"
@@ -30,6 +30,8 @@ OWN = (0.2, 0.45, 0.25, 1)
 OTHER = (0.15, 0.17, 0.25, 1)
 ROW = 22
 LIST_TOP = 150
+# The ranking tab's window ends here, above its block's last rows.
+LIST_BOTTOM = -200
 
 
 def tab(name, x, y, caption, w=140, h=34):
@@ -71,9 +73,36 @@ def list_parts(page, at):
              button("PreviousPrefab", 0, 0, "Previous", w=300, h=ROW - 2), button("NextPrefab", 0, 0, "Next", w=300, h=ROW - 2)])
 
 
+def scrolled_list(at, fields, parts):
+    """The list parts with the grid in a clipped window that a finger or the bar on its right
+    scrolls: a block of twenty rows with its buttons is longer than the window."""
+    # The window's top is the first row's top edge, so the list at rest lies where the grid puts it.
+    top, bottom = LIST_TOP + (ROW - 2) // 2, LIST_BOTTOM
+    height = top - bottom
+    grid = parts[0]
+    grid["components"][0]["fields"]["m_LocalPosition"] = [0, LIST_TOP - (top + bottom) / 2, 0]
+    window = obj("List", [transform(0, (top + bottom) / 2), script("UIPanel", {
+        "mClipping": 2, "sortByDepth": 1, "mClipRange": [0, 0, 300, height]}),
+        script("UIDraggablePanel", {"scale": [0, 1, 0], "dragEffect": 2, "showScrollBars": 0,
+                                    "verticalScrollBar": ref(at, "ScrollBar", "UIScrollBar")})], [grid])
+    bar = at + "/ScrollBar/"
+
+    def part(name, colour, depth):
+        made = sprite(name, 0, 0, 6, height, "white", colour, depth)
+        made["components"][1]["fields"]["mPivot"] = 1
+        made["components"].append({"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [4, 1, 1], "m_Center": [0, -0.5, 0]}})
+        return made
+    scroll_bar = obj("ScrollBar", [transform(154, top), script("UIScrollBar", {
+        "mBG": ref(bar + "Track", "", "UISprite"), "mFG": ref(bar + "Thumb", "", "UISprite"), "mDir": 1})],
+        [part("Track", (0.3, 0.3, 0.35, 1), 5), part("Thumb", GOLD, 6)])
+    fields.update({"grid": ref(at, "List/Grid", "UIGrid"), "draggablePanel": ref(at, "List", "UIDraggablePanel")})
+    return [window, scroll_bar] + parts[1:]
+
+
 def ranking_page():
     at = RANK_AT + "/RankingPage"
     fields, parts = list_parts("RankingPage", at)
+    parts = scrolled_list(at, fields, parts)
     fields.update({"subTabButtons": [ref(at, "Sub%d" % i) for i in range(3)],
                    "subTabCheckboxes": [ref(at, "Sub%d" % i, "UICheckbox") for i in range(3)],
                    "scoreLabel": ref(at, "ScoreLabel", "UILabel"), "positionLabel": ref(at, "PositionLabel", "UILabel"),
@@ -208,11 +237,10 @@ def ranking_popup():
 def player_info_popup():
     close = button("CloseButton", -70, -110, "OK")
     close["components"].append(script("ClickCloser"))
-    gauge = sprite("ExperienceBar", 0, 55, 200, 10, "white", (0.3, 0.8, 0.3, 1), depth=2)
-    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    bar = gauge("ExperienceBar", 0, 55, 200, 10, (0.3, 0.8, 0.3, 1))
     return obj(INFO, [transform(), script("UIPanel"), script(INFO, {
         "gradeTexture": ref(INFO_AT, "Grade", "UITexture"), "picture": ref(INFO_AT, "Picture", "UITexture"),
-        "levelLabel": ref(INFO_AT, "LevelLabel", "UILabel"), "experienceBar": ref(INFO_AT, "ExperienceBar", "UISprite"),
+        "levelLabel": ref(INFO_AT, "LevelLabel", "UILabel"), "experienceBar": ref(INFO_AT, "ExperienceBar", "UIFilledSprite"),
         "nameLabel": ref(INFO_AT, "NameLabel", "UILabel"), "rankIcon": ref(INFO_AT, "RankIcon", "UISprite"),
         "rankTypeLabel": ref(INFO_AT, "RankTypeLabel", "UILabel"), "recordLabel": ref(INFO_AT, "RecordLabel", "UILabel"),
         "valueLabel": ref(INFO_AT, "ValueLabel", "UILabel"), "scoreLabel": ref(INFO_AT, "ScoreLabel", "UILabel"),
@@ -220,7 +248,7 @@ def player_info_popup():
         [sprite("Frame", 0, 0, 300, 280, depth=5), obj("Picture", [transform(-110, 100, 40, 40), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
          label("NameLabel", 0, 100, width=160, codes=False, depth=7),
          obj("Grade", [transform(110, 100, 32, 32), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
-         label("LevelLabel", -120, 55, depth=7), gauge, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=6),
+         label("LevelLabel", -120, 55, depth=7), bar, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=6),
          label("RankTypeLabel", 0, 15, depth=7), label("RecordLabel", 0, -20, width=280, size=16, depth=7),
          label("ValueLabel", 0, -45, depth=7), label("ScoreLabel", 0, -70, depth=7),
          button("ChallengeButton", 70, -110, "Challenge", w=110), close])

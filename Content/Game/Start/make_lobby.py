@@ -45,15 +45,14 @@ def panel(name, script_name, fields, children):
 def status_bar():
     name = "Status Bar"
     p = name + "/"
-    bar = sprite("ExperienceBar", 0, 178, 200, 8, "white", (0.3, 0.8, 0.3, 1), depth=1)
-    bar["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    bar = kit.gauge("ExperienceBar", 0, 178, 200, 8, (0.3, 0.8, 0.3, 1), depth=1)
     balance = obj("SecondBalance", [transform(80, 196), {"class": "Animation", "fields": {
         "m_PlayAutomatically": False,
         "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in kit.BALANCE_CLIPS]}}],
         [label("SecondBalanceLabel", 0, 0)])
     fields = {"nameLabel": ref(p + "NameLabel", "UILabel"), "pictureWidget": ref(p + "Picture", "UITexture"),
               "gradeWidget": ref(p + "Grade", "UISprite"), "levelLabel": ref(p + "LevelLabel", "UILabel"),
-              "experienceBar": ref(p + "ExperienceBar", "UISprite"),
+              "experienceBar": ref(p + "ExperienceBar", "UIFilledSprite"),
               "firstBalanceLabel": ref(p + "FirstBalanceLabel", "UILabel"),
               "secondBalanceLabel": ref(p + "SecondBalance/SecondBalanceLabel", "UILabel"),
               "firstShopButton": ref(p + "FirstShopButton"), "secondShopButton": ref(p + "SecondShopButton"),
@@ -288,8 +287,7 @@ def item_list():
     name = "Item List"
     p = name + "/"
     slot = p + "Grid/Slot/"
-    gauge = sprite("ProgressGauge", 0, 150, 240, 10, "white", (0.3, 0.8, 0.3, 1), depth=8)
-    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    gauge = kit.gauge("ProgressGauge", 0, 150, 240, 10, (0.3, 0.8, 0.3, 1), depth=8)
     template = obj("Slot", [transform(), script("ItemCollectionSlot", {
         "picture": ref(slot + "Picture", "UITexture"), "shortNameLabel": ref(slot + "ShortName", "UILabel"),
         "longNameLabel": ref(slot + "LongName", "UILabel"), "shortSecondLabel": ref(slot + "ShortSecond", "UILabel"),
@@ -307,7 +305,7 @@ def item_list():
         obj("CurrencyReward", [transform(110, 0)], [sprite("Kind", 0, 6, 14, 14, "frame", depth=8), label("Amount", 0, -8, size=12, depth=9)])],
         active=False)
     return panel(name, "PanelItemCollection", {
-        "progressGauge": ref(p + "ProgressGauge", "UISprite"), "progressLabel": ref(p + "ProgressLabel", "UILabel"),
+        "progressGauge": ref(p + "ProgressGauge", "UIFilledSprite"), "progressLabel": ref(p + "ProgressLabel", "UILabel"),
         "pageLabel": ref(p + "PageLabel", "UILabel"), "previousButton": ref(p + "PreviousButton"),
         "nextButton": ref(p + "NextButton"), "slotPrefab": ref(p + "Grid/Slot"), "grid": ref(p + "Grid", "UIGrid")}, [
         sprite("Frame", 0, 0, 310, 400, depth=6), label("Title", 0, 180, "Items", depth=9), gauge,

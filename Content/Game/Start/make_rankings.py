@@ -73,8 +73,7 @@ def stage_box():
 
 def profile():
     at = PROFILE
-    gauge = sprite("ExperienceBar", 0, 190, 200, 10, "white", GREEN, depth=2)
-    gauge["components"][1]["fields"].update({"mType": 3, "mFillDirection": 0, "mFillAmount": 0})
+    gauge = kit.gauge("ExperienceBar", 0, 190, 200, 10, GREEN)
     item = obj("ItemPrefab", [transform(), script("ProfileItemSlot", {"picture": ref(at, "Items/ItemPrefab/Picture", "UITexture")})],
                [obj("Picture", [transform(0, 0, 40, 40), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})])])
     row_at = at + "/History/RowPrefab"
@@ -92,7 +91,7 @@ def profile():
         [cell("Left", -100), label("Versus", 0, 0, "vs", size=14, depth=3), cell("Right", 60)], active=False)
     return panel(at, {
         "picture": ref(at, "Picture", "UITexture"), "levelLabel": ref(at, "LevelLabel", "UILabel"),
-        "experienceBar": ref(at, "ExperienceBar", "UISprite"), "nameLabel": ref(at, "NameLabel", "UILabel"),
+        "experienceBar": ref(at, "ExperienceBar", "UIFilledSprite"), "nameLabel": ref(at, "NameLabel", "UILabel"),
         "gradeTexture": ref(at, "Grade", "UITexture"), "gradeIcon": ref(at, "GradeIcon", "UISprite"),
         "socialNameLabel": ref(at, "SocialNameLabel", "UILabel"), "socialConnectButton": ref(at, "ConnectButton"),
         "socialRewardBadge": ref(at, "ConnectReward"), "socialRewardLabel": ref(at, "ConnectReward/Amount", "UILabel"),

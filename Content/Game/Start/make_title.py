@@ -98,6 +98,9 @@ def title_screen():
     ref = lambda path, component=None: kit.ref(name, path, component)  # noqa: E731
     logo = label("Logo", 0, 110, "KORVA BOWLING", size=28)
     logo["components"].append(animation(["TitleIntro"]))
+    # A dot running round a ring while the title works: the atlas's busy_ frames.
+    busy = sprite("Busy", 0, -175, 24, 24, "busy_1", depth=2)
+    busy["components"].append(script("UISpriteAnimation", {"mPrefix": "busy_", "mFPS": 4}))
     return obj(name, [transform(), script("UIPanel"), script("PanelTitle", {
         "busyIndicator": ref("Busy"), "statusLabel": ref("Status", "UILabel"),
         "descriptionLabel": ref("Description", "UILabel"), "versionLabel": ref("Version", "UILabel"),
@@ -107,7 +110,7 @@ def title_screen():
         logo,
         label("Status", 0, -110, depth=3),
         label("Description", 0, -140, width=280, depth=3, size=14),
-        sprite("Busy", 0, -175, 16, 16, "white", (0.9, 0.9, 0.3, 1), depth=2),
+        busy,
         label("Version", 0, -205, depth=3, size=14)], active=False)
 
 
