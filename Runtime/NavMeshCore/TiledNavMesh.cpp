@@ -297,7 +297,12 @@ bool TiledNavMesh::ValidateTileData(const uint8_t* data, int dataSize)
             return false;
         for (int j = 0; j < poly.vertCount; ++j)
         {
-            if (poly.verts[j] >= header->vertCount || !neighbourFits(poly.neis[j]))
+            const uint16_t nei = poly.neis[j];
+            if (poly.verts[j] >= header->vertCount || !neighbourFits(nei))
+                return false;
+            // A connection is reached through its links only: named as a plain neighbour, the walk
+            // along the surface would step over it as if it were ground.
+            if (nei != 0 && (nei & kNavExternalLink) == 0 && polys[nei - 1].IsOffMeshConnection())
                 return false;
         }
         const NavPolyDetail& detail = detailMeshes[i];

@@ -79,6 +79,9 @@ TEST(NavMeshFormat, InconsistentTileDataIsRefused)
         // The walk along the surface stepped from such a connection into whatever lay past them.
         {"off-mesh connection's neighbour beyond the polygons",
          OneTileMesh(R"(, "offMeshLinks": [{"start": [1,0,1], "end": [1.5,0,1.5], "neis": [0,52,0,0,0,0]}])")},
+        // The walk along the surface stepped onto such a connection as onto ground.
+        {"off-mesh connection named as a ground polygon's neighbour",
+         R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 10, "tiles": [{"verts": [[0,0,0], [0,0,2], [2,0,2], [2,0,0]], "polys": [{"verts": [0,1,2,3], "neis": [0,0,2,0]}], "offMeshLinks": [{"start": [1,0,1], "end": [1.5,0,1.5]}]}]})"},
     };
     for (const Case& c : cases)
     {
