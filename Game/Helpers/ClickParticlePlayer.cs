@@ -16,12 +16,20 @@ public class ClickParticlePlayer : MonoBehaviour
     void OnClicked(GameObject clicked)
     {
         dueTime = GameBehaviour.GetTime() + delay;
+        // Due at once: played now, since the click may close the button's screen (a play button
+        // changes the phase), and a closed object has no next frame.
+        if (delay <= 0f)
+            PlayDue();
     }
 
     void Update()
     {
-        if (dueTime <= 0f || GameBehaviour.GetTime() < dueTime)
-            return;
+        if (dueTime > 0f && GameBehaviour.GetTime() >= dueTime)
+            PlayDue();
+    }
+
+    void PlayDue()
+    {
         dueTime = 0f;
         if (particles == null)
             return;

@@ -5,7 +5,8 @@ An online match in the real player on the built start scene (build/GameData) aga
 peers (tools/GameRun, tools/GameServer with a recorded opponent): a new player signs up
 (tools/GameRun/stage_game.py); then, from a copy of that device, start-up and login (the new
 player's web-API types 0, 3 and 4, the returning one's 0, 2 and 4, then the game server's 3001),
-the lobby, whose home screen's "Random match" and the match screen's play button (tapped) ask for
+the lobby, whose home screen's "Random match" and the match screen's play button (tapped: its
+sparks round it just after, none before) ask for
 a random match on the five-frame stage 2 (3003 kind 0); the peer pairs it with its recorded opponent and referees the
 match with its ten-pin scorer. Each local throw (a touch stroke) is made once the game logs its
 turn; the opponent's throws come as 4054/4055 samples and 4015 rolls; the peer's 4018 and 4017
@@ -35,6 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
 sys.path.insert(0, HERE)
+import check_play  # noqa: E402
 import golden  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "GameRun"))
 import match_game  # noqa: E402
@@ -105,6 +107,18 @@ def result_shot(shot, profile_shot):
     return lambda frame: ["%d wait %s" % (frame, BAR_STOPPED), "%d screenshot %s" % (frame + 2, shot),
                           "%d 0 began %d %d" % (frame + 4, 160 + x, 240 - y), "%d 0 ended %d %d" % (frame + 5, 160 + x, 240 - y),
                           "%d screenshot %s" % (frame + 60, profile_shot), "%d quit" % (frame + 62)]
+
+
+# The match screen's play button (match_game's tap, points from the top left) and the frames of
+# the shots before and after its tap (ended on frame 51).
+PLAY_BUTTON = (160, 240)
+SPARKS_BEFORE_FRAME, SPARKS_FRAME = 45, 56
+
+
+def with_sparks_shots(script, shots):
+    """The script with the match screen shot before its play button's tap and just after it."""
+    tap = "50 0 began {0} {1}\n51 0 ended {0} {1}\n".format(*PLAY_BUTTON)
+    return script.replace(tap, "%d screenshot %s\n%s%d screenshot %s\n" % (SPARKS_BEFORE_FRAME, shots[0], tap, SPARKS_FRAME, shots[1]), 1)
 
 
 # The result screen's opponent card (its centre in make_ingame.py's layout), the profile popup's
@@ -317,7 +331,9 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         with recorded_match(tools, player, data, setup, table_set, work) as (run, money, accounts):
             shot, profile_shot = os.path.join(work, "result.png"), os.path.join(work, "profile.png")
-            status, output = run.play(match_script(stage_game.STROKES, None, after=result_shot(shot, profile_shot)),
+            sparks_shots = [os.path.join(work, name + ".png") for name in ("match-screen", "match-sparks")]
+            status, output = run.play(with_sparks_shots(match_script(stage_game.STROKES, None, after=result_shot(shot, profile_shot)),
+                                                        sparks_shots),
                                       frames=200000,
                                       extra=("--wait-limit", "90"), timeout=900)
             calls = run.game_calls()
@@ -325,6 +341,9 @@ def main():
         with open(os.path.join(work, "sign-up", "web_posts.log"), encoding="utf-8") as log:
             sign_up_types = [json.loads(line)["type"] for line in log if line.strip()]
         local, opponent, winner, chips = check_run(status, output, calls, sign_up_types, web_types, money)
+        sparks = [check_play.spark_pixels(golden.load(name), *PLAY_BUTTON) for name in sparks_shots]
+        if sparks[0] > 5 or sparks[1] < 40:
+            fail("the match screen's play button's sparks: %d spark pixels round it before the tap, %d after" % tuple(sparks))
         update = "--update" in sys.argv[6:]
         differs = check_result_shot(shot, "match-result.png", winner == USER, update)
         if differs:
@@ -332,7 +351,8 @@ def main():
         differs = golden.compare(profile_shot, "match-profile.png", update=update, box=PROFILE_BOX)
         if differs:
             fail("the opponent's profile, its card tapped: " + differs)
-        print("match: local %s, opponent %s, winner %d, chips %d" % (local, opponent, winner, chips))
+        print("match: local %s, opponent %s, winner %d, chips %d; the play button's sparks %d pixels (%d before)" % (
+            local, opponent, winner, chips, sparks[1], sparks[0]))
     return 0
 
 

@@ -17,8 +17,9 @@ in each throw's time on the lane as the log gives it, the ball's knock on the pi
 any, the pins' knocks on each other when it felled five or more, neither for a gutter ball, and
 the ball's hit sound when it felled any (the many pins' one at a strike, the few pins' one with
 three or fewer standing). The
-lobby's "Stage" button sparks when tapped (pale gold round it just after, none before), and a
-pale blue trail follows the aiming finger (under it mid-stroke, nowhere on the lane before).
+lobby's "Stage" button and the entry popup's "Play" spark when tapped (pale gold round each just
+after, none before), a pale blue trail follows the aiming finger (under it mid-stroke, nowhere on
+the lane before), and the hints open while the first ball rolls leave the pins in view.
 The lobby's background screen is open from the title on and closed in the stage's phases, which
 show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
 screen shows the pins standing when the game's last turn began."""
@@ -177,29 +178,54 @@ def bright(image, box, test):
     return sum(1 for p in image.crop(box).getdata() if test(p))
 
 
+def points_box(image, x, y, half_width, half_height):
+    """The box round (x, y) in the touch screen's points (y from the top), in the image's pixels."""
+    scale = image.size[0] / 320.0
+    return (int((x - half_width) * scale), int((y - half_height) * scale), int((x + half_width) * scale),
+            int((y + half_height) * scale))
+
+
+def spark_pixels(image, x, y):
+    """The pale gold spark pixels round a play button at (x, y) (points)."""
+    return bright(image, points_box(image, x, y, 140, 60), lambda p: all(abs(v - t) <= 30 for v, t in zip(p, SPARK)))
+
+
 def check_feel_shots(folder, finger_at):
-    """The lobby's "Stage" button sparks when tapped: its pale gold sparks round the button just
-    after the tap, none before; and while the player aims, a pale blue trail under the finger
-    that is nowhere before the first stroke (places in the touch script's points, y from the top, as
-    the shots' pixels)."""
-    shot = {name: Image.open(os.path.join(folder, name + ".png")).convert("RGB") for name in ("lobby", "sparks", "lane", "aim")}
+    """The play buttons spark when tapped: the lobby's "Stage" and the entry popup's "Play", pale
+    gold round each just after the tap (over the screen the tap opened), none before; while the
+    player aims, a pale blue trail under the finger that is nowhere before the first stroke (places
+    in the touch script's points, y from the top, as the shots' pixels); and while the first ball
+    rolls, the hints open above the lane leave its far end's pins in view."""
+    names = ("lobby", "sparks", "entry", "entry-sparks", "lane", "aim", "rolling")
+    shot = {name: Image.open(os.path.join(folder, name + ".png")).convert("RGB") for name in names}
     width, height = shot["sparks"].size
     scale = width / 320.0
-    bx, by = 160 * scale, 210 * scale
-    around = (int(bx - 140 * scale), int(by - 60 * scale), int(bx + 140 * scale), int(by + 60 * scale))
-    gold = lambda p: all(abs(v - t) <= 30 for v, t in zip(p, SPARK))  # noqa: E731
-    sparks = [bright(shot[name], around, gold) for name in ("lobby", "sparks")]
-    if sparks[0] > 5 or sparks[1] < 40:
-        fail("the \"Stage\" button's sparks: %d spark pixels round it before the tap, %d after" % tuple(sparks))
+    counts = []
+    for button, before, after, (bx, by) in (("Stage", "lobby", "sparks", (160, 210)), ("Play", "entry", "entry-sparks", (160, 300))):
+        sparks = [spark_pixels(shot[name], bx, by) for name in (before, after)]
+        if sparks[0] > 5 or sparks[1] < 40:
+            fail("the \"%s\" button's sparks: %d spark pixels round it before the tap, %d after" % ((button,) + tuple(sparks)))
+        counts.append("the \"%s\" button's sparks %d pixels (%d before)" % (button, sparks[1], sparks[0]))
     fx, fy = finger_at
-    finger = (int((fx - 25) * scale), int((fy - 25) * scale), int((fx + 25) * scale), int((fy + 25) * scale))
     trail = lambda p: all(abs(v - t) <= 25 for v, t in zip(p, TRAIL))  # noqa: E731
-    near = bright(shot["aim"], finger, trail)
+    near = bright(shot["aim"], points_box(shot["aim"], fx, fy, 25, 25), trail)
     before = bright(shot["lane"], (0, 0, width, height), trail)
     if near < 20 or before > 5:
         fail("the aiming finger's trail: %d trail pixels under the finger, %d on the lane before the stroke" % (near, before))
-    print("play: the \"Stage\" button's sparks %d pixels (%d before); the finger's trail %d pixels (%d before)" % (
-        sparks[1], sparks[0], near, before))
+    counts.append("the finger's trail %d pixels (%d before)" % (near, before))
+    # The pins' red bands at the lane's far end, and no panel's pale frame or text over them; both
+    # hints' frames and texts above (the menu button's column left out).
+    red = lambda p: p[0] > 140 and p[1] < 90 and p[2] < 90  # noqa: E731
+    pale = lambda p: min(p) > 200  # noqa: E731
+    far_end = points_box(shot["rolling"], 160, 182, 35, 32)
+    pins = bright(shot["rolling"], far_end, red)
+    covered = bright(shot["rolling"], far_end, pale)
+    hints = bright(shot["rolling"], (int(30 * scale), int(10 * scale), int(250 * scale), int(150 * scale)), pale)
+    if pins < 5 or covered > 600 or hints < 10000:
+        fail("while the ball rolls: %d pin pixels at the lane's far end, %d pale pixels over it, %d of the hints above"
+             % (pins, covered, hints))
+    counts.append("while the ball rolls %d pin pixels at the far end, %d pale, %d of the hints above" % (pins, covered, hints))
+    print("play: " + "; ".join(counts))
 
 
 def check_backgrounds(log):

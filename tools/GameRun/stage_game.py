@@ -168,11 +168,14 @@ def entry_taps():
     return ["%d 0 began %d %d" % ((PLAY_FRAME - 1,) + PLAY), "%d 0 ended %d %d" % ((PLAY_FRAME,) + PLAY)]
 
 
-# The lobby's shots around its "Stage" tap (ended on frame 21), and the first stroke's frame
-# offset whose finger the aim shot shows with the finger's place (points): the "light" stroke's
-# last step up, above the player panel.
+# The lobby's shots around its "Stage" tap (ended on frame 21), the entry popup's around its play
+# button's (PLAY_FRAME), and the first stroke's frame offset whose finger the aim shot shows with
+# the finger's place (points): the "light" stroke's last step up, above the player panel. The
+# rolling shot is taken this many frames after the first stroke's release, its throw hint open.
 SPARKS_BEFORE_FRAME, SPARKS_FRAME = 15, 25
+ENTRY_BEFORE_FRAME, ENTRY_SPARKS_FRAME = PLAY_FRAME - 3, PLAY_FRAME + 5
 FINGER_AT = (17, (188, 264))
+ROLLING_FRAMES = 30
 
 
 def lobby_taps():
@@ -198,14 +201,19 @@ def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"
     outcome banner and the result screen (each shot when asked), the lines of before_leave ((frame
     offset, line) after the result screen), then the reply tap that leaves; once end_wait is
     logged the lines of after(frame) when given, else a quit. feel_shots, when given, names
-    (sparks before, sparks after, aim before, aim during): the lobby before the "Stage" tap and
-    just after it, the lane before the first stroke and while its finger is held at FINGER_AT."""
+    (sparks before, sparks after, entry before, entry sparks, aim before, aim during, rolling): the
+    lobby before the "Stage" tap and just after it, the entry popup before its play button's tap
+    and the stage's hint just after it, the lane before the first stroke, while its finger is held
+    at FINGER_AT and while its ball rolls."""
     # The stage ready phase asks for the stage in the frame of the tap, so the hint's tap follows
     # by frame count.
     lines = lobby_taps()
     if feel_shots:
         lines[1:1] = ["%d screenshot %s" % (SPARKS_BEFORE_FRAME, feel_shots[0])]
         lines.insert(lines.index("21 0 ended 160 210") + 1, "%d screenshot %s" % (SPARKS_FRAME, feel_shots[1]))
+        play = lines.index("%d 0 began %d %d" % ((PLAY_FRAME - 1,) + PLAY))
+        lines[play:play + 2] = ["%d screenshot %s" % (ENTRY_BEFORE_FRAME, feel_shots[2])] + lines[play:play + 2] + [
+            "%d screenshot %s" % (ENTRY_SPARKS_FRAME, feel_shots[3])]
     frame = PLAY_FRAME + 20
     lines.append(TAP.format(f=frame, g=frame + 1).strip())
     frame += 2
@@ -216,12 +224,15 @@ def stage_script(plan, result_shot=None, end_wait="phase LobbyPhase entered (2)"
         else:
             frame += 150
         if feel_shots and number == 0:
-            lines.append("%d screenshot %s" % (frame - 2, feel_shots[2]))
+            lines.append("%d screenshot %s" % (frame - 2, feel_shots[4]))
         for offset, text in STROKES[stroke]:
             lines.append("%d %s" % (frame + offset, text))
             if feel_shots and number == 0 and offset == FINGER_AT[0]:
-                lines.append("%d screenshot %s" % (frame + offset, feel_shots[3]))
+                lines.append("%d screenshot %s" % (frame + offset, feel_shots[5]))
         frame += max(offset for offset, _ in STROKES[stroke]) + 1
+        if feel_shots and number == 0:
+            frame += ROLLING_FRAMES
+            lines.append("%d screenshot %s" % (frame, feel_shots[6]))
         lines.append("%d wait stage play: the ball's run is over" % frame)
     lines.append("%d wait stage result: total" % frame)
     if outcome_shot:
@@ -321,7 +332,8 @@ def main():
     shot = os.path.join(os.path.abspath(args.output), "result.png")
     wav = os.path.join(os.path.abspath(args.output), "game.wav")
     log = os.path.join(os.path.abspath(args.output), "game.log")
-    feel = [os.path.join(os.path.abspath(args.output), name + ".png") for name in ("lobby", "sparks", "lane", "aim")]
+    feel = [os.path.join(os.path.abspath(args.output), name + ".png")
+            for name in ("lobby", "sparks", "entry", "entry-sparks", "lane", "aim", "rolling")]
     extra = ["--audio-wav", wav] + list(args.extra)
     if "--window" in args.extra:
         # In a window the pointer is the finger and the script only waits, so a person plays at
@@ -343,7 +355,7 @@ def main():
         return status or 1
     print(sheet_text(*sheet))
     print("play: the result screen is in %s" % shot)
-    print("play: the lobby around its \"Stage\" tap and the lane around the first stroke are in %s" % ", ".join(feel))
+    print("play: the lobby around its \"Stage\" and play taps and the lane around the first stroke are in %s" % ", ".join(feel))
     print("play: the sound is in %s" % wav)
     print("play: the game's log is in %s (peers' logs in %s)" % (log, work))
     return 0

@@ -260,16 +260,20 @@ def menu_panel(root, name, x, y, text, caption, w=240, h=120):
 
 
 def overlay(solo=False):
-    """The overlay over the lane; the single-player stage's own (solo) holds the solo panel."""
+    """The overlay over the lane; the single-player stage's own (solo) holds the solo panel. The
+    hints lie above the pins, which the player watches while the ball rolls: the first-frame hint
+    at the top beside the menu button, above the score board's popups; the throw hint, which opens
+    once the ball rolls, below the turn's popup."""
     root = "InGameOverlaySolo" if solo else "InGameOverlay"
     throw_hint = panel_root("PanelThrowHint", [script("PanelThrowHint", {
         "normalObject": ref(root, "PanelThrowHint/Normal"), "alternateObject": ref(root, "PanelThrowHint/Alternate"),
         "alternateOpenClip": "PopupShow", "autoClose": 1}), animation(["PopupShow"])],
         [obj("Normal", [transform()], [label("Text", 0, 0, "Swipe to throw", width=260)]),
-         obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 50, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
-             active=False)], 0, 40)
-    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 50, "frame"),
-                                                                     label("Text", 0, 0, "Knock down all ten!", width=250)], 0, 100)
+         obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 40, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
+             active=False)], 0, HEIGHT // 2 - 100)
+    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 190, 40, "frame"),
+                                                                     label("Text", 0, 0, "Knock down all ten!", width=180, size=16)],
+                      0, HEIGHT // 2 - 40)
     marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
     help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 80, "frame"),
                                                                    label("Text", 0, 0, "Items help you score.", width=250)])

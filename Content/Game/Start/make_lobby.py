@@ -161,11 +161,14 @@ def sparkle(made):
     return made
 
 
+def play_spark_burst(name, x, y):
+    return kit.spark_burst(name, PLAY_SPARKS, PLAY_SPARK_SECONDS, 16, PLAY_SPARK_MATERIAL, x, y)
+
+
 def play_sparks():
     """The play buttons' sparks, each at its button (their panels lie at the centre)."""
     places = [("FirstModeButton", 0, 80), ("SecondModeButton", 0, 30), ("ThirdModeButton", 0, -70), ("PlayButton", 0, 0)]
-    return [kit.spark_burst(name + " Sparks", PLAY_SPARKS, PLAY_SPARK_SECONDS, 16, PLAY_SPARK_MATERIAL, x, y)
-            for name, x, y in places]
+    return [play_spark_burst(name + " Sparks", x, y) for name, x, y in places]
 
 
 def entry_screen(name, script_name, title, caption, stage, children=()):

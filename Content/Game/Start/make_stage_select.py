@@ -192,6 +192,8 @@ def stage_select(ref, prefix):
 
 
 ENTRY = "Stage Entry"
+# The popup, below the prefab's root, which also holds its play buttons' sparks.
+POPUP = "Stage Entry Popup"
 # Above the lobby's highest widget depth (9).
 LOBBY_DEPTHS = 10
 REWARD_CLIPS = ("RewardBadgeShow", "RewardBadgeHidden")
@@ -209,7 +211,14 @@ def stage_entry():
     centre anchor): the fee twice with its currency marks, the stage information, the video offer's
     two faces, the two reward badges, the post and video-share buttons and the close button."""
     def ref(path, component=None):
-        return kit.ref(ENTRY, path, component)
+        return kit.ref(ENTRY, POPUP + ("/" + path if path else ""), component)
+
+    def play_button(name, x, y, caption, w, h):
+        """A button that starts the stage: it sparks as the lobby's play buttons do."""
+        made = button(name, x, y, caption, w=w, h=h)
+        made["components"].append(script("ClickParticlePlayer", {
+            "particles": [kit.ref(ENTRY, name + " Sparks", "ParticleSystem")], "delay": 0}))
+        return made
 
     def badge(name, x, y):
         anim = {"class": "Animation", "fields": {"m_PlayAutomatically": False,
@@ -264,18 +273,22 @@ def stage_entry():
         label("FeeLabel", 10, -20, depth=5)])
     on = obj("VideoOn", [transform()], [
         mark("Fee1", -50, -20, CURRENCY_COLOURS[1]), mark("Fee0", -50, -20, CURRENCY_COLOURS[0]),
-        label("FeeLabel", 10, -20, depth=5), button("PlayB", -55, -110, "Pay", w=90, h=40),
+        label("FeeLabel", 10, -20, depth=5), play_button("PlayB", -55, -110, "Pay", w=90, h=40),
         button("Video", 55, -110, "Video", w=90, h=40)], active=False)
     # The popups' way out: its close button, or the back key, without paying.
     close = button("CloseButton", -112, 186, "X", w=30, h=30)
     close["components"].append(script("ClickCloser"))
     # Opened on the lobby's level, its widgets drawn above the stage list's.
-    return screens.raised(obj(ENTRY, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
-                                      script("BackKeyCloser")], [
+    popup = screens.raised(obj(POPUP, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
+                                       script("BackKeyCloser")], [
         sprite("Frame", 0, 0, 260, 400, "frame", depth=0), player, info, season, record, off, on, close,
-        button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 85, -175),
+        play_button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 85, -175),
         button("Post", 5, -175, "Post", w=80, h=30), button("VideoShare", -80, -175, "Replay", w=80, h=30)],
         active=False), LOBBY_DEPTHS)
+    # The sparks beside the popup, not in it: a play changes the phase, which closes it at once.
+    import make_lobby  # here: make_lobby imports this module
+    sparks = [make_lobby.play_spark_burst(name + " Sparks", x, y) for name, x, y in (("PlayA", 0, -60), ("PlayB", -55, -110))]
+    return obj(ENTRY, [transform()], [popup] + sparks)
 
 
 def main():

@@ -45,12 +45,13 @@ public class PanelStageEntry : PanelBase
     public bool IsWaitingForVideo() { return waitingForVideo; }
     public bool IsBannerShown() { return bannerShown; }
 
+    // Added to each button's listeners: a play button's sparks listen too, whichever starts first.
     void Start()
     {
         foreach (GameObject button in new[] { playButtonA, playButtonB, videoButton, postButton, videoShareButton })
         {
             if (button != null)
-                UIEventListener.Get(button).onClick = OnClick;
+                UIEventListener.Get(button).onClick += OnClick;
         }
     }
 

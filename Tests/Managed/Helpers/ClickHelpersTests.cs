@@ -58,6 +58,27 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0f, player.dueTime);
         }
 
+        // A play button's click changes the phase, which closes the button's screen in the same
+        // frame: sparks due at once still fly, from their own object.
+        [Test]
+        public void AClickDueAtOncePlaysThoughItClosesTheButton()
+        {
+            Time.timeScale = 1f;
+            GameObject button = Make("button");
+            GameObject sparks = Make("sparks", typeof(ParticleSystem));
+            ParticleSystem system = sparks.GetComponent<ParticleSystem>();
+            system.playOnAwake = false;
+            system.Stop();
+            ClickParticlePlayer player = button.AddComponent<ClickParticlePlayer>();
+            player.particles = new[] { system };
+            RunFrame(0.25f);
+            button.SendMessage("OnClick");
+            button.SetActive(false);
+            RunFrame(0.25f);
+            Assert.IsTrue(system.isPlaying, "played by the click");
+            Assert.AreEqual(0f, player.dueTime, "nothing left to play when the button opens again");
+        }
+
         [Test]
         public void TheLockHoldsTheColourAndTheDriverFillsOnlyAFilledSprite()
         {

@@ -100,6 +100,29 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The play button's sparks started listening before the popup did: the popup's binding
+        // keeps them, and they fly though the phase change closes the button at once.
+        [Test]
+        public void ThePlayButtonsSparksFlyAsThePhaseChanges()
+        {
+            Prepare(30);
+            PlayerData.GetInstance().money = 250;
+            PanelStageEntry popup = Popup(false);
+            GameObject sparks = Make("sparks", typeof(ParticleSystem));
+            ParticleSystem system = sparks.GetComponent<ParticleSystem>();
+            system.playOnAwake = false;
+            system.Stop();
+            popup.playButtonB = Button(Make("holder"), "PlayB");
+            popup.playButtonB.AddComponent<ClickParticlePlayer>().particles = new[] { system };
+            RunFrames(1);
+            popup.Open();
+            RunFrames(2);
+            Click(popup.playButtonB);
+            RunFrames(1);
+            Assert.AreEqual((int)CommonDefine.Phase.StageReady, phases.GetCurrentPhase());
+            Assert.IsTrue(system.isPlaying, "the sparks of the play that entered");
+        }
+
         // The plugin's "k;false" of a video the popup did not show (the shop's offer) is not its.
         [Test]
         public void AVideoThePopupDidNotShowDoesNotEnter()
