@@ -217,7 +217,7 @@ def check_feel_shots(folder, finger_at):
     # hints' frames and texts above (the menu button's column left out).
     red = lambda p: p[0] > 140 and p[1] < 90 and p[2] < 90  # noqa: E731
     pale = lambda p: min(p) > 200  # noqa: E731
-    far_end = points_box(shot["rolling"], 160, 182, 35, 32)
+    far_end = points_box(shot["rolling"], 160, 190, 35, 25)
     pins = bright(shot["rolling"], far_end, red)
     covered = bright(shot["rolling"], far_end, pale)
     hints = bright(shot["rolling"], (int(30 * scale), int(10 * scale), int(250 * scale), int(150 * scale)), pale)

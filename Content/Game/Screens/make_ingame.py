@@ -270,7 +270,7 @@ def overlay(solo=False):
         "alternateOpenClip": "PopupShow", "autoClose": 1}), animation(["PopupShow"])],
         [obj("Normal", [transform()], [label("Text", 0, 0, "Swipe to throw", width=260)]),
          obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 40, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
-             active=False)], 0, HEIGHT // 2 - 100)
+             active=False)], 0, HEIGHT // 2 - 140)
     hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 190, 40, "frame"),
                                                                      label("Text", 0, 0, "Knock down all ten!", width=180, size=16)],
                       0, HEIGHT // 2 - 40)
