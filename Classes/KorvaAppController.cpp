@@ -248,7 +248,8 @@ void KorvaAppController::repaintDisplayLink()
             std::lock_guard<std::mutex> lock(gConsoleWatch.mutex);
             gConsoleWatch.text = m_TouchScript->waitText();
             gConsoleWatch.seen = false;
-            m_WaitStart = ShellRunLoop::now();
+            m_WaitStart = PlatformRealtimeSinceStartup();
+            m_WaitFrames = 0;
             // Peers run on real time: the frames are paced as a display's meanwhile.
             m_DisplayLink->setPacing(ShellDisplayLink::Pacing::kRefresh);
         }
@@ -321,11 +322,14 @@ bool KorvaAppController::scriptStillWaiting()
             return false;
         }
     }
+    // The limit counts the player's clock, as the game's own time-outs do: a machine too busy to
+    // keep the frames' pace must not end a wait before the game had the time to end it itself.
+    ++m_WaitFrames;
     const double limit = ShellApplication::shared()->options().waitLimit;
-    if (ShellRunLoop::now() - m_WaitStart > limit && !m_ScriptFailed)
+    if (PlatformRealtimeSinceStartup() - m_WaitStart > limit && !m_ScriptFailed)
     {
-        ErrorString(FormatString("Touch script: no log line contained \"%s\" within the wait limit of %g s",
-                                 m_TouchScript->waitText().c_str(), limit));
+        ErrorString(FormatString("Touch script: no log line contained \"%s\" within the wait limit of %g s (%d frames)",
+                                 m_TouchScript->waitText().c_str(), limit, m_WaitFrames));
         m_ScriptFailed = true;
         ShellTerminateApplication();
     }

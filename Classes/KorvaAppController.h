@@ -101,7 +101,10 @@ private:
     bool m_QuitAfterFrame = false;    // a touch script's quit line: the run ends after this frame
     int m_BackgroundFrames = 0;       // a background line's frames still to go
     bool m_ScriptFailed = false;      // a wait line outlasted the wait limit: the run fails
-    double m_WaitStart = -1.0;        // when the current wait line began; below 0: none
+    // When the current wait line began, by the player's clock (below 0: none), and the frames
+    // it has held.
+    double m_WaitStart = -1.0;
+    int m_WaitFrames = 0;
 };
 
 // The display link's frame interval for a target frame rate. At start-up 0 or less means 30

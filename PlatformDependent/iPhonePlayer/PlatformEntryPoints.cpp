@@ -213,6 +213,11 @@ void PlatformSetFrameRate(int framesPerSecond)
     GetTimeManager().SetSteppedRealTime(framesPerSecond > 0 ? 1.0 / framesPerSecond : 0.0);
 }
 
+double PlatformRealtimeSinceStartup()
+{
+    return GetTimeManager().GetRealtimeSinceStartup();
+}
+
 void PlatformLoadFirstLevel()
 {
     PlayerLoadFirstLevel();

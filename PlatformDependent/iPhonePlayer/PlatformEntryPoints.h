@@ -67,6 +67,9 @@ void PlatformLoadFirstLevel(void);
 // exactly 1/framesPerSecond s of real time (and of game time at time scale 1) instead of the wall
 // clock's; 0 or less goes back to the wall clock.
 void PlatformSetFrameRate(int framesPerSecond);
+// Seconds of the player's real-time clock (the one scripts read as Time.realtimeSinceStartup): the
+// stepped one when PlatformSetFrameRate set it, else the wall clock.
+double PlatformRealtimeSinceStartup(void);
 // The engine's target frame rate with 0 or less as 30 and more than 60 as 60.
 int GetDisplayLinkFrameRate(void);
 // Nothing while the player is paused.

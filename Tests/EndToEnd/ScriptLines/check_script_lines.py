@@ -3,7 +3,7 @@
 script (its @SHOT@ replaced by a file in a temporary folder) and a frame limit far beyond the
 script's quit, then checks the probe's log (the keys as the input manager and the GUI see them,
 one frame apart as the script has them, the GUI's with the lines' characters and modifiers), the exit status and the screenshot (Pillow: the
-camera's clear colour); then a wait that nothing ends must fail the run at its limit. Exits 0 when everything holds, else prints what differs."""
+camera's clear colour); then a wait that nothing ends must fail the run at its limit, counted on the player's clock. Exits 0 when everything holds, else prints what differs."""
 import re
 import shutil
 import subprocess
@@ -31,6 +31,18 @@ def main(player, data, script_path):
                                folder + "/never.txt"], capture_output=True, text=True, timeout=240)
         if held.returncode == 0 or 'no log line contained "a line nobody logs" within the wait limit of 0.5 s' not in held.stdout:
             problems.append("a wait past its limit: exit status %d, log %s" % (held.returncode, held.stdout[-2000:]))
+        # On the player's own clock at 1,000 frames a second (paced at 60 while the wait holds,
+        # as a machine too busy for its frames would be) the limit is 200 of its frames, however
+        # long they take on the wall clock.
+        stepped = folder + "/stepped"
+        shutil.copytree(data, stepped)
+        with open(stepped + "/ShellSettings.txt", "w") as settings:
+            settings.write("frameRate = 1000\n")
+        held = subprocess.run([player, "--data", stepped, "--frames", "100000", "--wait-limit", "0.2", "--touches",
+                               folder + "/never.txt"], capture_output=True, text=True, timeout=240)
+        frames = re.search(r'"a line nobody logs" within the wait limit of 0\.2 s \((\d+) frames\)', held.stdout)
+        if held.returncode == 0 or not frames or not 200 <= int(frames.group(1)) <= 202:
+            problems.append("a wait on the stepped clock: exit status %d, log %s" % (held.returncode, held.stdout[-2000:]))
     finally:
         shutil.rmtree(folder)
     if problems:

@@ -11,6 +11,7 @@
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
+#include "Platform/Shell/RunLoop.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
@@ -136,6 +137,12 @@ void SetMainScreenScale(float scale)
 void PlatformSetFrameRate(int framesPerSecond)
 {
     Record("PlatformSetFrameRate " + std::to_string(framesPerSecond));
+}
+
+// The shell's tests run on the wall clock; asked every waiting frame, so not recorded.
+double PlatformRealtimeSinceStartup()
+{
+    return ShellRunLoop::now();
 }
 
 void PlatformLoadFirstLevel()
