@@ -12,7 +12,8 @@ driven by touch scripts that wait for the game's log lines.
         the screen kind, and the banner closes, so the title goes on to its last step.
   run 2 (the same device): on the match screen a tap on the grade opens the grade status (against
         Golden/grade-status.png) with the grade, chips and progress the account's chips give by
-        the set's grade table; its button closes it. The prizes near the player's rank open, a tap
+        the set's grade table, the grade's icon in its colour of the screens atlas's description
+        in its place; its button closes it. The prizes near the player's rank open, a tap
         on the first row opens that row's reward (against Golden/reward-info.png) with the kind,
         value and amount of the reward table's row.
 
@@ -34,6 +35,9 @@ PICTURE_SIZE = (40, 46)
 RANDOM_MATCH, GRADE, GRADE_CLOSE = (0, 80), (-105, -45), (0, -92)
 PRIZES, FIRST_PRIZE_ROW = (-80, -218), (0, 50)
 BANNER = (0, 15)
+# The grade status's icon (make_small_popups.py: 36 x 36 at (-85, 48)) and the atlas's description.
+GRADE_ICON = (-85, 48)
+ATLAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Screens", "Atlas", "atlas.json")
 # The banner picture's place on the screen (points from the top left).
 PICTURE_BOX = (30, 85, 290, 365)
 # The screen kind of the web API's profile report (request 12), as the request names it.
@@ -83,6 +87,19 @@ def picture_shown(shot):
         return "the banner's picture is not shown: %d orange and %d blue of %d pixels in its place" % (
             orange, blue, len(pixels))
     return None
+
+
+def icon_shown(shot, sprite):
+    """The sprite's colour over the grade icon's place but its edges; None when shown."""
+    with open(ATLAS, encoding="utf-8") as f:
+        colour = next(image["colour"][:3] for image in json.load(f)["images"] if image["name"] == sprite)
+    image = golden.load(shot)
+    if image is None:
+        return "no screenshot at " + shot
+    off = [(dx, dy, image.getpixel(golden.screen_point(image, GRADE_ICON[0] + dx, GRADE_ICON[1] + dy)))
+           for dx in (-14, 0, 14) for dy in (-14, 0, 14)]
+    off = [p for p in off if max(abs(a - b) for a, b in zip(p[2], colour)) > 8]
+    return "%s's colour %s is not at %s: %s" % (sprite, colour, GRADE_ICON, off) if off else None
 
 
 def grade_of(table, chips):
@@ -162,6 +179,9 @@ def check_runs():
         expected = "grade status: grade %d (%s), chips %d, progress %.3f" % (g, name, chips, share)
         if expected not in lines:
             fail("the grade status shows %s: %s" % (expected, [l for l in lines if l.startswith("grade status")]), second)
+        problem = icon_shown(grade_shot, "grade_icon_%d" % g)
+        if problem:
+            fail("the grade status: " + problem, second)
         kinds = ["currency1", "currency2", "currency3", "ball", "pinset"]
         row = sorted(table["rank_reward_table0.txt"], key=lambda r: (r["grade"], r["rankFrom"]))[1]
         kind = kinds.index(row["rewardKind"]) + 1
