@@ -21,8 +21,9 @@ touch scripts:
         menu and the rewards for linking and inviting beside its invitation button; "Random match"
         opens the match screen with its grade panel and the side menu's four buttons; the marker
         sits where Python puts the account's chips along the six grades' track of the game's
-        grade table; the side menu's item button opens the item list with the table's item, and
-        once it is closed its shop button opens the shop.
+        grade table; the side menu's item button opens the item list with the table's item and
+        its picture (served by the download store, its colour in its place), and once it is
+        closed its shop button opens the shop.
   run 5: the match screen's grade panel's player button opens the player's own profile screen.
 Touch places are the prefab's layout (Content/Game/Start/make_lobby.py) on the 320 x 480 touch
 screen: x = 160 + layout x, y = 240 - layout y."""
@@ -33,6 +34,13 @@ import sys
 import tempfile
 
 from PIL import Image
+
+from check_title import png
+
+# The table's one item's picture, at the language files' address for its text key, and its colour.
+BOOK_PICTURE, BOOK_COLOUR = "Items/Achievement_1.png", (255, 0, 255)
+# The first row's picture in the item list (make_lobby.py: the grid at 100, the picture at -120).
+BOOK_PICTURE_AT = (-120, 100)
 
 
 class Failure(Exception):
@@ -171,6 +179,7 @@ def check_runs():
         shots = {name: os.path.join(work, name + ".png") for name in ("home", "match", "items", "shop", "profile")}
         with again("r4") as run:
             serve(run)
+            run.serve(BOOK_PICTURE, png(32, 32, BOOK_COLOUR))
             run.start(tables=tables, table_version=7, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n40 screenshot %s\n" % shots["home"] + tap(50, 0, 80) +
                       "110 screenshot %s\n" % shots["match"] + tap(120, -39, -118) +
@@ -235,6 +244,12 @@ def check_runs():
         # page label and the table's one item (its name) on the first row.
         if blue(at(items, 0, 0)) or not text_in(items, -60, 40, 104, 116) or not text_in(items, -20, 20, -176, -164):
             fail("the side menu's item button opened the item list: %s at the play button" % (at(items, 0, 0),))
+        # The item's picture over the list's frame, whose atlas call is drawn before it.
+        for dx in (-12, 0, 12):
+            for dy in (-12, 0, 12):
+                p = at(items, BOOK_PICTURE_AT[0] + dx, BOOK_PICTURE_AT[1] + dy)
+                if max(abs(a - b) for a, b in zip(p, BOOK_COLOUR)) > 8:
+                    fail("the item list shows the item's picture at (%d, %d): %s" % (BOOK_PICTURE_AT[0] + dx, BOOK_PICTURE_AT[1] + dy, p))
         # The grade panel's player button opened the player's own profile over the match screen:
         # its link button where the match screen has its background, the play button covered.
         if not blue(at(profile, -40, 112)) or blue(at(profile, 0, 0)) or blue(at(match, -40, 112)):

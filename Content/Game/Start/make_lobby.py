@@ -38,8 +38,8 @@ def ref(path, component=None):
     return kit.ref(ROOT, path, component)
 
 
-def panel(name, script_name, fields, children):
-    return obj(name, [transform(), script("UIPanel"), script(script_name, fields)], children, active=False)
+def panel(name, script_name, fields, children, panel_fields=None):
+    return obj(name, [transform(), script("UIPanel", panel_fields), script(script_name, fields)], children, active=False)
 
 
 def status_bar():
@@ -284,6 +284,12 @@ def last_pins(at):
         "onObjects": [ref(p + "On%d" % i) for i in range(10)], "offObjects": [ref(p + "Off%d" % i) for i in range(10)]})], dots)
 
 
+# The item book's panel draws each material's widgets in one call, queued by its deepest widget:
+# its pictures lie deeper than every atlas widget (8) and caption (9), or the atlas's call, frame
+# included, would cover them.
+BOOK_PICTURE_DEPTH = 10
+
+
 def item_list():
     """The item list the side menu's item button opens (the achievement notifier's list panel):
     the player's overall progress, one page of items at a time with its page buttons."""
@@ -299,12 +305,13 @@ def item_list():
         "ballReward": ref(slot + "BallReward"), "ballIcon": ref(slot + "BallReward/Icon", "UITexture"),
         "currencyReward": ref(slot + "CurrencyReward"), "rewardKindIcon": ref(slot + "CurrencyReward/Kind", "UISprite"),
         "rewardAmountLabel": ref(slot + "CurrencyReward/Amount", "UILabel")})], [
-        obj("Picture", [transform(-120, 0, 32, 32), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
+        obj("Picture", [transform(-120, 0, 32, 32), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": BOOK_PICTURE_DEPTH})]),
         label("ShortName", -10, 10, size=14, depth=9), label("LongName", -10, 10, size=12, depth=9),
         label("ShortSecond", -10, -8, size=12, depth=9), label("LongSecond", -10, -8, size=10, depth=9),
         obj("Completed", [transform(110, 0)], [label("Mark", 0, 0, "done", size=12, depth=9)]),
         sprite("Gauge", 60, -8, 60, 6, "white", (0.3, 0.8, 0.3, 1), depth=8), label("ProgressLabel", 60, 6, size=12, depth=9),
-        obj("BallReward", [transform(110, 0)], [obj("Icon", [transform(0, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})])]),
+        obj("BallReward", [transform(110, 0)], [obj("Icon", [transform(0, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE,
+                                                                                                          "mDepth": BOOK_PICTURE_DEPTH})])]),
         obj("CurrencyReward", [transform(110, 0)], [sprite("Kind", 0, 6, 14, 14, "frame", depth=8), label("Amount", 0, -8, size=12, depth=9)])],
         active=False)
     return panel(name, "PanelItemCollection", {
@@ -318,7 +325,7 @@ def item_list():
         label("PageLabel", 0, -170, size=14, depth=9),
         button("PreviousButton", -110, -170, "<", w=50, h=30), button("NextButton", 110, -170, ">", w=50, h=30),
         kit.press_feedback(obj("CloseButton", [transform(135, 180), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}},
-                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)]))])
+                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)]))], panel_fields={"sortByDepth": 1})
 
 
 def lobby():
