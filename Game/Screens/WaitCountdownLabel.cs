@@ -15,8 +15,12 @@ public class WaitCountdownLabel : MonoBehaviour
         int seconds = (int)PlayerData.GetInstance().GetTimerRemaining();
         if (seconds == lastShown)
             return;
+        bool first = lastShown < 0;
         lastShown = seconds;
-        if (label != null)
-            label.text = Localization.instance.Format(PatternKey, seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+        if (label == null)
+            return;
+        label.text = Localization.instance.Format(PatternKey, seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+        if (first)
+            Debug.Log("wait countdown: " + label.text);
     }
 }

@@ -6,9 +6,9 @@ serving the game's table set (TABLE_SET, tools/TableBuilder's build/GameTables/7
 touch scripts:
 
   run 1 (a new player): the title runs to its last step; the web API keeps the new account.
-  run 2 (the same device, the account given 150 spin tickets and 12 gold): the title leads to the
-        lobby's home screen (status bar, top bar with its home button, play menu, shortcuts),
-        saved as a screenshot; "Random match" opens the match screen (the top bar's back button
+  run 2 (the same device, the account given 150 spin tickets, 12 gold and an hour's gift timer):
+        the title leads to the lobby's home screen (status bar with the timer's countdown, top bar
+        with its home button, play menu, shortcuts), saved as a screenshot; "Random match" opens the match screen (the top bar's back button
         showing), back goes home; "Random match" again, then the match screen's slot shortcut changes
         to phase 10 in mode 3, whose back button returns to the home screen; "Stage" opens the stage-select screen, whose centred slot's enter button selects stage 3
         and opens the stage entry popup, whose play button pays the fee and changes to phase 7, which asks the server for it. A second run from the lobby: the slot-machine shortcut changes to
@@ -91,7 +91,7 @@ def check_runs():
                 accounts = json.load(f)
         if list(accounts) != ["K000001"]:
             fail("run 1 made one account: %s" % accounts)
-        accounts["K000001"].update({"currency2": 150, "balance0": 12})
+        accounts["K000001"].update({"currency2": 150, "balance0": 12, "timerms": 3600000})
 
         def again(name):
             run = GameRun(tools, player, data, setup, os.path.join(work, name))
@@ -137,6 +137,13 @@ def check_runs():
                 fail("the home screen shows its %s button: %s at (%d, %d)" % (name, pixel(x, y), x, y))
         if blue(pixel(0, -120)):
             fail("the home screen's background between the menu and the shortcuts: %s" % (pixel(0, -120),))
+        # The status bar counts the gift timer down from the hour the login gave it (make_lobby.py:
+        # the countdown right of the experience bar).
+        countdown = [line for line in output.splitlines() if line.startswith("wait countdown: ")]
+        if len(countdown) != 1 or not countdown[0].startswith("wait countdown: 00:59:"):
+            fail("the status bar shows the hour's gift timer counting down: %s" % countdown, output)
+        if not any(min(pixel(x, y)) > 180 for x in range(106, 151) for y in range(178, 185)):
+            fail("the status bar draws the countdown right of the experience bar")
 
         # ---- the slot machine and the roulette from the shortcuts ----
         with again("r3") as run:

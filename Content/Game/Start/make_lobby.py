@@ -59,6 +59,9 @@ def status_bar():
               "playerButton": ref(p + "PlayerButton"), "balanceAnimation": ref(p + "SecondBalance", "Animation"),
               "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle",
               "inviteBadge": ref(p + "InviteBadge", "InviteFriendBadge")}
+    # The time left on the player's gift timer, beside the experience bar.
+    wait = label("WaitLabel", 128, 181, size=10)
+    wait["components"].append(script("WaitCountdownLabel", {"label": ref(p + "WaitLabel", "UILabel")}))
     # The friend invited to a match, below the top bar's buttons while the invitation runs.
     invite = obj("InviteBadge", [transform(0, 120), script("InviteFriendBadge", {
         "pictureWidget": ref(p + "InviteBadge/Picture", "UITexture"), "nameLabel": ref(p + "InviteBadge/Name", "UILabel")})],
@@ -68,7 +71,7 @@ def status_bar():
         sprite("Frame", 0, 205, 316, 66),
         obj("Picture", [transform(-135, 222, 28, 28), script("UITexture", {"mPivot": kit.CENTRE})]),
         label("NameLabel", -50, 222, codes=False), sprite("Grade", 135, 222, 24, 24, "frame", depth=1), label("LevelLabel", 80, 222),
-        bar, label("FirstBalanceLabel", -80, 196), balance,
+        bar, wait, label("FirstBalanceLabel", -80, 196), balance,
         button("FirstShopButton", -138, 196, "+", w=24, h=20), button("SecondShopButton", 138, 196, "+", w=24, h=20),
         button("PlayerButton", 0, 196, "Me", w=44, h=20)])
 
