@@ -304,6 +304,21 @@ void FindTouchingManifolds(btDispatcher& dispatcher, float touchDistance, std::v
     }
 }
 
+// A stable sort of a few items in place. std::stable_sort takes a buffer from the heap on every
+// call, which for the dozen manifolds of a small scene cost more than the sort itself.
+template <class Iterator, class Less>
+void InsertionSort(Iterator first, Iterator last, Less less)
+{
+    for (Iterator next = first; next != last; ++next)
+    {
+        auto item = std::move(*next);
+        Iterator at = next;
+        for (; at != first && less(item, *(at - 1)); --at)
+            *at = std::move(*(at - 1));
+        *at = std::move(item);
+    }
+}
+
 // Sorts items by their 64-bit key, a byte at a time from the lowest (stable), skipping the bytes
 // in which every key is alike: keys built of broadphase ids (the bodies' creation numbers, small)
 // are mostly zero bytes, so a few passes sort thousands of items.
@@ -314,7 +329,7 @@ void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
     // the passes' 257 counters; both sorts are stable, so the order is the same.
     if (items.size() <= 64)
     {
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+        InsertionSort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
         return;
     }
     uint64_t used = 0;
@@ -553,11 +568,14 @@ public:
                 size_t last = first + 1;
                 while (last < m_Keyed.size() && m_Keyed[last].key == m_Keyed[first].key)
                     ++last;
-                if (last - first > 1)
-                    std::stable_sort(m_Keyed.begin() + std::ptrdiff_t(first), m_Keyed.begin() + std::ptrdiff_t(last),
-                                     [](const Keyed& a, const Keyed& b) {
-                                         return ManifoldPartsKey(*a.manifold) < ManifoldPartsKey(*b.manifold);
-                                     });
+                const auto byParts = [](const Keyed& a, const Keyed& b) {
+                    return ManifoldPartsKey(*a.manifold) < ManifoldPartsKey(*b.manifold);
+                };
+                // A run is one pair's manifolds, mostly a few (compounds' children touching).
+                if (last - first > 32)
+                    std::stable_sort(m_Keyed.begin() + std::ptrdiff_t(first), m_Keyed.begin() + std::ptrdiff_t(last), byParts);
+                else if (last - first > 1)
+                    InsertionSort(m_Keyed.begin() + std::ptrdiff_t(first), m_Keyed.begin() + std::ptrdiff_t(last), byParts);
                 first = last;
             }
             for (int i = 0; i < count; ++i)
@@ -584,6 +602,21 @@ public:
         if (found)
             touching.swap(m_Touching);
         return found;
+    }
+
+    // As Bullet's with every box updated, but a static body's box is left as it is: it changes
+    // only where the kit moves the body or gives it another shape, which update it there. Set
+    // again, the broad phase would take the box out of its tree of resting boxes and test it
+    // against every moving one, each step.
+    void updateAabbs() override
+    {
+        for (int i = 0; i < m_collisionObjects.size(); ++i)
+        {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY && object->isStaticObject() && !object->isKinematicObject())
+                continue;
+            updateSingleAabb(object);
+        }
     }
 
 protected:

@@ -61,6 +61,32 @@ TEST_F(KitTest, SphereComesToRestOnABoxAndSleeps)
     EXPECT_FALSE(ball->isSleeping());
 }
 
+// A static body's box is not computed again each step: moved or given a larger shape, the body
+// is met where it is now (a ball falling past its old box would find no pair and fall through).
+TEST_F(KitTest, AStaticBoxMovedOrGrownIsMetWhereItIsNow)
+{
+    KitActor* floor = StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{1.0f, 0.5f, 1.0f});
+    const float radius = 0.3f;
+    KitActor* ball = DynamicSphere(Vec3{0.0f, 1.0f, 0.0f}, radius);
+    Step(0.02f, 100);
+    EXPECT_NEAR(ball->getGlobalPose().position.y, radius, 0.011f);
+
+    Pose lowered = floor->getGlobalPose();
+    lowered.position.y = -2.5f;
+    floor->setGlobalPose(lowered);
+    ball->wakeUp(0.4f);
+    Step(0.02f, 150);
+    EXPECT_NEAR(ball->getGlobalPose().position.y, -2.0f + radius, 0.011f);
+
+    floor->getShapes()[0]->setDimensions(Vec3{4.0f, 0.5f, 1.0f});
+    Pose aside = ball->getGlobalPose();
+    aside.position = Vec3{3.0f, -1.0f, 0.0f};
+    ball->setGlobalPose(aside);
+    Step(0.02f, 150);
+    EXPECT_NEAR(ball->getGlobalPose().position.x, 3.0f, 0.01f);
+    EXPECT_NEAR(ball->getGlobalPose().position.y, -2.0f + radius, 0.011f);
+}
+
 // A scene nothing steps takes none of Bullet's default pools (4096 contact manifolds of four
 // points each, over 3 MB, and 4096 collision pairs); stepped all the same, its bodies still meet.
 TEST_F(KitTest, AParkingSceneTakesNoContactPoolsAndItsBodiesStillMeet)
