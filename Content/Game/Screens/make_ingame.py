@@ -271,9 +271,10 @@ def overlay(solo=False):
         [obj("Normal", [transform()], [label("Text", 0, 0, "Swipe to throw", width=260)]),
          obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 40, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
              active=False)], 0, HEIGHT // 2 - 140)
-    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 190, 40, "frame"),
+    # The first-frame hint's frame ends above the turn's popup, whose top is 185 points above the centre.
+    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 190, 36, "frame"),
                                                                      label("Text", 0, 0, "Knock down all ten!", width=180, size=16)],
-                      0, HEIGHT // 2 - 40)
+                      0, HEIGHT // 2 - 34)
     marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
     help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 80, "frame"),
                                                                    label("Text", 0, 0, "Items help you score.", width=250)])
