@@ -4,7 +4,12 @@
 // finishing its work) and an input frame (its layout pass and a press on no control, nothing
 // drawn). Prints the time per frame of both and the ratios laid out / fixed. The built-in skin,
 // shaders and font come from the GUI end-to-end content's built-in file.
+// `--profile N` runs only input frames, 20 to warm up and N laid out, then the same at the fixed
+// rectangles, for instruction counts under callgrind: collected in GUIManager::DispatchEvent and
+// split with --dump-before=CallStaticMethodInClass (the mode is set before each run of frames).
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,8 +111,9 @@ double MicrosecondsPerFrame(void (*frameFunction)())
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int profileFrames = argc == 3 && std::strcmp(argv[1], "--profile") == 0 ? std::atoi(argv[2]) : 0;
     InitializeEngineRuntime();
     std::string dataFolder;
     bool ready = StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_GUI_LAYOUT_ASSEMBLY, kScriptsAssembly}},
@@ -129,6 +135,23 @@ int main()
         if (!dataFolder.empty())
             DeleteRecursive(dataFolder);
         return 1;
+    }
+    if (profileFrames > 0)
+    {
+        // Each mode set again after its warm-up frames (the code compiled on first use), so that
+        // the counts split into warm-up and measured frames.
+        for (int mode : {1, 0})
+        {
+            SetMode(frame, mode);
+            for (int i = 0; i < 20; ++i)
+                InputFrame();
+            SetMode(frame, mode);
+            for (int i = 0; i < profileFrames; ++i)
+                InputFrame();
+        }
+        if (!dataFolder.empty())
+            DeleteRecursive(dataFolder);
+        return 0;
     }
     const double laidOutRepaint = MicrosecondsPerFrame(RepaintFrame);
     const double laidOutInput = MicrosecondsPerFrame(InputFrame);

@@ -81,6 +81,9 @@ struct GUIState
     GUIIDState* idState = nullptr;
     EventRecord* currentEvent = nullptr;  // the master Event's record during a pass
     SInt32 guiCallDepth = 0;
+    // Grows with every change of a style's value made through the scripting API (the layout
+    // places a repeated tree again only when it moved).
+    UInt32 styleChanges = 0;
 
     GUIState();
     ~GUIState();

@@ -47,6 +47,13 @@ namespace KorvaEngine
 
         public extern EventType rawType { [MethodImpl(MethodImplOptions.InternalCall)] get; }
 
+        // rawType read from the native record, whose first field it is (the layout asks it for every
+        // reservation; a released record's null pointer faults into a NullReferenceException).
+        internal EventType recordType
+        {
+            get { unsafe { return (EventType)(*(int*)nativePtr); } }
+        }
+
         public extern EventType type
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;

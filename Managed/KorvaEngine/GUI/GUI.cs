@@ -39,6 +39,13 @@ namespace KorvaEngine
             set { s_ScrollTroughSide = value; }
         }
 
+        // The current skin without the check that OnGUI runs, for a control whose reservation
+        // checks it next; null before the first OnGUI.
+        internal static GUISkin CurrentSkinUnchecked
+        {
+            get { return s_Skin; }
+        }
+
         internal static GUISkin GetCurrentSkin()
         {
             GUIUtility.CheckOnGUI();

@@ -14,12 +14,14 @@ namespace KorvaEngine
         const string kHorizontalScrollbarSuffix = "HorizontalScrollbar";
 
         static GUISkin Skin { get { return GUI.GetCurrentSkin(); } }
+        // For the controls that reserve their content's rectangle next, which checks that OnGUI runs.
+        static GUISkin ReservingSkin { get { return GUI.CurrentSkinUnchecked ?? GUI.GetCurrentSkin(); } }
 
         // Without options no empty option array is made for each call.
-        public static void Label(string text) { DoLabel(GUIContent.Temp(text), Skin.labelStyle, null); }
-        public static void Label(string text, params LayoutOption[] options) { DoLabel(GUIContent.Temp(text), Skin.labelStyle, options); }
-        public static void Label(Texture image, params LayoutOption[] options) { DoLabel(GUIContent.Temp(image), Skin.labelStyle, options); }
-        public static void Label(GUIContent content, params LayoutOption[] options) { DoLabel(content, Skin.labelStyle, options); }
+        public static void Label(string text) { DoLabel(GUIContent.Temp(text), ReservingSkin.labelStyle, null); }
+        public static void Label(string text, params LayoutOption[] options) { DoLabel(GUIContent.Temp(text), ReservingSkin.labelStyle, options); }
+        public static void Label(Texture image, params LayoutOption[] options) { DoLabel(GUIContent.Temp(image), ReservingSkin.labelStyle, options); }
+        public static void Label(GUIContent content, params LayoutOption[] options) { DoLabel(content, ReservingSkin.labelStyle, options); }
         public static void Label(string text, GUIStyle style, params LayoutOption[] options) { DoLabel(GUIContent.Temp(text), style, options); }
         public static void Label(Texture image, GUIStyle style, params LayoutOption[] options) { DoLabel(GUIContent.Temp(image), style, options); }
         public static void Label(GUIContent content, GUIStyle style, params LayoutOption[] options) { DoLabel(content, style, options); }
@@ -29,9 +31,9 @@ namespace KorvaEngine
             GUI.Label(GUILayoutUtility.ReserveRect(content, style, options), content, style);
         }
 
-        public static void Box(string text, params LayoutOption[] options) { DoBox(GUIContent.Temp(text), Skin.boxStyle, options); }
-        public static void Box(Texture image, params LayoutOption[] options) { DoBox(GUIContent.Temp(image), Skin.boxStyle, options); }
-        public static void Box(GUIContent content, params LayoutOption[] options) { DoBox(content, Skin.boxStyle, options); }
+        public static void Box(string text, params LayoutOption[] options) { DoBox(GUIContent.Temp(text), ReservingSkin.boxStyle, options); }
+        public static void Box(Texture image, params LayoutOption[] options) { DoBox(GUIContent.Temp(image), ReservingSkin.boxStyle, options); }
+        public static void Box(GUIContent content, params LayoutOption[] options) { DoBox(content, ReservingSkin.boxStyle, options); }
         public static void Box(string text, GUIStyle style, params LayoutOption[] options) { DoBox(GUIContent.Temp(text), style, options); }
         public static void Box(Texture image, GUIStyle style, params LayoutOption[] options) { DoBox(GUIContent.Temp(image), style, options); }
         public static void Box(GUIContent content, GUIStyle style, params LayoutOption[] options) { DoBox(content, style, options); }
@@ -41,9 +43,9 @@ namespace KorvaEngine
             GUI.Box(GUILayoutUtility.ReserveRect(content, style, options), content, style);
         }
 
-        public static bool Button(string text, params LayoutOption[] options) { return DoButton(GUIContent.Temp(text), Skin.buttonStyle, options); }
-        public static bool Button(Texture image, params LayoutOption[] options) { return DoButton(GUIContent.Temp(image), Skin.buttonStyle, options); }
-        public static bool Button(GUIContent content, params LayoutOption[] options) { return DoButton(content, Skin.buttonStyle, options); }
+        public static bool Button(string text, params LayoutOption[] options) { return DoButton(GUIContent.Temp(text), ReservingSkin.buttonStyle, options); }
+        public static bool Button(Texture image, params LayoutOption[] options) { return DoButton(GUIContent.Temp(image), ReservingSkin.buttonStyle, options); }
+        public static bool Button(GUIContent content, params LayoutOption[] options) { return DoButton(content, ReservingSkin.buttonStyle, options); }
         public static bool Button(string text, GUIStyle style, params LayoutOption[] options) { return DoButton(GUIContent.Temp(text), style, options); }
         public static bool Button(Texture image, GUIStyle style, params LayoutOption[] options) { return DoButton(GUIContent.Temp(image), style, options); }
         public static bool Button(GUIContent content, GUIStyle style, params LayoutOption[] options) { return DoButton(content, style, options); }
@@ -53,9 +55,9 @@ namespace KorvaEngine
             return GUI.Button(GUILayoutUtility.ReserveRect(content, style, options), content, style);
         }
 
-        public static bool HoldButton(string text, params LayoutOption[] options) { return DoHoldButton(GUIContent.Temp(text), Skin.buttonStyle, options); }
-        public static bool HoldButton(Texture image, params LayoutOption[] options) { return DoHoldButton(GUIContent.Temp(image), Skin.buttonStyle, options); }
-        public static bool HoldButton(GUIContent content, params LayoutOption[] options) { return DoHoldButton(content, Skin.buttonStyle, options); }
+        public static bool HoldButton(string text, params LayoutOption[] options) { return DoHoldButton(GUIContent.Temp(text), ReservingSkin.buttonStyle, options); }
+        public static bool HoldButton(Texture image, params LayoutOption[] options) { return DoHoldButton(GUIContent.Temp(image), ReservingSkin.buttonStyle, options); }
+        public static bool HoldButton(GUIContent content, params LayoutOption[] options) { return DoHoldButton(content, ReservingSkin.buttonStyle, options); }
         public static bool HoldButton(string text, GUIStyle style, params LayoutOption[] options) { return DoHoldButton(GUIContent.Temp(text), style, options); }
         public static bool HoldButton(Texture image, GUIStyle style, params LayoutOption[] options) { return DoHoldButton(GUIContent.Temp(image), style, options); }
         public static bool HoldButton(GUIContent content, GUIStyle style, params LayoutOption[] options) { return DoHoldButton(content, style, options); }
@@ -65,9 +67,9 @@ namespace KorvaEngine
             return GUI.HoldButton(GUILayoutUtility.ReserveRect(content, style, options), content, style);
         }
 
-        public static bool Toggle(bool value, string text, params LayoutOption[] options) { return DoToggle(value, GUIContent.Temp(text), Skin.toggleStyle, options); }
-        public static bool Toggle(bool value, Texture image, params LayoutOption[] options) { return DoToggle(value, GUIContent.Temp(image), Skin.toggleStyle, options); }
-        public static bool Toggle(bool value, GUIContent content, params LayoutOption[] options) { return DoToggle(value, content, Skin.toggleStyle, options); }
+        public static bool Toggle(bool value, string text, params LayoutOption[] options) { return DoToggle(value, GUIContent.Temp(text), ReservingSkin.toggleStyle, options); }
+        public static bool Toggle(bool value, Texture image, params LayoutOption[] options) { return DoToggle(value, GUIContent.Temp(image), ReservingSkin.toggleStyle, options); }
+        public static bool Toggle(bool value, GUIContent content, params LayoutOption[] options) { return DoToggle(value, content, ReservingSkin.toggleStyle, options); }
         public static bool Toggle(bool value, string text, GUIStyle style, params LayoutOption[] options) { return DoToggle(value, GUIContent.Temp(text), style, options); }
         public static bool Toggle(bool value, Texture image, GUIStyle style, params LayoutOption[] options) { return DoToggle(value, GUIContent.Temp(image), style, options); }
         public static bool Toggle(bool value, GUIContent content, GUIStyle style, params LayoutOption[] options) { return DoToggle(value, content, style, options); }
@@ -210,8 +212,7 @@ namespace KorvaEngine
 
         static void BeginLine(GUIContent content, GUIStyle style, LayoutOption[] options, bool vertical)
         {
-            LayoutGroup group = GUILayoutUtility.BeginLayoutGroup(style, options, typeof(LayoutGroup));
-            group.isVertical = vertical;
+            LayoutGroup group = GUILayoutUtility.BeginLine(style, options, vertical);
             if (!ReferenceEquals(style, GUIStyle.none) || !ReferenceEquals(content, GUIContent.none))
                 GUI.Box(group.rect, content, style);
         }
@@ -243,7 +244,7 @@ namespace KorvaEngine
             GUIUtility.CheckOnGUI();
             if (Event.current.type == EventType.Used)
                 return;
-            GUILayoutUtility.current.currentGroup.previousEntries = null;
+            GUILayoutUtility.current.currentGroup.EndReservations();
             GUILayoutUtility.current.groupStack.Pop();
             GUILayoutUtility.current.currentGroup = GUILayoutUtility.current.groupStack.Peek();
             GUI.EndClipGroup();

@@ -6,7 +6,10 @@ namespace KorvaEngine
 {
     // The layout trees between GUI events: one per behaviour and one per window. The Layout event
     // builds a tree from the controls' reservations and places it; every later event replays the
-    // same reservations, each taking the rectangle its entry received.
+    // same reservations, each taking the rectangle its entry received. A behaviour's Layout event
+    // that makes the reservations of the one before again, with no style changed, keeps the tree
+    // and its rectangles: each reservation is checked against the entry in its place, and the
+    // first that differs continues the tree anew from there, placed by the passes.
     public class GUILayoutUtility
     {
         public sealed class LayoutCache
@@ -14,6 +17,14 @@ namespace KorvaEngine
             internal LayoutGroup currentGroup = new LayoutGroup();
             internal Stack<LayoutGroup> groupStack = new Stack<LayoutGroup>();
             internal LayoutGroup windowGroup = new LayoutGroup();
+            // The cache the current one stands for (current only).
+            internal LayoutCache owner;
+
+            // A behaviour's tree: placed by the passes of a finished Layout event; that event changed
+            // no style (by the style change count at its beginning and end); it was placed at this
+            // screen size. A Layout event's reservations are under way, and have differed.
+            internal bool placed, quietBefore, reserving, changed;
+            internal int changesAtBegin, placedWidth, placedHeight;
 
             public LayoutCache()
             {
@@ -25,6 +36,7 @@ namespace KorvaEngine
                 currentGroup = other.currentGroup;
                 groupStack = other.groupStack;
                 windowGroup = other.windowGroup;
+                owner = other.owner;
             }
         }
 
@@ -46,27 +58,84 @@ namespace KorvaEngine
             current.currentGroup = cache.currentGroup;
             current.groupStack = cache.groupStack;
             current.windowGroup = cache.windowGroup;
+            current.owner = cache;
             return cache;
         }
 
-        // Other events than Layout replay the tree the selection just made current.
+        // The number of the Layout event under way, for what an event asks once of a style.
+        internal static int layoutEvent;
+
+        static void NextLayoutEvent()
+        {
+            if (++layoutEvent == 0)
+                ++layoutEvent;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)] static extern int Internal_GetReservationState(out int styleChanges);
+
+        // The event's type for a reservation, with what the engine is asked in one call: whether
+        // OnGUI runs (outside it throws, as GUIUtility.CheckOnGUI does, when asked to check) and the
+        // style change count. A reservation may repeat the kept entry in its place only while no
+        // style changed since the Layout event began: an entry measured before a change would not
+        // be measured again. The type is the event record's own: Layout and Used are the same as
+        // Event.type gives, and every other type is replayed alike.
+        static EventType ReservationEvent(bool checkOnGUI, out bool stylesUnchanged)
+        {
+            EventType type = Event.current.recordType;
+            int changes;
+            if (Internal_GetReservationState(out changes) == 0 && checkOnGUI)
+                throw new ArgumentException("You can only call GUI functions from inside OnGUI.");
+            stylesUnchanged = current.owner != null && changes == current.owner.changesAtBegin;
+            return type;
+        }
+
+        // A change of the tree under reservation: its passes must run.
+        internal static void NoteTreeChanged()
+        {
+            if (current.owner != null)
+                current.owner.changed = true;
+        }
+
+        // Other events than Layout replay the tree the selection just made current. A placed tree is
+        // kept for the Layout event to repeat; one whose Layout event did not finish is made anew.
         internal static void Begin(int instanceID)
         {
             LayoutCache cache = SelectCache(instanceID, false);
-            if (Event.current.type == EventType.Layout)
+            if (Event.current.type != EventType.Layout)
+                return;
+            NextLayoutEvent();
+            // After a Layout event that changed a style its entries may have been measured in
+            // states other than the one the next reservations see.
+            bool repeat = cache.placed && !cache.reserving && cache.quietBefore;
+            cache.reserving = true;
+            cache.changed = !repeat;
+            cache.changesAtBegin = GUIStyle.Internal_GetChangeCount();
+            if (repeat)
             {
-                current.currentGroup = cache.currentGroup = LayoutGroup.Following(cache.currentGroup);
-                current.groupStack.Clear();
-                current.groupStack.Push(current.currentGroup);
-                current.windowGroup = cache.windowGroup = LayoutGroup.Following(cache.windowGroup);
+                cache.currentGroup.BeginRepeat();
+                cache.currentGroup.kept = true;
+                cache.windowGroup.BeginRepeat();
             }
+            else
+            {
+                cache.currentGroup = LayoutGroup.Following(cache.currentGroup);
+                cache.windowGroup = LayoutGroup.Following(cache.windowGroup);
+            }
+            current.currentGroup = cache.currentGroup;
+            current.windowGroup = cache.windowGroup;
+            current.groupStack.Clear();
+            current.groupStack.Push(current.currentGroup);
         }
 
+        // A window's tree is always made anew and placed: its passes move the native window.
         internal static void BeginWindow(int windowID, GUIStyle style, LayoutOption[] options)
         {
             LayoutCache cache = SelectCache(windowID, true);
             if (Event.current.type == EventType.Layout)
             {
+                NextLayoutEvent();
+                cache.changed = true;
+                cache.placed = false;
                 current.currentGroup = cache.currentGroup = LayoutGroup.Following(cache.currentGroup);
                 current.currentGroup.style = style;
                 current.currentGroup.windowID = windowID;
@@ -87,8 +156,39 @@ namespace KorvaEngine
             measurePass = ++s_LastPass == 0 ? ++s_LastPass : s_LastPass;
         }
 
+        // Ends the Layout event's reservations: false when they repeated those of the placed tree,
+        // which keeps its rectangles (the next events take them from the first entries again).
+        static bool EndReservations(bool placedToScreen)
+        {
+            LayoutCache cache = current.owner;
+            if (cache == null)
+                return true;
+            // Groups left open end here too (their Layout event placed no whole tree).
+            foreach (LayoutGroup open in current.groupStack)
+                open.EndReservations();
+            cache.currentGroup.EndReservations();
+            cache.windowGroup.EndReservations();
+            cache.currentGroup.ResetCursor();
+            cache.windowGroup.ResetCursor();
+            bool whole = placedToScreen && current.groupStack.Count == 1 && ReferenceEquals(current.currentGroup, cache.currentGroup);
+            bool quiet = GUIStyle.Internal_GetChangeCount() == cache.changesAtBegin;
+            int width = Screen.width, height = Screen.height;
+            bool repeated = cache.placed && !cache.changed && quiet && whole && width == cache.placedWidth &&
+                            height == cache.placedHeight;
+            cache.quietBefore = quiet;
+            cache.reserving = false;
+            if (repeated)
+                return false;
+            cache.placed = whole;
+            cache.placedWidth = width;
+            cache.placedHeight = height;
+            return true;
+        }
+
         internal static void Layout()
         {
+            if (!EndReservations(true))
+                return;
             BeginPass();
             try
             {
@@ -119,6 +219,7 @@ namespace KorvaEngine
 
         internal static void LayoutFullScreen()
         {
+            EndReservations(false);
             BeginPass();
             try
             {
@@ -140,6 +241,7 @@ namespace KorvaEngine
             LayoutGroup group = current.currentGroup;
             if (group == null)
                 return 0;
+            EndReservations(false);
             BeginPass();
             try
             {
@@ -227,27 +329,48 @@ namespace KorvaEngine
 
         internal static LayoutGroup BeginLayoutGroup(GUIStyle style, LayoutOption[] options, Type groupType)
         {
-            return OpenGroup(current.currentGroup, style, options, groupType);
+            return OpenGroup(current.currentGroup, style, options, groupType, true, false);
+        }
+
+        // A row or a column: the group of a repeated reservation is kept.
+        internal static LayoutGroup BeginLine(GUIStyle style, LayoutOption[] options, bool vertical)
+        {
+            return OpenGroup(current.currentGroup, style, options, typeof(LayoutGroup), vertical, true);
         }
 
         // Areas are not arranged with their neighbours: they go to the free-standing window group.
         internal static LayoutGroup BeginLayoutArea(GUIStyle style, Type groupType)
         {
-            return OpenGroup(current.windowGroup, style, null, groupType);
+            return OpenGroup(current.windowGroup, style, null, groupType, true, false);
         }
 
-        static LayoutGroup OpenGroup(LayoutGroup parent, GUIStyle style, LayoutOption[] options, Type groupType)
+        static LayoutGroup OpenGroup(LayoutGroup parent, GUIStyle style, LayoutOption[] options, Type groupType, bool vertical,
+                                     bool repeatable)
         {
             LayoutGroup group;
-            EventType type = Event.current.type;
-            if (type == EventType.Layout || type == EventType.Used)
+            bool stylesUnchanged;
+            EventType type = ReservationEvent(false, out stylesUnchanged);
+            LayoutGroup kept =
+                type == EventType.Layout && repeatable && stylesUnchanged ? parent.KeepRepeatedGroup(style, options, vertical) : null;
+            if (kept != null)
+            {
+                group = kept;
+                group.BeginRepeat();
+            }
+            else if (type == EventType.Layout || type == EventType.Used)
             {
                 group = CreateGroup(groupType);
                 group.style = style;
+                group.isVertical = vertical;
                 if (options != null)
                     group.ApplyOptions(options);
                 if (type == EventType.Layout)
+                {
                     group.TakePreviousEntries(parent.PreviousEntry() as LayoutGroup);
+                    if (repeatable)
+                        group.ReservedAsGroup(options);
+                    group.SaveReserved();
+                }
                 parent.Add(group);
             }
             else
@@ -265,7 +388,7 @@ namespace KorvaEngine
 
         internal static void EndLayoutGroup()
         {
-            current.currentGroup.previousEntries = null;
+            current.currentGroup.EndReservations();
             current.groupStack.Pop();
             current.currentGroup = current.groupStack.Peek();
         }
@@ -288,40 +411,58 @@ namespace KorvaEngine
         public static Rect ReserveAspectRect(float aspect) { return DoReserveAspectRect(aspect, null); }
         public static Rect ReserveAspectRect(float aspect, params LayoutOption[] options) { return DoReserveAspectRect(aspect, options); }
 
+        // Every reservation of every event comes here: what is not repeated is apart.
         static Rect DoReserveRect(GUIContent content, GUIStyle style, LayoutOption[] options)
         {
-            GUIUtility.CheckOnGUI();
-            switch (Event.current.type)
+            bool stylesUnchanged;
+            EventType type = ReservationEvent(true, out stylesUnchanged);
+            if (type == EventType.Layout)
             {
-                case EventType.Layout:
-                    if (style.HeightDependsOnWidth)
-                    {
-                        LayoutGroup group = current.currentGroup;
-                        WrappedTextLayoutEntry previous = group.PreviousEntry() as WrappedTextLayoutEntry;
-                        WrappedTextLayoutEntry entry = previous != null ? previous.Reuse(style, content, options) : null;
-                        group.Add(entry ?? new WrappedTextLayoutEntry(style, content, options));
-                    }
-                    else
-                    {
-                        Vector2 size = style.CalcSize(content);
-                        current.currentGroup.Add(new LayoutEntry(size.x, size.x, size.y, size.y, style, options));
-                    }
-                    return placeholderRect;
-                case EventType.Used:
-                    return placeholderRect;
-                default:
-                    return current.currentGroup.GetNext().rect;
+                if (!stylesUnchanged || current.currentGroup.KeepRepeatedContent(style, content, options) == null)
+                    AddContentEntry(content, style, options);
+                return placeholderRect;
             }
+            if (type == EventType.Used)
+                return placeholderRect;
+            return current.currentGroup.GetNext().rect;
+        }
+
+        static void AddContentEntry(GUIContent content, GUIStyle style, LayoutOption[] options)
+        {
+            LayoutGroup group = current.currentGroup;
+            LayoutEntry entry;
+            if (style.HeightDependsOnWidth)
+            {
+                WrappedTextLayoutEntry previous = group.PreviousEntry() as WrappedTextLayoutEntry;
+                entry = (previous != null ? previous.Reuse(style, content, options) : null) ??
+                        new WrappedTextLayoutEntry(style, content, options);
+            }
+            else
+            {
+                Vector2 size = style.CalcSize(content);
+                entry = new LayoutEntry(size.x, size.x, size.y, size.y, style, options);
+            }
+            if (ReferenceEquals(content.image, null))
+                entry.ReservedAs(content.text, options);
+            group.Add(entry);
         }
 
         static Rect DoReserveRect(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle style,
                                   LayoutOption[] options)
         {
-            switch (Event.current.type)
+            bool stylesUnchanged;
+            switch (ReservationEvent(false, out stylesUnchanged))
             {
                 case EventType.Layout:
-                    current.currentGroup.Add(new LayoutEntry(minWidth, maxWidth, minHeight, maxHeight, style, options));
+                {
+                    LayoutGroup group = current.currentGroup;
+                    if (stylesUnchanged && group.KeepRepeatedSize(minWidth, maxWidth, minHeight, maxHeight, style, options) != null)
+                        return placeholderRect;
+                    var entry = new LayoutEntry(minWidth, maxWidth, minHeight, maxHeight, style, options);
+                    entry.ReservedAs(minWidth, maxWidth, minHeight, maxHeight, options);
+                    group.Add(entry);
                     return placeholderRect;
+                }
                 case EventType.Used:
                     return placeholderRect;
                 default:

@@ -31,8 +31,9 @@ namespace KorvaEngine
         public int composition;
     }
 
-    // What a measurement of a style depends on besides the content (the native side fills it):
-    // a laid-out label keeps its measured size while this and its text stay the same.
+    // What a measurement of a style depends on besides the content, and its margins (the native
+    // side fills it): a laid-out label keeps its measured size while this and its text stay the
+    // same, and a repeated layout its rectangles.
     [StructLayout(LayoutKind.Sequential)]
     internal struct GUIStyleMeasureState
     {
@@ -41,13 +42,16 @@ namespace KorvaEngine
         public int paddingLeft, paddingRight, paddingTop, paddingBottom;
         public int fontSize, fontStyle, alignment, imagePosition;
         public int flags;
+        public int marginLeft, marginRight, marginTop, marginBottom;
 
         public bool SameAs(ref GUIStyleMeasureState other)
         {
             return font == other.font && fixedWidth == other.fixedWidth && fixedHeight == other.fixedHeight &&
                    paddingLeft == other.paddingLeft && paddingRight == other.paddingRight && paddingTop == other.paddingTop &&
                    paddingBottom == other.paddingBottom && fontSize == other.fontSize && fontStyle == other.fontStyle &&
-                   alignment == other.alignment && imagePosition == other.imagePosition && flags == other.flags;
+                   alignment == other.alignment && imagePosition == other.imagePosition && flags == other.flags &&
+                   marginLeft == other.marginLeft && marginRight == other.marginRight && marginTop == other.marginTop &&
+                   marginBottom == other.marginBottom;
         }
     }
 
@@ -87,6 +91,7 @@ namespace KorvaEngine
         // Called by the engine after it has read the native value.
         internal void Apply()
         {
+            Internal_NoteChange();
             cachedFont = GetFontInternal();
             for (int i = 0; i < 8; ++i)
                 GetStyleState(i).RefreshBackground();
@@ -392,6 +397,40 @@ namespace KorvaEngine
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)] static extern void Internal_GetMeasureState(IntPtr target, out GUIStyleMeasureState state);
+
+        // A number that grows whenever the value of any style changes (a setter given a new value, a
+        // style's offset edge written, a style's font or the default font set, a skin's style read
+        // anew): a layout whose reservations repeat is placed again only if it moved.
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern int Internal_GetChangeCount();
+        [MethodImpl(MethodImplOptions.InternalCall)] internal static extern void Internal_NoteChange();
+
+        // The number of this style's measured states that differed from the one before, brought
+        // up to date once per Layout event (numbered by the layout): an entry measured at an older
+        // version is measured again.
+        int m_VersionEvent;
+        int m_Version;
+        GUIStyleMeasureState m_VersionState;
+
+        internal int LayoutVersion(int layoutEvent)
+        {
+            if (m_VersionEvent != layoutEvent)
+                RefreshVersion(layoutEvent);
+            return m_Version;
+        }
+
+        // Apart from LayoutVersion, which every reservation asks: its state would be cleared on
+        // every call.
+        void RefreshVersion(int layoutEvent)
+        {
+            m_VersionEvent = layoutEvent;
+            GUIStyleMeasureState state;
+            Internal_GetMeasureState(nativePtr, out state);
+            if (!state.SameAs(ref m_VersionState))
+            {
+                m_VersionState = state;
+                ++m_Version;
+            }
+        }
 
         // The shared empty style: controls compare with it to see that no style was given.
         public static GUIStyle none

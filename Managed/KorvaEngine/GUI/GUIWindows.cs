@@ -138,12 +138,14 @@ namespace KorvaEngine
             GUILayoutUtility.LayoutCache cache = GUILayoutUtility.current;
             LayoutGroup currentGroup = cache.currentGroup, windowGroup = cache.windowGroup;
             var groupStack = cache.groupStack;
+            GUILayoutUtility.LayoutCache owner = cache.owner;
             Matrix4x4 kept = matrix;
             Internal_BeginWindows();
             matrix = kept;
             cache.currentGroup = currentGroup;
             cache.windowGroup = windowGroup;
             cache.groupStack = groupStack;
+            cache.owner = owner;
         }
 
         internal static void EndWindows()
@@ -151,10 +153,12 @@ namespace KorvaEngine
             GUILayoutUtility.LayoutCache cache = GUILayoutUtility.current;
             LayoutGroup currentGroup = cache.currentGroup, windowGroup = cache.windowGroup;
             var groupStack = cache.groupStack;
+            GUILayoutUtility.LayoutCache owner = cache.owner;
             Internal_EndWindows();
             cache.currentGroup = currentGroup;
             cache.windowGroup = windowGroup;
             cache.groupStack = groupStack;
+            cache.owner = owner;
         }
     }
 }

@@ -12,6 +12,17 @@ namespace KorvaEngine
         // The style's margin record (a style keeps the same one for its life), asked once.
         RectOffset m_StyleMargin;
 
+        // How the entry was reserved, for the next Layout event to see a reservation repeat it: by
+        // its text or its sizes, its style at the style's version then, and its options. An entry
+        // taken again is kept; the passes start it from what it was reserved with.
+        const int kNotRepeatable = 0, kContent = 1, kSized = 2, kGroup = 3;
+        int m_Reserved;
+        string m_ReservedText;
+        float m_ReservedMinWidth, m_ReservedMaxWidth, m_ReservedMinHeight, m_ReservedMaxHeight;
+        LayoutOption[] m_ReservedOptions;
+        int m_StyleVersion;
+        internal bool kept;
+
         internal static Rect placeholderRect = new Rect(0, 0, 1, 1);
         protected static int debugIndent;
 
@@ -53,6 +64,74 @@ namespace KorvaEngine
         {
             get { return m_Style != null && ReferenceEquals(m_Style, GUILayoutUtility.s_GapStyle); }
         }
+
+        internal void ReservedAs(string text, LayoutOption[] options)
+        {
+            Reserved(kContent, options);
+            m_ReservedText = text;
+        }
+
+        internal void ReservedAs(float minWidth, float maxWidth, float minHeight, float maxHeight, LayoutOption[] options)
+        {
+            Reserved(kSized, options);
+            m_ReservedMinWidth = minWidth;
+            m_ReservedMaxWidth = maxWidth;
+            m_ReservedMinHeight = minHeight;
+            m_ReservedMaxHeight = maxHeight;
+        }
+
+        internal void ReservedAsGroup(LayoutOption[] options)
+        {
+            Reserved(kGroup, options);
+        }
+
+        // The options are copied: a caller may fill the same array differently next time.
+        void Reserved(int kind, LayoutOption[] options)
+        {
+            m_Reserved = kind;
+            m_ReservedOptions = options != null && options.Length != 0 ? (LayoutOption[])options.Clone() : null;
+            m_StyleVersion = m_Style.LayoutVersion(GUILayoutUtility.layoutEvent);
+        }
+
+        internal bool RepeatsContent(GUIStyle style, GUIContent content, LayoutOption[] options)
+        {
+            if (m_Reserved != kContent || !ReferenceEquals(style, m_Style) || !ReferenceEquals(content.image, null))
+                return false;
+            string text = content.text;
+            return (ReferenceEquals(text, m_ReservedText) || text == m_ReservedText) && SameReservation(style, options);
+        }
+
+        internal bool RepeatsSize(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle style,
+                                  LayoutOption[] options)
+        {
+            return m_Reserved == kSized && m_ReservedMinWidth == minWidth && m_ReservedMaxWidth == maxWidth &&
+                   m_ReservedMinHeight == minHeight && m_ReservedMaxHeight == maxHeight && SameReservation(style, options);
+        }
+
+        internal bool RepeatsGroup(GUIStyle style, LayoutOption[] options)
+        {
+            return m_Reserved == kGroup && SameReservation(style, options);
+        }
+
+        bool SameReservation(GUIStyle style, LayoutOption[] options)
+        {
+            if (options == null && m_ReservedOptions == null)
+                return ReferenceEquals(style, m_Style) && m_StyleVersion == style.LayoutVersion(GUILayoutUtility.layoutEvent);
+            if (!ReferenceEquals(style, m_Style))
+                return false;
+            int count = options != null ? options.Length : 0;
+            if (count != (m_ReservedOptions != null ? m_ReservedOptions.Length : 0))
+                return false;
+            for (int i = 0; i < count; ++i)
+            {
+                if (options[i].kind != m_ReservedOptions[i].kind || !Equals(options[i].value, m_ReservedOptions[i].value))
+                    return false;
+            }
+            return m_StyleVersion == style.LayoutVersion(GUILayoutUtility.layoutEvent);
+        }
+
+        // A kept entry back to what it was reserved with, for the passes to place it anew.
+        internal virtual void RestoreReserved() { }
 
         public virtual void CalcWidth() { }
         public virtual void CalcHeight() { }

@@ -92,12 +92,119 @@ namespace KorvaEngine
         // an entry at the same place may be taken again with what it measured.
         internal List<LayoutEntry> previousEntries;
 
+        // While the reservations of a Layout event repeat those of the tree kept from the one before,
+        // the group keeps its entries: the cursor is at the next to repeat.
+        internal bool replaying;
+
+        // What the passes change and the group was reserved with.
+        float m_ReservedMinWidth, m_ReservedMaxWidth, m_ReservedMinHeight, m_ReservedMaxHeight;
+        int m_ReservedStretchWidth, m_ReservedStretchHeight;
+        int m_ReservedMarginLeft, m_ReservedMarginRight, m_ReservedMarginTop, m_ReservedMarginBottom;
+
         // A new root group following the one of the previous Layout event.
         internal static LayoutGroup Following(LayoutGroup previous)
         {
             var group = new LayoutGroup();
             group.TakePreviousEntries(previous);
+            group.SaveReserved();
             return group;
+        }
+
+        internal void SaveReserved()
+        {
+            m_ReservedMinWidth = minWidth;
+            m_ReservedMaxWidth = maxWidth;
+            m_ReservedMinHeight = minHeight;
+            m_ReservedMaxHeight = maxHeight;
+            m_ReservedStretchWidth = stretchWidth;
+            m_ReservedStretchHeight = stretchHeight;
+            m_ReservedMarginLeft = m_MarginLeft;
+            m_ReservedMarginRight = m_MarginRight;
+            m_ReservedMarginTop = m_MarginTop;
+            m_ReservedMarginBottom = m_MarginBottom;
+        }
+
+        internal override void RestoreReserved()
+        {
+            minWidth = m_ReservedMinWidth;
+            maxWidth = m_ReservedMaxWidth;
+            minHeight = m_ReservedMinHeight;
+            maxHeight = m_ReservedMaxHeight;
+            stretchWidth = m_ReservedStretchWidth;
+            stretchHeight = m_ReservedStretchHeight;
+            m_MarginLeft = m_ReservedMarginLeft;
+            m_MarginRight = m_ReservedMarginRight;
+            m_MarginTop = m_ReservedMarginTop;
+            m_MarginBottom = m_ReservedMarginBottom;
+            stretchCountX = stretchCountY = 100;
+            childrenMinWidth = childrenMaxWidth = childrenMinHeight = childrenMaxHeight = 100;
+        }
+
+        internal void BeginRepeat()
+        {
+            replaying = true;
+            cursor = 0;
+            previousEntries = null;
+        }
+
+        // The next entry while the reservations repeat, to be kept when the reservation repeats it.
+        LayoutEntry NextRepeatable()
+        {
+            return replaying && cursor < entries.Count ? entries[cursor] : null;
+        }
+
+        // The entry kept for a reservation that repeats it, or null.
+        internal LayoutEntry KeepRepeatedContent(GUIStyle style, GUIContent content, LayoutOption[] options)
+        {
+            LayoutEntry next = NextRepeatable();
+            return next != null && next.RepeatsContent(style, content, options) ? Keep(next) : null;
+        }
+
+        internal LayoutEntry KeepRepeatedSize(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle style,
+                                              LayoutOption[] options)
+        {
+            LayoutEntry next = NextRepeatable();
+            return next != null && next.RepeatsSize(minWidth, maxWidth, minHeight, maxHeight, style, options) ? Keep(next) : null;
+        }
+
+        internal LayoutGroup KeepRepeatedGroup(GUIStyle style, LayoutOption[] options, bool vertical)
+        {
+            LayoutGroup next = NextRepeatable() as LayoutGroup;
+            return next != null && next.isVertical == vertical && next.RepeatsGroup(style, options) ? (LayoutGroup)Keep(next) : null;
+        }
+
+        LayoutEntry Keep(LayoutEntry entry)
+        {
+            ++cursor;
+            entry.kept = true;
+            return entry;
+        }
+
+        // The first reservation that does not repeat: the entries before it stay, those from it on
+        // may pass on what they measured, and the tree is placed anew.
+        void Diverge()
+        {
+            replaying = false;
+            previousEntries = entries;
+            entries = new List<LayoutEntry>(previousEntries.Count);
+            for (int i = 0; i < cursor; ++i)
+                entries.Add(previousEntries[i]);
+            GUILayoutUtility.NoteTreeChanged();
+        }
+
+        // The group's reservations are over: fewer than it kept is a change too.
+        internal void EndReservations()
+        {
+            if (replaying)
+            {
+                replaying = false;
+                if (cursor != entries.Count)
+                {
+                    entries.RemoveRange(cursor, entries.Count - cursor);
+                    GUILayoutUtility.NoteTreeChanged();
+                }
+            }
+            previousEntries = null;
         }
 
         // Only a group of the same kind at the same place passes its entries on; the previous
@@ -119,6 +226,8 @@ namespace KorvaEngine
 
         internal LayoutEntry PreviousEntry()
         {
+            if (replaying)
+                return NextRepeatable();
             int index = entries.Count;
             return previousEntries != null && index < previousEntries.Count ? previousEntries[index] : null;
         }
@@ -168,11 +277,18 @@ namespace KorvaEngine
 
         public void Add(LayoutEntry entry)
         {
+            if (replaying)
+                Diverge();
             entries.Add(entry);
         }
 
         public override void CalcWidth()
         {
+            if (kept)
+            {
+                kept = false;
+                RestoreReserved();
+            }
             RectOffset padding = style.GetRectOffset2;
             if (entries.Count == 0)
             {

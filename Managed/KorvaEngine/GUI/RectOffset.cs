@@ -45,10 +45,24 @@ namespace KorvaEngine
         // The native record is four 32-bit edges, left, right, top, bottom: the layout passes read
         // them for every entry, so they are read here rather than through a call into the engine
         // (a released record's null pointer faults into a NullReferenceException as a field would).
-        public int left { get { unsafe { return ((int*)nativePtr)[0]; } } set { unsafe { ((int*)nativePtr)[0] = value; } } }
-        public int right { get { unsafe { return ((int*)nativePtr)[1]; } } set { unsafe { ((int*)nativePtr)[1] = value; } } }
-        public int top { get { unsafe { return ((int*)nativePtr)[2]; } } set { unsafe { ((int*)nativePtr)[2] = value; } } }
-        public int bottom { get { unsafe { return ((int*)nativePtr)[3]; } } set { unsafe { ((int*)nativePtr)[3] = value; } } }
+        public int left { get { unsafe { return ((int*)nativePtr)[0]; } } set { SetEdge(0, value); } }
+        public int right { get { unsafe { return ((int*)nativePtr)[1]; } } set { SetEdge(1, value); } }
+        public int top { get { unsafe { return ((int*)nativePtr)[2]; } } set { SetEdge(2, value); } }
+        public int bottom { get { unsafe { return ((int*)nativePtr)[3]; } } set { SetEdge(3, value); } }
+        // A style's edge that changes is a change of the style for the layout.
+        void SetEdge(int edge, int value)
+        {
+            unsafe
+            {
+                int* edges = (int*)nativePtr;
+                if (edges[edge] == value)
+                    return;
+                edges[edge] = value;
+            }
+            if (sourceStyle != null)
+                GUIStyle.Internal_NoteChange();
+        }
+
         public int horizontal { get { unsafe { int* edges = (int*)nativePtr; return edges[0] + edges[1]; } } }
         public int vertical { get { unsafe { int* edges = (int*)nativePtr; return edges[2] + edges[3]; } } }
 

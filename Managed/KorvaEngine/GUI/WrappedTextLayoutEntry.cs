@@ -6,7 +6,7 @@ namespace KorvaEngine
     public class WrappedTextLayoutEntry : LayoutEntry
     {
         GUIContent content;
-        float optionMinHeight, optionMaxHeight;
+        float optionMinWidth, optionMaxWidth, optionMinHeight, optionMaxHeight;
         GUIStyleMeasureState measuredFor;
         bool widthsMeasured, heightMeasured;
         float measuredMinWidth, measuredMaxWidth, heightWidth, measuredHeight;
@@ -15,6 +15,8 @@ namespace KorvaEngine
         {
             this.content = new GUIContent(content);
             ApplyOptions(options);
+            optionMinWidth = minWidth;
+            optionMaxWidth = maxWidth;
             optionMinHeight = minHeight;
             optionMaxHeight = maxHeight;
         }
@@ -30,13 +32,27 @@ namespace KorvaEngine
                 return null;
             this.content.tooltip = content.tooltip;
             this.style = style;  // its stretching as the constructor takes it
+            optionMinWidth = optionMaxWidth = 0;
             minWidth = maxWidth = minHeight = maxHeight = 0;
             rect = new Rect(0, 0, 0, 0);
             return this;
         }
 
+        internal override void RestoreReserved()
+        {
+            minWidth = optionMinWidth;
+            maxWidth = optionMaxWidth;
+            minHeight = optionMinHeight;
+            maxHeight = optionMaxHeight;
+        }
+
         public override void CalcWidth()
         {
+            if (kept)
+            {
+                kept = false;
+                RestoreReserved();
+            }
             if (minWidth != 0 && maxWidth != 0)
                 return;
             GUIStyleMeasureState state;

@@ -1,5 +1,7 @@
 // Internal calls of KorvaEngine.GUI, GUIUtility, GUIClip and Event: thin doors onto the global GUI
 // state, its clip stack and the native controls.
+#include <cstddef>
+
 #include <mono/metadata/object.h>
 
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
@@ -266,6 +268,18 @@ void Event_set_commandName(MonoObject* self, MonoString* value)
     else
         record.SetCommandName(ManagedStringToUtf8(value).c_str());
 }
+// KorvaEngine.Event reads the type from its record itself.
+static_assert(offsetof(EventRecord, type) == 0 && sizeof(EventRecord::type) == 4, "the managed Event reads the type here");
+
+// What a layout reservation asks of the engine, in one call: 1 inside OnGUI, else 0; and the
+// count of style changes (KorvaEngine.GUIStyle's).
+SInt32 GUILayoutUtility_Internal_GetReservationState(SInt32* styleChanges)
+{
+    const GUIState& state = State();
+    *styleChanges = SInt32(state.styleChanges);
+    return state.guiCallDepth > 0 ? 1 : 0;
+}
+
 void Event_Internal_SetNativeEvent(void* record) { State().SetCurrentEvent(static_cast<EventRecord*>(record)); }
 void Event_Use(MonoObject* self) { EventOrThrow(self).type = kGUIUsed; }
 
@@ -350,6 +364,7 @@ void RegisterGUIInternalCalls()
         KORVA_ICALL("KorvaEngine.Event::InitPtr", Event_InitPtr),
         KORVA_RAW_ICALL("KorvaEngine.Event::get_rawType", Event_get_rawType),
         KORVA_RAW_ICALL("KorvaEngine.Event::get_type", Event_get_type),
+        KORVA_RAW_ICALL("KorvaEngine.GUILayoutUtility::Internal_GetReservationState", GUILayoutUtility_Internal_GetReservationState),
         KORVA_ICALL("KorvaEngine.Event::set_type", Event_set_type),
         KORVA_ICALL("KorvaEngine.Event::GetTypeForControl", Event_GetTypeForControl),
         KORVA_ICALL("KorvaEngine.Event::INTERNAL_CALL_Internal_SetMousePosition", Event_SetMousePosition),

@@ -43,10 +43,25 @@ Field Get(MonoObject* self)
     return NativeValueOrThrow<T>(self).*Member;
 }
 
+// A style's value set anew counts as a change only when it differs.
+void NoteStyleChange()
+{
+    ++GetGUIState().styleChanges;
+}
+
+template <class Field>
+void Change(Field& target, const Field& value)
+{
+    if (target == value)
+        return;
+    target = value;
+    NoteStyleChange();
+}
+
 template <class T, class Field, Field T::*Member>
 void Set(MonoObject* self, Field value)
 {
-    NativeValueOrThrow<T>(self).*Member = value;
+    Change(NativeValueOrThrow<T>(self).*Member, value);
 }
 
 template <bool GUIStyle::*Member>
@@ -58,7 +73,7 @@ mono_bool GetFlag(MonoObject* self)
 template <bool GUIStyle::*Member>
 void SetFlag(MonoObject* self, mono_bool value)
 {
-    NativeValueOrThrow<GUIStyle>(self).*Member = value != 0;
+    Change(NativeValueOrThrow<GUIStyle>(self).*Member, value != 0);
 }
 
 template <class Offset, Offset GUIStyle::*Member>
@@ -72,8 +87,11 @@ template <class Offset, Offset GUIStyle::*Member>
 void SetOffset(MonoObject* self, const Vector2f* value)
 {
     Offset& target = NativeValueOrThrow<GUIStyle>(self).*Member;
+    if (target.x == value->x && target.y == value->y)
+        return;
     target.x = value->x;
     target.y = value->y;
+    NoteStyleChange();
 }
 
 MonoObject* ObjectOrNull(int instanceID)
@@ -132,7 +150,12 @@ void GUIStyle_AssignRectOffset(MonoObject* self, SInt32 index, void* source)
     RectOffset* target = OffsetAt(NativeValueOrThrow<GUIStyle>(self), index);
     if (source == nullptr)
         RaiseBareNullReferenceException();
-    *target = *static_cast<const RectOffset*>(source);
+    const RectOffset& edges = *static_cast<const RectOffset*>(source);
+    if (target->m_Left == edges.m_Left && target->m_Right == edges.m_Right && target->m_Top == edges.m_Top &&
+        target->m_Bottom == edges.m_Bottom)
+        return;
+    *target = edges;
+    NoteStyleChange();
 }
 
 float GUIStyle_Internal_GetLineHeight(void* style)
@@ -142,7 +165,12 @@ float GUIStyle_Internal_GetLineHeight(void* style)
 
 void GUIStyle_SetFontInternal(MonoObject* self, MonoObject* font)
 {
-    NativeValueOrThrow<GUIStyle>(self).m_Font = PPtr<Object>::FromInstanceID(font != nullptr ? GetManagedObjectInstanceID(font) : 0);
+    GUIStyle& style = NativeValueOrThrow<GUIStyle>(self);
+    const int instanceID = font != nullptr ? GetManagedObjectInstanceID(font) : 0;
+    if (style.m_Font.GetInstanceID() == instanceID)
+        return;
+    style.m_Font = PPtr<Object>::FromInstanceID(instanceID);
+    NoteStyleChange();
 }
 
 MonoObject* GUIStyle_GetFontInternal(MonoObject* self)
@@ -152,7 +180,16 @@ MonoObject* GUIStyle_GetFontInternal(MonoObject* self)
 
 void GUIStyle_SetDefaultFont(MonoObject* font)
 {
+    // Every skin made current sets it: only a font that resolves differently is a change.
+    const Font* before = GetDefaultGUIFont();
     SetDefaultGUIFont(font != nullptr ? dynamic_cast<Font*>(ManagedWrapperToObject(font)) : nullptr);
+    if (GetDefaultGUIFont() != before)
+        NoteStyleChange();
+}
+
+SInt32 GUIStyle_Internal_GetChangeCount()
+{
+    return SInt32(GetGUIState().styleChanges);
 }
 
 // The argument record of Internal_Draw.
@@ -236,8 +273,8 @@ void GUIStyle_Internal_CalcMinMaxWidth(void* style, MonoObject* content, float* 
     static_cast<const GUIStyle*>(style)->CalcMinMaxWidth(ManagedGUIContentToNative(content), minWidth, maxWidth);
 }
 
-// What a measurement of the style depends on besides the content: the layout keeps a label's
-// measured size while this and the text stay the same. Field order as KorvaEngine.GUIStyleMeasureState.
+// What a measurement of the style depends on besides the content, and its margins: the layout keeps
+// a label's measured size while this and the text stay the same. Field order as KorvaEngine.GUIStyleMeasureState.
 struct GUIStyleMeasureState
 {
     const void* font;
@@ -249,6 +286,7 @@ struct GUIStyleMeasureState
     SInt32 alignment;
     SInt32 imagePosition;
     SInt32 flags;
+    SInt32 margin[4];
 };
 
 void GUIStyle_Internal_GetMeasureState(void* native, GUIStyleMeasureState* out)
@@ -267,6 +305,10 @@ void GUIStyle_Internal_GetMeasureState(void* native, GUIStyleMeasureState* out)
     out->imagePosition = style.m_ImagePosition;
     out->flags = (style.m_WordWrap ? 1 : 0) | (style.m_RichText ? 2 : 0) | (style.m_StretchWidth ? 4 : 0) |
                  (style.m_StretchHeight ? 8 : 0);
+    out->margin[0] = style.m_Margin.m_Left;
+    out->margin[1] = style.m_Margin.m_Right;
+    out->margin[2] = style.m_Margin.m_Top;
+    out->margin[3] = style.m_Margin.m_Bottom;
 }
 
 // What the layout asks of a style for every entry, in one call: 1 the entry stretches in width,
@@ -400,6 +442,8 @@ void RegisterGUIStyleInternalCalls()
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_CalcMinMaxWidth", GUIStyle_Internal_CalcMinMaxWidth),
         KORVA_ICALL("KorvaEngine.GUIStyle::Internal_GetMeasureState", GUIStyle_Internal_GetMeasureState),
         KORVA_RAW_ICALL("KorvaEngine.GUIStyle::Internal_GetLayoutFlags", GUIStyle_Internal_GetLayoutFlags),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::Internal_GetChangeCount", GUIStyle_Internal_GetChangeCount),
+        KORVA_RAW_ICALL("KorvaEngine.GUIStyle::Internal_NoteChange", NoteStyleChange),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition", GUIStyle_Internal_GetCursorPixelPosition),
         KORVA_ICALL("KorvaEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorStringIndex", GUIStyle_Internal_GetCursorStringIndex),
     };

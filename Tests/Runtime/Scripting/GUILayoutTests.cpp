@@ -8,6 +8,8 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleWrapper.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -172,5 +174,79 @@ TEST_F(GUILayout, AWrappedLabelKeepsItsMeasuredSizeOnlyWhileItsTextFontAndWidthS
         const std::string replay = Dispatch(kGUIRepaint);
         const std::string rect = std::string("Repaint:0,0,") + step.size;
         EXPECT_EQ(replay.substr(replay.find("Repaint")), rect + " " + rect) << step.text << " at " << step.width;
+    }
+}
+
+TEST_F(GUILayout, ALayoutEventRepeatingTheOneBeforeKeepsItsRectanglesOnlyWhileNothingChanged)
+{
+    // Each step is dispatched twice: after a change the tree is placed anew, then the same
+    // reservations take the placed rectangles again. The rectangles are worked out from the fonts'
+    // advances (characters 10 or 20, the space 5; lines 20 or 30 apart): the column's labels as wide
+    // as the column, one under the other, then the row of "aa" labels (20 or 40 wide) under them.
+    Font* narrow = NewFont(10, 20);
+    Font* wide = NewFont(20, 30);
+    struct Step
+    {
+        const char* change;
+        const char* texts;  // the column's labels, '|' between them
+        Font* font;
+        float columnWidth;  // 0: as wide as the screen lets the root group be
+        int secondPadding;
+        int wrappedPaddingAfter;  // -1: not set
+        int screenWidth;
+        int nativePaddingTop;  // of the wrapped style, set behind its setters
+        const char* rects;
+    };
+    const Step steps[] = {
+        {"first", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 0, "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        {"none", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 0, "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        {"a longer text: 130 wraps", "aaaa aaaa|aaaa aaaa aaaa", narrow, 100, 0, -1, 320, 0,
+         "0,0,100,20 0,20,100,40 0,60,20,20 20,60,20,20"},
+        {"a narrower column (its option)", "aaaa aaaa|aaaa aaaa aaaa", narrow, 60, 0, -1, 320, 0,
+         "0,0,60,40 0,40,60,60 0,100,20,20 20,100,20,20"},
+        {"a label fewer", "aaaa aaaa", narrow, 60, 0, -1, 320, 0, "0,0,60,40 0,40,20,20 20,40,20,20"},
+        {"two labels more", "aaaa aaaa|aa|aa", narrow, 60, 0, -1, 320, 0,
+         "0,0,60,40 0,40,60,20 0,60,60,20 0,80,20,20 20,80,20,20"},
+        {"a wider column", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 0, "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        {"the styles' font", "aaaa aaaa|aa", wide, 100, 0, -1, 320, 0, "0,0,100,60 0,60,100,30 0,90,40,30 40,90,40,30"},
+        {"the font back", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 0, "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        // The row's style changes after its first label used it and back before the frame ends.
+        {"a padding within the frame", "aaaa aaaa|aa", narrow, 100, 10, -1, 320, 0,
+         "0,0,100,20 0,20,100,20 0,40,20,20 20,40,30,20"},
+        {"no padding within the frame", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 0,
+         "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        {"a padding set natively", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 7, "0,0,100,27 0,27,100,27 0,54,20,20 20,54,20,20"},
+        {"no padding set natively", "aaaa aaaa|aa", narrow, 100, 0, -1, 320, 0, "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        // Set after the wrapped labels were reserved, before they are measured.
+        {"a padding after the labels", "aaaa aaaa|aa", narrow, 100, 0, 7, 320, 0,
+         "0,0,100,27 0,27,100,27 0,54,20,20 20,54,20,20"},
+        {"no padding after the labels", "aaaa aaaa|aa", narrow, 100, 0, 0, 320, 0,
+         "0,0,100,20 0,20,100,20 0,40,20,20 20,40,20,20"},
+        // 175 wide: the root group as wide as that, then as the screen.
+        {"a column as wide as the root", "aaaa aaaa aaaa aaaa", narrow, 0, 0, -1, 320, 0, "0,0,175,20 0,20,20,20 20,20,20,20"},
+        {"a narrower screen", "aaaa aaaa aaaa aaaa", narrow, 0, 0, -1, 100, 0, "0,0,100,40 0,40,20,20 20,40,20,20"},
+    };
+    Show("repeated");
+    for (const Step& step : steps)
+    {
+        void* arguments[] = {CreateManagedString(step.texts), GetManagedWrapper(step.font), const_cast<float*>(&step.columnWidth),
+                             const_cast<int*>(&step.secondPadding), const_cast<int*>(&step.wrappedPaddingAfter)};
+        CallTestScript("GUILayoutProbe", "Repeat", arguments);
+        GetScreenManager().SetScreenSize(step.screenWidth, 480);
+        GUIStyle* wrapped = GetWrappedNativeValue<GUIStyle>(CallTestScript("GUILayoutProbe", "RepeatedStyle", nullptr));
+        ASSERT_NE(wrapped, nullptr);
+        wrapped->m_Padding.m_Top = step.nativePaddingTop;
+        std::string expected;
+        for (std::size_t start = 0; start != std::string::npos;)
+        {
+            const std::size_t end = std::string(step.rects).find(' ', start);
+            expected += (expected.empty() ? "Repaint:" : " Repaint:") + std::string(step.rects).substr(start, end - start);
+            start = end == std::string::npos ? end : end + 1;
+        }
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            const std::string replay = Dispatch(kGUIRepaint);
+            EXPECT_EQ(replay.substr(replay.find("Repaint")), expected) << step.change << ", frame " << frame;
+        }
     }
 }

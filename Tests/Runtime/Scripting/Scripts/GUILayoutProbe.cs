@@ -12,6 +12,12 @@ using KorvaEngine;
 //   measured  the text, font and area width Measure gave: a word-wrapped label in one style object
 //             kept from frame to frame, then the same in a new copy of that style (measured anew),
 //             each alone in a fixed area of that width at the top left; records both
+//   repeated  what Repeat gave: a column of word-wrapped labels of the texts in one style object
+//             (of the font; the column of the given fixed width, or of its parent's when 0), under
+//             it a row of two labels "aa" in an unwrapped, unstretched style of the same font, the
+//             second with the given left padding, set just before it and taken back to 0 after
+//             it; records every label. Then, unless it is -1, the given top padding of the
+//             wrapped labels' style, which their measurement (after OnGUI) sees
 public class GUILayoutProbe : MonoBehaviour
 {
     static string s_Mode = "";
@@ -20,6 +26,12 @@ public class GUILayoutProbe : MonoBehaviour
     static string s_MeasuredText;
     static Font s_MeasuredFont;
     static float s_AreaWidth;
+    static GUIStyle s_RepeatedWrapped;
+    static GUIStyle s_RepeatedPlain;
+    static string[] s_RepeatedTexts;
+    static float s_ColumnWidth;
+    static int s_SecondPadding;
+    static int s_WrappedPaddingAfter;
 
     public static void Show(string mode)
     {
@@ -31,6 +43,29 @@ public class GUILayoutProbe : MonoBehaviour
         s_MeasuredText = text;
         s_MeasuredFont = font;
         s_AreaWidth = areaWidth;
+    }
+
+    public static void Repeat(string texts, Font font, float columnWidth, int secondPadding, int wrappedPaddingAfter)
+    {
+        if (s_RepeatedWrapped == null)
+        {
+            s_RepeatedWrapped = new GUIStyle();
+            s_RepeatedWrapped.wordWrap = true;
+            s_RepeatedPlain = new GUIStyle();
+            s_RepeatedPlain.stretchWidth = false;
+        }
+        s_RepeatedWrapped.font = font;
+        s_RepeatedPlain.font = font;
+        s_RepeatedTexts = texts.Split('|');
+        s_ColumnWidth = columnWidth;
+        s_SecondPadding = secondPadding;
+        s_WrappedPaddingAfter = wrappedPaddingAfter;
+    }
+
+    // The wrapped labels' style, for the engine to change its native value behind the setters.
+    public static GUIStyle RepeatedStyle()
+    {
+        return s_RepeatedWrapped;
     }
 
     static void MeasuredLabel(GUIStyle style)
@@ -93,6 +128,28 @@ public class GUILayoutProbe : MonoBehaviour
                 s_Wrapped.GetRectOffset2.bottom = 3;
                 GUILayoutControls.Label("words to wrap", s_Wrapped);
                 Record(GUILayoutUtility.GetLastRect());
+                break;
+            case "repeated":
+                if (s_ColumnWidth != 0)
+                    GUILayoutControls.BeginColumn(GUILayoutControls.FixedWidthOption(s_ColumnWidth));
+                else
+                    GUILayoutControls.BeginColumn();
+                foreach (string text in s_RepeatedTexts)
+                {
+                    GUILayoutControls.Label(text, s_RepeatedWrapped);
+                    Record(GUILayoutUtility.GetLastRect());
+                }
+                GUILayoutControls.EndColumn();
+                GUILayoutControls.BeginRow();
+                GUILayoutControls.Label("aa", s_RepeatedPlain);
+                Record(GUILayoutUtility.GetLastRect());
+                s_RepeatedPlain.GetRectOffset2.left = s_SecondPadding;
+                GUILayoutControls.Label("aa", s_RepeatedPlain);
+                Record(GUILayoutUtility.GetLastRect());
+                s_RepeatedPlain.GetRectOffset2.left = 0;
+                GUILayoutControls.EndRow();
+                if (s_WrappedPaddingAfter != -1)
+                    s_RepeatedWrapped.GetRectOffset2.top = s_WrappedPaddingAfter;
                 break;
             case "measured":
                 if (s_Measured == null)
