@@ -2,8 +2,9 @@
 // the real embedded runtime with the built-in skin, against the same labels at the fixed
 // rectangles the layout gave them: a repaint frame (its layout pass, then the drawing, the device
 // finishing its work) and an input frame (its layout pass and a press on no control, nothing
-// drawn). Prints the time per frame of both and the ratios laid out / fixed. The built-in skin,
-// shaders and font come from the GUI end-to-end content's built-in file.
+// drawn). Prints the time per frame of both, the ratios laid out / fixed and the load average
+// before and after the runs. The built-in skin, shaders and font come from the GUI end-to-end
+// content's built-in file.
 // `--profile N` runs only input frames, 20 to warm up and N laid out, then the same at the fixed
 // rectangles, for instruction counts under callgrind: collected in GUIManager::DispatchEvent and
 // split with --dump-before=CallStaticMethodInClass (the mode is set before each run of frames).
@@ -101,6 +102,13 @@ void SetMode(MonoClass* frame, int mode)
     CallStaticMethodInClass(frame, "SetMode", arguments);
 }
 
+void PrintLoad(const char* when)
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
 double MicrosecondsPerFrame(void (*frameFunction)())
 {
     return BestSeconds(kRuns, [frameFunction] {
@@ -153,6 +161,7 @@ int main(int argc, char** argv)
             DeleteRecursive(dataFolder);
         return 0;
     }
+    PrintLoad("before");
     const double laidOutRepaint = MicrosecondsPerFrame(RepaintFrame);
     const double laidOutInput = MicrosecondsPerFrame(InputFrame);
     SetMode(frame, 0);
@@ -166,6 +175,7 @@ int main(int argc, char** argv)
     std::printf("input (layout pass and a press), laid out   %9.2f us/frame\n", laidOutInput);
     std::printf("input at the fixed rectangles               %9.2f us/frame\n", fixedInput);
     std::printf("ratio laid out / fixed, input               %9.2f\n", laidOutInput / fixedInput);
+    PrintLoad("after");
     if (!dataFolder.empty())
         DeleteRecursive(dataFolder);
     return 0;
