@@ -56,6 +56,13 @@ public partial class Tween : MonoBehaviour
     public bool useRealTime;
     // Set by Dispose: a tween disposed before it started (its table failed to read) never starts.
     bool disposed;
+    // The instance ID of the object woken on, and the next tween woken on it: the woken tweens of
+    // an object in the order they were added, as GetComponents(typeof(Tween)) gives them until
+    // each is destroyed. The conflict check walks them rather than asking the engine for the
+    // object's components.
+    int m_OwnerID;
+    Tween m_NextOnOwner;
+    static readonly Dictionary<int, Tween> s_FirstTweenOf = new Dictionary<int, Tween>();
 
     // The name the component is added by, and the names its routines are started and stopped by.
     public const string ComponentClassName = "Tween";
@@ -159,6 +166,7 @@ public partial class Tween : MonoBehaviour
     }
 
     const string IdAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
+    static readonly int[] s_IdDraws = new int[15];
 
     static Tween()
     {
@@ -169,10 +177,20 @@ public partial class Tween : MonoBehaviour
     // table back in its Awake.
     public static void Launch(GameObject target, Hashtable args)
     {
-        if (!args.Contains(Keys.id))
-            args[Keys.id] = MakeId();
-        if (!args.Contains(Keys.target))
-            args[Keys.target] = target;
+        var shortForm = args as ShortFormArgs;
+        if (shortForm != null && shortForm.untouched)
+        {
+            // Neither the id nor the target is in it yet.
+            shortForm.SetWord(Keys.id, MakeId());
+            shortForm.SetTarget(target);
+        }
+        else
+        {
+            if (!args.Contains(Keys.id))
+                args[Keys.id] = MakeId();
+            if (!args.Contains(Keys.target))
+                args[Keys.target] = target;
+        }
         // Every tween's Awake walks the registry reading targets as game objects: an entry of
         // another type would fail them all, so it fails here, before it is registered.
         if (!(args[Keys.target] is GameObject))
@@ -194,13 +212,67 @@ public partial class Tween : MonoBehaviour
 
     // A short form's own table (a key and a value, then the duration): its keys are lower case, no
     // value is an integer or a double, and no caller holds it, so it is its own normalised copy.
+    // While nothing but its launch has written to it, its settings are known without reading it:
+    // the duration and the launch's words, every other setting the default.
     sealed class ShortFormArgs : Hashtable
     {
+        public readonly float duration;
+        public string id;
+        public string kind;
+        public string variant;
+        // Cleared by any write but the launch's own.
+        public bool untouched = true;
+
         // Room for the words a launch adds, as a normalised copy has.
         public ShortFormArgs(string key, object value, float duration) : base(2 + 4, TweenKeyComparer.Instance)
         {
-            Add(key, value);
-            Add(Tween.Keys.duration, duration);
+            base.Add(key, value);
+            base.Add(Tween.Keys.duration, duration);
+            this.duration = duration;
+        }
+
+        // The launch's words, kept beside the table.
+        public void SetWord(string key, string word)
+        {
+            base[key] = word;
+            if (key == Tween.Keys.id)
+                id = word;
+            else if (key == Tween.Keys.kind)
+                kind = word;
+            else if (key == Tween.Keys.variant)
+                variant = word;
+        }
+
+        public void SetTarget(GameObject target)
+        {
+            base[Tween.Keys.target] = target;
+        }
+
+        public override object this[object key]
+        {
+            set
+            {
+                untouched = false;
+                base[key] = value;
+            }
+        }
+
+        public override void Add(object key, object value)
+        {
+            untouched = false;
+            base.Add(key, value);
+        }
+
+        public override void Remove(object key)
+        {
+            untouched = false;
+            base.Remove(key);
+        }
+
+        public override void Clear()
+        {
+            untouched = false;
+            base.Clear();
         }
     }
 
@@ -266,19 +338,25 @@ public partial class Tween : MonoBehaviour
         return fallback;
     }
 
+    // Fifteen draws of the engine's sequence, asked for in one call.
     public static string MakeId()
     {
-        var characters = new char[15];
-        for (int i = 0; i < characters.Length; ++i)
-            characters[i] = IdAlphabet[KorvaEngine.Random.Range(0, IdAlphabet.Length)];
+        int[] draws = s_IdDraws;
+        KorvaEngine.Random.FillRange(0, IdAlphabet.Length, draws);
+        var characters = new char[draws.Length];
+        for (int i = 0; i < draws.Length; ++i)
+            characters[i] = IdAlphabet[draws[i]];
         return new string(characters);
     }
 
     void Awake()
     {
+        GameObject owner = gameObject;
+        m_OwnerID = owner.GetInstanceID();
+        JoinOwner();
         try
         {
-            ReadArgs();
+            ReadArgs(owner);
         }
         catch
         {
@@ -352,8 +430,45 @@ public partial class Tween : MonoBehaviour
     // the registry too, so that registry-wide operations never meet a dead target.
     void OnDestroy()
     {
+        LeaveOwner();
         if (arguments != null)
             registry.Remove(arguments);
+    }
+
+    void JoinOwner()
+    {
+        Tween last;
+        if (!s_FirstTweenOf.TryGetValue(m_OwnerID, out last))
+        {
+            s_FirstTweenOf.Add(m_OwnerID, this);
+            return;
+        }
+        while ((object)last.m_NextOnOwner != null)
+            last = last.m_NextOnOwner;
+        last.m_NextOnOwner = this;
+    }
+
+    void LeaveOwner()
+    {
+        Tween first;
+        if (!s_FirstTweenOf.TryGetValue(m_OwnerID, out first))
+            return;
+        if (ReferenceEquals(first, this))
+        {
+            if ((object)m_NextOnOwner != null)
+                s_FirstTweenOf[m_OwnerID] = m_NextOnOwner;
+            else
+                s_FirstTweenOf.Remove(m_OwnerID);
+            return;
+        }
+        for (Tween before = first; (object)before.m_NextOnOwner != null; before = before.m_NextOnOwner)
+        {
+            if (ReferenceEquals(before.m_NextOnOwner, this))
+            {
+                before.m_NextOnOwner = m_NextOnOwner;
+                return;
+            }
+        }
     }
 
     // A tween whose table fails to read (a value of the wrong type, an unknown member name) is
@@ -377,9 +492,15 @@ public partial class Tween : MonoBehaviour
 
     public void ReadArgs()
     {
+        ReadArgs(gameObject);
+    }
+
+    void ReadArgs(GameObject owner)
+    {
         foreach (Hashtable table in registry)
         {
-            if ((GameObject)table[Keys.target] == gameObject)
+            var target = (GameObject)table[Keys.target];
+            if (ReferenceEquals(target, owner) || target == owner)
             {
                 arguments = table;
                 break;
@@ -389,6 +510,25 @@ public partial class Tween : MonoBehaviour
         {
             Debug.LogError("A Tween component on '" + gameObject.name + "' has no arguments: tweens start only through Tween.Launch.");
             Destroy(this);
+            return;
+        }
+        var shortForm = arguments as ShortFormArgs;
+        if (shortForm != null && shortForm.untouched)
+        {
+            id = shortForm.id;
+            kind = shortForm.kind;
+            variant = shortForm.variant;
+            duration = shortForm.duration;
+            if (rigidbody != null)
+                usesPhysics = true;
+            delay = Defaults.delay;
+            colorProperty = Defaults.colorProperty;
+            loopType = LoopType.none;
+            easeType = Defaults.easeType;
+            space = Defaults.space;
+            isLocal = Defaults.isLocal;
+            useRealTime = Defaults.useRealTime;
+            SelectEasing();
             return;
         }
         id = (string)arguments[Keys.id];
@@ -644,9 +784,12 @@ public partial class Tween : MonoBehaviour
     // gives way to an identical one; a value tween earlier on the object stops the examination.
     public void ResolveConflicts()
     {
-        foreach (Component component in GetComponents(typeof(Tween)))
+        Tween next;
+        s_FirstTweenOf.TryGetValue(m_OwnerID, out next);
+        while ((object)next != null)
         {
-            var other = (Tween)component;
+            Tween other = next;
+            next = other.m_NextOnOwner;
             if (other.kind == Words.value)
                 return;
             if (!other.isRunning || other.kind != kind)

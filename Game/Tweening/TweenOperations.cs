@@ -8,8 +8,17 @@ public partial class Tween
 {
     static void LaunchKind(GameObject target, Hashtable args, string kindWord, string variantWord)
     {
-        args[Keys.kind] = kindWord;
-        args[Keys.variant] = variantWord;
+        var shortForm = args as ShortFormArgs;
+        if (shortForm != null)
+        {
+            shortForm.SetWord(Keys.kind, kindWord);
+            shortForm.SetWord(Keys.variant, variantWord);
+        }
+        else
+        {
+            args[Keys.kind] = kindWord;
+            args[Keys.variant] = variantWord;
+        }
         Launch(target, args);
     }
 

@@ -72,10 +72,14 @@ private:
     using Container = std::multimap<float, DelayedCall, TimeLess, MemoryPoolAllocator<std::pair<const float, DelayedCall>>>;
     using iterator = Container::iterator;
 
-    // After every call whose time is not later.
+    // After every call whose time is not later. Calls mostly come in time order (the starts of a
+    // frame's new behaviours share one time): one not before the last goes last without a search.
     void InsertCall(const DelayedCall& call)
     {
-        m_CallQueue.emplace(call.time, call);
+        if (!m_CallQueue.empty() && !m_CallQueue.key_comp()(call.time, m_CallQueue.rbegin()->first))
+            m_CallQueue.emplace_hint(m_CallQueue.end(), call.time, call);
+        else
+            m_CallQueue.emplace(call.time, call);
         ++m_CallsOfObject[call.objectInstanceID];
     }
     // Whether the queue holds a call for the object: destroying or disabling one of many objects

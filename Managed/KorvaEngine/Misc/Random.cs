@@ -28,6 +28,11 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int RandomRangeInt(int min, int max);
 
+        // Each element a draw of Range(min, max), in order: the same numbers that many calls give,
+        // at the cost of one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void FillRange(int min, int max, int[] draws);
+
         // In [0, 1], both ends included.
         public static extern float value
         {

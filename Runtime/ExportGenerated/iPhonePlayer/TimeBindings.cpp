@@ -10,7 +10,9 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scripting/ScriptingUtility.h"
 
 namespace
 {
@@ -106,6 +108,17 @@ float Random_CUSTOM_Range(float min, float max) { return gRandom.Range(min, max)
 int Random_CUSTOM_RandomRangeInt(int min, int max) { return gRandom.RangeInt(min, max); }
 float Random_Get_Custom_PropValue() { return gRandom.UnitDraw(); }
 
+// The same draws as that many RandomRangeInt calls, in one call.
+void Random_CUSTOM_FillRange(int min, int max, MonoArray* draws)
+{
+    if (draws == nullptr)
+        RaiseNullReferenceException("draws");
+    const int count = GetManagedArrayLength(draws);
+    int* values = reinterpret_cast<int*>(mono_array_addr_with_size(draws, sizeof(int), 0));
+    for (int i = 0; i < count; ++i)
+        values[i] = gRandom.RangeInt(min, max);
+}
+
 void Random_CUSTOM_INTERNAL_get_insideUnitSphere(Vector3f* value)
 {
     const Vector3f direction = RandomOnUnitSphere();
@@ -169,6 +182,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_RAW_ICALL("KorvaEngine.Random::Range", Random_CUSTOM_Range),
     KORVA_RAW_ICALL("KorvaEngine.Random::RandomRangeInt", Random_CUSTOM_RandomRangeInt),
     KORVA_RAW_ICALL("KorvaEngine.Random::get_value", Random_Get_Custom_PropValue),
+    KORVA_ICALL("KorvaEngine.Random::FillRange", Random_CUSTOM_FillRange),
     KORVA_RAW_ICALL("KorvaEngine.Random::INTERNAL_get_insideUnitSphere", Random_CUSTOM_INTERNAL_get_insideUnitSphere),
     KORVA_RAW_ICALL("KorvaEngine.Random::GetRandomUnitCircle", Random_CUSTOM_GetRandomUnitCircle),
     KORVA_RAW_ICALL("KorvaEngine.Random::INTERNAL_get_onUnitSphere", Random_CUSTOM_INTERNAL_get_onUnitSphere),

@@ -281,6 +281,38 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void TheConflictRuleSeesTheObjectsTweensAsTheyComeAndGo()
+        {
+            GameObject cube = Make("Cube");
+            Tween.Launch(cube, Tween.MakeArgs("kind", "value", "variant", "float", "from", 0f, "to", 1f, "duration", 0.05f));
+            Tween.MoveTo(cube, new Vector3(5, 0, 0), 1f);
+            RunFrames(10);
+            Assert.AreEqual(1, cube.GetComponents<Tween>().Length, "the value tween completed and went");
+            // With the value tween gone, a different move replaces the running one again.
+            Tween.MoveTo(cube, new Vector3(-5, 0, 0), 1f);
+            RunFrames(2);
+            Assert.AreEqual(1, cube.GetComponents<Tween>().Length);
+            Assert.IsTrue(new Vector3(-5, 0, 0) == (Vector3)cube.GetComponent<Tween>().arguments["position"], "the newer move runs");
+        }
+
+        [Test]
+        public void AShortFormTableWrittenBeforeItsTweenWakesIsReadAsWritten()
+        {
+            GameObject cube = Make("Cube");
+            cube.SetActive(false);
+            Tween.MoveTo(cube, new Vector3(5, 0, 0), 1f);
+            Tween.registry[0]["delay"] = 2f;
+            Tween.registry[0]["ease"] = "linear";
+            Tween.registry[0]["name"] = "written";
+            cube.SetActive(true);
+            var tween = cube.GetComponent<Tween>();
+            Assert.AreEqual(2f, tween.delay);
+            Assert.AreEqual(Tween.EaseType.linear, tween.easeType);
+            Assert.AreEqual("written", tween.tweenName);
+            Assert.AreEqual(1f, tween.duration);
+        }
+
+        [Test]
         public void ATweenThatGoesWithoutDisposeLeavesTheRegistry()
         {
             GameObject destroyed = Make("Destroyed");

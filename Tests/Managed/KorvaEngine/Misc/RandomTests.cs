@@ -58,6 +58,34 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void FillRangeDrawsWhatThatManyRangeCallsDraw()
+        {
+            var cases = new[]
+            {
+                new {seed = 42, min = 0, max = 10, draws = new[] {3, 2, 5, 7, 4}},
+                new {seed = 123, min = 10, max = -20, draws = new[] {-8, 0, 5, -1}},
+            };
+            foreach (var c in cases)
+            {
+                KorvaEngine.Random.seed = c.seed;
+                var filled = new int[c.draws.Length];
+                KorvaEngine.Random.FillRange(c.min, c.max, filled);
+                CollectionAssert.AreEqual(c.draws, filled);
+                KorvaEngine.Random.seed = c.seed;
+                for (int i = 0; i < c.draws.Length; ++i)
+                    KorvaEngine.Random.Range(c.min, c.max);
+                int afterCalls = KorvaEngine.Random.seed;
+                KorvaEngine.Random.seed = c.seed;
+                KorvaEngine.Random.FillRange(c.min, c.max, filled);
+                Assert.AreEqual(afterCalls, KorvaEngine.Random.seed, "the sequence goes on from the same place");
+            }
+            KorvaEngine.Random.seed = 9;
+            KorvaEngine.Random.FillRange(0, 10, new int[0]);
+            Assert.AreEqual(9, KorvaEngine.Random.seed, "no element, no draw");
+            Assert.Throws<NullReferenceException>(() => KorvaEngine.Random.FillRange(0, 10, null));
+        }
+
+        [Test]
         public void SamplesFollowTheirDraws()
         {
             KorvaEngine.Random.seed = 2024;
