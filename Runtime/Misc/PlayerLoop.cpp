@@ -40,6 +40,7 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/ThreadCpuClock.h"
 // The screen manager applies its pending requests once per frame.
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
@@ -61,9 +62,9 @@ uint64_t ClockTicks(clockid_t clock)
     return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
 }
 
-// The thread CPU clock is a system call, of about a microsecond here: what an empty scope reads
-// on it (the median of a few), taken off every scope's CPU time. A step of a few microseconds of
-// scripts would otherwise count the clock about as much as itself.
+// The thread CPU clock's system call, of about a microsecond here: what an empty scope reads on
+// it (the median of a few), taken off a scope's CPU time for its reads that were that call. A
+// step of a few microseconds of scripts would otherwise count the clock about as much as itself.
 uint64_t EmptyScopeCpuTicks()
 {
     static const uint64_t ticks = [] {
@@ -81,13 +82,20 @@ uint64_t EmptyScopeCpuTicks()
     return ticks;
 }
 
+// The main thread's, made by its first scope.
+ThreadCpuClock& MainThreadCpuClock()
+{
+    static ThreadCpuClock clock;
+    return clock;
+}
+
 // Adds the duration of its scope to one total, and its thread CPU time where that is kept.
 class ProfilerScope
 {
 public:
     explicit ProfilerScope(FrameProfilerTotals::Total total)
         : m_Total(total), m_Cpu(total < FrameProfilerTotals::kCpuTimedCount),
-          m_CpuStart(m_Cpu ? ClockTicks(CLOCK_THREAD_CPUTIME_ID) : 0), m_Start(ClockTicks(CLOCK_MONOTONIC))
+          m_CpuStart(m_Cpu ? MainThreadCpuClock().Read() : ThreadCpuClock::Reading{}), m_Start(ClockTicks(CLOCK_MONOTONIC))
     {
     }
     ~ProfilerScope()
@@ -96,15 +104,21 @@ public:
         gFrameProfilerTotals.ticks[m_Total] += end - m_Start;
         if (!m_Cpu)
             return;
-        const uint64_t cpu = ClockTicks(CLOCK_THREAD_CPUTIME_ID) - m_CpuStart;
-        const uint64_t clock = EmptyScopeCpuTicks();
-        gFrameProfilerTotals.cpuTicks[m_Total] += cpu > clock ? cpu - clock : 0;
+        const ThreadCpuClock::Reading cpuEnd = MainThreadCpuClock().Read();
+        const uint64_t cpu = cpuEnd.nanoseconds - m_CpuStart.nanoseconds;
+        const uint64_t clock = EmptyScopeCpuTicks() * (int(m_CpuStart.systemCall) + int(cpuEnd.systemCall)) / 2;
+        // The thread gets no more CPU time than passes: the monotonic reads lie inside the CPU
+        // clock's, so a scope the thread ran through is its monotonic time, without any of the
+        // CPU clock's own cost. A scope the thread was taken off in is its CPU time less that
+        // cost.
+        const uint64_t cpuLessClock = cpu > clock ? cpu - clock : 0;
+        gFrameProfilerTotals.cpuTicks[m_Total] += std::min(cpuLessClock, end - m_Start);
     }
 
 private:
     FrameProfilerTotals::Total m_Total;
     bool m_Cpu;
-    uint64_t m_CpuStart;
+    ThreadCpuClock::Reading m_CpuStart;
     uint64_t m_Start;
 };
 

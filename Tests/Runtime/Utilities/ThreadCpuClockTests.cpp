@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <cstdint>
+
+#include "Runtime/Utilities/ThreadCpuClock.h"
+
+namespace
+{
+uint64_t KernelClock(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+}
+
+constexpr uint64_t kMillisecond = 1000000;
+
+// Between the kernel's own thread CPU clock and the monotonic clock read around it, whether the
+// thread runs throughout (a spin), gives its processor up (a sleep) or both.
+TEST(ThreadCpuClock, CountsWhatTheKernelCountsAndNoTimeOffTheProcessor)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t spin, sleep;  // nanoseconds
+    };
+    for (const Case& test : {Case{"spin", 20 * kMillisecond, 0}, Case{"sleep", 0, 20 * kMillisecond},
+                             Case{"spin, sleep, spin", 10 * kMillisecond, 20 * kMillisecond}})
+    {
+        SCOPED_TRACE(test.name);
+        ThreadCpuClock clock;
+        const uint64_t kernelStart = KernelClock(CLOCK_THREAD_CPUTIME_ID);
+        const uint64_t monotonicStart = KernelClock(CLOCK_MONOTONIC);
+        const uint64_t start = clock.Read().nanoseconds;
+        // Reads on the way, as a profiler's scopes make them.
+        uint64_t last = start;
+        auto spin = [&](uint64_t duration) {
+            const uint64_t until = KernelClock(CLOCK_MONOTONIC) + duration;
+            while (KernelClock(CLOCK_MONOTONIC) < until)
+            {
+                const uint64_t now = clock.Read().nanoseconds;
+                EXPECT_GE(now, last);
+                last = now;
+            }
+        };
+        spin(test.spin);
+        if (test.sleep > 0)
+        {
+            const timespec pause = {0, long(test.sleep)};
+            nanosleep(&pause, nullptr);
+        }
+        spin(test.spin);
+        const uint64_t counted = clock.Read().nanoseconds - start;
+        const uint64_t kernel = KernelClock(CLOCK_THREAD_CPUTIME_ID) - kernelStart;
+        const uint64_t passed = KernelClock(CLOCK_MONOTONIC) - monotonicStart;
+        const uint64_t slack = kMillisecond / 5;
+        EXPECT_GE(counted + slack, kernel);
+        EXPECT_LE(counted, passed);
+        // The sleep is no CPU time: counted on by the monotonic clock across it, it would be.
+        // (Interrupts and the time a virtual machine's host takes are left a margin.)
+        EXPECT_LT(counted, passed - test.sleep / 2);
+    }
+}
+
+// Where the switch reports are there, a run of reads makes no system call between switches.
+TEST(ThreadCpuClock, ReadsBetweenSwitchesWithoutTheSystemCall)
+{
+    ThreadCpuClock clock;
+    if (!clock.CountsBetweenSwitches())
+        GTEST_SKIP() << "no perf events here: every read is the kernel's clock";
+    int systemCalls = 0;
+    const int kReads = 1000;
+    for (int i = 0; i < kReads; ++i)
+        systemCalls += clock.Read().systemCall ? 1 : 0;
+    EXPECT_GE(systemCalls, 1);  // the first read takes the base
+    EXPECT_LT(systemCalls, kReads / 10);
+}
+}
