@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -189,11 +190,14 @@ void CollectCallees(MonoMethod* method, bool withInstantiations, std::vector<uin
 void WarmUpScript(const MonoScriptCache& cache)
 {
     static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
-    static std::unordered_set<MonoMethod*>* compiled = new std::unordered_set<MonoMethod*>();
+    // Each method with the fewest calls it was reached by: one another script reached deeper is
+    // followed again to this script's depth (the compile itself is then the runtime's lookup).
+    static std::unordered_map<MonoMethod*, int>* reached = new std::unordered_map<MonoMethod*, int>();
     if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
         return;
     // What the engine calls on the script (its messages and constructor), then what those call
-    // by name to this depth: the script's own helpers, the engine's API, the class library.
+    // by name to this depth: the engine's API and the class library. The script's own helpers
+    // count as the script: a message's count or throw reaches the engine's API through them.
     const int kCalleeDepth = 3;
     struct Pending
     {
@@ -217,7 +221,11 @@ void WarmUpScript(const MonoScriptCache& cache)
         pending.pop_front();
         // A generic method is compiled only as the instantiation a call site names (such as
         // GetComponent<AudioSource>), never as its open definition.
-        if (!compiled->insert(method).second || IsGenericClass(mono_method_get_class(method)) ||
+        const auto [at, first] = reached->try_emplace(method, depth);
+        if (!first && at->second <= depth)
+            continue;
+        at->second = depth;
+        if (IsGenericClass(mono_method_get_class(method)) ||
             (!instantiation && IsGenericMethod(method)) || !IsWarmUpCompilable(method))
             continue;
         if (mono_compile_method(method) == nullptr)
@@ -230,6 +238,9 @@ void WarmUpScript(const MonoScriptCache& cache)
         callees.clear();
         CollectCallees(method, !instantiation, tokens, callees);
         for (const Callee& callee : callees)
-            pending.push_back({callee.method, depth + 1, callee.instantiation});
+        {
+            const bool ownHelper = mono_method_get_class(callee.method) == cache.klass;
+            pending.push_back({callee.method, ownHelper ? depth : depth + 1, callee.instantiation});
+        }
     }
 }

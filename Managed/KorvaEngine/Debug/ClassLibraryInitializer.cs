@@ -16,9 +16,13 @@ namespace KorvaEngine
         static void WarmUpNumberFormatting()
         {
             float single = 8.5f;
+            // Below a tenth, fixed-point formatting pads the fraction's leading zeros (a pin's
+            // position in the count's report).
+            float small = 0.0125f;
             double number = -0.25;
             int integer = 30;
             string text = "warm-up " + integer + " " + single + " " + number + " " + single.ToString("F4") +
+                          " " + small.ToString("F4") +
                           " " + number.ToString(System.Globalization.CultureInfo.InvariantCulture);
             text = string.Format("{0} {1:F2} {2}", text.Length, single, integer);
         }
