@@ -60,9 +60,10 @@ public class LaneBowler : MonoBehaviour
     {
         if (m_Rolling)
         {
+            // Once one body is awake the rest are not asked (the ball rolls on in the pit).
             bool allAsleep = ball.IsSleeping();
-            foreach (Rigidbody pin in m_Pins)
-                allAsleep = allAsleep && (!pin.gameObject.activeSelf || pin.IsSleeping());
+            for (int i = 0; allAsleep && i < m_Pins.Length; ++i)
+                allAsleep = !m_Pins[i].gameObject.activeSelf || m_Pins[i].IsSleeping();
             if (allAsleep || Time.time - m_ThrowTime >= maxWait)
                 Count(allAsleep);
         }
