@@ -10,7 +10,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "Runtime/Utilities/Log.h"
 #endif
 
 namespace
@@ -47,11 +51,21 @@ ThreadCpuClock::ThreadCpuClock()
     attributes.exclude_kernel = 1;
     attributes.exclude_hv = 1;
     const long event = syscall(SYS_perf_event_open, &attributes, 0, -1, -1, PERF_FLAG_FD_CLOEXEC);
+    // Refused where perf events are not allowed (perf_event_paranoid, a container's system call
+    // filter, a kernel without them): every read then goes to the kernel's clock.
     if (event < 0)
-        return;  // every read goes to the kernel's clock
+    {
+        const int error = errno;
+        LogString(std::string("Thread CPU clock: no perf event for the thread's switches (") + std::strerror(error) +
+                  "): each read is the kernel's thread clock");
+        return;
+    }
     void* page = mmap(nullptr, size_t(sysconf(_SC_PAGESIZE)), PROT_READ, MAP_SHARED, int(event), 0);
     if (page == MAP_FAILED)
     {
+        const int error = errno;
+        LogString(std::string("Thread CPU clock: the perf event's page could not be mapped (") +
+                  std::strerror(error) + "): each read is the kernel's thread clock");
         close(int(event));
         return;
     }

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <time.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "Runtime/Utilities/ThreadCpuClock.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -17,10 +29,29 @@ uint64_t KernelClock(clockid_t clock)
 
 constexpr uint64_t kMillisecond = 1000000;
 
-// Between the kernel's own thread CPU clock and the monotonic clock read around it, whether the
-// thread runs throughout (a spin), gives its processor up (a sleep) or both.
-TEST(ThreadCpuClock, CountsWhatTheKernelCountsAndNoTimeOffTheProcessor)
+// Runs body on a thread of its own that the kernel refuses perf events, as a container's
+// system call filter does (EPERM); the filter ends with the thread.
+void OnThreadRefusingPerfEvents(const std::function<void()>& body)
 {
+    std::thread thread([&] {
+        sock_filter rules[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_perf_event_open, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program = {static_cast<unsigned short>(std::size(rules)), rules};
+        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0) << std::strerror(errno);
+        ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0) << std::strerror(errno);
+        body();
+    });
+    thread.join();
+}
+
+// Traces are the calling thread's: mode names the machine's answer to perf events.
+void CountsWhatTheKernelCounts(const char* mode)
+{
+    SCOPED_TRACE(mode);
     struct Case
     {
         const char* name;
@@ -64,6 +95,15 @@ TEST(ThreadCpuClock, CountsWhatTheKernelCountsAndNoTimeOffTheProcessor)
     }
 }
 
+// Between the kernel's own thread CPU clock and the monotonic clock read around it, whether the
+// thread runs throughout (a spin), gives its processor up (a sleep) or both, with the switch
+// reports and where perf events are refused.
+TEST(ThreadCpuClock, CountsWhatTheKernelCountsAndNoTimeOffTheProcessor)
+{
+    CountsWhatTheKernelCounts("perf events as the machine allows them");
+    OnThreadRefusingPerfEvents([] { CountsWhatTheKernelCounts("perf events refused"); });
+}
+
 // Where the switch reports are there, a run of reads makes no system call between switches.
 TEST(ThreadCpuClock, ReadsBetweenSwitchesWithoutTheSystemCall)
 {
@@ -76,5 +116,20 @@ TEST(ThreadCpuClock, ReadsBetweenSwitchesWithoutTheSystemCall)
         systemCalls += clock.Read().systemCall ? 1 : 0;
     EXPECT_GE(systemCalls, 1);  // the first read takes the base
     EXPECT_LT(systemCalls, kReads / 10);
+}
+
+// Refused perf events leave every read to the kernel's clock, and the log says why.
+TEST(ThreadCpuClock, FallsBackToTheKernelClockWithTheReasonLogged)
+{
+    TestLogCapture log;
+    OnThreadRefusingPerfEvents([&] {
+        ThreadCpuClock clock;
+        EXPECT_FALSE(clock.CountsBetweenSwitches());
+        for (int i = 0; i < 100; ++i)
+            EXPECT_TRUE(clock.Read().systemCall);
+    });
+    EXPECT_EQ(log.Count(std::string("Thread CPU clock: no perf event for the thread's switches (") +
+                        std::strerror(EPERM) + ")"),
+              1);
 }
 }
