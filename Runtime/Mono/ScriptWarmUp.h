@@ -9,8 +9,9 @@ struct MonoScriptCache;
 typedef struct _MonoMethod MonoMethod;
 
 // The methods the engine calls on the script's class (its messages and constructor) and the
-// methods they call by name, three calls deep: the script's own helpers, the engine's API with
-// its internal calls, the class library. Each class once per run. A generic method is compiled
+// methods they call by name, three calls out of the script (its own helpers count as the script):
+// the engine's API with its internal calls, the class library. Each class once per run; a method
+// another class reached farther out is followed again from where this one reaches it. A generic method is compiled
 // as the instantiation a call site of a non-generic body names (GetComponent<AudioSource>);
 // abstract methods, native imports, open generic methods and the methods of generic classes are
 // left to the runtime, as are the overrides a virtual call reaches and the methods only reached

@@ -312,3 +312,48 @@ TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
     EXPECT_FALSE(Compiled("System.Collections.Generic.List`1<KorvaEngine.ParticleSystem>:Add (KorvaEngine.ParticleSystem)"));
     DeleteObject(manager);
 }
+
+// The warm-up's depth counts calls out of the script: its own helpers are the script, so what a
+// message reaches through two of them is compiled as deep as what it calls itself; and a method
+// one script reached at the last depth is followed again when another reaches it nearer.
+TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoAssembly* chains = mono_assembly_open(KORVA_WARM_UP_CHAINS_ASSEMBLY, &status);
+    ASSERT_NE(chains, nullptr);
+    MonoImage* image = mono_assembly_get_image(chains);
+    const auto warmUp = [&](const char* className) {
+        MonoClass* klass = mono_class_from_name(image, "WarmUpChains", className);
+        ASSERT_NE(klass, nullptr) << className;
+        ScriptingMethod update;
+        update.monoMethod = mono_class_get_method_from_name(klass, "Update", 0);
+        ASSERT_NE(update.monoMethod, nullptr) << className;
+        update.isInstance = true;
+        MonoScriptCache cache;
+        cache.klass = klass;
+        cache.methods = {&update};
+        WarmUpScript(cache);
+    };
+
+    CompiledNames().clear();
+    MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    mono_profiler_set_jit_done_callback(profiler, &RecordCompiled);
+    warmUp("HelperScript");
+    warmUp("FarScript");
+    const bool sharedTwoAfterFar = Compiled("WarmUpChains.SharedChain:Two ()");
+    warmUp("NearScript");
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+
+    // Update, First and Second are the script; One, Two and Three are one to three calls out.
+    for (const char* name : {"WarmUpChains.HelperScript:Second ()", "WarmUpChains.HelperChain:One ()",
+                             "WarmUpChains.HelperChain:Three ()"})
+        EXPECT_TRUE(Compiled(name)) << name;
+    EXPECT_FALSE(Compiled("WarmUpChains.HelperChain:Four ()"));
+    // FarScript reaches SharedChain.One three calls out, NearScript one call out.
+    EXPECT_TRUE(Compiled("WarmUpChains.SharedChain:One ()"));
+    EXPECT_FALSE(sharedTwoAfterFar);
+    EXPECT_TRUE(Compiled("WarmUpChains.SharedChain:Three ()"));
+    EXPECT_FALSE(Compiled("WarmUpChains.SharedChain:Four ()"));
+    DeleteObject(manager);
+}
