@@ -2,7 +2,8 @@ using System.Collections;
 using KorvaEngine;
 
 // Keeps a button from taking a second click within `lockTime` seconds of game time by switching
-// its collider off in between.
+// its collider off in between. An image button's collider is switched through the button, so its
+// disabled face shows the lock.
 public class ClickGuard : MonoBehaviour
 {
     public Collider targetCollider;
@@ -18,22 +19,31 @@ public class ClickGuard : MonoBehaviour
     {
         StopAllCoroutines();
         if (targetCollider != null)
-            targetCollider.enabled = true;
+            Open(true);
     }
 
     void OnClick()
     {
         if (targetCollider == null)
             return;
-        targetCollider.enabled = false;
+        Open(false);
         StartCoroutine(Unlock());
     }
 
     IEnumerator Unlock()
     {
-        targetCollider.enabled = false;
+        Open(false);
         yield return new WaitForSeconds(lockTime);
         if (targetCollider != null)
-            targetCollider.enabled = true;
+            Open(true);
+    }
+
+    void Open(bool open)
+    {
+        UIImageButton button = targetCollider.GetComponent<UIImageButton>();
+        if (button != null)
+            button.isEnabled = open;
+        else
+            targetCollider.enabled = open;
     }
 }

@@ -11,7 +11,9 @@ running code calls on, as a static factory that adds its own class). A class run
 a class deriving from it does. The classes that run in none of these ways are exactly those the
 README lists under "What the system does not do" (the backticked names of the paragraph that
 starts "Game component classes"): a class listed there that now runs, or one that runs nowhere
-and is not listed, fails the check. --list prints the classes that run nowhere, by folder."""
+and is not listed, fails the check; so does a button kind of the kit that the start scene's screens
+use (START_SCENE_BUTTONS) when the start scene no longer places it. --list prints the classes
+that run nowhere, by folder."""
 import glob
 import json
 import os
@@ -28,6 +30,9 @@ TEXT_CONSTANT = re.compile(r"\bconst\s+string\s+(\w+)\s*=\s*\"(\w+)\"")
 PLACED = re.compile(r'"script"\s*:\s*"(\w+)"')
 CALLED = re.compile(r"\b(\w+)\s*\.")
 README_START = "- Game component classes"
+# The kit's button kinds that the start scene's screens place themselves (not only the examples).
+START_SCENE_BUTTONS = {"UIButtonScale", "UIButtonSound", "UIButtonColor", "UIButtonOffset", "UIButtonRotation",
+                       "UIImageButton", "UIButtonKeyBinding"}
 
 
 def game_classes(root):
@@ -51,12 +56,13 @@ def derives(name, classes):
     return False
 
 
-def placed_by_content(root):
+def placed_by_content(root, examples=True):
     files = [os.path.join(root, "Content", "Game", "Start", "Levels", "Start.scene"),
              os.path.join(root, "Content", "Game", "Start", "make_equipment.py")]
     files += glob.glob(os.path.join(root, "Content", "Game", "Start", "Prefabs", "*.prefab"))
-    files += glob.glob(os.path.join(root, "Content", "Examples", "**", "*.scene"), recursive=True)
-    files += glob.glob(os.path.join(root, "Content", "Examples", "**", "*.prefab"), recursive=True)
+    if examples:
+        files += glob.glob(os.path.join(root, "Content", "Examples", "**", "*.scene"), recursive=True)
+        files += glob.glob(os.path.join(root, "Content", "Examples", "**", "*.prefab"), recursive=True)
     placed = set()
     for path in files:
         with open(path, encoding="utf-8") as f:
@@ -127,6 +133,8 @@ def main():
     listed = readme_listed(root) & components
     problems = ["%s runs in no shipped content nor game code and the README does not list it" % n for n in sorted(idle - listed)]
     problems += ["%s is listed in the README as running nowhere, yet it runs" % n for n in sorted(listed - idle)]
+    problems += ["%s is placed by no screen of the start scene" % n
+                 for n in sorted(START_SCENE_BUTTONS - placed_by_content(root, examples=False))]
     if len(components) < 300 or len(runs) < 200:
         problems.append("only %d component classes, %d running, found" % (len(components), len(runs)))
     for problem in problems:

@@ -6,10 +6,11 @@ tools/GameRun serving the game's table set (TABLE_SET, build/GameTables/7) and t
 bundles (the bundle table's "ball" and "pinset", downloaded at the title).
 
 A new player signs up; a second run (the account given 5000 chips) goes from the lobby's status
-bar to the shop and its ball tab: a screenshot of the page against Golden/equipment-balls.png,
-the turning models masked, each slot's icon the ball's picture (its centre pixel as the bundle's
-PNG has it), each model drawn in its ball's colours and turned between two shots. The Comet is
-bought (web-API request 5 for "Comet") and equipped (request 6 for ball 3), the Neon pin set
+bar to the shop and its ball tab (held, the tab sinks by its press offset): a screenshot of the
+page against Golden/equipment-balls.png, the turning models masked, each slot's icon the ball's
+picture (its centre pixel as the bundle's PNG has it), each model drawn in its ball's colours
+and turned between two shots. The Comet's buy button shows its pressed face while held, and the
+Comet is bought (web-API request 5 for "Comet") and equipped (request 6 for ball 3), the Neon pin set
 likewise on the pin tab (requests 7 and 8); the shop is closed and the ten-frame stage entered:
 the session logs the Comet's model spawned on the local player's ball, a screenshot while the
 camera follows the first ball down the lane shows it above the player panel in the Comet skin's
@@ -69,6 +70,23 @@ def tap(frame, place):
     return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, x, y, frame + 1, x, y)
 
 
+def hold(down, up, place):
+    x, y = 160 + place[0], 240 - place[1]
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (down, x, y, up, x, y)
+
+
+def top_edge(image, x, y):
+    """The layout height of the first row of a button face's blue down the column x from the
+    height y, or None."""
+    column, row = golden.screen_point(image, x, y)
+    scale = image.size[0] / 320.0
+    for r in range(row, image.size[1]):
+        p = image.getpixel((column, r))
+        if p[2] > 150 and p[2] > p[0] + 80:
+            return 240 - r / scale
+    return None
+
+
 def at(image, place):
     return image.getpixel(golden.screen_point(image, place[0], place[1]))
 
@@ -85,11 +103,14 @@ def icon_centre(name):
 
 
 def script(work):
-    shots = {name: os.path.join(work, name + ".png") for name in ("balls", "balls-later", "pins")}
-    lines = "0 wait phase LobbyPhase entered (1)\n" + tap(20, STATUS_SHOP) + tap(60, BALL_TAB_BUTTON)
+    shots = {name: os.path.join(work, name + ".png") for name in ("balls", "balls-later", "pins", "tab-idle", "tab-held", "buy-held")}
+    # The ball tab and the Comet's buy button are held a moment, and shot held.
+    lines = "0 wait phase LobbyPhase entered (1)\n" + tap(20, STATUS_SHOP) + "50 screenshot %s\n" % shots["tab-idle"]
+    lines += hold(60, 74, BALL_TAB_BUTTON) + "72 screenshot %s\n" % shots["tab-held"]
     lines += "120 screenshot %s\n140 screenshot %s\n" % (shots["balls"], shots["balls-later"])
     # Buy, then (the same place) equip the Comet.
-    lines += tap(150, button_place(BALL_ROWS["ball_comet"])) + "152 wait shop: ball Comet bought\n"
+    lines += hold(150, 164, button_place(BALL_ROWS["ball_comet"])) + "162 screenshot %s\n" % shots["buy-held"]
+    lines += "164 wait shop: ball Comet bought\n"
     lines += tap(170, button_place(BALL_ROWS["ball_comet"])) + "172 wait shop: ball 3 equipped\n"
     lines += tap(190, PIN_TAB) + "230 screenshot %s\n" % shots["pins"]
     lines += tap(240, button_place(PIN_ROWS["pins_neon"])) + "242 wait shop: pin set 2 bought\n"
@@ -154,7 +175,23 @@ def main():
         for bundle in ("Bundles/ball.korva3d", "Bundles/pinset.korva3d"):
             check(any(bundle in line for line in downloads), "the title downloads %s: %s" % (bundle, downloads))
 
+        # Held, the ball tab sinks by its press offset (make_content.py's 4 points at the shop's
+        # scale); the Comet's buy button shows its pressed face, the atlas's frame (a dark middle)
+        # in the buttons' blue, where its idle face is the button image's white middle in that blue.
+        idle, held = Image.open(shots["tab-idle"]).convert("RGB"), Image.open(shots["tab-held"]).convert("RGB")
+        column = BALL_TAB_BUTTON[0] - 11
+        before, after = top_edge(idle, column, -200), top_edge(held, column, -200)
+        check(before is not None and after is not None and abs(before - after - 4 * SCALE) <= 1,
+              "the ball tab held sinks by %.1f: its face's top at %s, then %s" % (4 * SCALE, before, after))
+        buy = button_place(BALL_ROWS["ball_comet"])
+        face = (buy[0] - 20, buy[1])
         balls, later = Image.open(shots["balls"]).convert("RGB"), Image.open(shots["balls-later"]).convert("RGB")
+        pressed = Image.open(shots["buy-held"]).convert("RGB")
+        for image, state, image_name in ((balls, "at rest", "button"), (pressed, "held", "frame")):
+            wanted = golden.atlas_colour(image_name, golden.BUTTON_TINT)
+            # (The stretched middle cell blends a little towards its rim.)
+            check(golden.near(at(image, face), wanted, tolerance=24),
+                  "the Comet's buy button %s shows the %s face %s: %s" % (state, image_name, wanted, at(image, face)))
         for name, row in BALL_ROWS.items():
             check(near(at(balls, icon_place(row)), icon_centre(name)),
                   "%s's icon: %s at %s, its picture %s" % (name, at(balls, icon_place(row)), icon_place(row), icon_centre(name)))

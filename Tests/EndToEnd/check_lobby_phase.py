@@ -14,8 +14,9 @@ touch scripts:
         and opens the stage entry popup, whose play button pays the fee and changes to phase 7, which asks the server for it. A second run from the lobby: the slot-machine shortcut changes to
         phase 10, where the big ticket option is tapped and the ten-spin button asks for 10 spins; the tickets pay for 3 at the big
         option's price of 50, so the game server sees request 3017 three times (it answers each
-        with 4029) and the machine arms again; its back button returns to the lobby's home
-        screen; the roulette shortcut changes to phase 11, a spin sends 3045, the server's 4058
+        with 4029) and the machine arms again; its paytable opens and the phone's back key closes
+        it; its back button returns to the lobby's home screen; the roulette shortcut changes to
+        phase 11, a spin (its button held, turned by its press angle) sends 3045, the server's 4058
         (a ball) lands, and the lobby's reply popup button goes back to the lobby.
   run 4 (the lobby's views): the home screen shows the next paying level's reward below the play
         menu and the rewards for linking and inviting beside its invitation button; "Random match"
@@ -28,6 +29,7 @@ touch scripts:
 Touch places are the prefab's layout (Content/Game/Start/make_lobby.py) on the 320 x 480 touch
 screen: x = 160 + layout x, y = 240 - layout y."""
 import json
+import math
 import os
 import shutil
 import sys
@@ -35,12 +37,18 @@ import tempfile
 
 from PIL import Image
 
-from check_title import png
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden  # noqa: E402
+from check_title import png  # noqa: E402
 
 # The table's one item's picture, at the language files' address for its text key, and its colour.
 BOOK_PICTURE, BOOK_COLOUR = "Items/Achievement_1.png", (255, 0, 255)
 # The first row's picture in the item list (make_lobby.py: the grid at 100, the picture at -120).
 BOOK_PICTURE_AT = (-120, 100)
+# The slot machine's paytable button and a point of the paytable's frame rim (make_slot_machine.py);
+# the roulette's single spin button, its centre, and two columns across its face.
+PAYTABLE, PAYTABLE_RIM = (5, 150), (-138, 0)
+SPIN, SPIN_CENTRE, SPIN_COLUMNS = (-75, -110), (-56, -112), (-86, -26)
 
 
 class Failure(Exception):
@@ -55,6 +63,31 @@ def tap(frame, x, y):
     """A tap on the layout's point (x, y)."""
     sx, sy = 160 + x, 240 - y
     return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, sx, sy, frame + 1, sx, sy)
+
+
+def hold(down, up, x, y):
+    """A finger down on the layout's point (x, y) at frame down, lifted there at frame up."""
+    sx, sy = 160 + x, 240 - y
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (down, sx, sy, up, sx, sy)
+
+
+def face_top(image, x, y):
+    """The layout height of the first button-blue row down the column x from the height y, or None."""
+    column, row = golden.screen_point(image, x, y)
+    for r in range(row, image.size[1]):
+        p = image.getpixel((column, r))
+        if p[2] > 150 and p[2] > p[0] + 80:
+            return 240 - r * 320.0 / image.size[0]
+    return None
+
+
+def face_slope(image):
+    """How much higher the spin button's face's top edge lies at its left column than at its
+    right one, per point across."""
+    left, right = (face_top(image, x, SPIN_CENTRE[1] + 30) for x in SPIN_COLUMNS)
+    if left is None or right is None:
+        return None
+    return (left - right) / float(SPIN_COLUMNS[1] - SPIN_COLUMNS[0])
 
 
 def game_lines(output):
@@ -152,8 +185,12 @@ def check_runs():
                 "3017": [[4029, [True, 0, 1, 4, 20, 2]]], "3045": [[4058, [1, [4, 2, 1]]]]}})
             # Three spins of 7.6 s each (the reels stop in 2.1 s, then the reveal, the prize and the
             # win display), then back; the roulette's spin takes 2 s to land and 2 s to show.
+            spin_shots = [os.path.join(work, "spin-%s.png" % state) for state in ("idle", "held")]
+            paytable_shots = [os.path.join(work, "paytable-%s.png" % state) for state in ("open", "closed")]
             script = ("1 wait phase LobbyPhase entered\n" + tap(20, -80, -170) + tap(50, 65, 70) + tap(70, 0, -95) +
-                      tap(1700, -110, 150) + tap(1740, 80, -170) + tap(1780, -75, -110) + tap(2200, 110, 150) +
+                      tap(1600, *PAYTABLE) + "1640 screenshot %s\n1650 key Escape\n" % paytable_shots[0] +
+                      "1690 screenshot %s\n" % paytable_shots[1] + tap(1700, -110, 150) + tap(1740, 80, -170) + "1775 screenshot %s\n" % spin_shots[0] +
+                      hold(1780, 1792, *SPIN) + "1790 screenshot %s\n" % spin_shots[1] + tap(2200, 110, 150) +
                       "2250 quit\n")
             output = play(run, script)
             calls = [call["rmi"] for call in run.game_calls() if "rmi" in call]
@@ -180,6 +217,20 @@ def check_runs():
         if not [line for line in lines if line.startswith("phase SlotMachinePhase entered")] or \
                 not [line for line in lines if line.startswith("phase RoulettePhase entered")]:
             fail("the shortcuts change to phases 10 and 11: %s" % lines, output)
+        # The phone's back key closes the paytable as its close button does: open, the paytable's
+        # frame rim (the atlas's grey) lies where the machine's screen is dark, and after the key
+        # it is gone.
+        opened, closed = (Image.open(shot).convert("RGB") for shot in paytable_shots)
+        rim = golden.atlas_colour("frame", cell=(0, 0))
+        seen = [image.getpixel(golden.screen_point(image, *PAYTABLE_RIM)) for image in (opened, closed)]
+        if not golden.near(seen[0], rim) or golden.near(seen[1], rim, tolerance=60):
+            fail("the paytable opened (its rim %s) and the back key closed it: %s" % (rim, seen), output)
+        # Held, the roulette's spin button turns clockwise by its press angle (make_content.py's 12
+        # degrees): its face's top edge slopes down to the right by the angle's tangent.
+        slopes = [face_slope(Image.open(shot).convert("RGB")) for shot in spin_shots]
+        if slopes[0] is None or slopes[1] is None or abs(slopes[0]) > 0.04 or \
+                abs(slopes[1] - math.tan(math.radians(12))) > 0.06:
+            fail("the spin button's face slopes %s at rest and held (held %.3f wanted)" % (slopes, math.tan(math.radians(12))), output)
 
         # ---- the lobby's views: the home screen's reward views, the match screen's side menu and
         # grade panel, the side menu's shop ----

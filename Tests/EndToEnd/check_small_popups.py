@@ -15,7 +15,8 @@ driven by touch scripts that wait for the game's log lines.
         the set's grade table, the grade's icon in its colour of the screens atlas's description
         in its place; its button closes it. The prizes near the player's rank open, a tap
         on the first row opens that row's reward (against Golden/reward-info.png) with the kind,
-        value and amount of the reward table's row.
+        value and amount of the reward table's row; held, the row's frame takes the rows' press
+        colour (the frame's rim, the atlas's grey, tinted by it).
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y (make_small_popups.py, make_lobby.py, make_social.py)."""
@@ -35,9 +36,10 @@ PICTURE_SIZE = (40, 46)
 RANDOM_MATCH, GRADE, GRADE_CLOSE = (0, 80), (-105, -45), (0, -92)
 PRIZES, FIRST_PRIZE_ROW = (-80, -218), (0, 50)
 BANNER = (0, 15)
-# The grade status's icon (make_small_popups.py: 36 x 36 at (-85, 48)) and the atlas's description.
+# The grade status's icon (make_small_popups.py: 36 x 36 at (-85, 48)).
 GRADE_ICON = (-85, 48)
-ATLAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Screens", "Atlas", "atlas.json")
+# A point of the first prize row's frame rim (its top edge, left of its marks).
+ROW_RIM = (-95, 63)
 # The banner picture's place on the screen (points from the top left).
 PICTURE_BOX = (30, 85, 290, 365)
 # The screen kind of the web API's profile report (request 12), as the request names it.
@@ -55,6 +57,29 @@ def fail(message, output=""):
 def tap(frame, x, y):
     sx, sy = 160 + x, 240 - y
     return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, sx, sy, frame + 1, sx, sy)
+
+
+def hold(down, up, x, y):
+    """A finger down on the layout's point (x, y) at frame down, lifted there at frame up."""
+    sx, sy = 160 + x, 240 - y
+    return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (down, sx, sy, up, sx, sy)
+
+
+def row_pressed(idle_shot, held_shot):
+    """The first prize row's rim: the atlas's frame rim at rest, that grey tinted by the rows'
+    press colour (make_content.py's) while held; None when so, else the problem."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Screens"))
+    import make_content
+    wanted = {"idle": golden.atlas_colour("frame", cell=(0, 0)),
+              "held": golden.atlas_colour("frame", make_content.ROW_PRESSED, cell=(0, 0))}
+    for state, shot in (("idle", idle_shot), ("held", held_shot)):
+        image = golden.load(shot)
+        if image is None:
+            return "no screenshot of the %s row at %s" % (state, shot)
+        seen = image.getpixel(golden.screen_point(image, *ROW_RIM))
+        if not golden.near(seen, wanted[state]):
+            return "the first prize row's rim %s is %s, not %s" % (state, seen, wanted[state])
+    return None
 
 
 def banner_picture():
@@ -91,8 +116,7 @@ def picture_shown(shot):
 
 def icon_shown(shot, sprite):
     """The sprite's colour over the grade icon's place but its edges; None when shown."""
-    with open(ATLAS, encoding="utf-8") as f:
-        colour = next(image["colour"][:3] for image in json.load(f)["images"] if image["name"] == sprite)
+    colour = golden.atlas_colour(sprite)
     image = golden.load(shot)
     if image is None:
         return "no screenshot at " + shot
@@ -163,6 +187,7 @@ def check_runs():
         account = next(iter(accounts.values()))
         chips = account["balance1"]
         grade_shot, reward_shot = os.path.join(work, "grade-status.png"), os.path.join(work, "reward-info.png")
+        row_idle_shot, row_held_shot = os.path.join(work, "row-idle.png"), os.path.join(work, "row-held.png")
         with GameRun(tools, player, data, setup, os.path.join(work, "r2")) as run:
             shutil.copytree(os.path.join(work, "r1", "home"), run.home)
             shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
@@ -171,7 +196,8 @@ def check_runs():
             script = ("1 wait phase LobbyPhase entered\n" + tap(30, *RANDOM_MATCH) + "31 wait lobby: screen 1\n" +
                       tap(60, *GRADE) + "61 wait grade status: grade\n100 screenshot %s\n" % grade_shot +
                       tap(110, *GRADE_CLOSE) + tap(150, *PRIZES) + "151 wait nearby ranking: rows\n" +
-                      tap(200, *FIRST_PRIZE_ROW) + "201 wait reward info:\n240 screenshot %s\n" % reward_shot +
+                      "190 screenshot %s\n" % row_idle_shot + hold(200, 214, *FIRST_PRIZE_ROW) +
+                      "212 screenshot %s\n" % row_held_shot + "214 wait reward info:\n240 screenshot %s\n" % reward_shot +
                       "250 quit\n")
             second = play(run, script)
         lines = second.splitlines()
@@ -190,6 +216,9 @@ def check_runs():
         if expected not in lines:
             fail("the first prize row's reward shows %s: %s" % (expected, [l for l in lines if l.startswith("reward info")]),
                  second)
+        problem = row_pressed(row_idle_shot, row_held_shot)
+        if problem:
+            fail(problem, second)
         for shot, name in ((grade_shot, "grade-status.png"), (reward_shot, "reward-info.png")):
             problem = golden.compare(shot, name, update=update)
             if problem:

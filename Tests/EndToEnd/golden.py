@@ -23,6 +23,25 @@ def load(path):
         return None
 
 
+# The start scene's atlas description and the tint of its buttons' faces (make_content.py's).
+ATLAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start", "Atlas", "atlas.json")
+BUTTON_TINT = (0.25, 0.45, 0.8)
+
+
+def atlas_colour(name, tint=(1, 1, 1), cell=(1, 1)):
+    """A cell's colour (r, g, b) of the atlas's image `name` under a widget's tint: the middle cell
+    (1, 1) of a nine-cell image is its face, (0, 0) its rim; a one-colour image has one."""
+    import json
+    with open(ATLAS, encoding="utf-8") as f:
+        image = next(image for image in json.load(f)["images"] if image["name"] == name)
+    colour = image["cells"][cell[0]][cell[1]] if "cells" in image else image["colour"]
+    return tuple(int(round(c * t)) for c, t in zip(colour[:3], tint))
+
+
+def near(seen, wanted, tolerance=12):
+    return max(abs(a - b) for a, b in zip(seen, wanted)) <= tolerance
+
+
 def screen_point(image, x, y):
     """The pixel of the layout's point (x, y) around the screen's centre (y up)."""
     scale = image.size[0] / float(SCREEN_WIDTH)

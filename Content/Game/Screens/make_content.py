@@ -20,6 +20,8 @@ TEXT = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.1, 1]
 # The buttons' click (UISounds/make_game_sounds.py's clip, beside the start scene's too).
 CLICK = {"asset": "UISounds/click.asset"}
+# A list row's frame while it is held.
+ROW_PRESSED = (1, 0.8, 0.3, 1)
 
 
 def transform(x=0, y=0, sx=1, sy=1):
@@ -96,6 +98,38 @@ def button(name, x, y, caption, w=120, h=44):
     return press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],
                               [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=1),
                                label("Caption", 0, 0, caption, depth=3)]))
+
+
+def image_faces(made, at):
+    """A shop button whose face shows its state by image: sunk (a light rim round a dark face)
+    while held, flat without its rim while its collider is off (a click guard's lock). `at` is the
+    button's path for the reference to its face."""
+    made["components"].append(script("UIImageButton", {
+        "targetSprite": ref(at, "Face", "UISprite"), "idleSpriteName": "button", "hoverSpriteName": "button",
+        "pressedSpriteName": "frame", "disabledSpriteName": "white"}))
+    return made
+
+
+def tab_press(made):
+    """A tab: pressed, it sinks a little instead of shrinking."""
+    made["components"] = [c for c in made["components"] if c.get("script") != "UIButtonScale"]
+    made["components"].append(script("UIButtonOffset", {"hover": [0, 0, 0], "pressed": [0, -4, 0], "duration": 0.1}))
+    return made
+
+
+def row_press(made, *backs):
+    """A list row that is a button: its background (each of them, the paths `backs`, of which the
+    row shows one) takes the gold press colour while held, and it clicks."""
+    made["components"] += [script("UIButtonColor", {"tweenTarget": ref(back, ""), "pressedColor": list(ROW_PRESSED),
+                                                    "duration": 0.1}) for back in backs]
+    made["components"].append(script("UIButtonSound", {"audioClip": CLICK}))
+    return made
+
+
+def spin_press(made):
+    """A button that starts a spin: it turns a little as it is pressed."""
+    made["components"].append(script("UIButtonRotation", {"hover": [0, 0, 0], "pressed": [0, 0, -12], "duration": 0.1}))
+    return made
 
 
 def ref(prefab, path, component=None):
@@ -516,8 +550,10 @@ def ball_slot(name, path):
                                                sprite("Currency1", -50, 0, 16, 16, "white", (0.3, 0.8, 1, 1), depth=2),
                                                label("ShortPriceLabel", 10, 0, size=18, depth=3),
                                                label("LongPriceLabel", 10, 0, size=14, depth=3)]),
-         button("BuyButton", 100, 10, "Buy", w=80, h=36), button("EarlyBuyButton", 95, 10, "Buy now", w=100, h=36),
-         button("EquipButton", 100, 10, "Equip", w=80, h=36), button("RouletteButton", 100, 10, "Spin", w=80, h=36),
+         image_faces(button("BuyButton", 100, 10, "Buy", w=80, h=36), at + "/BuyButton"),
+         image_faces(button("EarlyBuyButton", 95, 10, "Buy now", w=100, h=36), at + "/EarlyBuyButton"),
+         image_faces(button("EquipButton", 100, 10, "Equip", w=80, h=36), at + "/EquipButton"),
+         spin_press(button("RouletteButton", 100, 10, "Spin", w=80, h=36)),
          obj("EquippedMark", [transform(100, 10)], [label("Text", 0, 0, "Equipped", colour=(0.4, 1, 0.4, 1), size=16)]),
          obj("RouletteMark", [transform(100, -26)], [label("Text", 0, 0, "Roulette", size=14)]),
          obj("BonusBadge", [transform(120, 38)], [sprite("Back", 0, 0, 60, 20, "white", (0.9, 0.2, 0.2, 1), depth=4),
@@ -529,7 +565,7 @@ def ball_shop():
     name = "PanelShopBall"
 
     def tab(tab_name, x, caption):
-        made = button(tab_name, x, 238, caption, w=140, h=36)
+        made = tab_press(button(tab_name, x, 238, caption, w=140, h=36))
         made["components"].append(script("UICheckbox"))
         return made
 
@@ -658,8 +694,8 @@ def shop_tabs():
 
     tabs = []
     for k, caption in enumerate(SHOP_TABS):
-        made = press_feedback(obj("Tab%d" % (k + 1), [transform(-138 + 46 * k, -298), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 36, 1]}}],
-                   [sprite("Face", 0, 0, 44, 36, "button", (0.25, 0.45, 0.8, 1), depth=5), label("Caption", 0, 0, caption, size=10, depth=6)]))
+        made = tab_press(press_feedback(obj("Tab%d" % (k + 1), [transform(-138 + 46 * k, -298), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 36, 1]}}],
+                   [sprite("Face", 0, 0, 44, 36, "button", (0.25, 0.45, 0.8, 1), depth=5), label("Caption", 0, 0, caption, size=10, depth=6)])))
         if k != 6:
             made["children"].append(badge(k))
         if k < 2:
@@ -698,9 +734,10 @@ def product_slot(name, path):
         "amountLayouts": [f for f, _ in layouts], "bestMark": ref(at, "BestMark"), "buyButton": ref(at, "BuyButton"),
         "discountBadge": ref(at, "DiscountBadge"), "discountLabel": ref(at, "DiscountBadge/DiscountLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 300, 64, depth=0), sprite("Icon", -118, 0, 40, 40, "white", depth=2)] + [o for _, o in layouts] +
-        [press_feedback(obj("BuyButton", [transform(95, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 40, 1]}},
-                            script("ClickGuard")],
+        [image_faces(press_feedback(obj("BuyButton", [transform(95, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 40, 1]}},
+                                        script("ClickGuard")],
              [sprite("Face", 0, 0, 96, 40, "button", (0.25, 0.45, 0.8, 1), depth=1), label("PriceLabel", 0, 0, size=14, depth=3)])),
+             at + "/BuyButton"),
          obj("BestMark", [transform(-118, 24)], [label("Text", 0, 0, "Best", colour=(1, 0.8, 0.3, 1), size=12, depth=5)], active=False),
          obj("DiscountBadge", [transform(120, 26)], [sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                     label("DiscountLabel", 0, 0, size=12, depth=5)], active=False)],
@@ -738,9 +775,10 @@ def package_slot(name, path):
          label("DescriptionLabel", 10, 14, width=170, size=12),
          obj("LimitedBadge", [transform(10, -12)], [label("CountdownLabel", 0, 0, size=12, colour=(1, 0.5, 0.5, 1), depth=3)], active=False),
          label("FirstPriceLabel", -60, -38, size=12, colour=(0.7, 0.7, 0.7, 1)),
-         press_feedback(obj("BuyButton", [transform(90, -36), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 30, 1]}},
-                            script("ClickGuard")],
+         image_faces(press_feedback(obj("BuyButton", [transform(90, -36), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [96, 30, 1]}},
+                                        script("ClickGuard")],
              [sprite("Face", 0, 0, 96, 30, "button", (0.25, 0.45, 0.8, 1), depth=1), label("SecondPriceLabel", 0, 0, size=14, depth=3)])),
+             at + "/BuyButton"),
          obj("SoldOutMark", [transform(90, -36)], [label("Text", 0, 0, "Sold out", colour=(1, 0.4, 0.4, 1), size=14, depth=3)], active=False),
          obj("DiscountBadge", [transform(118, 44)], [sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                     label("DiscountLabel", 0, 0, size=12, depth=5)], active=False)],
@@ -779,7 +817,8 @@ def pin_slot(name, path):
                                                sprite("Currency1", -50, 0, 16, 16, "white", (0.3, 0.8, 1, 1), depth=2),
                                                label("ShortPriceLabel", 10, 0, size=18, depth=3),
                                                label("LongPriceLabel", 10, 0, size=14, depth=3)]),
-         button("BuyButton", 100, 10, "Buy", w=80, h=36), button("EquipButton", 100, 10, "Equip", w=80, h=36),
+         image_faces(button("BuyButton", 100, 10, "Buy", w=80, h=36), at + "/BuyButton"),
+         image_faces(button("EquipButton", 100, 10, "Equip", w=80, h=36), at + "/EquipButton"),
          obj("EquippedMark", [transform(100, 10)], [label("Text", 0, 0, "Equipped", colour=(0.4, 1, 0.4, 1), size=16)]),
          obj("DiscountBadge", [transform(120, 38)], [sprite("Back", 0, 0, 60, 20, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                     label("DiscountLabel", 0, 0, size=14, depth=5)])], active=False)

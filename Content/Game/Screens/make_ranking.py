@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import CENTRE, DARK, button, gauge, label, obj, press_feedback, ref, script, sprite, transform, write  # noqa: E402
+from make_content import CENTRE, DARK, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press, transform, write  # noqa: E402
 
 RANK = "PanelPopupLeagueRank"
 INFO = "PanelPlayerInfoPopup"
@@ -35,7 +35,7 @@ LIST_BOTTOM = -200
 
 
 def tab(name, x, y, caption, w=140, h=34):
-    made = button(name, x, y, caption, w=w, h=h)
+    made = tab_press(button(name, x, y, caption, w=w, h=h))
     made["components"].append(script("UICheckbox"))
     return made
 
@@ -53,7 +53,9 @@ def entry_row(at, kind):
               "gradePicture": ref(at, "Grade", "UITexture"), "profilePicture": ref(at, "Picture", "UITexture")}
     if kind != "PanelPopupLeagueRankRankingSlot" and kind != "PanelPopupLeagueRankTopTierSlot":
         fields["leagueRankIcon"] = ref(at, "LeagueRank", "UISprite")
-    touch = press_feedback(obj("Button", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, ROW - 2, 1]}}]))
+    # The collider lies over the row; its backgrounds show the press.
+    touch = row_press(obj("Button", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, ROW - 2, 1]}}]),
+                      at + "/OwnBackground", at + "/OtherBackground")
     return obj("EntryPrefab", [transform(), script(kind, fields)], [
         sprite("OwnBackground", 0, 0, 300, ROW - 2, "white", OWN, depth=1),
         sprite("OtherBackground", 0, 0, 300, ROW - 2, "white", OTHER, depth=1),
@@ -304,8 +306,8 @@ def roulette():
               "multipleCountLabel": ref(at, "Buttons/MultipleCount", "UILabel"),
               "resultView": ref(at, "Result", "PanelRouletteResult"), "buttonArea": ref(at, "Buttons"),
               "resultArea": ref(at, "Result"), "resultMarker": ref(at, "ResultMarker")}
-    buttons = obj("Buttons", [transform()], [button("SingleSpin", -75, -150, "Spin", w=130, h=44),
-                                             button("MultipleSpin", 75, -150, "Many", w=130, h=44),
+    buttons = obj("Buttons", [transform()], [spin_press(button("SingleSpin", -75, -150, "Spin", w=130, h=44)),
+                                             spin_press(button("MultipleSpin", 75, -150, "Many", w=130, h=44)),
                                              label("SinglePrice", -75, -185, size=16), label("MultiplePrice", 75, -185, size=16),
                                              label("MultipleCount", 75, -205, size=14)])
     return obj(ROULETTE, [transform(), script("UIPanel"), script(ROULETTE, fields)],

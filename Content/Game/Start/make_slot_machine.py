@@ -24,6 +24,8 @@ obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite,
 ROOT = "Slot Machine"
 SCREEN = "Slot Machine Screen"
 PAYTABLE = "Slot Paytable"
+# The phone's back key (KeyCode.Escape).
+ESCAPE = 27
 # The reels' window (centre), one reel's icons and the distance between two of them.
 REEL_Y = 10
 REEL_XS = (-90, -30, 30)
@@ -223,8 +225,10 @@ def paytable():
 
 
 def close_button(path):
+    """The paytable's close, which the phone's back key presses too."""
     made = button("CloseButton", 0, -150, "Close", w=100, h=30)
-    made["components"].append(script("ClickCloser", {"panel": ref(PAYTABLE, "PanelSlotMachinePaytable")}))
+    made["components"] += [script("ClickCloser", {"panel": ref(PAYTABLE, "PanelSlotMachinePaytable")}),
+                           script("UIButtonKeyBinding", {"keyCode": ESCAPE})]
     return made
 
 

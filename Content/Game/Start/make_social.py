@@ -93,9 +93,9 @@ def nearby_ranking(at):
         marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 14, 14, "white", colours[k], depth=9)], active=False)
                  for k in kinds]
         # Each row is the button to its reward on its own.
-        rows.append(kit.press_feedback(obj("Row%d" % i, [transform(0, 50 - 34 * i), {"class": "BoxCollider", "fields": {
+        rows.append(kit.row_press(obj("Row%d" % i, [transform(0, 50 - 34 * i), {"class": "BoxCollider", "fields": {
             "m_IsTrigger": True, "m_Size": [220, 30, 1]}}], [sprite("Frame", 0, 0, 220, 30, depth=7)] + marks +
-            [label("AmountLabel", 20, 0, "-", size=16, depth=9)])))
+            [label("AmountLabel", 20, 0, "-", size=16, depth=9)]), p + "Row%d/Frame" % i))
     fields = {"kind%dMarks" % k: [r(p + "Row%d/Kind%d" % (i, k)) for i in range(4)] for k in kinds}
     fields.update({"amountLabels": [r(p + "Row%d/AmountLabel" % i, "UILabel") for i in range(4)],
                    "closeButton": r(p + "CloseButton"), "rowButtons": [r(p + "Row%d" % i) for i in range(4)]})

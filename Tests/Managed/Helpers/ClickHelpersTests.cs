@@ -30,6 +30,35 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AGuardedImageButtonShowsItsDisabledFaceWhileLocked()
+        {
+            Time.timeScale = 1f;
+            GameObject button = Make("button", typeof(BoxCollider));
+            UISprite face = Make("face").AddComponent<UISprite>();
+            face.transform.parent = button.transform;
+            UIImageButton image = button.AddComponent<UIImageButton>();
+            image.targetSprite = face;
+            image.idleSpriteName = image.hoverSpriteName = "idle";
+            image.pressedSpriteName = "pressed";
+            image.disabledSpriteName = "disabled";
+            button.AddComponent<ClickGuard>();
+            RunFrame(0.25f);
+            Assert.AreEqual("idle", face.spriteName);
+            button.SendMessage("OnPress", true);
+            Assert.AreEqual("pressed", face.spriteName);
+            button.SendMessage("OnPress", false);
+            button.SendMessage("OnClick");
+            Assert.IsFalse(button.collider.enabled, "locked by the click");
+            Assert.AreEqual("disabled", face.spriteName, "the lock shows");
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            Assert.IsTrue(button.collider.enabled, "open again after 0.7 s");
+            Assert.AreEqual("idle", face.spriteName, "and shown open");
+        }
+
+        [Test]
         public void ASecondClickPostponesTheOnePlay()
         {
             Time.timeScale = 1f;
