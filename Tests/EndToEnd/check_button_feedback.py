@@ -4,8 +4,8 @@
 Every touch target of the game's start scene (a collider on the "UI" layer, in the scene or in a
 prefab it places) answers a touch as a phone game's button does: a press scale, offset, rotation
 or colour, and a click sound whose clip is an asset of the content. Whole screens that close or
-go on at a tap anywhere (their object carries the screen's Panel* component) and text inputs are
-no buttons; a screen that a tap anywhere closes (ClickCloser) clicks too. Lists every button
+go on at a tap anywhere (their object carries the screen's Panel* component), text inputs and the
+parts a scroll bar or slider is dragged by are no buttons; a screen that a tap anywhere closes (ClickCloser) clicks too. Lists every button
 that lacks either."""
 import json
 import os
@@ -14,19 +14,21 @@ import sys
 PRESS = {"UIButtonScale", "UIButtonColor", "UIButtonOffset", "UIButtonRotation", "UIImageButton"}
 SOUND = {"UIButtonSound"}
 CLICKS = {"UIButtonSound", "ClickSound"}
+# Controls dragged by their parts' colliders, not clicked.
+DRAGGED = {"UIScrollBar", "UISlider"}
 
 
-def touch_targets(made, path, found, silent):
+def touch_targets(made, path, found, silent, dragged=False):
     components = made.get("components", [])
     kinds = {c.get("script") or c.get("class") for c in components}
     here = path + "/" + made.get("name", "?")
-    if made.get("layer") == "UI" and "BoxCollider" in kinds and "UIInput" not in kinds and \
-            not any(k and k.startswith("Panel") for k in kinds):
+    if made.get("layer") == "UI" and "BoxCollider" in kinds and "UIInput" not in kinds and not dragged and \
+            not kinds & DRAGGED and not any(k and k.startswith("Panel") for k in kinds):
         found.append((here, kinds, components))
     elif "ClickCloser" in kinds and not kinds & CLICKS:
         silent.append(here)
     for child in made.get("children", []):
-        touch_targets(child, here, found, silent)
+        touch_targets(child, here, found, silent, bool(kinds & DRAGGED))
 
 
 def main():
