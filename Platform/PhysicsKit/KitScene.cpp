@@ -17,6 +17,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletCollisionCommon.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
@@ -94,8 +95,15 @@ bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrap
     return true;
 }
 
+// Bullet as built here times each of a step's dozen zones (two clock reads and a walk of its tree
+// of zones each) into a profile nothing reads; these take the place of its timing.
+void EnterNoProfileZone(const char*) {}
+void LeaveNoProfileZone() {}
+
 void InstallBulletHooks()
 {
+    btSetCustomEnterProfileZoneFunc(&EnterNoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(&LeaveNoProfileZone);
     gContactAddedCallback = &CombineContactMaterials;
     gCompoundChildShapePairCallback = &ChildShapesMayCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
