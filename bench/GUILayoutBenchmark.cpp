@@ -39,6 +39,7 @@
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
 #include "bench/BestSeconds.h"
+#include "bench/LoadAverage.h"
 
 namespace
 {
@@ -102,13 +103,6 @@ void SetMode(MonoClass* frame, int mode)
     CallStaticMethodInClass(frame, "SetMode", arguments);
 }
 
-void PrintLoad(const char* when)
-{
-    double load[3] = {};
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
-}
-
 double MicrosecondsPerFrame(void (*frameFunction)())
 {
     return BestSeconds(kRuns, [frameFunction] {
@@ -161,7 +155,7 @@ int main(int argc, char** argv)
             DeleteRecursive(dataFolder);
         return 0;
     }
-    PrintLoad("before");
+    PrintLoadAverage("before");
     const double laidOutRepaint = MicrosecondsPerFrame(RepaintFrame);
     const double laidOutInput = MicrosecondsPerFrame(InputFrame);
     SetMode(frame, 0);
@@ -175,7 +169,7 @@ int main(int argc, char** argv)
     std::printf("input (layout pass and a press), laid out   %9.2f us/frame\n", laidOutInput);
     std::printf("input at the fixed rectangles               %9.2f us/frame\n", fixedInput);
     std::printf("ratio laid out / fixed, input               %9.2f\n", laidOutInput / fixedInput);
-    PrintLoad("after");
+    PrintLoadAverage("after");
     if (!dataFolder.empty())
         DeleteRecursive(dataFolder);
     return 0;

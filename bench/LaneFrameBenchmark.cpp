@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "bench/GodotPeer.h"
+#include "bench/LoadAverage.h"
 #include "bench/PlayerFrameStats.h"
 
 namespace
@@ -111,13 +112,6 @@ GodotRun RunGodot()
     return run;
 }
 
-void PrintLoad(const char* when)
-{
-    double load[3] = {};
-    if (getloadavg(load, 3) == 3)
-        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
-}
-
 template <class Run>
 void KeepBest(Run& best, const Run& run, double Run::*field)
 {
@@ -128,7 +122,7 @@ void KeepBest(Run& best, const Run& run, double Run::*field)
 
 int main()
 {
-    PrintLoad("before");
+    PrintLoadAverage("before");
     char folder[] = "/tmp/korva-lane-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
@@ -199,6 +193,6 @@ int main()
                 korva.renderingMs > 0 ? korva.frames * 1000.0 / korva.renderingMs : 0.0);
     if (!haveGodot)
         std::printf("Godot 3: godot3-server did not run the peer project (scripts/setup.sh installs it)\n");
-    PrintLoad("after");
+    PrintLoadAverage("after");
     return 0;
 }

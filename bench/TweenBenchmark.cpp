@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "bench/GodotPeer.h"
+#include "bench/LoadAverage.h"
 #include "bench/PlayerFrameStats.h"
 
 namespace
@@ -125,8 +126,6 @@ int main()
     std::printf("10,000 launched in one frame and completed in the next: %.1f ms of scripts, the launching loop %.1f ms "
                 "of it (Godot 3's launch to completion %.1f ms), %.2fx\n",
                 burstMs, burst.launchMs, godotBurstMs, burstMs / godotBurstMs);
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) > 0)
-        std::printf("load average %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+    PrintLoadAverage("after");
     return 0;
 }
