@@ -22,6 +22,8 @@ public class InGameScoreBoard : GameBehaviour
     public int lastTurnCounter;
     public int lastRollCounter;
     bool replaying;
+    // A replayed turn not shown yet: it waits, as every turn does, for the roll's popup.
+    bool replayingTurn;
 
     public void Open()
     {
@@ -29,6 +31,7 @@ public class InGameScoreBoard : GameBehaviour
             scoreCard.Refresh();
         lastRollCounter = 0;
         replaying = false;
+        replayingTurn = false;
         StartCoroutine(WatchLoop());
     }
 
@@ -50,12 +53,25 @@ public class InGameScoreBoard : GameBehaviour
         --lastTurnCounter;
         --lastRollCounter;
         replaying = true;
+        replayingTurn = true;
     }
 
     PanelBase[] Popups()
     {
         return new PanelBase[] { strikePopup, sparePopup, perfectGamePopup, markAPopup, markBPopup, pinCountPopup,
                                  frameStartPopup, secondRollPopup };
+    }
+
+    // The roll's result popup still shows: the turn's popups open at the same place on screen.
+    bool RollPopupShowing()
+    {
+        foreach (PanelBase popup in new PanelBase[] { strikePopup, sparePopup, perfectGamePopup, markAPopup, markBPopup,
+                                                      pinCountPopup })
+        {
+            if (popup != null && popup.IsActiveSelf())
+                return true;
+        }
+        return false;
     }
 
     public IEnumerator WatchLoop()
@@ -83,8 +99,14 @@ public class InGameScoreBoard : GameBehaviour
             ShowRollResult(newRoll ? game.GetLastThrower() : null);
             lastRollCounter = game.GetRollCounter();
         }
-        if (game.GetTurnCounter() != lastTurnCounter)
+        // The play phase records a roll and starts the next turn in one frame; the turn is shown
+        // once the roll's popup has closed, the latest turn when several began meanwhile.
+        if (game.GetTurnCounter() == lastTurnCounter)
+            replayingTurn = false;
+        else if (!RollPopupShowing())
         {
+            replay = replayingTurn;
+            replayingTurn = false;
             if (PanelInGameTurn.IsLocalTurn() && scoreCard != null)
                 scoreCard.Hide(false);
             lastTurnCounter = game.GetTurnCounter();

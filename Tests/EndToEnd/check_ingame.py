@@ -385,8 +385,12 @@ def main():
             check(bool(shown) == (r == 0), "%s's turn %d of frame %d at %d: frame-start popup %s" % (who, r + 1, n, frame, shown))
         replayed = [p for p in popups if shown_between(lines, p, replay_frame, replay_frame + 1)]
         check(replayed == ["PanelStrikePopup"], "Replay showed the last roll again: %s" % replayed)
-        check(shown_between(lines, "PanelFrameStartPopup", replay_frame, replay_frame + 1), "Replay showed the turn again")
-        check(not any(shown_between(lines, p, replay_frame + 2, replay_frame + 4) for p in popups + ["PanelFrameStartPopup"]),
+        # The turn's popup opens where the roll's shows: it waits until that has closed.
+        closed = [f for f, st in changes(lines, "panel", "PanelStrikePopup") if st == "hidden" and f > replay_frame]
+        banner = shown_between(lines, "PanelFrameStartPopup", replay_frame, replay_frame + SPACING)
+        check(closed and banner and closed[0] <= banner[0] <= closed[0] + 1,
+              "Replay showed the turn again once the strike's popup had closed (at %s): %s" % (closed[:1], banner))
+        check(not any(shown_between(lines, p, replay_frame + 2, replay_frame + SPACING) for p in popups) and len(banner) == 1,
               "Replay showed them once only")
 
         # The strips: cells from max(n, 5) - 5, frame 10 in the last cell.

@@ -92,17 +92,25 @@ namespace KorvaGame.Tests
             board.Open();
         }
 
-        // The popups open now, closed again for the next roll.
-        string Opened()
+        // The popups open now.
+        string Showing()
         {
             var open = new List<string>();
             foreach (KeyValuePair<string, PanelBase> popup in popups)
             {
                 if (popup.Key != "card" && popup.Value.gameObject.activeSelf)
                     open.Add(popup.Key);
-                popup.Value.CloseImmediately();
             }
             return string.Join(" ", open.ToArray());
+        }
+
+        // The popups open now, closed again for the next roll.
+        string Opened()
+        {
+            string open = Showing();
+            foreach (PanelBase popup in popups.Values)
+                popup.CloseImmediately();
+            return open;
         }
 
         void Roll(GameSession player, int pins, bool gutter = false, bool flagged = false)
@@ -239,8 +247,10 @@ namespace KorvaGame.Tests
             items.BeginTurn();
             RunFrames(1);
 
-            Assert.AreEqual("strike frameStart", Opened(), "the opponent's strike, then the local frame start");
             Assert.IsTrue(board.strikePopup.streakObjects[0].activeSelf, "a streak of one");
+            Assert.AreEqual("strike", Opened(), "the opponent's strike");
+            RunFrames(1);
+            Assert.AreEqual("frameStart", Opened(), "then the local frame start");
             Assert.AreEqual("Open Hide False", string.Join(" ", card.log.ToArray()), "the card opened for the roll, hidden for the local turn");
 
             // The local player's own roll next is read from the local sheet again.
@@ -269,10 +279,49 @@ namespace KorvaGame.Tests
             items.OnRollRecorded(remote);
             RunFrames(1);
 
-            Assert.AreEqual("pins frameStart", Opened(), "the opponent's five and its frame's start");
             Assert.IsTrue(board.pinCountPopup.countObjects[5].activeSelf);
+            Assert.AreEqual("pins", Opened(), "the opponent's five");
+            RunFrames(1);
+            Assert.AreEqual("frameStart", Opened(), "then its frame's start");
             Assert.IsTrue(board.frameStartPopup.opponentObject.activeSelf, "the opponent's banner");
             Assert.AreEqual("1", board.frameStartPopup.frameLabels[0].text);
+        }
+
+        // The stage records each roll and starts the next turn in one frame: the turn's popup
+        // waits for the roll's, however long that shows, and then opens for every turn.
+        [Test]
+        public void TheTurnWaitsUntilTheRollsPopupHasClosed()
+        {
+            MakeBoard(11);
+            board.frameStartPopup.frameLabels = new[] { Make("frame").AddComponent<UILabel>() };
+            StartTurn(local);
+            Assert.AreEqual("frameStart", Opened(), "frame 1 starts");
+            // (pins, the roll's popup, the turn's popup, the frame it shows)
+            var rolls = new[] {
+                new { pins = 10, roll = "strike", turn = "frameStart", frame = "2" },
+                new { pins = 4, roll = "pins", turn = "secondRoll", frame = "2" },
+                new { pins = 6, roll = "spare", turn = "frameStart", frame = "3" },
+                new { pins = 2, roll = "pins", turn = "secondRoll", frame = "3" },
+                new { pins = 3, roll = "pins", turn = "frameStart", frame = "4" },
+            };
+            foreach (var r in rolls)
+            {
+                Assert.IsTrue(local.AddRoll(r.pins, false));
+                items.OnRollRecorded(local);
+                if (local.IsCurrentFrameComplete())
+                    local.StartFrame(10);
+                items.BeginTurn();
+                RunFrames(1);
+                Assert.AreEqual(r.roll, Showing(), r.roll + " alone");
+                RunFrames(3);
+                Assert.AreEqual(r.roll, Showing(), r.roll + " still alone");
+                popups[r.roll].CloseImmediately();
+                RunFrames(1);
+                Assert.AreEqual(r.turn, Opened(), "the turn after " + r.roll);
+                Assert.AreEqual(r.frame, board.frameStartPopup.frameLabels[0].text);
+                RunFrames(2);
+                Assert.AreEqual("", Opened(), "once only");
+            }
         }
 
         [Test]
@@ -286,7 +335,9 @@ namespace KorvaGame.Tests
             Assert.AreEqual("", Opened(), "nothing new, nothing shown");
             board.Replay();
             RunFrames(1);
-            Assert.AreEqual("pins secondRoll", Opened(), "the roll and the turn again");
+            Assert.AreEqual("pins", Opened(), "the roll again");
+            RunFrames(1);
+            Assert.AreEqual("secondRoll", Opened(), "then the turn");
             RunFrames(3);
             Assert.AreEqual("", Opened(), "once only");
         }
@@ -317,8 +368,10 @@ namespace KorvaGame.Tests
             RunFrames(1);
             Assert.AreEqual(9, local.Sheet.FrameNumber);
             Assert.AreEqual(7 * 7 + 8, local.Sheet.Total, "frames 1 to 8 only");
-            Assert.AreEqual("pins frameStart", Opened(), "frame 8's last roll, then frame 9's start");
             Assert.IsTrue(board.pinCountPopup.countObjects[5].activeSelf, "the five of frame 8");
+            Assert.AreEqual("pins", Opened(), "frame 8's last roll");
+            RunFrames(1);
+            Assert.AreEqual("frameStart", Opened(), "then frame 9's start");
             RunFrames(3);
             Assert.AreEqual("", Opened(), "once only");
         }
