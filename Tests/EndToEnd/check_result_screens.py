@@ -48,6 +48,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import golden  # noqa: E402
+import check_data_faults  # noqa: E402
 import check_match  # noqa: E402
 
 USER = 7
@@ -156,6 +157,11 @@ def level_run(stage_game, run_stage, work, shots):
     tips = ["random tip: " + row["English"] for row in tables_json()["tables"]["random_text_table.txt"]]
     if len([line for line in lines if line in tips]) != 1:
         fail("the stage hint's tip is not one of %s" % tips, output)
+    # The hint's own lines (make_result_screens.py's stage hint) are never drawn again as its tip.
+    fixed = [check_data_faults.english(key) for key in ("StageHintTitle", "StageHintSwipe", "StageHintTilt", "StageHintTap")]
+    repeated = [tip for tip in tips if tip[len("random tip: "):] in fixed]
+    if repeated:
+        fail("the stage hint's tips repeat its own lines: %s" % repeated, output)
 
 
 def tables_json():
