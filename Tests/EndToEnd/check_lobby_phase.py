@@ -14,7 +14,8 @@ touch scripts:
         and opens the stage entry popup, whose play button pays the fee and changes to phase 7, which asks the server for it. A second run from the lobby: the slot-machine shortcut changes to
         phase 10, where the big ticket option is tapped and the ten-spin button asks for 10 spins; the tickets pay for 3 at the big
         option's price of 50, so the game server sees request 3017 three times (it answers each
-        with 4029) and the machine arms again; its paytable opens and the phone's back key closes
+        with 4029) and the machine arms again; its paytable opens (the icon table's rows, their bands,
+        icons and payouts inside its frame, over the reels) and the phone's back key closes
         it; its back button returns to the lobby's home screen; the roulette shortcut changes to
         phase 11, a spin (its button held, turned by its press angle) sends 3045, the server's 4058
         (a ball) lands, and the lobby's reply popup button goes back to the lobby.
@@ -48,7 +49,56 @@ BOOK_PICTURE_AT = (-120, 100)
 # The slot machine's paytable button and a point of the paytable's frame rim (make_slot_machine.py);
 # the roulette's single spin button, its centre, and two columns across its face.
 PAYTABLE, PAYTABLE_RIM = (5, 150), (-138, 0)
+# The paytable's rows: the table's origin (their top left), a row's band (width, height, the table's
+# gap below each), its three icons' x, its payout label's x, and the bands' colours of the first
+# template (the first two rows of kind 3) and the second.
+PAYTABLE_ROWS, ROW_BAND, ROW_GAP, ROW_ICONS, ROW_PAYOUT = (-125, 150), (250, 34), 4, (-100, -66, -32), 70
+FIRST_BAND, SECOND_BAND = (242, 204, 89), (204, 204, 217)
+# The atlas's picture of icon ids 1 .. 6 (SlotMachineInfoManager), and of 0, which matches any.
+ICON_SPRITES = ["slot_any", "slot_cherry", "slot_bell", "slot_bar", "slot_seven", "slot_pin", "slot_ball"]
 SPIN, SPIN_CENTRE, SPIN_COLUMNS = (-75, -110), (-56, -112), (-86, -26)
+
+
+def paytable_rows(image):
+    """The open paytable shows the slot machine's icon table, a row per icon row in table order,
+    inside its frame and over the machine's reels: its band, its three icons in the atlas's
+    colours and its payout (two-digit payouts drawn wider than one-digit ones)."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Tables",
+                           "tables.json"), encoding="utf-8") as f:
+        tables = json.load(f)["tables"]
+    rows = tables["slot_icon_table.txt"]
+    # The config table's unit of the payouts, 1 without one.
+    unit = next((int(row["value"]) for row in tables["config_table.txt"] if row["key"] == "SlotBaseValue"), 1)
+    at = lambda x, y: image.getpixel(golden.screen_point(image, x, y))
+    left, top = PAYTABLE_ROWS
+    width, height = ROW_BAND
+    centre_x = left + width / 2
+    payout_widths = {}
+    highlighted = 0
+    for i, row in enumerate(rows):
+        y = top - height / 2 - (height + ROW_GAP) * i - ROW_GAP / 2
+        first = row["ticket"] == 3 and highlighted < 2
+        highlighted += first
+        band = FIRST_BAND if first else SECOND_BAND
+        # The band between its icons and its payout (across the reels' window) and near its right
+        # end, and the frame beyond that end.
+        for x in (centre_x, centre_x + 20, left + width - 20):
+            if not golden.near(at(x, y), band):
+                fail("paytable row %d (icon %d) shows its band %s at (%d, %d): %s" % (i, row["id"], band, x, y, at(x, y)))
+        if golden.near(at(left + width + 8, y), band, tolerance=40):
+            fail("paytable row %d's band runs past its frame: %s" % (i, at(left + width + 8, y)))
+        for x, icon in zip(ROW_ICONS, (row["value1"], row["value2"], row["value3"])):
+            wanted = golden.atlas_colour(ICON_SPRITES[icon])
+            if not golden.near(at(centre_x + x, y), wanted):
+                fail("paytable row %d (icon %d) shows %s (%s) at x %d: %s" % (i, row["id"], ICON_SPRITES[icon], wanted,
+                                                                              x, at(centre_x + x, y)))
+        dark = [x for x in range(ROW_PAYOUT - 30, ROW_PAYOUT + 31)
+                if min(max(at(centre_x + x, y + dy)) for dy in range(-6, 7)) < 90]
+        if not dark:
+            fail("paytable row %d (icon %d) shows no payout label" % (i, row["id"]))
+        payout_widths.setdefault(len(str(row["payout"] * unit)), []).append(dark[-1] - dark[0])
+    if min(payout_widths.get(2, [0])) <= 1.4 * max(payout_widths.get(1, [99])):
+        fail("the paytable's two-digit payouts are drawn wider than its one-digit ones: %s" % payout_widths)
 
 
 class Failure(Exception):
@@ -225,6 +275,7 @@ def check_runs():
         seen = [image.getpixel(golden.screen_point(image, *PAYTABLE_RIM)) for image in (opened, closed)]
         if not golden.near(seen[0], rim) or golden.near(seen[1], rim, tolerance=60):
             fail("the paytable opened (its rim %s) and the back key closed it: %s" % (rim, seen), output)
+        paytable_rows(opened)
         # Held, the roulette's spin button turns clockwise by its press angle (make_content.py's 12
         # degrees): its face's top edge slopes down to the right by the angle's tangent.
         slopes = [face_slope(Image.open(shot).convert("RGB")) for shot in spin_shots]

@@ -34,6 +34,9 @@ SPACING = 60
 ICON_COLOURS = [(0.9, 0.2, 0.2, 1), (0.95, 0.8, 0.2, 1), (0.3, 0.8, 0.3, 1), (0.3, 0.5, 0.95, 1),
                 (0.8, 0.4, 0.9, 1), (0.95, 0.55, 0.2, 1)]
 ICON_CAPTIONS = ["C", "B", "=", "7", "P", "O"]
+# The paytable's rows' width, and its frame's depth, above every widget of the reels' panel.
+ROW_WIDTH = 250
+PAYTABLE_DEPTH = 5
 # The lever: the handle's rest and pulled points.
 LEVER_X, LEVER_REST_Y, LEVER_PULLED_Y = 125, 40, -60
 # The ticket options (keys are ticket types) and the ten-spin button.
@@ -208,20 +211,35 @@ def paytable_row(name, colour):
     return obj(name, [transform(), script("SlotMachinePaytableRow", {
         "icon0": ref(path + "/Icon0", "UISprite"), "icon1": ref(path + "/Icon1", "UISprite"),
         "icon2": ref(path + "/Icon2", "UISprite"), "payoutLabel": ref(path + "/Payout", "UILabel")})],
-        [sprite("Band", 0, 0, 250, 34, "white", colour, depth=1)] +
-        [sprite("Icon%d" % i, -100 + 34 * i, 0, 28, 28, "white", depth=2) for i in range(3)] +
-        [label("Payout", 70, 0, colour=kit.DARK, depth=3)])
+        [sprite("Band", 0, 0, ROW_WIDTH, 34, "white", colour, depth=PAYTABLE_DEPTH + 1)] +
+        [sprite("Icon%d" % i, -100 + 34 * i, 0, 28, 28, "white", depth=PAYTABLE_DEPTH + 2) for i in range(3)] +
+        [label("Payout", 70, 0, colour=kit.DARK, depth=PAYTABLE_DEPTH + 3)])
+
+
+def raised(made, by):
+    """The object with every widget below it drawn `by` depths higher."""
+    for component in made["components"]:
+        fields = component.get("fields", {})
+        if "mDepth" in fields:
+            fields["mDepth"] += by
+    for child in made.get("children", []):
+        raised(child, by)
+    return made
 
 
 def paytable():
     p = PAYTABLE + "/"
-    rows = obj("Rows", [transform(0, 120), script("UITable", {"columns": 1, "padding": [0, 2]})],
+    # The table lays its rows out rightwards and downwards from its origin: the top left of the rows.
+    rows = obj("Rows", [transform(-ROW_WIDTH // 2, 150), script("UITable", {"columns": 1, "padding": [0, 2]})],
                [paytable_row("FirstTemplate", (0.95, 0.8, 0.35, 1)), paytable_row("SecondTemplate", (0.8, 0.8, 0.85, 1))])
-    return panel(PAYTABLE, "PanelSlotMachinePaytable", {
+    made = panel(PAYTABLE, "PanelSlotMachinePaytable", {
         "firstRowTemplate": ref(p + "Rows/FirstTemplate"), "secondRowTemplate": ref(p + "Rows/SecondTemplate"),
         "rowsTable": ref(p + "Rows", "UITable")}, [
-        sprite("Frame", 0, 0, 280, 360, "frame", depth=0), rows,
-        close_button(p + "CloseButton")])
+        sprite("Frame", 0, 0, 280, 360, "frame", depth=PAYTABLE_DEPTH), rows,
+        raised(close_button(p + "CloseButton"), PAYTABLE_DEPTH)])
+    # Its draw calls queued by their highest depth, above the reels' clipped panel (which is too).
+    made["components"][1]["fields"] = {"sortByDepth": 1}
+    return made
 
 
 def close_button(path):
