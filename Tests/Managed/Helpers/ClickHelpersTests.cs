@@ -58,17 +58,24 @@ namespace KorvaGame.Tests
             Assert.AreEqual("idle", face.spriteName, "and shown open");
         }
 
+        // A click particle player on the button with a stopped system of its own object to play.
+        ClickParticlePlayer MakeParticlePlayer(GameObject button, out ParticleSystem system)
+        {
+            system = Make("particles", typeof(ParticleSystem)).GetComponent<ParticleSystem>();
+            system.playOnAwake = false;
+            system.Stop();
+            ClickParticlePlayer player = button.AddComponent<ClickParticlePlayer>();
+            player.particles = new[] { system };
+            return player;
+        }
+
         [Test]
         public void ASecondClickPostponesTheOnePlay()
         {
             Time.timeScale = 1f;
             GameObject button = Make("button");
-            GameObject smoke = Make("smoke", typeof(ParticleSystem));
-            ParticleSystem system = smoke.GetComponent<ParticleSystem>();
-            system.playOnAwake = false;
-            system.Stop();
-            ClickParticlePlayer player = button.AddComponent<ClickParticlePlayer>();
-            player.particles = new[] { system };
+            ParticleSystem system;
+            ClickParticlePlayer player = MakeParticlePlayer(button, out system);
             player.delay = 1f;
             RunFrame(0.25f);
             button.SendMessage("OnClick");
@@ -94,12 +101,8 @@ namespace KorvaGame.Tests
         {
             Time.timeScale = 1f;
             GameObject button = Make("button");
-            GameObject sparks = Make("sparks", typeof(ParticleSystem));
-            ParticleSystem system = sparks.GetComponent<ParticleSystem>();
-            system.playOnAwake = false;
-            system.Stop();
-            ClickParticlePlayer player = button.AddComponent<ClickParticlePlayer>();
-            player.particles = new[] { system };
+            ParticleSystem system;
+            ClickParticlePlayer player = MakeParticlePlayer(button, out system);
             RunFrame(0.25f);
             button.SendMessage("OnClick");
             button.SetActive(false);
