@@ -612,21 +612,6 @@ public:
         return found;
     }
 
-    // As Bullet's with every box updated, but a static body's box is left as it is: it changes
-    // only where the kit moves the body or gives it another shape, which update it there. Set
-    // again, the broad phase would take the box out of its tree of resting boxes and test it
-    // against every moving one, each step.
-    void updateAabbs() override
-    {
-        for (int i = 0; i < m_collisionObjects.size(); ++i)
-        {
-            btCollisionObject* object = m_collisionObjects[i];
-            if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY && object->isStaticObject() && !object->isKinematicObject())
-                continue;
-            updateSingleAabb(object);
-        }
-    }
-
 protected:
     void internalSingleStepSimulation(btScalar dt) override
     {
