@@ -71,10 +71,11 @@ def main():
         home, caches, accounts = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
         shot = os.path.join(work, "stage-select.png")
         enter = "%d %d" % stage_game.ENTER
-        # The lobby's "Stage"; the screen shot once the peer's counts (4025) have come; the
+        # The lobby's "Stage"; the screen shot once the peer's counts (4025) have come and the
+        # Stage tap's sparks (0.4 s, 24 frames) have died out, however long the wait held; the
         # centred slot's enter; then the stage script's hint tap and one throw.
         head = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210",
-                "21 wait server: the player counts of 1 stages", "30 screenshot %s" % shot,
+                "21 wait server: the player counts of 1 stages", "47 screenshot %s" % shot,
                 "50 0 began " + enter, "51 0 ended " + enter] + stage_game.entry_taps()
         rest = stage_game.stage_script(["gutter"], end_wait="phase LobbyPhase entered (2)").split("\n")
         script = "\n".join(head + rest[len(stage_game.lobby_taps()):])
