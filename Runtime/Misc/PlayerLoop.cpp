@@ -55,13 +55,6 @@ int gTargetFrameRate = -1;
 int gFontFrameCounter = 0;
 TargetFrameRateChanged gTargetFrameRateChanged = nullptr;
 
-uint64_t ClockTicks(clockid_t clock)
-{
-    timespec now;
-    clock_gettime(clock, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
-}
-
 // The thread CPU clock's system call, of about a microsecond here: what an empty scope reads on
 // it (the median of a few), taken off a scope's CPU time for its reads that were that call. A
 // step of a few microseconds of scripts would otherwise count the clock about as much as itself.
@@ -71,10 +64,10 @@ uint64_t EmptyScopeCpuTicks()
         uint64_t samples[15];
         for (uint64_t& sample : samples)
         {
-            const uint64_t cpuStart = ClockTicks(CLOCK_THREAD_CPUTIME_ID);
-            ClockTicks(CLOCK_MONOTONIC);
-            ClockTicks(CLOCK_MONOTONIC);
-            sample = ClockTicks(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+            const uint64_t cpuStart = ThreadCpuClock::KernelNanoseconds(CLOCK_THREAD_CPUTIME_ID);
+            ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC);
+            ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC);
+            sample = ThreadCpuClock::KernelNanoseconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
         }
         std::sort(std::begin(samples), std::end(samples));
         return samples[7];
@@ -95,12 +88,12 @@ class ProfilerScope
 public:
     explicit ProfilerScope(FrameProfilerTotals::Total total)
         : m_Total(total), m_Cpu(total < FrameProfilerTotals::kCpuTimedCount),
-          m_CpuStart(m_Cpu ? MainThreadCpuClock().Read() : ThreadCpuClock::Reading{}), m_Start(ClockTicks(CLOCK_MONOTONIC))
+          m_CpuStart(m_Cpu ? MainThreadCpuClock().Read() : ThreadCpuClock::Reading{}), m_Start(ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC))
     {
     }
     ~ProfilerScope()
     {
-        const uint64_t end = ClockTicks(CLOCK_MONOTONIC);
+        const uint64_t end = ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC);
         gFrameProfilerTotals.ticks[m_Total] += end - m_Start;
         if (!m_Cpu)
             return;

@@ -19,13 +19,6 @@
 
 namespace
 {
-uint64_t ClockNanoseconds(clockid_t clock)
-{
-    timespec now;
-    clock_gettime(clock, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
-}
-
 #if defined(__linux__)
 // The event page's sequence count: the kernel moves it on whenever it rewrites the page, which
 // for a thread's software event is each time the thread is switched back in.
@@ -90,7 +83,7 @@ ThreadCpuClock::Reading ThreadCpuClock::Read()
     if (m_Page != nullptr)
     {
         const uint32_t before = PageSequence(m_Page);
-        const uint64_t monotonic = ClockNanoseconds(CLOCK_MONOTONIC);
+        const uint64_t monotonic = ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC);
         const uint32_t after = PageSequence(m_Page);
         if (m_HaveBase && before == m_BaseSequence && after == m_BaseSequence)
         {
@@ -100,8 +93,8 @@ ThreadCpuClock::Reading ThreadCpuClock::Read()
         // Switched out since the base (or the page was being rewritten): a new base, kept only
         // when no switch fell between its two clocks.
         const uint32_t sequence = PageSequence(m_Page);
-        const uint64_t cpu = ClockNanoseconds(CLOCK_THREAD_CPUTIME_ID);
-        const uint64_t baseMonotonic = ClockNanoseconds(CLOCK_MONOTONIC);
+        const uint64_t cpu = ThreadCpuClock::KernelNanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        const uint64_t baseMonotonic = ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC);
         m_HaveBase = (sequence & 1) == 0 && sequence == PageSequence(m_Page);
         m_BaseSequence = sequence;
         // Time the kernel leaves out of the thread's (taken by interrupts or by a virtual
@@ -112,5 +105,5 @@ ThreadCpuClock::Reading ThreadCpuClock::Read()
         return {m_Last, true};
     }
 #endif
-    return {ClockNanoseconds(CLOCK_THREAD_CPUTIME_ID), true};
+    return {ThreadCpuClock::KernelNanoseconds(CLOCK_THREAD_CPUTIME_ID), true};
 }

@@ -11,6 +11,7 @@
 // back). Where the switch report is not available (no perf events), every read is the system
 // call.
 #include <cstdint>
+#include <ctime>
 
 class ThreadCpuClock
 {
@@ -28,6 +29,14 @@ public:
     ThreadCpuClock& operator=(const ThreadCpuClock&) = delete;
 
     Reading Read();
+    // One reading of a kernel clock (CLOCK_MONOTONIC, CLOCK_THREAD_CPUTIME_ID, ...), by its system
+    // call where the clock needs one.
+    static uint64_t KernelNanoseconds(clockid_t clock)
+    {
+        timespec now;
+        clock_gettime(clock, &now);
+        return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+    }
     // Whether reads between switches go without the system call.
     bool CountsBetweenSwitches() const { return m_Page != nullptr; }
 

@@ -293,11 +293,13 @@ def play(watch, display, golden_dir, update):
     idle = still(window, display)
     compare(idle, os.path.join(golden_dir, "window_lobby.png"), update)
     hold(window, display, idle)
-    time.sleep(1)
-    # The stage-select screen's enter button of the centred slot, as the headless stage run taps it.
+    # The stage-select screen's enter button of the centred slot, as the headless stage run taps it,
+    # and then the entry popup's play button, each once its screen stands still, as a person taps:
+    # a popup takes no touch while it opens, and on a loaded machine a fixed wait ended mid-way.
+    still(window, display)
     click(window, *stage_game.ENTER)
     watch.wait(r"stage entry: open")
-    time.sleep(1)
+    still(window, display)
     click(window, *stage_game.PLAY)
     watch.wait(r"stage ready: stage \d+ asked for")
     time.sleep(1.5)

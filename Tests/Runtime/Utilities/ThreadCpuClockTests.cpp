@@ -20,13 +20,6 @@
 
 namespace
 {
-uint64_t KernelClock(clockid_t clock)
-{
-    timespec now;
-    clock_gettime(clock, &now);
-    return uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
-}
-
 constexpr uint64_t kMillisecond = 1000000;
 
 // Runs body on a thread of its own that the kernel refuses perf events, as a container's
@@ -62,14 +55,14 @@ void CountsWhatTheKernelCounts(const char* mode)
     {
         SCOPED_TRACE(test.name);
         ThreadCpuClock clock;
-        const uint64_t kernelStart = KernelClock(CLOCK_THREAD_CPUTIME_ID);
-        const uint64_t monotonicStart = KernelClock(CLOCK_MONOTONIC);
+        const uint64_t kernelStart = ThreadCpuClock::KernelNanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        const uint64_t monotonicStart = ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC);
         const uint64_t start = clock.Read().nanoseconds;
         // Reads on the way, as a profiler's scopes make them.
         uint64_t last = start;
         auto spin = [&](uint64_t duration) {
-            const uint64_t until = KernelClock(CLOCK_MONOTONIC) + duration;
-            while (KernelClock(CLOCK_MONOTONIC) < until)
+            const uint64_t until = ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC) + duration;
+            while (ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC) < until)
             {
                 const uint64_t now = clock.Read().nanoseconds;
                 EXPECT_GE(now, last);
@@ -84,8 +77,8 @@ void CountsWhatTheKernelCounts(const char* mode)
         }
         spin(test.spin);
         const uint64_t counted = clock.Read().nanoseconds - start;
-        const uint64_t kernel = KernelClock(CLOCK_THREAD_CPUTIME_ID) - kernelStart;
-        const uint64_t passed = KernelClock(CLOCK_MONOTONIC) - monotonicStart;
+        const uint64_t kernel = ThreadCpuClock::KernelNanoseconds(CLOCK_THREAD_CPUTIME_ID) - kernelStart;
+        const uint64_t passed = ThreadCpuClock::KernelNanoseconds(CLOCK_MONOTONIC) - monotonicStart;
         const uint64_t slack = kMillisecond / 5;
         EXPECT_GE(counted + slack, kernel);
         EXPECT_LE(counted, passed);
