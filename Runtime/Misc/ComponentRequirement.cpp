@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include <mono/metadata/class.h>
+#include <mono/metadata/reflection.h>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -86,6 +89,31 @@ bool IsScriptOfSameClass(Component& a, Component& b)
                                   scriptA->GetClass() == scriptB->GetClass());
 }
 
+// Whether the class or a base below MonoBehaviour carries the required-component attribute, read
+// from the metadata: a class without one (nearly every script) needs no managed call, whose
+// first run compiled the attribute reading inside the frame of the class's first add.
+bool DeclaresRequiredComponents(MonoClass* scriptClass, ScriptingMethod& getRequired)
+{
+    MonoClass* helper = mono_method_get_class(getRequired.monoMethod);
+    MonoClass* attribute = helper != nullptr ? mono_class_from_name(mono_class_get_image(helper), "KorvaEngine",
+                                                                     "RequiredComponentAttribute")
+                                             : nullptr;
+    if (attribute == nullptr)
+        return true;  // the managed reading decides
+    MonoClass* behaviour = GetScriptingManager().GetCommonClasses().monoBehaviour;
+    for (MonoClass* current = scriptClass; current != nullptr && current != behaviour; current = mono_class_get_parent(current))
+    {
+        MonoCustomAttrInfo* attributes = mono_custom_attrs_from_class(current);
+        if (attributes == nullptr)
+            continue;
+        const bool declares = mono_custom_attrs_has_attr(attributes, attribute) != 0;
+        mono_custom_attrs_free(attributes);
+        if (declares)
+            return true;
+    }
+    return false;
+}
+
 // The component classes a script class declares it needs (AttributeHelperEngine), nulls left
 // out; an exception is logged and gives none. Asked once per class.
 std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
@@ -99,6 +127,11 @@ std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
     if (found != cache.end())
         return found->second;
     std::vector<MonoClass*> classes;
+    if (!DeclaresRequiredComponents(scriptClass, *method))
+    {
+        cache.emplace(scriptClass, classes);
+        return classes;
+    }
     ScriptingInvocation invocation(method);
     invocation.arguments.AddObject(
         reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(scriptClass))));

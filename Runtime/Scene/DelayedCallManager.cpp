@@ -10,7 +10,8 @@ namespace
 const size_t kDelayedCallPoolBubbleSize = 32768;
 DelayedCallPassPrologue gPassPrologue = nullptr;
 
-// One block per queue node (a tree node: colour and three links, then the pair).
+// One block per queue node (a tree node: colour and three links, then the pair), or per node of
+// the calls' counts (a smaller hash node).
 template <class Value>
 MemoryPool& GetDelayedCallNodePool()
 {
@@ -27,6 +28,8 @@ MemoryPool& GetDelayedCallNodePool()
 DelayedCallManager::DelayedCallManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
     , m_CallQueue(TimeLess(), Container::allocator_type(GetDelayedCallNodePool<Container::value_type>(), kMemPoolAlloc))
+    , m_CallsOfObject(0, std::hash<int>(), std::equal_to<int>(),
+                      CallCounts::allocator_type(GetDelayedCallNodePool<CallCounts::value_type>(), kMemPoolAlloc))
     , m_NextIterator(m_CallQueue.end())
 {
 }

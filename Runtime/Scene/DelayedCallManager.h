@@ -93,8 +93,10 @@ private:
     void RemoveMatchingCalls(Match match);
 
     Container m_CallQueue;
-    // The number of queued calls of each object that has any.
-    std::unordered_map<int, int> m_CallsOfObject;
+    // The number of queued calls of each object that has any; its nodes come from a pool too, as
+    // every new behaviour's start call makes one and its run removes it.
+    using CallCounts = std::unordered_map<int, int, std::hash<int>, std::equal_to<int>, MemoryPoolAllocator<std::pair<const int, int>>>;
+    CallCounts m_CallsOfObject;
     iterator m_NextIterator;
     int m_Stamp = 0;
 };

@@ -35,7 +35,7 @@ void MonoScript::RebuildCache()
     ReleaseScriptCache(m_ScriptCache);
     m_ScriptCache = manager != nullptr ? BuildScriptCache(klass, this) : nullptr;
     NoteChanged();
-    if (m_ScriptCache != nullptr && (m_ScriptCache->scriptType == kScriptTypeMonoBehaviourDerived ||
+    if (m_ScriptCache != nullptr && !m_MadeAtRunTime && (m_ScriptCache->scriptType == kScriptTypeMonoBehaviourDerived ||
                                      m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived))
         WarmUpScript(*m_ScriptCache);
 }
@@ -52,5 +52,6 @@ void MonoScript::Init(const std::string& className, const std::string& nameSpace
     m_AssemblyName = assemblyName;
     m_PropertiesHash = 0;
     m_IsEditorScript = false;
+    m_MadeAtRunTime = true;
     NoteChanged();
 }

@@ -44,7 +44,10 @@ public:
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     bool IsEditorScript() const { return m_IsEditorScript; }
 
-    // Names the class of a script made at run time.
+    // Names the class of a script made at run time. Such a script is not warmed up: it is made by
+    // the add that first needs it, inside a frame, where the warm-up compiled a whole class and
+    // what it calls three calls out (some 350 methods for the tween class) while the runtime
+    // compiles only what the frame calls.
     void Init(const std::string& className, const std::string& nameSpace, const std::string& assemblyName);
 
 private:
@@ -57,6 +60,7 @@ private:
     std::string m_Namespace;
     std::string m_AssemblyName;
     bool m_IsEditorScript = false;
+    bool m_MadeAtRunTime = false;
     MonoScriptCache* m_ScriptCache = nullptr;
 };
 
