@@ -14,7 +14,10 @@ public class BackKeyCloser : PanelCloser
     void Update()
     {
         if (panel != null && !PanelManager.IsBlocking() && TouchInput.IsBackKeyDown() && panel.IsShown())
+        {
+            Debug.Log("popups: " + panel.name + " closes on the back key");
             Trigger();
+        }
         CloseWhenDue();
     }
 }

@@ -9,8 +9,14 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         shortcut changes to phase 11: its screen builds the wheel of ten pieces; a tap on the
         single spin sends 3045, which the game server answers with its scenario's result (4058:
         250 of kind 1), shown once the wheel has landed. The back popup leads to the lobby again;
-        its first mode button opens the match screen, whose ranking box opens the ranking popup on
-        the league tab; a tap on the ranking tab asks for list 1's positions 1 to 20 (3040).
+        the status bar's player button opens the profile, its settings button the settings and
+        their language button the language popup, which the back key closes one at a time, the
+        top one first; its first mode button (reached only once the profile's level has gone)
+        opens the match screen, whose ball button opens the ball change popup, which the back key
+        closes; the match screen's ranking box (reached only once that popup has gone) opens the
+        ranking popup on the league tab; a tap on the ranking tab asks for list 1's positions 1 to
+        20 (3040); the back key closes the popup, and the ranking box (reached only once it has
+        gone) opens it again, on the league tab.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y; the ranking prefab (Content/Game/Start/make_rankings.py) is laid out for the
@@ -24,10 +30,16 @@ SCALE = 0.75
 ROULETTE_SHORTCUT = (80, -170)
 FIRST_MODE = (0, 80)
 BACK_REPLY = (110, 150)
+PLAYER_BUTTON = (0, 196)
+BALL_BUTTON = (132, 0)
 # In the ranking prefab's own units.
 SINGLE_SPIN = (-75, -150)
 LEAGUE_BUTTON = (0, 160)
 RANKING_TAB = (50, 280)
+SETTINGS_BUTTON = (100, -265)
+LANGUAGE_BUTTON = (0, 0)
+# The popups the back key closes, in the run's order (their panels' names).
+BACK_CLOSED = ["PanelPopupLanguage", "PanelSetting", "PanelProfile", "PanelPopupChangeBall", "PanelPopupLeagueRank"]
 USER_ID = 101
 HOUR = 36000000000
 
@@ -91,11 +103,21 @@ def check_runs():
             script += "21 wait roulette: entered\n"
             script += tap(40, SINGLE_SPIN, SCALE) + "41 wait roulette: result shown\n"
             script += tap(60, BACK_REPLY) + "61 wait phase LobbyPhase entered\n"
-            script += tap(80, FIRST_MODE) + tap(120, LEAGUE_BUTTON, SCALE) + "121 wait ranking popup: open\n"
-            script += tap(140, RANKING_TAB, SCALE) + "200 quit\n"
+            script += tap(80, PLAYER_BUTTON) + "81 wait popups: the profile popup opens\n"
+            script += tap(100, SETTINGS_BUTTON, SCALE) + tap(120, LANGUAGE_BUTTON, SCALE) + "121 wait popups: the E popup opens\n"
+            # Each key once the popup's opening clip has ended (the panel manager blocks input meanwhile).
+            for frame, name in ((150, "PanelPopupLanguage"), (180, "PanelSetting"), (210, "PanelProfile")):
+                script += "%d key Escape\n%d wait popups: %s closes on the back key\n" % (frame, frame, name)
+            script += tap(240, FIRST_MODE) + tap(270, BALL_BUTTON) + "271 wait popups: PanelPopupChangeBall opened by BallButton\n"
+            script += "300 key Escape\n300 wait popups: PanelPopupChangeBall closes on the back key\n"
+            script += tap(330, LEAGUE_BUTTON, SCALE) + "331 wait ranking popup: open\n"
+            script += tap(350, RANKING_TAB, SCALE) + "380 key Escape\n380 wait popups: PanelPopupLeagueRank closes on the back key\n"
+            script += tap(410, LEAGUE_BUTTON, SCALE) + "411 wait ranking popup: open\n430 quit\n"
             status, output = run.play(script, frames=12000)
             if status != 0:
                 fail("the run ended with status %d" % status, output)
+            if "Exception" in output:
+                fail("the run logs an exception", output)
             calls = run.game_calls()
         lines = [line for line in output.splitlines() if line.startswith(("roulette:", "ranking popup:", "phase "))]
         wheels = [line for line in lines if line.startswith("roulette: a wheel of")]
@@ -107,9 +129,14 @@ def check_runs():
         shown = [line for line in lines if line.startswith("roulette: result shown")]
         if not shown or "kind 1" not in shown[0] or "250" not in shown[0]:
             fail("the scenario's result shows: %s" % shown, output)
+        closed = [line[len("popups: "):-len(" closes on the back key")] for line in output.splitlines()
+                  if line.startswith("popups: ") and line.endswith(" closes on the back key")]
+        if closed != BACK_CLOSED:
+            fail("the back key closes the top popup each time, in turn %s: %s" % (BACK_CLOSED, closed), output)
         opened = [line for line in lines if line.startswith("ranking popup:")]
-        if opened[:1] != ["ranking popup: open on tab 1"]:
-            fail("the match screen's ranking box opens the ranking popup on the league tab: %s" % opened, output)
+        if opened != ["ranking popup: open on tab 1"] * 2:
+            fail("the match screen's ranking box opens the ranking popup on the league tab, and again once the back "
+                 "key has closed it: %s" % opened, output)
         pages = [call["args"] for call in calls if call.get("rmi") == 3040]
         if not pages or pages[0][2:] != [1, 20]:
             fail("the ranking tab asks for positions 1 to 20: %s" % pages, output)

@@ -43,6 +43,12 @@ def panel(name, fields, children):
     return obj(name, [transform(), script("UIPanel"), script(name, fields)], children, active=False)
 
 
+def back_closes(made):
+    """The popup closes by the device's back key too, as by its close button."""
+    made["components"].append(script("BackKeyCloser"))
+    return made
+
+
 def checkbox(name, x, y, caption, w=70, h=30):
     made = button(name, x, y, caption, w=w, h=h)
     made["components"].append(script("UICheckbox"))
@@ -89,7 +95,7 @@ def profile():
     history_row = obj("RowPrefab", [transform(), script("MatchHistoryRow", {
         "leftCell": ref(row_at, "Left", "MatchHistoryPlayerCell"), "rightCell": ref(row_at, "Right", "MatchHistoryPlayerCell")})],
         [cell("Left", -100), label("Versus", 0, 0, "vs", size=14, depth=3), cell("Right", 60)], active=False)
-    return panel(at, {
+    return back_closes(panel(at, {
         "picture": ref(at, "Picture", "UITexture"), "levelLabel": ref(at, "LevelLabel", "UILabel"),
         "experienceBar": ref(at, "ExperienceBar", "UIFilledSprite"), "nameLabel": ref(at, "NameLabel", "UILabel"),
         "gradeTexture": ref(at, "Grade", "UITexture"), "gradeIcon": ref(at, "GradeIcon", "UISprite"),
@@ -137,7 +143,7 @@ def profile():
                         script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 24})], [history_row]),
         button("LeaderboardButton", -100, -265, "Top", w=90, h=34), button("AchievementButton", -100, -265, "Awards", w=90, h=34),
         button("ItemsButton", 0, -265, "Items", w=90, h=34), button("SettingsButton", 100, -265, "Settings", w=90, h=34),
-        closer("CloseButton", 135, 285)])
+        closer("CloseButton", 135, 285)]))
 
 
 def settings():
@@ -155,7 +161,7 @@ def settings():
                             checkbox(name + "Off", 100, y, "Off")]
     option_children.append(button("LanguageButton", 0, 0, "Language", w=160, h=34))
     info = at + "/Info/"
-    return panel(at, {}, [
+    return back_closes(panel(at, {}, [
         sprite("Frame", 0, 0, 316, 620), label("Title", 0, 270, "Settings"),
         obj("Account", [transform(0, 200), script("PanelSettingsAccount", {
             "nameLabel": ref(at, "Account/NameLabel", "UILabel"), "linkButton": ref(at, "Account/LinkButton")})],
@@ -166,12 +172,12 @@ def settings():
             "popupButton": ref(info + "RateButton", ""), "supportButton": ref(info + "SupportButton", "")})],
             [label("VersionLabel", 0, 40, size=16), label("SecondLabel", 0, 15, size=14),
              button("RateButton", -70, -30, "Rate us", w=120, h=34), button("SupportButton", 70, -30, "Support", w=120, h=34)]),
-        closer("CloseButton", 135, 285)])
+        closer("CloseButton", 135, 285)]))
 
 
 def language():
     at = LANGUAGE
-    slot_at = at + "/Grid/SlotPrefab"
+    slot_at = at + "/List/Grid/SlotPrefab"
     slot = kit.press_feedback(obj("SlotPrefab", [transform(), script("PanelPopupLanguageSlot", {
         "flagPicture": ref(slot_at, "Flag", "UITexture"), "nameLabel": ref(slot_at, "NameLabel", "UILabel"),
         "selectedObject": ref(slot_at, "Selected"), "unselectedObject": ref(slot_at, "Unselected"),
@@ -182,13 +188,19 @@ def language():
         obj("Flag", [transform(-115, 0, 30, 20), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 2})]),
         label("NameLabel", 0, 0, codes=False, size=16, depth=3),
         obj("Applied", [transform(115, 0)], [label("Text", 0, 0, "*", colour=GREEN, depth=3)])]))
-    return panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "Grid", "UIGrid"),
-                      "draggablePanel": ref(at, "Grid", "UIDraggablePanel"),
+    # The draggable panel drags its own clipping panel: the window between the title and the
+    # buttons, the first row's top edge at its top.
+    top, bottom = 209, -195
+    window = obj("List", [transform(0, (top + bottom) / 2), script("UIPanel", {
+        "mClipping": 2, "sortByDepth": 1, "mClipRange": [0, 0, 300, top - bottom]}),
+        script("UIDraggablePanel", {"scale": [0, 1, 0], "dragEffect": 2, "showScrollBars": 0})], [
+        obj("Grid", [transform(0, 190 - (top + bottom) / 2), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 38})],
+            [slot])])
+    return back_closes(panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "List/Grid", "UIGrid"),
+                      "draggablePanel": ref(at, "List", "UIDraggablePanel"),
                       "confirmButton": ref(at, "ConfirmButton"), "closeButton": ref(at, "CloseButton")}, [
-        sprite("Frame", 0, 0, 316, 520, depth=5), label("Title", 0, 230, "Language", depth=7),
-        obj("Grid", [transform(0, 190), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 38}),
-                     script("UIDraggablePanel")], [slot]),
-        button("ConfirmButton", -70, -220, "OK", w=120, h=40), button("CloseButton", 70, -220, "Cancel", w=120, h=40)])
+        sprite("Frame", 0, 0, 316, 520, depth=5), label("Title", 0, 230, "Language", depth=7), window,
+        button("ConfirmButton", -70, -220, "OK", w=120, h=40), button("CloseButton", 70, -220, "Cancel", w=120, h=40)]))
 
 
 def ball_change():
@@ -208,7 +220,7 @@ def ball_change():
     made["children"] += [label("Balance0Label", -80, 280, size=16), label("Balance1Label", 40, 280, size=16),
                          closer("CloseButton", 135, 280)]
     made["active"] = False
-    return made
+    return back_closes(made)
 
 
 def roulette():
@@ -233,6 +245,7 @@ def rankings():
 def make_ranking_group():
     rank, info, rate = make_ranking.ranking_popup(), make_ranking.player_info_popup(), make_ranking.rate_popup()
     rank["active"] = info["active"] = rate["active"] = False
+    back_closes(rank)
     return obj(make_ranking.GROUP, [transform()], [rank, info, rate])
 
 
