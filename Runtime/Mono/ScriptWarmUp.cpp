@@ -237,9 +237,14 @@ void WarmUpScript(const MonoScriptCache& cache)
             continue;
         callees.clear();
         CollectCallees(method, !instantiation, tokens, callees);
+        MonoClass* caller = mono_method_get_class(method);
+        const bool callerIsValueType = mono_class_is_valuetype(caller);
         for (const Callee& callee : callees)
         {
-            const bool ownHelper = mono_method_get_class(callee.method) == cache.klass;
+            MonoClass* calleeClass = mono_method_get_class(callee.method);
+            // A value type's methods calling each other (Vector3.Angle, normalized, Normalize,
+            // Magnitude) are one piece of arithmetic: as deep as the first of them.
+            const bool ownHelper = calleeClass == cache.klass || (callerIsValueType && calleeClass == caller);
             pending.push_back({callee.method, ownHelper ? depth : depth + 1, callee.instantiation});
         }
     }

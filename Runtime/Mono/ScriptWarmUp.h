@@ -9,7 +9,8 @@ struct MonoScriptCache;
 typedef struct _MonoMethod MonoMethod;
 
 // The methods the engine calls on the script's class (its messages and constructor) and the
-// methods they call by name, three calls out of the script (its own helpers count as the script):
+// methods they call by name, three calls out of the script (its own helpers count as the script,
+// and a value type's methods calling each other count as the first of them):
 // the engine's API with its internal calls, the class library. Each class once per run; a method
 // another class reached farther out is followed again from where this one reaches it. A generic method is compiled
 // as the instantiation a call site of a non-generic body names (GetComponent<AudioSource>);

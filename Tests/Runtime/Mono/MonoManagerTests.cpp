@@ -314,8 +314,9 @@ TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
 }
 
 // The warm-up's depth counts calls out of the script: its own helpers are the script, so what a
-// message reaches through two of them is compiled as deep as what it calls itself; and a method
-// one script reached at the last depth is followed again when another reaches it nearer.
+// message reaches through two of them is compiled as deep as what it calls itself, and a value
+// type's methods calling each other are as deep as the first of them (a class's are not); and a
+// method one script reached at the last depth is followed again when another reaches it nearer.
 TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
 {
     MonoManager* manager = LoadManager({"KorvaEngine.dll"});
@@ -343,6 +344,7 @@ TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
     warmUp("FarScript");
     const bool sharedTwoAfterFar = Compiled("WarmUpChains.SharedChain:Two ()");
     warmUp("NearScript");
+    warmUp("ValueScript");
     mono_profiler_set_jit_done_callback(profiler, nullptr);
 
     // Update, First and Second are the script; One, Two and Three are one to three calls out.
@@ -355,5 +357,9 @@ TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
     EXPECT_FALSE(sharedTwoAfterFar);
     EXPECT_TRUE(Compiled("WarmUpChains.SharedChain:Three ()"));
     EXPECT_FALSE(Compiled("WarmUpChains.SharedChain:Four ()"));
+    // ValueChain.One to Four are one call out, ValueOutside.One and Two two and three.
+    for (const char* name : {"WarmUpChains.ValueChain:Four ()", "WarmUpChains.ValueOutside:Two ()"})
+        EXPECT_TRUE(Compiled(name)) << name;
+    EXPECT_FALSE(Compiled("WarmUpChains.ValueOutside:Three ()"));
     DeleteObject(manager);
 }

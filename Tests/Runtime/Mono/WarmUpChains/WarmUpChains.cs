@@ -1,5 +1,6 @@
 // Call chains of known length for the script warm-up's depth: one reached through a script's own
-// helpers, one reached first by a script far from it and then by one next to it.
+// helpers, one reached first by a script far from it and then by one next to it, and one through
+// a value type's own helpers.
 namespace WarmUpChains
 {
     public class HelperScript
@@ -39,5 +40,25 @@ namespace WarmUpChains
         public static int Two() { return Three() + 1; }
         public static int Three() { return Four() + 1; }
         public static int Four() { return 4; }
+    }
+
+    public class ValueScript
+    {
+        void Update() { ValueChain.One(); }
+    }
+
+    public struct ValueChain
+    {
+        public static int One() { return Two() + 1; }
+        public static int Two() { return Three() + 1; }
+        public static int Three() { return Four() + 1; }
+        public static int Four() { return ValueOutside.One() + 1; }
+    }
+
+    public static class ValueOutside
+    {
+        public static int One() { return Two() + 1; }
+        public static int Two() { return Three() + 1; }
+        public static int Three() { return 3; }
     }
 }
