@@ -167,6 +167,7 @@ public partial class Tween : MonoBehaviour
 
     const string IdAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
     static readonly int[] s_IdDraws = new int[15];
+    static readonly char[] s_IdCharacters = new char[15];
 
     static Tween()
     {
@@ -180,23 +181,32 @@ public partial class Tween : MonoBehaviour
         var shortForm = args as ShortFormArgs;
         if (shortForm != null && shortForm.untouched)
         {
-            // Neither the id nor the target is in it yet.
-            shortForm.SetWord(Keys.id, MakeId());
+            // Neither the id nor the target is in it yet: the target written is the one checked,
+            // and the id the one indexed.
+            if ((object)target == null)
+                throw NoGameObjectTarget();
+            string id = MakeId();
+            shortForm.SetWord(Keys.id, id);
             shortForm.SetTarget(target);
+            registry.AddNewest(args, id);
+            target.AddComponent(ComponentClassName);
+            return;
         }
-        else
-        {
-            if (!args.Contains(Keys.id))
-                args[Keys.id] = MakeId();
-            if (!args.Contains(Keys.target))
-                args[Keys.target] = target;
-        }
+        if (!args.Contains(Keys.id))
+            args[Keys.id] = MakeId();
+        if (!args.Contains(Keys.target))
+            args[Keys.target] = target;
         // Every tween's Awake walks the registry reading targets as game objects: an entry of
         // another type would fail them all, so it fails here, before it is registered.
         if (!(args[Keys.target] is GameObject))
-            throw new InvalidCastException("Tween.Launch: the table's target is no GameObject.");
+            throw NoGameObjectTarget();
         registry.AddNewest(args);
         target.AddComponent(ComponentClassName);
+    }
+
+    static InvalidCastException NoGameObjectTarget()
+    {
+        return new InvalidCastException("Tween.Launch: the table's target is no GameObject.");
     }
 
     // (key, value, key, value ...) as a table; null for an odd count.
@@ -213,8 +223,10 @@ public partial class Tween : MonoBehaviour
     // A short form's own table (a key and a value, then the duration): its keys are lower case, no
     // value is an integer or a double, and no caller holds it, so it is its own normalised copy.
     // While nothing but its launch has written to it, its settings are known without reading it:
-    // the duration and the launch's words, every other setting the default.
-    sealed class ShortFormArgs : Hashtable
+    // the duration and the launch's words, every other setting the default. Its entries stay in
+    // fields until a member other than a lookup or the count needs the table itself (a write, a
+    // walk, a copy): the table is then filled in the order the entries came, as it was before.
+    sealed class ShortFormArgs : Hashtable, IEnumerable
     {
         public readonly float duration;
         public string id;
@@ -222,57 +234,210 @@ public partial class Tween : MonoBehaviour
         public string variant;
         // Cleared by any write but the launch's own.
         public bool untouched = true;
+        readonly string m_Key;
+        readonly object m_Value;
+        readonly object m_BoxedDuration;
+        readonly bool m_ValueIsTransform;
+        GameObject m_Target;
+        bool m_HasTarget;
+        bool m_Filled;
 
         // Room for the words a launch adds, as a normalised copy has.
         public ShortFormArgs(string key, object value, float duration) : base(2 + 4, TweenKeyComparer.Instance)
         {
-            base.Add(key, value);
-            base.Add(Tween.Keys.duration, duration);
+            m_Key = key;
+            m_Value = value;
+            m_BoxedDuration = duration;
+            m_ValueIsTransform = value != null && value.GetType() == typeof(Transform);
             this.duration = duration;
+        }
+
+        // While untouched: whether the value under the key is a Transform (only the short form's
+        // own value can be).
+        public bool HoldsTransformUnder(string key)
+        {
+            return m_ValueIsTransform && key == m_Key;
         }
 
         // The launch's words, kept beside the table.
         public void SetWord(string key, string word)
         {
-            base[key] = word;
             if (key == Tween.Keys.id)
                 id = word;
             else if (key == Tween.Keys.kind)
                 kind = word;
             else if (key == Tween.Keys.variant)
                 variant = word;
+            if (m_Filled)
+                base[key] = word;
         }
 
         public void SetTarget(GameObject target)
         {
-            base[Tween.Keys.target] = target;
+            m_Target = target;
+            m_HasTarget = true;
+            if (m_Filled)
+                base[Tween.Keys.target] = target;
+        }
+
+        // The entry under the key while the table is not filled.
+        bool FindEntry(object key, out object value)
+        {
+            if (key == null)
+                throw new ArgumentNullException("key");
+            value = null;
+            var text = key as string;
+            if (text == null)
+                return false;
+            if (text == m_Key)
+                value = m_Value;
+            else if (text == Tween.Keys.duration)
+                value = m_BoxedDuration;
+            else if (text == Tween.Keys.kind && kind != null)
+                value = kind;
+            else if (text == Tween.Keys.variant && variant != null)
+                value = variant;
+            else if (text == Tween.Keys.id && id != null)
+                value = id;
+            else if (text == Tween.Keys.target && m_HasTarget)
+                value = m_Target;
+            else
+                return false;
+            return true;
+        }
+
+        void Fill()
+        {
+            if (m_Filled)
+                return;
+            m_Filled = true;
+            base.Add(m_Key, m_Value);
+            base.Add(Tween.Keys.duration, m_BoxedDuration);
+            if (kind != null)
+                base[Tween.Keys.kind] = kind;
+            if (variant != null)
+                base[Tween.Keys.variant] = variant;
+            if (id != null)
+                base[Tween.Keys.id] = id;
+            if (m_HasTarget)
+                base[Tween.Keys.target] = m_Target;
         }
 
         public override object this[object key]
         {
+            get
+            {
+                if (m_Filled)
+                    return base[key];
+                object value;
+                FindEntry(key, out value);
+                return value;
+            }
             set
             {
+                Fill();
                 untouched = false;
                 base[key] = value;
             }
         }
 
+        // The table's Contains asks ContainsKey.
+        public override bool Contains(object key)
+        {
+            return ContainsKey(key);
+        }
+
+        public override bool ContainsKey(object key)
+        {
+            if (m_Filled)
+                return base.ContainsKey(key);
+            object value;
+            return FindEntry(key, out value);
+        }
+
+        public override int Count
+        {
+            get
+            {
+                if (m_Filled)
+                    return base.Count;
+                return 2 + (kind != null ? 1 : 0) + (variant != null ? 1 : 0) + (id != null ? 1 : 0) + (m_HasTarget ? 1 : 0);
+            }
+        }
+
         public override void Add(object key, object value)
         {
+            Fill();
             untouched = false;
             base.Add(key, value);
         }
 
         public override void Remove(object key)
         {
+            Fill();
             untouched = false;
             base.Remove(key);
         }
 
         public override void Clear()
         {
+            Fill();
             untouched = false;
             base.Clear();
+        }
+
+        public override bool ContainsValue(object value)
+        {
+            Fill();
+            return base.ContainsValue(value);
+        }
+
+        public override object Clone()
+        {
+            Fill();
+            return base.Clone();
+        }
+
+        public override void CopyTo(Array array, int arrayIndex)
+        {
+            Fill();
+            base.CopyTo(array, arrayIndex);
+        }
+
+        public override IDictionaryEnumerator GetEnumerator()
+        {
+            Fill();
+            return base.GetEnumerator();
+        }
+
+        IEnumerator IEnumerable.GetEnumerator()
+        {
+            return GetEnumerator();
+        }
+
+        public override ICollection Keys
+        {
+            get
+            {
+                Fill();
+                return base.Keys;
+            }
+        }
+
+        public override ICollection Values
+        {
+            get
+            {
+                Fill();
+                return base.Values;
+            }
+        }
+
+        public override void GetObjectData(System.Runtime.Serialization.SerializationInfo info,
+                                           System.Runtime.Serialization.StreamingContext context)
+        {
+            Fill();
+            base.GetObjectData(info, context);
         }
     }
 
@@ -343,7 +508,7 @@ public partial class Tween : MonoBehaviour
     {
         int[] draws = s_IdDraws;
         KorvaEngine.Random.FillRange(0, IdAlphabet.Length, draws);
-        var characters = new char[draws.Length];
+        char[] characters = s_IdCharacters;
         for (int i = 0; i < draws.Length; ++i)
             characters[i] = IdAlphabet[draws[i]];
         return new string(characters);

@@ -25,6 +25,9 @@ public partial class Tween
     // A transform under the operation's own key stands for its position, rotation and scale.
     static void ReplaceTransform(Hashtable args, string key)
     {
+        var shortForm = args as ShortFormArgs;
+        if (shortForm != null && shortForm.untouched && !shortForm.HoldsTransformUnder(key))
+            return;
         if (!args.Contains(key) || args[key] == null || args[key].GetType() != typeof(Transform))
             return;
         var source = (Transform)args[key];

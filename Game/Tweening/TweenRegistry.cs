@@ -44,6 +44,12 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     // The newest table.
     public void AddNewest(Hashtable table)
     {
+        AddNewest(table, table[IdKey] as string);
+    }
+
+    // The newest table, whose id (null when it is no text) the caller has just written.
+    public void AddNewest(Hashtable table, string id)
+    {
         if (m_End == m_Slots.Length)
         {
             if (m_Count * 2 <= m_End)
@@ -52,7 +58,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
                 Array.Resize(ref m_Slots, m_Slots.Length * 2);
         }
         m_Slots[m_End] = table;
-        Index(table, m_End);
+        Index(table, id, m_End);
         ++m_End;
         ++m_Count;
         ++m_Version;
@@ -171,13 +177,12 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     }
 
     // An index that did not grow already held the table or the id: one lookup each, not two.
-    void Index(Hashtable table, int slot)
+    void Index(Hashtable table, string id, int slot)
     {
         int tables = m_SlotOfTable.Count;
         m_SlotOfTable[table] = slot;
         if (m_SlotOfTable.Count == tables)
             ++m_SharedTables;
-        var id = table[IdKey] as string;
         if (id == null)
         {
             ++m_SharedIds;
@@ -198,7 +203,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         for (int slot = 0; slot < m_End; ++slot)
         {
             if (m_Slots[slot] != null)
-                Index(m_Slots[slot], slot);
+                Index(m_Slots[slot], m_Slots[slot][IdKey] as string, slot);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
 #include "Platform/AudioKit/KitDSP.h"
@@ -174,8 +175,11 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted)
         return;
     }
     AttachManagedWrapper(instance, this);
-    // The class's own parameterless constructor; an exception leaves the instance in place.
-    if (MonoMethod* constructor = cache->constructor)
+    // The class's own parameterless constructor; an exception leaves the instance in place. An
+    // empty one leaves only the class's static constructor, which the runtime's call ran first.
+    if (cache->constructorIsEmpty)
+        mono_runtime_class_init(mono_class_vtable(mono_domain_get(), cache->klass));
+    else if (MonoMethod* constructor = cache->constructor)
     {
         MonoObject* exception = nullptr;
         mono_runtime_invoke(constructor, instance, nullptr, &exception);

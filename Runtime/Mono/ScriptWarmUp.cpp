@@ -106,15 +106,27 @@ bool IsWarmUpCompilable(MonoMethod* method)
     return (implementation & kImplementationInternalCall) != 0 || (implementation & kImplementationCodeTypeMask) == 0;
 }
 
-bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
+bool ReadMethodCode(MonoMethod* method, std::vector<unsigned char>& code)
 {
+    code.clear();
     MonoMethodHeader* header = mono_method_get_header(method);
     if (header == nullptr)
         return false;
     uint32_t size = 0, maxStack = 0;
-    const unsigned char* code = mono_method_header_get_code(header, &size, &maxStack);
+    const unsigned char* bytes = mono_method_header_get_code(header, &size, &maxStack);
+    if (bytes != nullptr)
+        code.assign(bytes, bytes + size);
+    mono_metadata_free_mh(header);
+    return bytes != nullptr;
+}
+
+bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
+{
+    std::vector<unsigned char> body;
+    bool whole = ReadMethodCode(method, body);
+    const unsigned char* code = body.data();
+    const uint32_t size = uint32_t(body.size());
     uint32_t at = 0;
-    bool whole = code != nullptr;
     while (whole && at < size)
     {
         const uint8_t opcode = code[at];
@@ -152,7 +164,6 @@ bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
             tokens.push_back(ReadToken(code + at));
         at += uint32_t(operand);
     }
-    mono_metadata_free_mh(header);
     return whole && at == size;
 }
 

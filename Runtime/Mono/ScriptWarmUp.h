@@ -23,6 +23,9 @@ void WarmUpScript(const MonoScriptCache& cache);
 // abstract methods, native imports and the methods the runtime makes for array types are not.
 bool IsWarmUpCompilable(MonoMethod* method);
 
+// The method body's IL, copied; false when the method has no body.
+bool ReadMethodCode(MonoMethod* method, std::vector<unsigned char>& code);
+
 // The metadata tokens of the method body's call sites (call, callvirt, newobj, ldftn), in order;
 // false when the method has no body or its code could not be read to its end (an opcode not
 // known here, an operand past the end).

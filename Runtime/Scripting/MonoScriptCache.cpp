@@ -1,10 +1,17 @@
 #include "Runtime/Scripting/MonoScriptCache.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObjectLifetime.h"
@@ -169,6 +176,53 @@ void FillMessageMethods(MonoScriptCache& cache, MessageHandler& messages, const 
     }
 }
 
+// Whether each constructor from this one down to the behaviour base's is [nop] ldarg.0 [nop]
+// call <the parent's parameterless constructor> [nop] ret: no field initialiser, no code of its
+// own. The behaviour base's constructor is the engine's internal call that does nothing.
+bool IsEmptyBehaviourConstructor(MonoMethod* constructor, MonoClass* behaviour)
+{
+    const int kLongestChain = 64;  // a loaded hierarchy deeper than this keeps its call
+    for (int depth = 0; constructor != nullptr && depth < kLongestChain; ++depth)
+    {
+        MonoClass* klass = mono_method_get_class(constructor);
+        if (klass == behaviour)
+            return true;
+        std::vector<unsigned char> body;
+        if (!ReadMethodCode(constructor, body))
+            return false;
+        const unsigned char* code = body.data();
+        const uint32_t size = uint32_t(body.size());
+        uint32_t at = 0;
+        const auto skipNops = [&] {
+            while (at < size && code[at] == 0x00)
+                ++at;
+        };
+        uint32_t token = 0;
+        bool empty = true;
+        skipNops();
+        empty = empty && at < size && code[at++] == 0x02;  // ldarg.0
+        skipNops();
+        empty = empty && at + 5 <= size && code[at] == 0x28;  // call
+        if (empty)
+        {
+            token = uint32_t(code[at + 1]) | uint32_t(code[at + 2]) << 8 | uint32_t(code[at + 3]) << 16 | uint32_t(code[at + 4]) << 24;
+            at += 5;
+        }
+        skipNops();
+        empty = empty && at < size && code[at++] == 0x2A;  // ret
+        empty = empty && at == size;
+        if (!empty)
+            return false;
+        MonoMethod* base = mono_get_method(mono_class_get_image(klass), token, nullptr);
+        if (base == nullptr || mono_method_get_class(base) != mono_class_get_parent(klass) ||
+            std::strcmp(mono_method_get_name(base), ".ctor") != 0 ||
+            mono_signature_get_param_count(mono_method_signature(base)) != 0)
+            return false;
+        constructor = base;
+    }
+    return false;
+}
+
 }
 
 bool IsGenericClass(MonoClass* klass)
@@ -238,6 +292,8 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
         return cache;
     }
     cache->constructor = mono_class_get_method_from_name(klass, ".ctor", 0);
+    cache->constructorIsEmpty = cache->scriptType == kScriptTypeMonoBehaviourDerived && cache->constructor != nullptr &&
+                                IsEmptyBehaviourConstructor(cache->constructor, common.monoBehaviour);
 
     std::vector<ScriptingMethod*> instanceMethods;
     manager.GetMethodRegistry().AllMethods(klass, instanceMethods, kScriptingMethodInstanceOnly);

@@ -57,6 +57,9 @@ struct MonoScriptCache
     std::vector<ScriptingMethod*> methods;           // null = none
     std::map<std::string, ScriptingMethod*> methodMap;  // a derived class's name hides the bases'
     MonoMethod* constructor = nullptr;  // the class's own parameterless one, run for every instance
+    // The constructor only calls its bases' down to the engine's behaviour constructor, which
+    // does nothing: an instance then needs only its class initialised, not the runtime's call.
+    bool constructorIsEmpty = false;
     int scriptType = kScriptTypeNotInitialized;
     std::string className;
 };
