@@ -9,14 +9,16 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         shortcut changes to phase 11: its screen builds the wheel of ten pieces; a tap on the
         single spin sends 3045, which the game server answers with its scenario's result (4058:
         250 of kind 1), shown once the wheel has landed. The back popup leads to the lobby again;
-        the status bar's player button opens the profile, its settings button the settings and
-        their language button the language popup, which the back key closes one at a time, the
-        top one first; its first mode button (reached only once the profile's level has gone)
-        opens the match screen, whose ball button opens the ball change popup, which the back key
-        closes; the match screen's ranking box (reached only once that popup has gone) opens the
-        ranking popup on the league tab; a tap on the ranking tab asks for list 1's positions 1 to
-        20 (3040); the back key closes the popup, and the ranking box (reached only once it has
-        gone) opens it again, on the league tab.
+        the status bar's player button opens the profile and its items button the item list,
+        which the back key closes; the profile's settings button (reached only once the list's
+        level has gone) opens the settings and their language button the language popup, which
+        the back key closes one at a time, the top one first; the first mode button (reached only
+        once the profile's level has gone) opens the match screen, whose chips-needed button opens
+        the chips-needed popup and whose ball button (reached only once that has gone) the ball
+        change popup, each closed by the back key; the match screen's ranking box (reached only
+        once that popup has gone) opens the ranking popup on the league tab; a tap on the ranking
+        tab asks for list 1's positions 1 to 20 (3040); the back key closes the popup, and the
+        ranking box (reached only once it has gone) opens it again, on the league tab.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y; the ranking prefab (Content/Game/Start/make_rankings.py) is laid out for the
@@ -32,14 +34,17 @@ FIRST_MODE = (0, 80)
 BACK_REPLY = (110, 150)
 PLAYER_BUTTON = (0, 196)
 BALL_BUTTON = (132, 0)
+CHIPS_NEEDED_BUTTON = (88, -45)
 # In the ranking prefab's own units.
 SINGLE_SPIN = (-75, -150)
 LEAGUE_BUTTON = (0, 160)
 RANKING_TAB = (50, 280)
+ITEMS_BUTTON = (0, -265)
 SETTINGS_BUTTON = (100, -265)
 LANGUAGE_BUTTON = (0, 0)
 # The popups the back key closes, in the run's order (their panels' names).
-BACK_CLOSED = ["PanelPopupLanguage", "PanelSetting", "PanelProfile", "PanelPopupChangeBall", "PanelPopupLeagueRank"]
+BACK_CLOSED = ["Item List", "PanelPopupLanguage", "PanelSetting", "PanelProfile", "PanelPopupChipsNeeded",
+               "PanelPopupChangeBall", "PanelPopupLeagueRank"]
 USER_ID = 101
 HOUR = 36000000000
 
@@ -103,16 +108,20 @@ def check_runs():
             script += "21 wait roulette: entered\n"
             script += tap(40, SINGLE_SPIN, SCALE) + "41 wait roulette: result shown\n"
             script += tap(60, BACK_REPLY) + "61 wait phase LobbyPhase entered\n"
-            script += tap(80, PLAYER_BUTTON) + "81 wait popups: the profile popup opens\n"
-            script += tap(100, SETTINGS_BUTTON, SCALE) + tap(120, LANGUAGE_BUTTON, SCALE) + "121 wait popups: the E popup opens\n"
+            script += tap(80, PLAYER_BUTTON) + "81 wait popups: the profile popup opens\n" + tap(100, ITEMS_BUTTON, SCALE)
             # Each key once the popup's opening clip has ended (the panel manager blocks input meanwhile).
-            for frame, name in ((150, "PanelPopupLanguage"), (180, "PanelSetting"), (210, "PanelProfile")):
-                script += "%d key Escape\n%d wait popups: %s closes on the back key\n" % (frame, frame, name)
-            script += tap(240, FIRST_MODE) + tap(270, BALL_BUTTON) + "271 wait popups: PanelPopupChangeBall opened by BallButton\n"
-            script += "300 key Escape\n300 wait popups: PanelPopupChangeBall closes on the back key\n"
-            script += tap(330, LEAGUE_BUTTON, SCALE) + "331 wait ranking popup: open\n"
-            script += tap(350, RANKING_TAB, SCALE) + "380 key Escape\n380 wait popups: PanelPopupLeagueRank closes on the back key\n"
-            script += tap(410, LEAGUE_BUTTON, SCALE) + "411 wait ranking popup: open\n430 quit\n"
+            back = "%d key Escape\n%d wait popups: %s closes on the back key\n"
+            script += back % (130, 130, "Item List")
+            script += tap(160, SETTINGS_BUTTON, SCALE) + tap(180, LANGUAGE_BUTTON, SCALE) + "181 wait popups: the E popup opens\n"
+            for frame, name in ((210, "PanelPopupLanguage"), (240, "PanelSetting"), (270, "PanelProfile")):
+                script += back % (frame, frame, name)
+            script += tap(300, FIRST_MODE) + tap(330, CHIPS_NEEDED_BUTTON)
+            script += "331 wait popups: PanelPopupChipsNeeded opened by ChipsNeededButton\n" + back % (360, 360, "PanelPopupChipsNeeded")
+            script += tap(390, BALL_BUTTON) + "391 wait popups: PanelPopupChangeBall opened by BallButton\n"
+            script += back % (420, 420, "PanelPopupChangeBall")
+            script += tap(450, LEAGUE_BUTTON, SCALE) + "451 wait ranking popup: open\n"
+            script += tap(470, RANKING_TAB, SCALE) + back % (500, 500, "PanelPopupLeagueRank")
+            script += tap(530, LEAGUE_BUTTON, SCALE) + "531 wait ranking popup: open\n550 quit\n"
             status, output = run.play(script, frames=12000)
             if status != 0:
                 fail("the run ended with status %d" % status, output)

@@ -40,10 +40,11 @@ PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chi
 
 def closable(made):
     """The chips-needed popup opens by itself in the lobby (its low-funds check): a close button
-    below the packages lets the player past it without buying."""
+    below the packages, and the back key, let the player past it without buying."""
     close = kit.button("CloseButton", 0, -170, "Close", w=120, h=40)
     close["components"].append(kit.script("ClickCloser"))
     made["children"].append(close)
+    made["components"].append(kit.script("BackKeyCloser"))
     return made
 
 

@@ -38,8 +38,9 @@ def ref(path, component=None):
     return kit.ref(ROOT, path, component)
 
 
-def panel(name, script_name, fields, children, panel_fields=None):
-    return obj(name, [transform(), script("UIPanel", panel_fields), script(script_name, fields)], children, active=False)
+def panel(name, script_name, fields, children, panel_fields=None, closers=()):
+    return obj(name, [transform(), script("UIPanel", panel_fields), script(script_name, fields)] + list(closers), children,
+               active=False)
 
 
 def status_bar():
@@ -295,7 +296,8 @@ BOOK_PICTURE_DEPTH = 10
 
 def item_list():
     """The item list the side menu's item button opens (the achievement notifier's list panel):
-    the player's overall progress, one page of items at a time with its page buttons."""
+    the player's overall progress, one page of items at a time with its page buttons; its close
+    button and the back key close it."""
     name = "Item List"
     p = name + "/"
     slot = p + "Grid/Slot/"
@@ -328,7 +330,8 @@ def item_list():
         label("PageLabel", 0, -170, size=14, depth=9),
         button("PreviousButton", -110, -170, "<", w=50, h=30), button("NextButton", 110, -170, ">", w=50, h=30),
         kit.press_feedback(obj("CloseButton", [transform(135, 180), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [30, 30, 1]}},
-                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)]))], panel_fields={"sortByDepth": 1})
+                            script("ClickCloser")], [label("Caption", 0, 0, "x", depth=9)]))], panel_fields={"sortByDepth": 1},
+        closers=[script("BackKeyCloser")])
 
 
 def lobby():
