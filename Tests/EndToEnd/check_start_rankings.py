@@ -11,14 +11,16 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         250 of kind 1), shown once the wheel has landed. The back popup leads to the lobby again;
         the status bar's player button opens the profile and its items button the item list,
         which the back key closes; the profile's settings button (reached only once the list's
-        level has gone) opens the settings and their language button the language popup, which
-        the back key closes one at a time, the top one first; the first mode button (reached only
+        level has gone) opens the settings, their language button the language popup and their
+        rate button (reached only once that has gone) the rate popup, which the back key closes
+        one at a time, the top one first; the first mode button (reached only
         once the profile's level has gone) opens the match screen, whose chips-needed button opens
         the chips-needed popup and whose ball button (reached only once that has gone) the ball
         change popup, each closed by the back key; the match screen's ranking box (reached only
         once that popup has gone) opens the ranking popup on the league tab; a tap on the ranking
-        tab asks for list 1's positions 1 to 20 (3040); the back key closes the popup, and the
-        ranking box (reached only once it has gone) opens it again, on the league tab.
+        tab asks for list 1's positions 1 to 20 (3040), whose second entry opens the player card;
+        the back key closes the card, then the ranking popup, and the ranking box (reached only
+        once it has gone) opens it again, on the league tab.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y; the ranking prefab (Content/Game/Start/make_rankings.py) is laid out for the
@@ -42,9 +44,12 @@ RANKING_TAB = (50, 280)
 ITEMS_BUTTON = (0, -265)
 SETTINGS_BUTTON = (100, -265)
 LANGUAGE_BUTTON = (0, 0)
+RATE_BUTTON = (-70, -180)
+# The ranking list's second row (its rows 22 high from the list's top at 150).
+SECOND_ROW = (0, 128)
 # The popups the back key closes, in the run's order (their panels' names).
-BACK_CLOSED = ["Item List", "PanelPopupLanguage", "PanelSetting", "PanelProfile", "PanelPopupChipsNeeded",
-               "PanelPopupChangeBall", "PanelPopupLeagueRank"]
+BACK_CLOSED = ["Item List", "PanelPopupLanguage", "PanelRateRewardPopup", "PanelSetting", "PanelProfile",
+               "PanelPopupChipsNeeded", "PanelPopupChangeBall", "PanelPlayerInfoPopup", "PanelPopupLeagueRank"]
 USER_ID = 101
 HOUR = 36000000000
 
@@ -66,12 +71,20 @@ def tap(frame, place, scale=1.0):
     return "%d 0 began %d %d\n%d 0 ended %d %d\n" % (frame, sx, sy, frame + 1, sx, sy)
 
 
+def entry(position):
+    # userId, fallback name, grade name, display name, league rank, position, score, two longs,
+    # picture id, games, wins, value, level, level experience
+    return [9000 + position, "p%d" % position, "", "Player %d" % position, 4, position, 9000 - position * 10, 0, 0, "",
+            10, 4, 0, 3, 0]
+
+
 def scenario():
     state = lambda kind: [kind, 1, 4, 3000, 0, 0, 7 if kind == 0 else 33, [0, 0, 0], [0, 0, 0]]  # noqa: E731
     left = 25 * HOUR
     return {"pushes": [{"message": 4049, "args": [[0, 3, 0, 0, left, 1]]}, {"message": 4049, "args": [[1, 5, 0, 0, left, 1]]},
                        {"message": 4050, "args": [state(0)]}, {"message": 4050, "args": [state(1)]}],
-            "replies": {"3045": [[4058, [1, [1, 0, 250]]]]}}
+            "replies": {"3045": [[4058, [1, [1, 0, 250]]]],
+                        "3040": [{"when": [0, 1, 1, 20], "send": [4051, [0, 1, 1, [entry(p) for p in range(1, 21)]]]}]}}
 
 
 def seen_seasons(home):
@@ -113,15 +126,19 @@ def check_runs():
             back = "%d key Escape\n%d wait popups: %s closes on the back key\n"
             script += back % (130, 130, "Item List")
             script += tap(160, SETTINGS_BUTTON, SCALE) + tap(180, LANGUAGE_BUTTON, SCALE) + "181 wait popups: the E popup opens\n"
-            for frame, name in ((210, "PanelPopupLanguage"), (240, "PanelSetting"), (270, "PanelProfile")):
+            script += back % (210, 210, "PanelPopupLanguage")
+            script += tap(240, RATE_BUTTON, SCALE) + "241 wait popups: the G popup opens\n"
+            for frame, name in ((270, "PanelRateRewardPopup"), (300, "PanelSetting"), (330, "PanelProfile")):
                 script += back % (frame, frame, name)
-            script += tap(300, FIRST_MODE) + tap(330, CHIPS_NEEDED_BUTTON)
-            script += "331 wait popups: PanelPopupChipsNeeded opened by ChipsNeededButton\n" + back % (360, 360, "PanelPopupChipsNeeded")
-            script += tap(390, BALL_BUTTON) + "391 wait popups: PanelPopupChangeBall opened by BallButton\n"
-            script += back % (420, 420, "PanelPopupChangeBall")
-            script += tap(450, LEAGUE_BUTTON, SCALE) + "451 wait ranking popup: open\n"
-            script += tap(470, RANKING_TAB, SCALE) + back % (500, 500, "PanelPopupLeagueRank")
-            script += tap(530, LEAGUE_BUTTON, SCALE) + "531 wait ranking popup: open\n550 quit\n"
+            script += tap(360, FIRST_MODE) + tap(390, CHIPS_NEEDED_BUTTON)
+            script += "391 wait popups: PanelPopupChipsNeeded opened by ChipsNeededButton\n" + back % (420, 420, "PanelPopupChipsNeeded")
+            script += tap(450, BALL_BUTTON) + "451 wait popups: PanelPopupChangeBall opened by BallButton\n"
+            script += back % (480, 480, "PanelPopupChangeBall")
+            script += tap(510, LEAGUE_BUTTON, SCALE) + "511 wait ranking popup: open\n"
+            # The second row, tapped until the list has come and its card has opened over it (a
+            # wait from a later frame would miss the card's line); the keys' order is read after.
+            script += tap(530, RANKING_TAB, SCALE) + "".join(tap(frame, SECOND_ROW, SCALE) for frame in range(560, 800, 20))
+            script += "830 key Escape\n860 key Escape\n" + tap(890, LEAGUE_BUTTON, SCALE) + "891 wait ranking popup: open\n910 quit\n"
             status, output = run.play(script, frames=12000)
             if status != 0:
                 fail("the run ended with status %d" % status, output)
@@ -142,6 +159,9 @@ def check_runs():
                   if line.startswith("popups: ") and line.endswith(" closes on the back key")]
         if closed != BACK_CLOSED:
             fail("the back key closes the top popup each time, in turn %s: %s" % (BACK_CLOSED, closed), output)
+        cards = [line for line in output.splitlines() if line.startswith("player info: ")]
+        if cards != ["player info: p2 at 2"]:
+            fail("the ranking list's second row opens its player's card once: %s" % cards, output)
         opened = [line for line in lines if line.startswith("ranking popup:")]
         if opened != ["ranking popup: open on tab 1"] * 2:
             fail("the match screen's ranking box opens the ranking popup on the league tab, and again once the back "

@@ -245,7 +245,8 @@ def rankings():
 def make_ranking_group():
     rank, info, rate = make_ranking.ranking_popup(), make_ranking.player_info_popup(), make_ranking.rate_popup()
     rank["active"] = info["active"] = rate["active"] = False
-    back_closes(rank)
+    for made in (rank, info, rate):
+        back_closes(made)
     return obj(make_ranking.GROUP, [transform()], [rank, info, rate])
 
 
