@@ -226,6 +226,7 @@ void WarmUpScript(const MonoScriptCache& cache)
         pending.push_back({constructor, 0, false});
     std::vector<uint32_t> tokens;
     std::vector<Callee> callees;
+    std::vector<MonoMethod*> reachedInOrder;
     while (!pending.empty())
     {
         const auto [method, depth, instantiation] = pending.front();
@@ -239,11 +240,7 @@ void WarmUpScript(const MonoScriptCache& cache)
         if (IsGenericClass(mono_method_get_class(method)) ||
             (!instantiation && IsGenericMethod(method)) || !IsWarmUpCompilable(method))
             continue;
-        if (mono_compile_method(method) == nullptr)
-        {
-            ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(method));
-            continue;
-        }
+        reachedInOrder.push_back(method);
         if (depth >= kCalleeDepth)
             continue;
         callees.clear();
@@ -258,5 +255,14 @@ void WarmUpScript(const MonoScriptCache& cache)
             const bool ownHelper = calleeClass == cache.klass || (callerIsValueType && calleeClass == caller);
             pending.push_back({callee.method, ownHelper ? depth : depth + 1, callee.instantiation});
         }
+    }
+    // The farthest first: the runtime binds a call site compiled after its callee to the callee's
+    // code, where one compiled before it goes through a trampoline at its first call (a lookup
+    // and a patch of a few microseconds, in the frame that first counts or throws).
+    std::unordered_set<MonoMethod*> compiled;
+    for (auto method = reachedInOrder.rbegin(); method != reachedInOrder.rend(); ++method)
+    {
+        if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
+            ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(*method));
     }
 }

@@ -16,7 +16,7 @@ typedef struct _MonoMethod MonoMethod;
 // as the instantiation a call site of a non-generic body names (GetComponent<AudioSource>);
 // abstract methods, native imports, open generic methods and the methods of generic classes are
 // left to the runtime, as are the overrides a virtual call reaches and the methods only reached
-// through them.
+// through them. Callees are compiled before their callers.
 void WarmUpScript(const MonoScriptCache& cache);
 
 // Whether the warm-up compiles the method: one with IL or an internal call of the engine's;

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -280,6 +281,13 @@ bool Compiled(const std::string& name)
             return true;
     return false;
 }
+
+// The place of the method's first compile in the record, or the record's size when it has none.
+size_t CompileIndex(const std::string& name)
+{
+    const std::vector<std::string>& names = CompiledNames();
+    return size_t(std::find(names.begin(), names.end(), name) - names.begin());
+}
 }
 
 // A generic method is compiled as the instantiation its call site names, as a plain method is:
@@ -352,6 +360,10 @@ TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
                              "WarmUpChains.HelperChain:Three ()"})
         EXPECT_TRUE(Compiled(name)) << name;
     EXPECT_FALSE(Compiled("WarmUpChains.HelperChain:Four ()"));
+    // Callees before their callers, so that each call site is compiled to its callee's code.
+    EXPECT_LT(CompileIndex("WarmUpChains.HelperChain:Three ()"), CompileIndex("WarmUpChains.HelperChain:Two ()"));
+    EXPECT_LT(CompileIndex("WarmUpChains.HelperChain:One ()"), CompileIndex("WarmUpChains.HelperScript:Second ()"));
+    EXPECT_LT(CompileIndex("WarmUpChains.HelperScript:First ()"), CompileIndex("WarmUpChains.HelperScript:Update ()"));
     // FarScript reaches SharedChain.One three calls out, NearScript one call out.
     EXPECT_TRUE(Compiled("WarmUpChains.SharedChain:One ()"));
     EXPECT_FALSE(sharedTwoAfterFar);
