@@ -31,5 +31,12 @@ namespace KorvaEngine
         {
             WriteStringToKorvaLog(s);
         }
+
+        // The line and its break in one write: the base class writes them apart, each a write of
+        // the device console (a system call apiece).
+        public override void WriteLine(string s)
+        {
+            WriteStringToKorvaLog(s + NewLine);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+#include "Tests/Support/TestConsoleCapture.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -78,4 +79,18 @@ TEST(DebugLog, TheConsoleWriterPrintsTextUnchangedWithoutLogEntries)
     CallProbe("DebugProbe", "WriteThroughTheConsole");
     EXPECT_EQ(console.Text(), "console text!");
     EXPECT_EQ(log.Size(), 0u);
+}
+
+// Each line reaches the device console in one write with its break, a null line as the break.
+TEST(DebugLog, AConsoleLineIsOneWriteWithItsBreak)
+{
+    {
+        TestConsoleCapture writes;
+        CallProbe("DebugProbe", "WriteLinesThroughTheConsole");
+        EXPECT_EQ(writes.Count("first line\n"), 1);
+        EXPECT_EQ(writes.Count("last line\n"), 1);
+    }
+    ConsoleCapture console;
+    CallProbe("DebugProbe", "WriteLinesThroughTheConsole");
+    EXPECT_EQ(console.Text(), "first line\n\nlast line\n");
 }

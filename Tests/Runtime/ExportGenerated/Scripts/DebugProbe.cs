@@ -56,6 +56,14 @@ public static class DebugProbe
         KorvaLogWriter.WriteStringToKorvaLog(null);
     }
 
+    public static void WriteLinesThroughTheConsole()
+    {
+        KorvaLogWriter.Init();
+        Console.WriteLine("first line");
+        Console.WriteLine((string)null);
+        Console.WriteLine("last line");
+    }
+
     public static void RefusedValues()
     {
         Time.timeScale = 101f;
