@@ -7,6 +7,8 @@ public class StageSelection
 {
     static StageSelection sInstance;
     static readonly Dictionary<int, int> s_PlayCounts = new Dictionary<int, int>();
+    // By stage id: the row's player count and the count the stage screens show for it.
+    readonly Dictionary<int, KeyValuePair<int, int>> shownPlayerCounts = new Dictionary<int, KeyValuePair<int, int>>();
 
     public int selectedStageId;
     public StageInfo selectedStage;
@@ -40,6 +42,22 @@ public class StageSelection
     public int GetSelectedStageId() { return selectedStageId; }
     public StageInfo GetSelectedStage() { return selectedStage; }
     public int GetSelectedDuration() { return selectedStage != null ? selectedStage.durationValue : 0; }
+
+    // The count shown for the stage while its row's count is still the one it was shown for.
+    public bool TryGetShownPlayerCount(int stageId, int rowCount, out int shown)
+    {
+        KeyValuePair<int, int> kept;
+        shown = 0;
+        if (!shownPlayerCounts.TryGetValue(stageId, out kept) || kept.Key != rowCount)
+            return false;
+        shown = kept.Value;
+        return true;
+    }
+
+    public void KeepShownPlayerCount(int stageId, int rowCount, int shown)
+    {
+        shownPlayerCounts[stageId] = new KeyValuePair<int, int>(rowCount, shown);
+    }
 
     public static void SetPlayCount(int stageId, int count)
     {

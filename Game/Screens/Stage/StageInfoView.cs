@@ -21,6 +21,6 @@ public class StageInfoView : GameBehaviour
         if (frameCountLabel != null)
             frameCountLabel.text = texts.Format(PanelStageSelectSingleSlot.FrameCountFormatKey, StageRules.FrameCount(row));
         if (playerCountLabel != null)
-            playerCountLabel.text = texts.Format(StageRules.PlayerCountFormatKey, StageRules.PlayerCount(row));
+            playerCountLabel.text = texts.Format(StageRules.PlayerCountFormatKey, StageRules.ShownPlayerCount(row));
     }
 }

@@ -115,15 +115,29 @@ public static class StageRules
         return AccountInfoManager.GetInstance().levels.TryGetValue(level, out row) ? row.expNeeded : 0;
     }
 
-    // Shows the row's player count when it changed since the cached one: a count below 500 as a
-    // made-up number from 50 to 499, drawn again only when the real count changes.
+    // The player count a stage shows: from 500 the row's count; below it a made-up number from 50
+    // to 499, drawn again only when the row's count changes and the same on the stage's slot and
+    // on its entry popup.
+    public static int ShownPlayerCount(StageInfo row)
+    {
+        int count = PlayerCount(row);
+        StageSelection selection = StageSelection.GetInstance();
+        int shown;
+        if (selection.TryGetShownPlayerCount(row.id, count, out shown))
+            return shown;
+        shown = count < ShownCountThreshold ? Random.Range(MadeUpCountMin, MadeUpCountMax + 1) : count;
+        selection.KeepShownPlayerCount(row.id, count, shown);
+        return shown;
+    }
+
+    // Shows the row's player count when it changed since the cached one.
     public static void ShowPlayerCount(StageInfo row, UILabel label, ref int cached, ref int shown)
     {
         int count = PlayerCount(row);
         if (count == cached)
             return;
         cached = count;
-        shown = count < ShownCountThreshold ? Random.Range(MadeUpCountMin, MadeUpCountMax + 1) : count;
+        shown = ShownPlayerCount(row);
         if (label != null)
             label.text = Localization.instance.Format(PlayerCountFormatKey, shown);
     }

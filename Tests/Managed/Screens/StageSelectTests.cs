@@ -290,6 +290,16 @@ namespace KorvaGame.Tests
             Assert.That(madeUp, Is.InRange(50, 499), "30 players: a number from 50 to 499");
             RunFrames(10);
             Assert.AreEqual(madeUp, Slot<PanelStageSelectSingleSlot>(13).GetShownPlayerCount(), "kept while the count stays");
+            // The stage's entry popup shows the count its slot shows, the real one from 500.
+            SetTexts(new Dictionary<string, string> { { StageRules.PlayerCountFormatKey, "{0} playing" } });
+            StageInfoView entryInfo = Make("entry info").AddComponent<StageInfoView>();
+            entryInfo.playerCountLabel = Make("entry players").AddComponent<UILabel>();
+            foreach (int stage in new[] { 13, 12 })
+            {
+                StageSelection.GetInstance().SelectStage(stage);
+                entryInfo.Refresh();
+                Assert.AreEqual((stage == 13 ? madeUp : 1200) + " playing", entryInfo.playerCountLabel.text, "stage " + stage + " on its entry popup");
+            }
             var drawn = new HashSet<int>();
             for (int count = 31; count < 61; ++count)
             {
