@@ -39,7 +39,7 @@ RETRY_TAP = "{f} 0 began 160 330\n{g} 0 ended 160 330\n"
 # The chips-needed popup's close button (Content/Game/Start/make_chips_popups.py) and the stage-select
 # screen's centred enter button (tools/GameRun/stage_game.py).
 CLOSE = (160, 368)
-ENTER = (160, 345)
+ENTER = (160, 361)
 
 
 def english(key):

@@ -50,7 +50,7 @@ def icon_place(row):
 
 
 def model_place(row):
-    return slot(row, 30, 14)
+    return slot(row, 18, 14)
 
 
 def button_place(row):
@@ -117,7 +117,7 @@ def script(work):
     lines += tap(260, button_place(PIN_ROWS["pins_neon"])) + "262 wait shop: pin set 2 equipped\n"
     lines += tap(280, CLOSE) + tap(300, CLOSE)
     # The stage as the stage runs enter it, then the first ball thrown and shot as it rolls.
-    lines += tap(340, (0, 30)) + tap(370, (0, -105)) + tap(400, (0, -60))
+    lines += tap(340, (0, 30)) + tap(370, (0, -121)) + tap(400, (0, -120))
     lines += stage_game.TAP.format(f=420, g=421)
     lines += "422 wait Game session: turn player %d frame 1 roll 1\n" % stage_game.USER
     frame = 452

@@ -189,7 +189,7 @@ def check_runs():
             run.start(tables=tables, table_version=7, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n20 screenshot %s\n" % home_shot + tap(30, 0, 80) +
                       tap(60, -110, 150) + tap(80, 0, 80) + tap(100, -80, -170) + tap(130, -110, 150) +
-                      tap(160, 0, 30) + tap(190, 0, -105) + tap(210, 0, -60) + "240 quit\n")
+                      tap(160, 0, 30) + tap(190, 0, -121) + tap(210, 0, -120) + "240 quit\n")
             output = play(run, script)
         lines = game_lines(output)
         expected = ["phase LobbyPhase entered (1)", "lobby: screen 0", "lobby: screen 1", "lobby: screen 0",

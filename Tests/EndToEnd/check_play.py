@@ -190,7 +190,7 @@ def spark_pixels(image, x, y):
     return bright(image, points_box(image, x, y, 140, 60), lambda p: all(abs(v - t) <= 30 for v, t in zip(p, SPARK)))
 
 
-def check_feel_shots(folder, finger_at):
+def check_feel_shots(folder, finger_at, play_at):
     """The play buttons spark when tapped: the lobby's "Stage" and the entry popup's "Play", pale
     gold round each just after the tap (over the screen the tap opened), none before; while the
     player aims, a pale blue trail under the finger that is nowhere before the first stroke (places
@@ -201,7 +201,7 @@ def check_feel_shots(folder, finger_at):
     width, height = shot["sparks"].size
     scale = width / 320.0
     counts = []
-    for button, before, after, (bx, by) in (("Stage", "lobby", "sparks", (160, 210)), ("Play", "entry", "entry-sparks", (160, 300))):
+    for button, before, after, (bx, by) in (("Stage", "lobby", "sparks", (160, 210)), ("Play", "entry", "entry-sparks", play_at)):
         sparks = [spark_pixels(shot[name], bx, by) for name in (before, after)]
         if sparks[0] > 5 or sparks[1] < 40:
             fail("the \"%s\" button's sparks: %d spark pixels round it before the tap, %d after" % ((button,) + tuple(sparks)))
@@ -307,7 +307,7 @@ def main():
         audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
         check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
         check_pin_sounds(os.path.join(folder, "game.wav"), log_text, rolls)
-        check_feel_shots(folder, stage_module(stage_game).FINGER_AT[1])
+        check_feel_shots(folder, stage_module(stage_game).FINGER_AT[1], stage_module(stage_game).PLAY)
         for name in ("result.png", "game.wav", "game.log"):
             if os.path.join(folder, name) not in output:
                 fail("the output does not say where %s went" % name, output)

@@ -379,7 +379,7 @@ def stage_game_preferences(home):
 
 
 # The stage entry popup's close button (make_stage_select.py's layout) on the touch screen.
-ENTRY_CLOSE = (48, 54)
+ENTRY_CLOSE = (48, 110)
 TO_ENTRY = "stage select: stage 3, mode 2, to the entry popup"
 # The game server's player counts (4025, its answer to the stage select's 3013) for every stage
 # id the tables may hold: a stage below 500 players shows a number drawn from the clock-seeded
@@ -526,7 +526,7 @@ def check_match_strokes(tools):
 GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chips.png": REWARD_BOX,
            "reward-tickets.png": REWARD_BOX, "reward-kept.png": REWARD_BOX, "match-won.png": BANNER_BOX,
            "match-lost.png": BANNER_BOX, "match-drawn.png": BANNER_BOX, "tier-change.png": POPUP_BOX,
-           "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 460), "challenge.png": CHALLENGE_BOX,
+           "rank-up.png": POPUP_BOX, "loss-offer.png": POPUP_BOX, "stage-entry.png": (20, 20, 300, 480), "challenge.png": CHALLENGE_BOX,
            "challenge-withdrawn.png": CHALLENGE_BOX, "item-notice.png": POPUP_BOX,
            "item-share.png": (41, 112, 279, 368),
            "match-intro.png": INTRO_BOX,
@@ -535,7 +535,7 @@ GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chip
 
 # What a shot shows at random: the stage entry's player count (a made-up one below the rules'
 # threshold) and the stage-select screen's friend drawn behind it.
-MASKS = {"stage-entry.png": [(95, 183, 225, 210), (285, 72, 310, 104)]}
+MASKS = {"stage-entry.png": [(95, 166, 225, 190), (285, 72, 310, 104)]}
 
 
 def main():

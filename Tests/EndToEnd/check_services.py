@@ -55,7 +55,7 @@ reelImpactPlugin = answer showImpact 1 onImpactClose
 # The hot deal popup's close and the centred stage slot's video button, shown while a video can
 # be shown (make_services.py, make_stage_select.py: layout places around the screen's centre).
 CLOSE_DEAL = (105, 95)
-VIDEO = (45, -95)
+VIDEO = (45, -121)
 TRANSACTION = '{"productIdentifier":"com.korva.weekend","transactionIdentifier":"T-110","base64EncodedReceipt":"UkVDRUlQVC0xMTA="}'
 SERVICES = """pluginCallLog = plugin-calls.log
 promoBoardPlugin = answer _promoBoardCacheInterstitial 2 didCacheInterstitial lobby

@@ -154,10 +154,11 @@ def sign_up(tools, player, data, setup, table_set, work):
     return run.home, run.caches, accounts
 
 
-# The stage-select screen's centred slot's enter button (layout 0, -105).
-ENTER = (160, 345)
-# The stage entry popup's play button.
-PLAY = (160, 300)
+# The stage-select screen's centred slot's enter button (its row at layout -26, the button 95 below
+# the card's centre).
+ENTER = (160, 361)
+# The stage entry popup's play button (the popup at layout -40, the button 80 below its centre).
+PLAY = (160, 360)
 # The frame on which the play button's tap ends.
 PLAY_FRAME = 81
 

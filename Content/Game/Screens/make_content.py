@@ -93,11 +93,12 @@ def spark_burst(name, rgba, seconds, count, material, x=0, y=0):
         script("RenderQueueSetter", {"renderQueue": 4000})])
 
 
-def button(name, x, y, caption, w=120, h=44):
-    """A touch target: the collider on the object, its face and caption below it."""
+def button(name, x, y, caption, w=120, h=44, size=20):
+    """A touch target: the collider on the object, its face and caption below it (the caption's
+    size: the font's 20 a line, less where the caption is wider than the face leaves room for)."""
     return press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],
                               [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=1),
-                               label("Caption", 0, 0, caption, depth=3)]))
+                               label("Caption", 0, 0, caption, depth=3, size=size)]))
 
 
 def image_faces(made, at):
@@ -542,7 +543,8 @@ def ball_slot(name, path):
         "rouletteMark": ref(at, "RouletteMark"), "bonusBadge": ref(at, "BonusBadge"),
         "bonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel"), "earlyBonusLabel": ref(at, "BonusBadge/BonusLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Icon", [transform(-126, 14, 36, 36), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
-         obj("ModelHolder", [transform(30, 14)]),
+         # The turning model, 46 across, ends left of the widest button ("Buy now", from 45).
+         obj("ModelHolder", [transform(18, 14)]),
          label("NameLabel", -64, 22, codes=False), label("LevelLabel", -64, -2, size=16),
          obj("EarlyNote", [transform(-110, -24)], [label("Text", 0, 0, "Early", colour=(1, 0.8, 0.3, 1), size=16)]),
          obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),

@@ -110,9 +110,13 @@ def item_slot(root, path, x, y, code, caption, keep):
         "priceLabel": r("Confirm/Price", "UILabel"), "itemCode": code})],
         [sprite("Frame", 0, 0, 200, 120, "frame", depth=8), small("Title", 0, 40, depth=9), small("Description", 0, 15, depth=9),
          small("Price", 0, -10, depth=9), button("BuyButton", 0, -40, "Buy", w=80, h=26)], active=False)
-    children = [button("UseButton", 0, 0, caption, w=60, h=36),
+    # The caption in the face's lower part, the count in its upper right corner: both inside the
+    # 60 x 36 face ("Again" at 16 is 46 wide, a count of 14 ten high).
+    use = button("UseButton", 0, 0, caption, w=60, h=36, size=16)
+    use["children"][1]["components"][0]["fields"]["m_LocalPosition"][1] = -6
+    children = [use,
                 obj("DisabledCover", [transform()], [sprite("Face", 0, 0, 60, 36, "white", GREY, depth=5)], active=False),
-                obj("Count", [transform(22, 16)], [small("ShortCount", 0, 0, depth=6), small("LongCount", -6, 0, depth=6)]),
+                obj("Count", [transform(19, 9)], [small("ShortCount", 0, 0, depth=6), small("LongCount", -6, 0, depth=6)]),
                 confirm]
     slot = obj(path.split("/")[-1], [transform(x, y), script("InGameItemSlot", {
         "countObject": r("Count"), "shortCountLabel": r("Count/ShortCount", "UILabel"),

@@ -80,7 +80,8 @@ def status_bar():
 def top_bar():
     name = "Top Bar"
     return panel(name, "PanelLobbyTop", {"homeButton": ref(name + "/HomeButton"), "backButton": ref(name + "/BackButton")},
-                 [button("HomeButton", -110, 150, "Home", w=80, h=30), button("BackButton", -110, 150, "Back", w=80, h=30)] +
+                 [button("HomeButton", -110, 150, "Home", w=80, h=30, size=make_social.TOP_BAR_CAPTION),
+                  button("BackButton", -110, 150, "Back", w=80, h=30, size=make_social.TOP_BAR_CAPTION)] +
                  make_social.top_bar_openers())
 
 

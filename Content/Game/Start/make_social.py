@@ -350,9 +350,14 @@ def friend_screen_back():
 
 # ---- the lobby's openers (Lobby.prefab; the start scene's ScreenOpeners wire them) ----
 
+# The top bar's captions: "Free chips" is 103 wide at the font's 20, more than its face; at 16 it is 82.
+TOP_BAR_CAPTION = 16
+
+
 def top_bar_openers():
     """Beside the top bar's home and back button: the free-chips screen and the tutorial."""
-    return [button("FreeChipsButton", 10, 150, "Free chips", w=100, h=30), button("TutorialButton", 110, 150, "How to", w=80, h=30)]
+    return [button("FreeChipsButton", 10, 150, "Free chips", w=100, h=30, size=TOP_BAR_CAPTION),
+            button("TutorialButton", 110, 150, "How to", w=80, h=30, size=TOP_BAR_CAPTION)]
 
 
 def match_openers():

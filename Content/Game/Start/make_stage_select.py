@@ -17,6 +17,10 @@ import make_result_screens as screens  # noqa: E402
 obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
 
 NAME = "Stage Screen"
+# The row of slots' height: its cards (250 high) begin below the title, which begins below the top
+# bar's buttons (their foot at 135). The row's panel stays at height 0, where scrolling puts it
+# back; its clip window and grid lie at the row's height in it.
+ROW_Y = -26
 CELL = 250
 FLIP_CLIPS = ("SlotFlipBack", "SlotFlipFront")
 # The slots' marks: the atlas's plain sprites in the colours of the tiers and currencies.
@@ -175,20 +179,20 @@ def stage_select(ref, prefix):
     p = prefix + "/"
     arrows = obj("Arrows", [transform(), script("UIPanel"), script("PanelStageSelectArrows", {
         "leftArrow": ref(p + "Arrows/Left"), "rightArrow": ref(p + "Arrows/Right")})], [
-        button("Left", -140, -10, "<", w=34, h=60), button("Right", 140, -10, ">", w=34, h=60)])
-    scroll = obj("Scroll", [transform(0, -10), script("UIPanel", {"mClipping": 3, "sortByDepth": 1, "mClipRange": [0, 0, 240, 270],
+        button("Left", -140, ROW_Y, "<", w=34, h=60), button("Right", 140, ROW_Y, ">", w=34, h=60)])
+    scroll = obj("Scroll", [transform(), script("UIPanel", {"mClipping": 3, "sortByDepth": 1, "mClipRange": [0, ROW_Y, 240, 270],
                                                                    "mClipSoftness": [4, 4]}),
                             script("UIDraggablePanel", {"scale": [1, 0, 0], "dragEffect": 2})], [
-        obj("Grid", [transform(), script("UIGrid", {"cellWidth": CELL, "cellHeight": 260}),
+        obj("Grid", [transform(0, ROW_Y), script("UIGrid", {"cellWidth": CELL, "cellHeight": 260}),
                      script("UICenterOnChild")])])
     fields = {"centerOnChild": ref(p + "Scroll/Grid", "UICenterOnChild"),
               "draggablePanel": ref(p + "Scroll", "UIDraggablePanel"), "grid": ref(p + "Scroll/Grid", "UIGrid"),
               "matchSlotPrefab": ref(p + "Templates/Match Slot"), "singleSlotPrefab": ref(p + "Templates/Single Slot"),
               "arrows": ref(p + "Arrows", "PanelStageSelectArrows")}
-    templates = obj("Templates", [transform(0, -10)], [single_slot(p + "Templates/Single Slot", ref),
+    templates = obj("Templates", [transform(0, ROW_Y)], [single_slot(p + "Templates/Single Slot", ref),
                                                         match_slot(p + "Templates/Match Slot", ref)])
     return obj(NAME, [transform(), script("UIPanel"), script("PanelStageSelect", fields)],
-               [label("Title", 0, 130, "Stages"), scroll, templates, arrows], active=False)
+               [label("Title", 0, 118, "Stages"), scroll, templates, arrows], active=False)
 
 
 ENTRY = "Stage Entry"
@@ -197,6 +201,12 @@ POPUP = "Stage Entry Popup"
 # Above the lobby's highest widget depth (9).
 LOBBY_DEPTHS = 10
 REWARD_CLIPS = ("RewardBadgeShow", "RewardBadgeHidden")
+# The popup's centre, below the screen's so that its top (190 above it) stays below the lobby's
+# status bar (its foot at 172); the fee line and the play buttons in the popup.
+POPUP_Y = -40
+FEE_Y = -46
+PLAY_A = (0, -80)
+PLAY_B = (-55, -120)
 
 
 def badge_clip(show):
@@ -227,31 +237,33 @@ def stage_entry():
             mark("Kind0", -20, 0, CURRENCY_COLOURS[0]), mark("Kind1", -20, 0, CURRENCY_COLOURS[1]),
             mark("Kind2", -20, 0, TIER_COLOURS[3]), label("Amount", 15, 0, depth=5)])
 
-    info = obj("Info", [transform(0, 95), script("StageInfoView", {
+    # From the top: the close button and the stage reward, the stage (its name the title), the
+    # player, the season, the fee and play, the record, the post row; each line centred.
+    info = obj("Info", [transform(0, 126), script("StageInfoView", {
         "nameLabel": ref("Info/Name", "UILabel"), "frameCountLabel": ref("Info/Frames", "UILabel"),
         "playerCountLabel": ref("Info/Players", "UILabel")})], [
-        label("Name", 0, 30, depth=5), label("Frames", 0, 5, depth=5), label("Players", 0, -20, depth=5)])
-    player = kit.press_feedback(obj("Player", [transform(0, 150), script("StagePlayerInfoView", {
+        label("Name", 0, 24, depth=5), label("Frames", 0, 0, depth=5), label("Players", 0, -24, depth=5)])
+    player = kit.press_feedback(obj("Player", [transform(0, 72), script("StagePlayerInfoView", {
         "picture": ref("Player/Picture", "UITexture"), "nameLabel": ref("Player/Name", "UILabel"),
         "levelLabel": ref("Player/Level", "UILabel"), "grade": ref("Player/Grade", "UISprite"), "button": ref("Player")}),
         {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 30, 1]}}], [
-        obj("Picture", [transform(-100, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
-        label("Name", -20, 0, depth=5, codes=False), label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
-    season = obj("Season", [transform(0, 45), script("StageSeasonView", {
+        obj("Picture", [transform(-105, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
+        label("Name", -15, 0, depth=5, codes=False), label("Level", 65, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
+    season = obj("Season", [transform(0, 44), script("StageSeasonView", {
         "remainingLabel": ref("Season/Remaining", "UILabel"), "riseObject": ref("Season/Rise"),
         "riseLabel": ref("Season/Rise/Label", "UILabel"), "rankLabel": ref("Season/Rank", "UILabel"),
         "rewardTitleLabel": ref("Season/RewardTitle", "UILabel"),
         "rewardKinds": [ref("Season/Kind%d" % k) for k in (1, 3, 2, 5)],
         "kind1AmountLabel": ref("Season/Kind1Amount", "UILabel"), "otherAmountLabel": ref("Season/OtherAmount", "UILabel")})], [
-        label("Remaining", -60, 0, depth=5), obj("Rise", [transform(60, 0)], [label("Label", 0, 0, depth=5)], active=False),
-        label("Rank", 0, -22, depth=5), label("RewardTitle", -45, -44, depth=5),
-        mark("Kind1", 45, -44, TIER_COLOURS[1]), mark("Kind3", 45, -44, TIER_COLOURS[3]),
-        mark("Kind2", 45, -44, TIER_COLOURS[2]), mark("Kind5", 45, -44, TIER_COLOURS[5]),
-        label("Kind1Amount", 85, -44, depth=5), label("OtherAmount", 85, -44, depth=5)])
-    record = obj("Record", [transform(0, -140), script("StageRecordView", {
+        label("Remaining", 0, 0, depth=5), obj("Rise", [transform(95, 0)], [label("Label", 0, 0, depth=5)], active=False),
+        label("Rank", 0, -22, depth=5), label("RewardTitle", 0, -44, depth=5),
+        mark("Kind1", -25, -66, TIER_COLOURS[1]), mark("Kind3", -25, -66, TIER_COLOURS[3]),
+        mark("Kind2", -25, -66, TIER_COLOURS[2]), mark("Kind5", -25, -66, TIER_COLOURS[5]),
+        label("Kind1Amount", 25, -66, depth=5), label("OtherAmount", 25, -66, depth=5)])
+    record = obj("Record", [transform(0, -148), script("StageRecordView", {
         "scoreLabel": ref("Record/Score", "UILabel"), "recordLabel": ref("Record/Text", "UILabel"),
         "newRecordMark": ref("Record/NewRecord")})], [
-        label("Score", -95, 0, depth=5), label("Text", 15, 0, depth=5, size=16), mark("NewRecord", 118, 0, (0.9, 0.2, 0.2, 1))])
+        label("Score", -100, 0, depth=5), label("Text", 5, 0, depth=5, size=16), mark("NewRecord", 108, 0, (0.9, 0.2, 0.2, 1))])
     fields = {
         "playerInfoView": ref("Player", "StagePlayerInfoView"), "recordView": ref("Record", "StageRecordView"),
         "seasonView": ref("Season", "StageSeasonView"),
@@ -269,25 +281,25 @@ def stage_entry():
         "shareRewardLabel": ref("ShareReward/Amount", "UILabel"), "shareRewardAnimation": ref("ShareReward", "Animation"),
         "videoShareButton": ref("VideoShare"), "rewardShowClip": REWARD_CLIPS[0], "rewardHiddenClip": REWARD_CLIPS[1]}
     off = obj("VideoOff", [transform()], [
-        mark("Fee1", -50, -20, CURRENCY_COLOURS[1]), mark("Fee0", -50, -20, CURRENCY_COLOURS[0]),
-        label("FeeLabel", 10, -20, depth=5)])
+        mark("Fee1", -30, FEE_Y, CURRENCY_COLOURS[1]), mark("Fee0", -30, FEE_Y, CURRENCY_COLOURS[0]),
+        label("FeeLabel", 20, FEE_Y, depth=5)])
     on = obj("VideoOn", [transform()], [
-        mark("Fee1", -50, -20, CURRENCY_COLOURS[1]), mark("Fee0", -50, -20, CURRENCY_COLOURS[0]),
-        label("FeeLabel", 10, -20, depth=5), play_button("PlayB", -55, -110, "Pay", w=90, h=40),
-        button("Video", 55, -110, "Video", w=90, h=40)], active=False)
+        mark("Fee1", -30, FEE_Y, CURRENCY_COLOURS[1]), mark("Fee0", -30, FEE_Y, CURRENCY_COLOURS[0]),
+        label("FeeLabel", 20, FEE_Y, depth=5), play_button("PlayB", PLAY_B[0], PLAY_B[1], "Pay", w=90, h=36),
+        button("Video", 55, PLAY_B[1], "Video", w=90, h=36)], active=False)
     # The popups' way out: its close button, or the back key, without paying.
-    close = button("CloseButton", -112, 186, "X", w=30, h=30)
+    close = button("CloseButton", -112, 170, "X", w=30, h=30)
     close["components"].append(script("ClickCloser"))
     # Opened on the lobby's level, its widgets drawn above the stage list's.
-    popup = screens.raised(obj(POPUP, [transform(), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
+    popup = screens.raised(obj(POPUP, [transform(0, POPUP_Y), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
                                        script("BackKeyCloser")], [
-        sprite("Frame", 0, 0, 260, 400, "frame", depth=0), player, info, season, record, off, on, close,
-        play_button("PlayA", 0, -60, "Play", w=160, h=40), badge("StageReward", 90, 182), badge("ShareReward", 85, -175),
-        button("Post", 5, -175, "Post", w=80, h=30), button("VideoShare", -80, -175, "Replay", w=80, h=30)],
+        sprite("Frame", 0, 0, 260, 380, "frame", depth=0), player, info, season, record, off, on, close,
+        play_button("PlayA", PLAY_A[0], PLAY_A[1], "Play", w=160, h=40), badge("StageReward", 85, 170), badge("ShareReward", 85, -172),
+        button("Post", 5, -172, "Post", w=80, h=30), button("VideoShare", -80, -172, "Replay", w=80, h=30)],
         active=False), LOBBY_DEPTHS)
     # The sparks beside the popup, not in it: a play changes the phase, which closes it at once.
     import make_lobby  # here: make_lobby imports this module
-    sparks = [make_lobby.play_spark_burst(name + " Sparks", x, y) for name, x, y in (("PlayA", 0, -60), ("PlayB", -55, -110))]
+    sparks = [make_lobby.play_spark_burst(name + " Sparks", x, y + POPUP_Y) for name, (x, y) in (("PlayA", PLAY_A), ("PlayB", PLAY_B))]
     return obj(ENTRY, [transform()], [popup] + sparks)
 
 
