@@ -1,5 +1,9 @@
 #include "Runtime/Scripting/MonoScript.h"
 
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptWarmUp.h"
 
@@ -9,10 +13,53 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 namespace
 {
 constexpr int kAwakeDoneOnLoadingThread = 2;
+
+// Every script asset alive, made and destroyed on any thread.
+std::mutex& LiveScriptsMutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+
+std::unordered_set<MonoScript*>& LiveScripts()
+{
+    static std::unordered_set<MonoScript*>* scripts = new std::unordered_set<MonoScript*>();
+    return *scripts;
+}
+}
+
+MonoScript::MonoScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode)
+{
+    {
+        std::lock_guard<std::mutex> lock(LiveScriptsMutex());
+        LiveScripts().insert(this);
+    }
+    NoteChanged();
+}
+
+std::vector<MonoScript*> MonoScript::GetMappedScripts()
+{
+    std::vector<MonoScript*> scripts;
+    {
+        // Held while each is checked: a script cannot be destroyed meanwhile.
+        std::lock_guard<std::mutex> lock(LiveScriptsMutex());
+        for (MonoScript* script : LiveScripts())
+        {
+            if (Object::IDToPointer(script->GetInstanceID()) == script)
+                scripts.push_back(script);
+        }
+    }
+    std::sort(scripts.begin(), scripts.end(),
+              [](const MonoScript* a, const MonoScript* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return scripts;
 }
 
 MonoScript::~MonoScript()
 {
+    {
+        std::lock_guard<std::mutex> lock(LiveScriptsMutex());
+        LiveScripts().erase(this);
+    }
     ReleaseScriptCache(m_ScriptCache);
     NoteChanged();
 }

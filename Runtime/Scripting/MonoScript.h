@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <mono/metadata/class.h>
 
@@ -16,8 +17,13 @@ class MonoScript : public TextAsset
     DECLARE_OBJECT_SERIALIZE()
 
 public:
-    MonoScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode) { NoteChanged(); }
+    MonoScript(MemLabelId label, ObjectCreationMode mode);
     ~MonoScript() override;
+
+    // The script assets in the object map, lowest instance ID first, as a walk of every object
+    // would find them; made from the scripts alive, whichever thread made them, so that a lookup
+    // by name or class takes the same time however many other objects there are.
+    static std::vector<MonoScript*> GetMappedScripts();
 
     // Counts every script asset made, destroyed, renamed or bound to its class again, on any
     // thread: a lookup remembered at one count holds while the count stays the same.

@@ -14,11 +14,8 @@ namespace
 template <class Predicate>
 MonoScript* FindLoadedScript(Predicate matches)
 {
-    std::vector<Object*> scripts;
-    Object::FindObjectsOfType(MonoScript::kClassID, &scripts, true);
-    for (Object* object : scripts)
+    for (MonoScript* script : MonoScript::GetMappedScripts())
     {
-        MonoScript* script = static_cast<MonoScript*>(object);
         if (matches(*script))
             return script;
     }
