@@ -329,12 +329,13 @@ void InsertionSort(Iterator first, Iterator last, Less less)
 
 // Sorts items by their 64-bit key, a byte at a time from the lowest (stable), skipping the bytes
 // in which every key is alike: keys built of broadphase ids (the bodies' creation numbers, small)
-// are mostly zero bytes, so a few passes sort thousands of items.
+// are mostly zero bytes, so a few passes sort thousands of items. Every byte's counts come from
+// one walk over the keys: each pass then only moves the items.
 template <class Item>
 void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
 {
     // A few items (the manifolds and joins of a small scene) cost less by comparison than by
-    // the passes' 257 counters; both sorts are stable, so the order is the same.
+    // the passes' counters; both sorts are stable, so the order is the same.
     if (items.size() <= 64)
     {
         InsertionSort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
@@ -343,18 +344,29 @@ void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
     uint64_t used = 0;
     for (const Item& item : items)
         used |= item.key;
+    // The bytes that some key has bits in, lowest first: the others are zero in every key.
+    std::array<int, 8> shifts;
+    int bytes = 0;
+    for (int shift = 0; shift < 64; shift += 8)
+        if (((used >> shift) & 0xFF) != 0)
+            shifts[size_t(bytes++)] = shift;
+    std::array<std::array<size_t, 257>, 8> counts;
+    for (int byte = 0; byte < bytes; ++byte)
+        counts[size_t(byte)].fill(0);
+    for (const Item& item : items)
+        for (int byte = 0; byte < bytes; ++byte)
+            ++counts[size_t(byte)][((item.key >> shifts[size_t(byte)]) & 0xFF) + 1];
     scratch.resize(items.size());
-    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += 8)
+    for (int byte = 0; byte < bytes; ++byte)
     {
-        size_t counts[257] = {};
-        for (const Item& item : items)
-            ++counts[((item.key >> shift) & 0xFF) + 1];
-        if (std::find(counts + 1, counts + 257, items.size()) != counts + 257)
+        std::array<size_t, 257>& count = counts[size_t(byte)];
+        if (std::find(count.begin() + 1, count.end(), items.size()) != count.end())
             continue;
         for (int digit = 0; digit < 256; ++digit)
-            counts[digit + 1] += counts[digit];
+            count[size_t(digit) + 1] += count[size_t(digit)];
+        const int shift = shifts[size_t(byte)];
         for (const Item& item : items)
-            scratch[counts[(item.key >> shift) & 0xFF]++] = item;
+            scratch[count[(item.key >> shift) & 0xFF]++] = item;
         items.swap(scratch);
     }
 }
