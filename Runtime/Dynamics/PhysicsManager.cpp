@@ -636,6 +636,49 @@ void PhysicsManager::Simulate(float dt)
     gDynamicsScene->fetchResults();
 }
 
+namespace
+{
+void PrefetchLines(const void* address, int lines)
+{
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(static_cast<const char*>(address) + line * 64);
+}
+
+// Each body's write-back follows a chain (the rigidbody, its actor, Bullet's body, the game
+// object, its component list, the transform), every link far from the last body's: waited for
+// in turn, the misses were most of the 1,000-body scene's write-back. While one body is written,
+// the bodies ahead have one link each asked for, further down the chain the nearer the body is.
+// Each link read to find the next was asked for a few bodies before; nothing is changed.
+void PrefetchWriteBack(const std::vector<Rigidbody*>& list, size_t i)
+{
+    const size_t count = list.size();
+    if (i + 16 < count)
+        PrefetchLines(list[i + 16], 4);
+    if (i + 12 < count)
+    {
+        const Rigidbody* body = list[i + 12];
+        if (const kit::KitActor* actor = body->GetActor())
+            PrefetchLines(actor, 2);
+        if (const GameObject* gameObject = body->GetGameObjectIfResolved())
+            PrefetchLines(gameObject, 2);
+    }
+    if (i + 8 < count)
+    {
+        const Rigidbody* body = list[i + 8];
+        if (const kit::KitActor* actor = body->GetActor())
+            PrefetchLines(actor->getBody(), 6);
+        if (const GameObject* gameObject = body->GetGameObjectIfResolved())
+            __builtin_prefetch(gameObject->GetComponentStorage());
+    }
+    if (i + 4 < count)
+    {
+        const GameObject* gameObject = list[i + 4]->GetGameObjectIfResolved();
+        if (const void* transform = gameObject != nullptr ? gameObject->GetTransformIfResolved() : nullptr)
+            PrefetchLines(transform, 4);
+    }
+}
+}
+
 void PhysicsManager::FixedStep()
 {
     if (!HasKit())
@@ -656,7 +699,10 @@ void PhysicsManager::FixedStep()
     SetColliderTransformMessagesEnabled(false);
     for (std::vector<Rigidbody*>& list : m_DepthLists)
         for (size_t i = 0; i < list.size(); ++i)
+        {
+            PrefetchWriteBack(list, i);
             list[i]->WriteBackPose();
+        }
     SetColliderTransformMessagesEnabled(true);
     ProcessReports();
 }
