@@ -13,7 +13,10 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         which the back key closes; the profile's settings button (reached only once the list's
         level has gone) opens the settings, their language button the language popup and their
         rate button (reached only once that has gone) the rate popup, which the back key closes
-        one at a time, the top one first; the first mode button (reached only
+        one at a time, the top one first. Shot open, the language popup shows its OK and Cancel
+        buttons on their faces (the atlas picture's button face under the buttons' tint) and each
+        offered language's flag picture (Resources/Flags, by the slot's two-letter name) in its
+        row, the rows in the languages' name order; the first mode button (reached only
         once the profile's level has gone) opens the match screen, whose chips-needed button opens
         the chips-needed popup and whose ball button (reached only once that has gone) the ball
         change popup, each closed by the back key; the match screen's ranking box (reached only
@@ -25,10 +28,15 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
 y = 240 - layout y; the ranking prefab (Content/Game/Start/make_rankings.py) is laid out for the
 screens level and scaled by 0.75."""
+import json
 import os
+import re
 import shutil
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden  # noqa: E402
 
 SCALE = 0.75
 ROULETTE_SHORTCUT = (80, -170)
@@ -50,6 +58,12 @@ SECOND_ROW = (0, 128)
 # The popups the back key closes, in the run's order (their panels' names).
 BACK_CLOSED = ["Item List", "PanelPopupLanguage", "PanelRateRewardPopup", "PanelSetting", "PanelProfile",
                "PanelPopupChipsNeeded", "PanelPopupChangeBall", "PanelPlayerInfoPopup", "PanelPopupLeagueRank"]
+# The language popup (make_rankings.py): its two buttons' places, the first slot's row
+# and the rows' spacing, the flag's place in a row and its size.
+LANGUAGE_BUTTONS = {"ConfirmButton": (-70, -220), "CloseButton": (70, -220)}
+FIRST_ROW_Y, ROW_HEIGHT = 190, 38
+FLAG_X, FLAG_SIZE = -115, (30, 20)
+START = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start")
 USER_ID = 101
 HOUR = 36000000000
 
@@ -96,12 +110,85 @@ def seen_seasons(home):
         prefs.write("i PopupSeason0 3\ni PopupSeason1 5\n")
 
 
+def atlas_face(sprite, tint):
+    """The middle pixel of the sprite's inner rectangle in the start atlas's picture, under a tint."""
+    from PIL import Image
+    with open(os.path.join(START, "Atlas", "Screens.prefab"), encoding="utf-8") as f:
+        atlas = json.load(f)["components"][0]["fields"]
+    x, y, w, h = next(entry["inner"] for entry in atlas["mSprites"] if entry["name"] == sprite)
+    with Image.open(os.path.join(START, "Atlas", "Screens.png")) as picture:
+        colour = picture.convert("RGB").getpixel((x + w // 2, y + h // 2))
+    return tuple(int(round(c * t)) for c, t in zip(colour, tint))
+
+
+def flag_codes():
+    """The offered languages (the language manager's files) in the slots' name order, each with
+    the two-letter name of its flag picture by the slot's table."""
+    with open(os.path.join(START, "Resources", "LanguageManager.prefab"), encoding="utf-8") as f:
+        files = json.load(f)["components"][0]["fields"]["languageFiles"]
+    names = sorted(os.path.splitext(os.path.basename(entry["asset"]))[0] for entry in files)
+    with open(os.path.join(START, "..", "..", "..", "Game", "Screens", "PanelPopupLanguageSlot.cs"), encoding="utf-8") as f:
+        table = dict(re.findall(r'\{ "([A-Za-z]+)", "([a-z]{2})" \}', f.read()))
+    return [(name, table[name]) for name in names]
+
+
+def popup_pixel(image, x, y):
+    """The shot's pixel at the point (x, y) of the ranking prefab's units."""
+    scale = image.size[0] / 320.0
+    sx, sy = 160 + x * SCALE, 240 - y * SCALE
+    return image.getpixel((min(int(sx * scale), image.size[0] - 1), min(int(sy * scale), image.size[1] - 1)))
+
+
+def language_shown(shot):
+    """The buttons' faces and each row's flag picture in the language popup's shot; None when
+    shown, else what is amiss."""
+    from PIL import Image
+    image = golden.load(shot)
+    if image is None:
+        return "no screenshot of the language popup at " + shot
+    problems = []
+    face = atlas_face("button", golden.BUTTON_TINT)
+    # The face's middle, where the face picture's middle is stretched and the rim does not blend
+    # in; the caption over it covers less than half.
+    for name, (x, y) in LANGUAGE_BUTTONS.items():
+        seen = [popup_pixel(image, x + dx, y + dy) for dx in range(-30, 31, 3) for dy in range(-9, 10, 3)]
+        if sum(1 for p in seen if golden.near(p, face, 16)) * 2 < len(seen):
+            problems.append("%s's face %s is not shown: %s" % (name, face, seen[:6]))
+    for row, (language, code) in enumerate(flag_codes()):
+        path = os.path.join(START, "Resources", "Flags", code + ".png")
+        if not os.path.exists(path):
+            problems.append("%s's flag %s has no picture at %s" % (language, code, path))
+            continue
+        with Image.open(path) as opened:
+            picture = opened.convert("RGB")
+        width, height = picture.size
+        y = FIRST_ROW_Y - row * ROW_HEIGHT
+        wrong, compared = [], 0
+        for i in range(1, 10):
+            for j in range(1, 10):
+                px, py = i * width // 10, j * height // 10
+                colour = picture.getpixel((px, py))
+                # Only where the picture is of one colour around the point, as filtering blends edges.
+                around = picture.crop((px - 4, py - 4, min(px + 5, width), min(py + 5, height))).getcolors()
+                if len(around) != 1:
+                    continue
+                compared += 1
+                seen = popup_pixel(image, FLAG_X + (i / 10.0 - 0.5) * FLAG_SIZE[0], y + (0.5 - j / 10.0) * FLAG_SIZE[1])
+                if not golden.near(seen, colour, 24):
+                    wrong.append((i, j, colour, seen))
+        if compared == 0 or wrong:
+            problems.append("%s's flag %s is not shown in row %d (%d of %d points differ): %s" % (
+                language, code, row, len(wrong), compared, wrong[:4]))
+    return "; ".join(problems) or None
+
+
 def check_runs():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     from game_run import GameRun, new_account, serve_table_set
 
     with tempfile.TemporaryDirectory() as work:
+        language_shot = os.path.join(work, "language.png")
         try:
             accounts, home, caches = new_account(tools, player, data, setup, os.path.join(work, "r1"), table_set, 7)
         except RuntimeError as failure:
@@ -126,7 +213,7 @@ def check_runs():
             back = "%d key Escape\n%d wait popups: %s closes on the back key\n"
             script += back % (130, 130, "Item List")
             script += tap(160, SETTINGS_BUTTON, SCALE) + tap(180, LANGUAGE_BUTTON, SCALE) + "181 wait popups: the E popup opens\n"
-            script += back % (210, 210, "PanelPopupLanguage")
+            script += "205 screenshot %s\n" % language_shot + back % (210, 210, "PanelPopupLanguage")
             script += tap(240, RATE_BUTTON, SCALE) + "241 wait popups: the G popup opens\n"
             for frame, name in ((270, "PanelRateRewardPopup"), (300, "PanelSetting"), (330, "PanelProfile")):
                 script += back % (frame, frame, name)
@@ -145,6 +232,12 @@ def check_runs():
             if "Exception" in output:
                 fail("the run logs an exception", output)
             calls = run.game_calls()
+            problem = language_shown(language_shot)
+            if problem:
+                kept = os.path.join(os.getcwd(), "language-actual.png")
+                if os.path.exists(language_shot):
+                    shutil.copy(language_shot, kept)
+                fail("the language popup: %s (shot kept at %s)" % (problem, kept), output)
         lines = [line for line in output.splitlines() if line.startswith(("roulette:", "ranking popup:", "phase "))]
         wheels = [line for line in lines if line.startswith("roulette: a wheel of")]
         if not wheels or not wheels[0].startswith("roulette: a wheel of 10 pieces"):

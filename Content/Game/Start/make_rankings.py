@@ -6,7 +6,8 @@ popup the settings open, the ball change popup and the roulette of the equipment
 ten-piece wheel. The ranking popup, card, rate popup and roulette are the screens test level's
 (Content/Game/Screens/make_ranking.py); the others are laid out here the same way, one unit per
 pixel of that level's 320 x 640 screen, and each panel is scaled by 0.75 to the start scene's
-480 lines. Run it after changing a layout.
+480 lines. It also draws the language popup's flag pictures (Resources/Flags, loaded by their
+two-letter names). Run it after changing a layout.
 
 Usage: make_rankings.py <Content/Game/Start>"""
 import os
@@ -199,8 +200,81 @@ def language():
     return back_closes(panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "List/Grid", "UIGrid"),
                       "draggablePanel": ref(at, "List", "UIDraggablePanel"),
                       "confirmButton": ref(at, "ConfirmButton"), "closeButton": ref(at, "CloseButton")}, [
-        sprite("Frame", 0, 0, 316, 520, depth=5), label("Title", 0, 230, "Language", depth=7), window,
+        # The frame under the buttons' faces: the panel's one atlas draw call orders them by depth.
+        sprite("Frame", 0, 0, 316, 520), label("Title", 0, 230, "Language", depth=7), window,
         button("ConfirmButton", -70, -220, "OK", w=120, h=40), button("CloseButton", 70, -220, "Cancel", w=120, h=40)]))
+
+
+# The flag pictures of the language popup's slots, by the two-letter names the slots load them by,
+# drawn in large fields of colour so that they read at the slot's 30 x 20.
+FLAG_SIZE = (60, 40)
+FLAG_CODES = ("us", "fr", "es", "it", "ru", "cn", "tw", "tr", "de", "kr", "jp")
+RED, WHITE, BLUE, YELLOW = (206, 17, 38), (255, 255, 255), (0, 56, 168), (255, 206, 0)
+
+
+def flag(code):
+    from PIL import Image, ImageDraw
+    w, h = FLAG_SIZE
+    image = Image.new("RGB", FLAG_SIZE, WHITE)
+    draw = ImageDraw.Draw(image)
+
+    def bands(colours, across):
+        for i, colour in enumerate(colours):
+            if across:
+                draw.rectangle([0, i * h // len(colours), w, (i + 1) * h // len(colours) - 1], fill=colour)
+            else:
+                draw.rectangle([i * w // len(colours), 0, (i + 1) * w // len(colours) - 1, h], fill=colour)
+
+    def star(cx, cy, r, colour):
+        import math
+        points = [(cx + (r if k % 2 == 0 else r * 0.4) * math.sin(k * math.pi / 5),
+                   cy - (r if k % 2 == 0 else r * 0.4) * math.cos(k * math.pi / 5)) for k in range(10)]
+        draw.polygon(points, fill=colour)
+
+    if code == "us":
+        bands([RED, WHITE] * 3 + [RED], True)
+        draw.rectangle([0, 0, 25, 22], fill=(60, 59, 110))
+    elif code == "fr":
+        bands([(0, 85, 164), WHITE, (239, 65, 53)], False)
+    elif code == "es":
+        bands([(170, 21, 27), YELLOW, YELLOW, (170, 21, 27)], True)
+    elif code == "it":
+        bands([(0, 146, 70), WHITE, RED], False)
+    elif code == "ru":
+        bands([WHITE, BLUE, (213, 43, 30)], True)
+    elif code == "cn":
+        image.paste((222, 41, 16), [0, 0, w, h])
+        star(12, 11, 8, YELLOW)
+    elif code == "tw":
+        image.paste((254, 0, 0), [0, 0, w, h])
+        draw.rectangle([0, 0, 29, 19], fill=(0, 0, 149))
+        draw.ellipse([9, 4, 20, 15], fill=WHITE)
+    elif code == "tr":
+        image.paste((227, 10, 23), [0, 0, w, h])
+        draw.ellipse([10, 8, 34, 32], fill=WHITE)
+        draw.ellipse([15, 10, 35, 30], fill=(227, 10, 23))
+        star(40, 20, 6, WHITE)
+    elif code == "de":
+        bands([(0, 0, 0), (221, 0, 0), YELLOW], True)
+    elif code == "kr":
+        draw.pieslice([18, 8, 42, 32], 180, 360, fill=(205, 46, 58))
+        draw.pieslice([18, 8, 42, 32], 0, 180, fill=(0, 71, 160))
+        for x0, y0 in ((4, 4), (48, 4), (4, 30), (48, 30)):
+            draw.rectangle([x0, y0, x0 + 7, y0 + 5], fill=(0, 0, 0))
+    elif code == "jp":
+        draw.ellipse([18, 8, 42, 32], fill=(188, 0, 45))
+    else:
+        raise SystemExit("no flag drawn for %s" % code)
+    return image
+
+
+def write_flags(folder):
+    """Each flag of the slots' table of languages (PanelPopupLanguageSlot), as a picture of the resources."""
+    target = os.path.join(folder, "Resources", "Flags")
+    os.makedirs(target, exist_ok=True)
+    for code in FLAG_CODES:
+        flag(code).save(os.path.join(target, code + ".png"), optimize=True)
+        kit.write(folder, "Resources/Flags/%s.asset" % code, {"class": "Texture2D", "import": {"png": code + ".png"}})
 
 
 def ball_change():
@@ -254,6 +328,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
     kit.write(folder, "Prefabs/%s.prefab" % ROOT, kit.popup_tweens(rankings()))
+    write_flags(folder)
 
 
 if __name__ == "__main__":
