@@ -209,7 +209,7 @@ std::string MonoBehaviour::GetScriptFullClassName() const
     return script != nullptr ? script->GetScriptFullClassName() : std::string();
 }
 
-MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method, MonoObject* argument, MonoObject** exception)
+[[gnu::hot]] MonoObject* MonoBehaviour::CallMethod(ScriptingMethod* method, MonoObject* argument, MonoObject** exception)
 {
     if (exception != nullptr)
         *exception = nullptr;
@@ -437,7 +437,7 @@ bool MonoBehaviour::InvokeGUIMethod(int layoutType, int skinMode)
     return after.currentEvent->type == kGUIUsed;
 }
 
-void MonoBehaviour::CallUpdateMethod(int methodIndex)
+[[gnu::hot]] void MonoBehaviour::CallUpdateMethod(int methodIndex)
 {
     MonoObject* instance = GetInstance();
     if (instance == nullptr)

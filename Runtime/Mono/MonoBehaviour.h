@@ -117,9 +117,9 @@ public:
     const char* GetName() const override;
     void SetName(const char* name) override;
     void OnGameObjectDestroying() override;
-    void Update() override { CallUpdateMethod(kUpdate); }
-    void LateUpdate() override { CallUpdateMethod(kLateUpdate); }
-    void FixedUpdate() override { CallUpdateMethod(kFixedUpdate); }
+    [[gnu::hot]] void Update() override { CallUpdateMethod(kUpdate); }
+    [[gnu::hot]] void LateUpdate() override { CallUpdateMethod(kLateUpdate); }
+    [[gnu::hot]] void FixedUpdate() override { CallUpdateMethod(kFixedUpdate); }
     void JoinManager() override;
     void LeaveManager() override;
     // Stops the coroutines unless mode is 1, then leaves the managers.

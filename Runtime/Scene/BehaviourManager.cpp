@@ -63,13 +63,20 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
     m_Lists[executionOrder].pending.push_back(node);
 }
 
-void BaseBehaviourManager::IntegrateLists()
+// The update passes and what one behaviour's call runs through down to the managed method and
+// the internal calls a short script makes (the behaviour's update call, the invocation, the
+// wrapper's reachability test, Rigidbody.IsSleeping, Time.time and frameCount) are marked hot:
+// the compiler places them side by side, apart from the rest of the engine's code. A step after
+// the physics step and the frame's drawing finds little of that code in the caches, and the call
+// then fetched it from a dozen pages far apart (the median first fixed step of a frame in the
+// lane took about 15 % longer).
+[[gnu::hot]] void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& [executionOrder, queue] : m_Lists)
         queue.active.splice_back(queue.pending);
 }
 
-void BaseBehaviourManager::CommonUpdate(BehaviourCall call)
+[[gnu::hot]] void BaseBehaviourManager::CommonUpdate(BehaviourCall call)
 {
     IntegrateLists();
     for (auto& [executionOrder, queue] : m_Lists)

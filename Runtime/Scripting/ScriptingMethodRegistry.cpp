@@ -16,14 +16,14 @@ const char* ScriptingMethod::GetName() const
     return mono_method_get_name(monoMethod);
 }
 
-int ScriptingMethod::GetParameterCount() const
+[[gnu::hot]] int ScriptingMethod::GetParameterCount() const
 {
     if (m_ParameterCount == kNotRead)
         m_ParameterCount = int(mono_signature_get_param_count(SignatureOf(monoMethod)));
     return m_ParameterCount;
 }
 
-ScriptingMethod::NoArgsThunk ScriptingMethod::GetNoArgsThunk() const
+[[gnu::hot]] ScriptingMethod::NoArgsThunk ScriptingMethod::GetNoArgsThunk() const
 {
     if (m_ThunkChecked)
         return m_Thunk;

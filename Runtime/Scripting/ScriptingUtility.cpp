@@ -38,10 +38,11 @@ public:
 };
 }
 
-bool IsReachableFromScripts(const Object& object)
+[[gnu::hot]] bool IsReachableFromScripts(const Object& object)
 {
-    // The class ID is the object's own (a virtual of its class), so it proves the cast.
-    if (!Object::IsDerivedFromClassID(object.GetClassID(), Component::kClassID))
+    // The class ID stored with the object's instance ID is its own, so it proves the cast (and,
+    // unlike the virtual, needs no visit to the class's code).
+    if (!Object::IsDerivedFromClassID(object.GetCachedClassID(), Component::kClassID))
         return true;
     return !static_cast<const Component&>(object).IsRefusedByLoad();
 }

@@ -225,7 +225,7 @@ mono_bool Physics_GetIgnoreLayerCollision(int layer1, int layer2)
 }
 
 // --- Rigidbody ---
-Rigidbody& Body(MonoObject* self)
+[[gnu::hot]] Rigidbody& Body(MonoObject* self)
 {
     return *ManagedWrapperToNativeOrThrow<Rigidbody>(self);
 }
@@ -311,7 +311,7 @@ void Rigidbody_INTERNAL_CALL_SetDensity(MonoObject* self, float density) { Body(
 void Rigidbody_INTERNAL_CALL_MovePosition(MonoObject* self, const Vector3f* position) { Body(self).MovePosition(*position); }
 void Rigidbody_INTERNAL_CALL_MoveRotation(MonoObject* self, const Quaternionf* rotation) { Body(self).MoveRotation(*rotation); }
 void Rigidbody_INTERNAL_CALL_Sleep(MonoObject* self) { Body(self).Sleep(); }
-mono_bool Rigidbody_INTERNAL_CALL_IsSleeping(MonoObject* self) { return Body(self).IsSleeping(); }
+[[gnu::hot]] mono_bool Rigidbody_INTERNAL_CALL_IsSleeping(MonoObject* self) { return Body(self).IsSleeping(); }
 void Rigidbody_INTERNAL_CALL_WakeUp(MonoObject* self) { Body(self).WakeUp(); }
 
 mono_bool Rigidbody_INTERNAL_CALL_SweepTest(MonoObject* self, const Vector3f* direction, ManagedRaycastHit* hit, float distance)

@@ -85,7 +85,7 @@ Quaternionf WithNonNegativeW(const Quaternionf& q)
     return q.w < 0.0f ? -q : q;
 }
 
-float Time_Get_Custom_PropTime() { return float(GetTimeManager().GetCurTime()); }
+[[gnu::hot]] float Time_Get_Custom_PropTime() { return float(GetTimeManager().GetCurTime()); }
 float Time_Get_Custom_PropTimeSinceLevelLoad() { return float(GetTimeManager().GetTimeSinceLevelLoad()); }
 float Time_Get_Custom_PropDeltaTime() { return GetTimeManager().GetDeltaTime(); }
 float Time_Get_Custom_PropFixedTime() { return float(GetTimeManager().GetFixedTime()); }
@@ -96,7 +96,7 @@ void Time_Set_Custom_PropMaximumDeltaTime(float value) { GetTimeManager().SetMax
 float Time_Get_Custom_PropSmoothDeltaTime() { return GetTimeManager().GetSmoothDeltaTime(); }
 float Time_Get_Custom_PropTimeScale() { return GetTimeManager().GetTimeScale(); }
 void Time_Set_Custom_PropTimeScale(float value) { GetTimeManager().SetTimeScale(value); }
-int Time_Get_Custom_PropFrameCount() { return GetTimeManager().GetFrameCount(); }
+[[gnu::hot]] int Time_Get_Custom_PropFrameCount() { return GetTimeManager().GetFrameCount(); }
 int Time_Get_Custom_PropRenderedFrameCount() { return GetTimeManager().GetRenderedFrameCount(); }
 float Time_Get_Custom_PropRealtimeSinceStartup() { return GetTimeManager().GetRealtimeSinceStartup(); }
 int Time_Get_Custom_PropCaptureFramerate() { return GetTimeManager().GetCaptureFramerate(); }
