@@ -7,7 +7,6 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
-#include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
 #include "Platform/AudioKit/KitDSP.h"
@@ -176,15 +175,16 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted)
     }
     AttachManagedWrapper(instance, this);
     // The class's own parameterless constructor; an exception leaves the instance in place. An
-    // empty one leaves only the class's static constructor, which the runtime's call ran first.
-    if (cache->constructorIsEmpty)
-        mono_runtime_class_init(mono_class_vtable(mono_domain_get(), cache->klass));
-    else if (MonoMethod* constructor = cache->constructor)
+    // empty one is called for the first instance only, whose call runs the static constructor.
+    MonoMethod* constructor = cache->constructor;
+    if (constructor != nullptr && !(cache->constructorIsEmpty && cache->classInitialised.load(std::memory_order_relaxed)))
     {
         MonoObject* exception = nullptr;
         mono_runtime_invoke(constructor, instance, nullptr, &exception);
         if (exception != nullptr)
             LogManagedException(exception, GetInstanceID(), "");
+        else
+            cache->classInitialised.store(true, std::memory_order_relaxed);
     }
     m_Methods = cache->methods.data();
 }

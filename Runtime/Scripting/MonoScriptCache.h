@@ -58,8 +58,10 @@ struct MonoScriptCache
     std::map<std::string, ScriptingMethod*> methodMap;  // a derived class's name hides the bases'
     MonoMethod* constructor = nullptr;  // the class's own parameterless one, run for every instance
     // The constructor only calls its bases' down to the engine's behaviour constructor, which
-    // does nothing: an instance then needs only its class initialised, not the runtime's call.
+    // does nothing: once the runtime's call of it has initialised the class without an exception,
+    // later instances need no call.
     bool constructorIsEmpty = false;
+    std::atomic<bool> classInitialised{false};
     int scriptType = kScriptTypeNotInitialized;
     std::string className;
 };
