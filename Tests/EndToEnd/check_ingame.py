@@ -250,6 +250,25 @@ def check_level_bar(shot, log):
               filled, width, green[:1], fractions[-1], expected))
 
 
+def check_menu_face(shot, place):
+    """The menu button's face, its blue and its dark rim, lies wholly inside the screen: in the
+    button's rows the blue is there and the screen's right-most columns show the background."""
+    check(place is not None, "the overlay shows its menu button")
+    if place is None:
+        return
+    image = Image.open(shot).convert("RGB")
+    background = image.getpixel((2, 2))
+    _, y = place
+    rows = range(max(0, y - 10), min(HEIGHT, y + 11))
+    blue = [x for x in range(WIDTH) for row in rows
+            if (lambda p: p[2] > 150 and p[0] < 120)(image.getpixel((x, row)))]
+    edge = [(x, row) for x in range(WIDTH - 3, WIDTH) for row in rows
+            if max(abs(a - b) for a, b in zip(image.getpixel((x, row)), background)) > 3]
+    check(blue and not edge, "the menu button's face reaches the screen's right edge: blue in columns %s..%s, "
+          "%d of the last three columns' pixels are not the background %s" % (
+              min(blue) if blue else None, max(blue) if blue else None, len(edge), background))
+
+
 def compare(shot, golden_name, update, what):
     golden = os.path.join(GOLDEN, golden_name)
     if update:
@@ -432,6 +451,7 @@ def main():
               changes(lines, "label", "PanelResult/MatchAmount")[-3:])
         check(state_at(lines, "label", "PanelResult/ResultAmount", at) == "300", "the result amount")
         check_level_bar(result_shot, log)
+        check_menu_face(overlay_shot, places.get("PanelMenuButton/ActionButton"))
         check_hint(player, data, work)
         compare(result_shot, "ingame-result.png", update, "the result screen")
         compare(overlay_shot, "ingame-overlay.png", update, "the overlay")

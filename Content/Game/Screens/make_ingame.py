@@ -248,10 +248,11 @@ def solo_panel(root):
     slots, fields = slots_and_fields(root, path, ((-128, 64), (-66, 64), (-4, 64)))
     fields.update({"localCard": r("LocalCard", "SoloPlayerCard"), "rankingList": r("Ranking", "NearbyRankingList"),
               "rankingButton": r("RankingButton")})
+    # The ranking button's caption at 16: at 20 it was as high as the 22-high face.
     return panel_root(path, [script("PanelInGameTurnSolo", fields)], [
         sprite("Frame", 0, 0, 320, 180, "frame", depth=0), card, ranking,
         obj("TurnMarker", [transform(40, 64)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
-        button("PanelButton", 138, 64, "?", w=30, h=26), button("RankingButton", 90, 64, "Rank", w=60, h=22)]
+        button("PanelButton", 138, 64, "?", w=30, h=26), button("RankingButton", 90, 64, "Rank", w=60, h=22, size=16)]
         + slots + [question_notice(root, path + "/QuestionBoxNotice")], y=-HEIGHT // 2 + 90)
 
 
@@ -259,7 +260,10 @@ def menu_panel(root, name, x, y, text, caption, w=240, h=120):
     children = []
     if text:
         children = [sprite("Frame", 0, 0, w, h, "frame"), label("Text", 0, 25, text, width=w - 20)]
-    children.append(button("ActionButton", 0, -25 if text else 0, caption, w=100 if text else 60, h=30))
+        children.append(button("ActionButton", 0, -25, caption, w=100, h=30))
+    else:
+        # The lone button is small: its caption at 16 ("Menu" at 20 filled its 56-wide face).
+        children.append(button("ActionButton", 0, 0, caption, w=56, h=30, size=16))
     return panel_root(name, [script("InGameMenuPanel", {"actionButton": ref(root, name + "/ActionButton")})], children, x, y)
 
 
@@ -282,7 +286,9 @@ def overlay(solo=False):
     marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
     help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 80, "frame"),
                                                                    label("Text", 0, 0, "Items help you score.", width=250)])
-    menu_button = menu_panel(root, "PanelMenuButton", 130, HEIGHT // 2 - 30, None, "Menu")
+    # The menu button's face ends 6 short of the screen's right edge (at 130 it reached the edge)
+    # and 3 right of the first-frame hint's frame.
+    menu_button = menu_panel(root, "PanelMenuButton", 126, HEIGHT // 2 - 30, None, "Menu")
     menu = menu_panel(root, "PanelMenu", 0, 0, "Paused", "Quit")
     quit_confirm = menu_panel(root, "PanelQuitConfirm", 0, 0, "Leave the match?", "Leave")
     return obj(root, [transform(), script("InGameHud", {
