@@ -9,7 +9,9 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         shortcut changes to phase 11: its screen builds the wheel of ten pieces; a tap on the
         single spin sends 3045, which the game server answers with its scenario's result (4058:
         250 of kind 1), shown once the wheel has landed. The back popup leads to the lobby again;
-        the status bar's player button opens the profile and its items button the item list,
+        the status bar's player button opens the profile, shot open (the new account has no
+        picture, so the profile shows the default profile picture, Resources/Pictures/DefaultProfile,
+        in its picture's place), and its items button the item list,
         which the back key closes; the profile's settings button (reached only once the list's
         level has gone) opens the settings, their language button the language popup and their
         rate button (reached only once that has gone) the rate popup, which the back key closes
@@ -63,6 +65,8 @@ BACK_CLOSED = ["Item List", "PanelPopupLanguage", "PanelRateRewardPopup", "Panel
 LANGUAGE_BUTTONS = {"ConfirmButton": (-70, -220), "CloseButton": (70, -220)}
 FIRST_ROW_Y, ROW_HEIGHT = 190, 38
 FLAG_X, FLAG_SIZE = -115, (30, 20)
+# The profile's picture (make_rankings.py).
+PROFILE_PICTURE, PROFILE_PICTURE_SIZE = (-110, 240), (50, 50)
 START = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start")
 USER_ID = 101
 HOUR = 36000000000
@@ -139,10 +143,36 @@ def popup_pixel(image, x, y):
     return image.getpixel((min(int(sx * scale), image.size[0] - 1), min(int(sy * scale), image.size[1] - 1)))
 
 
+def picture_shown(image, path, centre, size):
+    """None when the shot shows the picture at path over the rectangle of the ranking prefab's
+    units (its centre and size), else what is amiss."""
+    from PIL import Image
+    if not os.path.exists(path):
+        return "no picture at " + path
+    with Image.open(path) as opened:
+        picture = opened.convert("RGB")
+    width, height = picture.size
+    wrong, compared = [], 0
+    for i in range(1, 10):
+        for j in range(1, 10):
+            px, py = i * width // 10, j * height // 10
+            colour = picture.getpixel((px, py))
+            # Only where the picture is of one colour around the point, as filtering blends edges.
+            around = picture.crop((px - 4, py - 4, min(px + 5, width), min(py + 5, height))).getcolors()
+            if len(around) != 1:
+                continue
+            compared += 1
+            seen = popup_pixel(image, centre[0] + (i / 10.0 - 0.5) * size[0], centre[1] + (0.5 - j / 10.0) * size[1])
+            if not golden.near(seen, colour, 24):
+                wrong.append((i, j, colour, seen))
+    if compared == 0 or wrong:
+        return "not shown (%d of %d points differ): %s" % (len(wrong), compared, wrong[:4])
+    return None
+
+
 def language_shown(shot):
     """The buttons' faces and each row's flag picture in the language popup's shot; None when
     shown, else what is amiss."""
-    from PIL import Image
     image = golden.load(shot)
     if image is None:
         return "no screenshot of the language popup at " + shot
@@ -156,29 +186,9 @@ def language_shown(shot):
             problems.append("%s's face %s is not shown: %s" % (name, face, seen[:6]))
     for row, (language, code) in enumerate(flag_codes()):
         path = os.path.join(START, "Resources", "Flags", code + ".png")
-        if not os.path.exists(path):
-            problems.append("%s's flag %s has no picture at %s" % (language, code, path))
-            continue
-        with Image.open(path) as opened:
-            picture = opened.convert("RGB")
-        width, height = picture.size
-        y = FIRST_ROW_Y - row * ROW_HEIGHT
-        wrong, compared = [], 0
-        for i in range(1, 10):
-            for j in range(1, 10):
-                px, py = i * width // 10, j * height // 10
-                colour = picture.getpixel((px, py))
-                # Only where the picture is of one colour around the point, as filtering blends edges.
-                around = picture.crop((px - 4, py - 4, min(px + 5, width), min(py + 5, height))).getcolors()
-                if len(around) != 1:
-                    continue
-                compared += 1
-                seen = popup_pixel(image, FLAG_X + (i / 10.0 - 0.5) * FLAG_SIZE[0], y + (0.5 - j / 10.0) * FLAG_SIZE[1])
-                if not golden.near(seen, colour, 24):
-                    wrong.append((i, j, colour, seen))
-        if compared == 0 or wrong:
-            problems.append("%s's flag %s is not shown in row %d (%d of %d points differ): %s" % (
-                language, code, row, len(wrong), compared, wrong[:4]))
+        problem = picture_shown(image, path, (FLAG_X, FIRST_ROW_Y - row * ROW_HEIGHT), FLAG_SIZE)
+        if problem:
+            problems.append("%s's flag %s in row %d: %s" % (language, code, row, problem))
     return "; ".join(problems) or None
 
 
@@ -189,6 +199,7 @@ def check_runs():
 
     with tempfile.TemporaryDirectory() as work:
         language_shot = os.path.join(work, "language.png")
+        profile_shot = os.path.join(work, "profile.png")
         try:
             accounts, home, caches = new_account(tools, player, data, setup, os.path.join(work, "r1"), table_set, 7)
         except RuntimeError as failure:
@@ -208,7 +219,8 @@ def check_runs():
             script += "21 wait roulette: entered\n"
             script += tap(40, SINGLE_SPIN, SCALE) + "41 wait roulette: result shown\n"
             script += tap(60, BACK_REPLY) + "61 wait phase LobbyPhase entered\n"
-            script += tap(80, PLAYER_BUTTON) + "81 wait popups: the profile popup opens\n" + tap(100, ITEMS_BUTTON, SCALE)
+            script += tap(80, PLAYER_BUTTON) + "81 wait popups: the profile popup opens\n"
+            script += "98 screenshot %s\n" % profile_shot + tap(100, ITEMS_BUTTON, SCALE)
             # Each key once the popup's opening clip has ended (the panel manager blocks input meanwhile).
             back = "%d key Escape\n%d wait popups: %s closes on the back key\n"
             script += back % (130, 130, "Item List")
@@ -238,6 +250,14 @@ def check_runs():
                 if os.path.exists(language_shot):
                     shutil.copy(language_shot, kept)
                 fail("the language popup: %s (shot kept at %s)" % (problem, kept), output)
+            shot = golden.load(profile_shot)
+            problem = picture_shown(shot, os.path.join(START, "Resources", "Pictures", "DefaultProfile.png"),
+                                    PROFILE_PICTURE, PROFILE_PICTURE_SIZE) if shot is not None else "no screenshot at " + profile_shot
+            if problem:
+                kept = os.path.join(os.getcwd(), "profile-actual.png")
+                if os.path.exists(profile_shot):
+                    shutil.copy(profile_shot, kept)
+                fail("the profile's default picture: %s (shot kept at %s)" % (problem, kept), output)
         lines = [line for line in output.splitlines() if line.startswith(("roulette:", "ranking popup:", "phase "))]
         wheels = [line for line in lines if line.startswith("roulette: a wheel of")]
         if not wheels or not wheels[0].startswith("roulette: a wheel of 10 pieces"):

@@ -7,7 +7,8 @@ ten-piece wheel. The ranking popup, card, rate popup and roulette are the screen
 (Content/Game/Screens/make_ranking.py); the others are laid out here the same way, one unit per
 pixel of that level's 320 x 640 screen, and each panel is scaled by 0.75 to the start scene's
 480 lines. It also draws the language popup's flag pictures (Resources/Flags, loaded by their
-two-letter names). Run it after changing a layout.
+two-letter names) and the default profile picture every screen shows for a player without one
+(Resources/Pictures/DefaultProfile). Run it after changing a layout.
 
 Usage: make_rankings.py <Content/Game/Start>"""
 import os
@@ -277,6 +278,29 @@ def write_flags(folder):
         kit.write(folder, "Resources/Flags/%s.asset" % code, {"class": "Texture2D", "import": {"png": code + ".png"}})
 
 
+# The default profile picture (AccountInfoManager.DefaultPicturePath): a pale head and shoulders on
+# slate blue, in large fields so that it reads at the cards' 30 x 30.
+PROFILE_SIZE = (64, 64)
+SLATE, PALE = (70, 100, 150), (215, 222, 235)
+
+
+def default_profile():
+    from PIL import Image, ImageDraw
+    w, h = PROFILE_SIZE
+    image = Image.new("RGB", PROFILE_SIZE, SLATE)
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([w // 2 - 13, 10, w // 2 + 13, 36], fill=PALE)
+    draw.ellipse([w // 2 - 26, 40, w // 2 + 26, h + 30], fill=PALE)
+    return image
+
+
+def write_default_profile(folder):
+    target = os.path.join(folder, "Resources", "Pictures")
+    os.makedirs(target, exist_ok=True)
+    default_profile().save(os.path.join(target, "DefaultProfile.png"), optimize=True)
+    kit.write(folder, "Resources/Pictures/DefaultProfile.asset", {"class": "Texture2D", "import": {"png": "DefaultProfile.png"}})
+
+
 def ball_change():
     at = BALLS
     made = kit.ball_shop()
@@ -329,6 +353,7 @@ def main():
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
     kit.write(folder, "Prefabs/%s.prefab" % ROOT, kit.popup_tweens(rankings()))
     write_flags(folder)
+    write_default_profile(folder)
 
 
 if __name__ == "__main__":
