@@ -24,7 +24,8 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         change popup, each closed by the back key; the match screen's ranking box (reached only
         once that popup has gone) opens the ranking popup on the league tab; a tap on the ranking
         tab asks for list 1's positions 1 to 20 (3040), whose second entry opens the player card;
-        the back key closes the card, then the ranking popup, and the ranking box (reached only
+        the card, shot open, shows the default profile picture in its picture's place over the
+        list (the entries have no picture); the back key closes the card, then the ranking popup, and the ranking box (reached only
         once it has gone) opens it again, on the league tab.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
@@ -67,6 +68,8 @@ FIRST_ROW_Y, ROW_HEIGHT = 190, 38
 FLAG_X, FLAG_SIZE = -115, (30, 20)
 # The profile's picture (make_rankings.py).
 PROFILE_PICTURE, PROFILE_PICTURE_SIZE = (-110, 240), (50, 50)
+# The player card's picture (Content/Game/Screens/make_ranking.py), over the list's rows.
+CARD_PICTURE, CARD_PICTURE_SIZE = (-110, 100), (40, 40)
 START = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start")
 USER_ID = 101
 HOUR = 36000000000
@@ -200,6 +203,7 @@ def check_runs():
     with tempfile.TemporaryDirectory() as work:
         language_shot = os.path.join(work, "language.png")
         profile_shot = os.path.join(work, "profile.png")
+        card_shot = os.path.join(work, "card.png")
         try:
             accounts, home, caches = new_account(tools, player, data, setup, os.path.join(work, "r1"), table_set, 7)
         except RuntimeError as failure:
@@ -237,7 +241,7 @@ def check_runs():
             # The second row, tapped until the list has come and its card has opened over it (a
             # wait from a later frame would miss the card's line); the keys' order is read after.
             script += tap(530, RANKING_TAB, SCALE) + "".join(tap(frame, SECOND_ROW, SCALE) for frame in range(560, 800, 20))
-            script += "830 key Escape\n860 key Escape\n" + tap(890, LEAGUE_BUTTON, SCALE) + "891 wait ranking popup: open\n910 quit\n"
+            script += "829 screenshot %s\n" % card_shot + "830 key Escape\n860 key Escape\n" + tap(890, LEAGUE_BUTTON, SCALE) + "891 wait ranking popup: open\n910 quit\n"
             status, output = run.play(script, frames=12000)
             if status != 0:
                 fail("the run ended with status %d" % status, output)
@@ -250,14 +254,18 @@ def check_runs():
                 if os.path.exists(language_shot):
                     shutil.copy(language_shot, kept)
                 fail("the language popup: %s (shot kept at %s)" % (problem, kept), output)
-            shot = golden.load(profile_shot)
-            problem = picture_shown(shot, os.path.join(START, "Resources", "Pictures", "DefaultProfile.png"),
-                                    PROFILE_PICTURE, PROFILE_PICTURE_SIZE) if shot is not None else "no screenshot at " + profile_shot
-            if problem:
-                kept = os.path.join(os.getcwd(), "profile-actual.png")
-                if os.path.exists(profile_shot):
-                    shutil.copy(profile_shot, kept)
-                fail("the profile's default picture: %s (shot kept at %s)" % (problem, kept), output)
+            default_picture = os.path.join(START, "Resources", "Pictures", "DefaultProfile.png")
+            for what, taken, centre, size, kept_name in (
+                    ("the profile's default picture", profile_shot, PROFILE_PICTURE, PROFILE_PICTURE_SIZE, "profile-actual.png"),
+                    ("the player card's default picture over the list", card_shot, CARD_PICTURE, CARD_PICTURE_SIZE,
+                     "card-actual.png")):
+                shot = golden.load(taken)
+                problem = picture_shown(shot, default_picture, centre, size) if shot is not None else "no screenshot at " + taken
+                if problem:
+                    kept = os.path.join(os.getcwd(), kept_name)
+                    if os.path.exists(taken):
+                        shutil.copy(taken, kept)
+                    fail("%s: %s (shot kept at %s)" % (what, problem, kept), output)
         lines = [line for line in output.splitlines() if line.startswith(("roulette:", "ranking popup:", "phase "))]
         wheels = [line for line in lines if line.startswith("roulette: a wheel of")]
         if not wheels or not wheels[0].startswith("roulette: a wheel of 10 pieces"):

@@ -240,7 +240,10 @@ def player_info_popup():
     close = button("CloseButton", -70, -110, "OK")
     close["components"].append(script("ClickCloser"))
     bar = gauge("ExperienceBar", 0, 55, 200, 10, (0.3, 0.8, 0.3, 1))
-    return obj(INFO, [transform(), script("UIPanel"), script(INFO, {
+    # Sorted by depth as the list it opens over is: a sorting panel's draw calls are queued after
+    # every unsorted one, whatever its level, so an unsorted card would lie under the list's rows.
+    # The card's widgets lie above the rows' deepest (4).
+    return obj(INFO, [transform(), script("UIPanel", {"sortByDepth": 1}), script(INFO, {
         "gradeTexture": ref(INFO_AT, "Grade", "UITexture"), "picture": ref(INFO_AT, "Picture", "UITexture"),
         "levelLabel": ref(INFO_AT, "LevelLabel", "UILabel"), "experienceBar": ref(INFO_AT, "ExperienceBar", "UIFilledSprite"),
         "nameLabel": ref(INFO_AT, "NameLabel", "UILabel"), "rankIcon": ref(INFO_AT, "RankIcon", "UISprite"),
