@@ -165,6 +165,18 @@ def close_pair(launched, timeout=120):
     return {name: one.finish(timeout) for name, one in launched.items()}
 
 
+def drop_copies(work):
+    """The run's copies of the data, the served set and the players' caches removed, the logs
+    kept: each match left some 70 MB of them in the temporary folder."""
+    for folder, names, _ in os.walk(work):
+        for name in [n for n in names if n in ("Data", "served", "caches")]:
+            try:
+                shutil.rmtree(os.path.join(folder, name))
+            except OSError as error:
+                print("play: %s stays: %s" % (os.path.join(folder, name), error))
+            names.remove(name)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
@@ -207,6 +219,8 @@ def main():
         print(error)
         print("play: the match did not finish; the peers' logs are in %s" % work)
         return 1
+    finally:
+        drop_copies(work)
     for name, (_, output) in results.items():
         log = os.path.join(output_dir, "match-%s.log" % name)
         with open(log, "w", encoding="utf-8") as f:
