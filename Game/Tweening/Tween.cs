@@ -63,9 +63,23 @@ public partial class Tween : MonoBehaviour
     int m_OwnerID;
     Tween m_NextOnOwner;
     static readonly Dictionary<int, Tween> s_FirstTweenOf = new Dictionary<int, Tween>();
+    // The object's transform, asked of the engine once: a step reads and writes it several times.
+    Transform m_Transform;
+
+    public new Transform transform
+    {
+        get { return m_Transform ?? (m_Transform = base.transform); }
+    }
 
     // The name the component is added by, and the names its routines are started and stopped by.
     public const string ComponentClassName = "Tween";
+    // The classes added for a table that can hold a look-at target (one given, or the one a
+    // path's facing writes), for an object with a rigid body, and for both: only they have the
+    // late step that turns toward the target, or the fixed step. A LateUpdate and a FixedUpdate
+    // on every tween were two calls a frame each, nearly always to do nothing.
+    public const string LookingClassName = "LookingTween";
+    public const string PhysicsClassName = "PhysicsTween";
+    public const string LookingPhysicsClassName = "LookingPhysicsTween";
     public const string DelayRoutineName = "DelayRoutine";
     public const string RestartRoutineName = "RestartRoutine";
 
@@ -189,7 +203,7 @@ public partial class Tween : MonoBehaviour
             shortForm.SetWord(Keys.id, id);
             shortForm.SetTarget(target);
             registry.AddNewest(args, id);
-            target.AddComponent(ComponentClassName);
+            target.AddComponent(target.rigidbody != null ? PhysicsClassName : ComponentClassName);
             return;
         }
         if (!args.Contains(Keys.id))
@@ -201,7 +215,11 @@ public partial class Tween : MonoBehaviour
         if (!(args[Keys.target] is GameObject))
             throw NoGameObjectTarget();
         registry.AddNewest(args);
-        target.AddComponent(ComponentClassName);
+        bool looks = args.Contains(Keys.lookat) || args.Contains(Keys.facepath);
+        if (target.rigidbody != null)
+            target.AddComponent(looks ? LookingPhysicsClassName : PhysicsClassName);
+        else
+            target.AddComponent(looks ? LookingClassName : ComponentClassName);
     }
 
     static InvalidCastException NoGameObjectTarget()
@@ -551,17 +569,26 @@ public partial class Tween : MonoBehaviour
 
     void Update()
     {
-        if (isRunning && !usesPhysics)
+        // A body found after the launch (a later ReadArgs) has no fixed step to move it in.
+        if (isRunning && (!usesPhysics || !HasFixedStep))
             RunFrame();
     }
 
-    void FixedUpdate()
+    // Whether the class has the fixed step (the physics classes).
+    protected virtual bool HasFixedStep
+    {
+        get { return false; }
+    }
+
+    // The fixed step of the physics classes.
+    internal void FixedStep()
     {
         if (isRunning && usesPhysics)
             RunFrame();
     }
 
-    void LateUpdate()
+    // The late step of a tween that can look (LookingTween's LateUpdate).
+    internal void LookAfterUpdate()
     {
         if (arguments == null || !arguments.Contains(Keys.lookat) || !isRunning ||
             !(kind == Words.move || kind == Words.shake || kind == Words.punch))

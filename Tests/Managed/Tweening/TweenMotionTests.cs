@@ -17,6 +17,51 @@ namespace KorvaGame.Tests
             return ran;
         }
 
+        // A move that looks (at a point given, or along its way) turns a damped step toward the
+        // point after every frame's updates, with a rigid body too; one that does not keeps its
+        // rotation. Either is the object's one Tween.
+        [TestCase("lookat", false, true)]
+        [TestCase("facepath", false, true)]
+        [TestCase("lookat", true, true)]
+        [TestCase(null, false, false)]
+        [TestCase(null, true, false)]
+        public void AMoveTurnsTowardItsLookTargetAfterEachFrame(string lookKey, bool body, bool looks)
+        {
+            GameObject mover = body ? Make("Mover", typeof(Rigidbody)) : Make("Mover");
+            if (body)
+            {
+                mover.rigidbody.isKinematic = true;
+                mover.rigidbody.useGravity = false;
+            }
+            var args = Tween.MakeArgs("position", new Vector3(10, 0, 0), "duration", 1f);
+            if (lookKey == "lookat")
+                args["lookat"] = new Vector3(10, 0, 0);
+            else if (lookKey == "facepath")
+                args["facepath"] = true;
+            Tween.MoveTo(mover, args);
+            Assert.AreEqual(1, mover.GetComponents(typeof(Tween)).Length);
+            Assert.AreEqual(body, mover.GetComponent<Tween>().usesPhysics);
+            var seconds = new List<float>();
+            var yaws = new List<float>();
+            for (int frame = 0; frame < 8; ++frame)
+            {
+                seconds.Add(RunFrame(() => { }));
+                yaws.Add(mover.transform.eulerAngles.y);
+            }
+            Assert.AreEqual(1, Tween.Count(mover), "still moving");
+            Assert.Greater(mover.transform.position.x, 0f);
+            if (!looks)
+            {
+                Assert.AreEqual(Vector3.zero, mover.transform.eulerAngles);
+                return;
+            }
+            // Python: each frame a damped step from a standing start over 0.15 of the duration
+            // times the per-frame share (0.05) toward the 90 degrees that face +x.
+            double[] expected = Numbers(OracleLines("tween_oracle.py", "approach 90 0.0075 " + Join(seconds))[0]);
+            for (int frame = 0; frame < yaws.Count; ++frame)
+                Assert.AreEqual(expected[frame], yaws[frame], 2e-3, "frame " + (frame + 1));
+        }
+
         [Test]
         public void ALookTurnsTheShortWay()
         {
