@@ -203,7 +203,7 @@ public partial class Tween : MonoBehaviour
             shortForm.SetWord(Keys.id, id);
             shortForm.SetTarget(target);
             registry.AddNewest(args, id);
-            target.AddComponent(target.rigidbody != null ? PhysicsClassName : ComponentClassName);
+            AddComponentTo(target, false);
             return;
         }
         if (!args.Contains(Keys.id))
@@ -215,11 +215,23 @@ public partial class Tween : MonoBehaviour
         if (!(args[Keys.target] is GameObject))
             throw NoGameObjectTarget();
         registry.AddNewest(args);
-        bool looks = args.Contains(Keys.lookat) || args.Contains(Keys.facepath);
+        AddComponentTo(target, args.Contains(Keys.lookat) || args.Contains(Keys.facepath));
+    }
+
+    // The tween class for the table (whether it can look) and the object (whether it has a body).
+    static void AddComponentTo(GameObject target, bool looks)
+    {
         if (target.rigidbody != null)
-            target.AddComponent(looks ? LookingPhysicsClassName : PhysicsClassName);
+        {
+            if (looks)
+                target.AddComponent(LookingPhysicsClassName);
+            else
+                target.AddComponent(PhysicsClassName);
+        }
+        else if (looks)
+            target.AddComponent(LookingClassName);
         else
-            target.AddComponent(looks ? LookingClassName : ComponentClassName);
+            target.AddComponent(ComponentClassName);
     }
 
     static InvalidCastException NoGameObjectTarget()
