@@ -297,13 +297,9 @@ bool CanRemoveComponent(Component& component, std::string* error)
 
     const int classID = component.GetClassID();
     std::string dependents;
-    int sameKind = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Component& other = gameObject->GetComponentAtIndex(i);
-        const bool isScript = classID == MonoBehaviour::kClassID;
-        if (other.GetClassID() == classID && (!isScript || IsScriptOfSameClass(other, component)))
-            ++sameKind;
         if (&other == &component)
             continue;
         std::vector<std::string> names;
@@ -329,6 +325,16 @@ bool CanRemoveComponent(Component& component, std::string* error)
                 dependents += ", ";
             dependents += name;
         }
+    }
+    // Another of the same kind still satisfies the dependents; counted only when there are any,
+    // as reading the scripts' classes is most of the check.
+    int sameKind = 0;
+    for (int i = 0; i < gameObject->GetComponentCount() && !dependents.empty(); ++i)
+    {
+        Component& other = gameObject->GetComponentAtIndex(i);
+        const bool isScript = classID == MonoBehaviour::kClassID;
+        if (other.GetClassID() == classID && (!isScript || IsScriptOfSameClass(other, component)))
+            ++sameKind;
     }
     if (sameKind < 2 && !dependents.empty())
     {

@@ -128,6 +128,25 @@ TEST(DestroyRules, RefusalsAreLoggedAndLeaveTheObject)
     EXPECT_TRUE(DestroyObjectImmediate(&gameObject));
 }
 
+TEST(DestroyRules, AComponentAnotherRequiresIsKeptUntilTheOtherGoes)
+{
+    GameObject& gameObject = CreateGameObject("Required", {"Transform", "Camera", "FlareLayer"});
+    Component* camera = gameObject.QueryComponentByClassID(ClassID("Camera"));
+    Component* flareLayer = gameObject.QueryComponentByClassID(ClassID("FlareLayer"));
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(flareLayer, nullptr);
+    {
+        TestLogCapture log;
+        EXPECT_FALSE(DestroyObjectImmediate(camera));
+        EXPECT_TRUE(log.Contains("Can't remove Camera because FlareLayer depends on it"));
+    }
+    EXPECT_EQ(gameObject.GetComponentCount(), 3);
+    EXPECT_TRUE(DestroyObjectImmediate(flareLayer));
+    EXPECT_TRUE(DestroyObjectImmediate(camera));
+    EXPECT_EQ(gameObject.GetComponentCount(), 1);
+    DestroyObjectImmediate(&gameObject);
+}
+
 TEST(DestroyRules, DestroyingTheOwnGameObjectInOnDestroyIsRefused)
 {
     GameObject& gameObject = CreateGameObject("Twice", {"Transform"});
