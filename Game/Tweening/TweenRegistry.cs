@@ -6,13 +6,16 @@ using System.Runtime.CompilerServices;
 // The argument tables of the launched tweens, newest first, read as a list would be: index 0 is
 // the newest, Add puts a table last (oldest). A launch, and the removal of a table found by id or
 // by reference, take the same time however many tweens run: the tables are kept oldest first with
-// holes where tables left, and indexed by reference and by the id each had when it came in.
+// holes where tables left, and indexed by reference and by the id each had when it came in. The
+// holes at either end are not kept: tables that leave in the order they came (tweens of one
+// length launched together) never make the slots compact and the indexes rebuilt.
 public sealed class TweenRegistry : IEnumerable<Hashtable>
 {
     const string IdKey = "id";
     const int MinimumCompaction = 32;
 
     Hashtable[] m_Slots = new Hashtable[16];
+    int m_Start;    // slots before it are empty
     int m_End;      // slots in use, holes included
     int m_Count;    // tables
     int m_Version;  // changes, for the enumerators
@@ -35,7 +38,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         {
             if (index < 0 || index >= m_Count)
                 throw new ArgumentOutOfRangeException("index");
-            if (m_Count != m_End)
+            if (m_Count != m_End - m_Start)
                 Compact();
             return m_Slots[m_End - 1 - index];
         }
@@ -69,7 +72,12 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     {
         if (m_End == m_Slots.Length)
             Array.Resize(ref m_Slots, m_Slots.Length * 2);
-        Array.Copy(m_Slots, 0, m_Slots, 1, m_End);
+        int used = m_End - m_Start;
+        Array.Copy(m_Slots, m_Start, m_Slots, 1, used);
+        if (m_Start > 1)
+            Array.Clear(m_Slots, used + 1, m_Start - 1);
+        m_End = used;
+        m_Start = 0;
         m_Slots[0] = table;
         ++m_End;
         ++m_Count;
@@ -101,6 +109,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     public void Clear()
     {
         Array.Clear(m_Slots, 0, m_End);
+        m_Start = 0;
         m_End = 0;
         m_Count = 0;
         m_SlotOfTable.Clear();
@@ -155,7 +164,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         {
             if (m_Version != m_Registry.m_Version)
                 throw new InvalidOperationException("Collection was modified; enumeration operation may not execute.");
-            while (--m_Slot >= 0)
+            while (--m_Slot >= m_Registry.m_Start)
             {
                 m_Current = m_Registry.m_Slots[m_Slot];
                 if (m_Current != null)
@@ -200,7 +209,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         m_SlotOfId.Clear();
         m_SharedTables = 0;
         m_SharedIds = 0;
-        for (int slot = 0; slot < m_End; ++slot)
+        for (int slot = m_Start; slot < m_End; ++slot)
         {
             if (m_Slots[slot] != null)
                 Index(m_Slots[slot], m_Slots[slot][IdKey] as string, slot);
@@ -214,7 +223,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
             return slot;
         if (m_SharedTables == 0)
             return -1;
-        for (slot = m_End - 1; slot >= 0; --slot)
+        for (slot = m_End - 1; slot >= m_Start; --slot)
         {
             if (m_Slots[slot] != null && ReferenceEquals(m_Slots[slot], table))
                 return slot;
@@ -229,7 +238,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
             return slot;
         if (m_SharedIds == 0 && id != null)
             return -1;
-        for (slot = m_End - 1; slot >= 0; --slot)
+        for (slot = m_End - 1; slot >= m_Start; --slot)
         {
             if (m_Slots[slot] != null && (string)m_Slots[slot][IdKey] == id)
                 return slot;
@@ -249,9 +258,13 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         var id = table[IdKey] as string;
         if (id != null && m_SlotOfId.TryGetValue(id, out indexed) && indexed == slot)
             m_SlotOfId.Remove(id);
-        while (m_End > 0 && m_Slots[m_End - 1] == null)
+        while (m_End > m_Start && m_Slots[m_End - 1] == null)
             --m_End;
-        if (m_End > MinimumCompaction && m_Count * 2 < m_End)
+        while (m_Start < m_End && m_Slots[m_Start] == null)
+            ++m_Start;
+        if (m_Start == m_End)
+            m_Start = m_End = 0;
+        if (m_End - m_Start > MinimumCompaction && m_Count * 2 < m_End - m_Start)
             Compact();
     }
 
@@ -259,12 +272,13 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     void Compact()
     {
         int to = 0;
-        for (int from = 0; from < m_End; ++from)
+        for (int from = m_Start; from < m_End; ++from)
         {
             if (m_Slots[from] != null)
                 m_Slots[to++] = m_Slots[from];
         }
         Array.Clear(m_Slots, to, m_End - to);
+        m_Start = 0;
         m_End = to;
         Reindex();
     }

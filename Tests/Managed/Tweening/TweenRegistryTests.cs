@@ -88,6 +88,44 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void TablesLeavingInTheOrderTheyCameKeepTheListsOrder()
+        {
+            // Oldest first, as tweens of one length launched together end, while newer ones come
+            // in past the slots' first size; then one added last and removals by reference.
+            var registry = new TweenRegistry();
+            var list = new List<Hashtable>();
+            var tables = new List<Hashtable>();
+            for (int i = 0; i < 200; ++i)
+                tables.Add(Table(i % 7 == 5 ? "same" : "t" + i));
+            for (int i = 0; i < 100; ++i)
+            {
+                registry.AddNewest(tables[i]);
+                list.Insert(0, tables[i]);
+            }
+            for (int i = 0; i < 90; ++i)
+            {
+                Assert.IsTrue(registry.Remove(tables[i]), "table " + i);
+                list.Remove(tables[i]);
+                if (i % 2 == 0)
+                {
+                    registry.AddNewest(tables[100 + i]);
+                    list.Insert(0, tables[100 + i]);
+                }
+                AssertSame(list, registry, "after table " + i);
+            }
+            registry.RemoveNewestWithId("same");
+            RemoveFirstWithId(list, "same");
+            AssertSame(list, registry, "after the newest of a shared id");
+            Hashtable oldest = Table("old");
+            registry.Add(oldest);
+            list.Add(oldest);
+            AssertSame(list, registry, "added last");
+            Assert.IsTrue(registry.RemoveNewestWithId("t95"));
+            list.Remove(tables[95]);
+            AssertSame(list, registry, "after an id");
+        }
+
+        [Test]
         public void AChangeDuringAWalkFailsItsNextStepAndAnIndexOutsideFails()
         {
             var registry = new TweenRegistry();
