@@ -71,6 +71,8 @@ KitActor::KitActor(KitScene& scene, const KitActorDesc& desc) : userData(desc.us
     m_Body = new btRigidBody(info);
     m_Body->setUserPointer(this);
     m_Body->setUserIndex(kActorObject);
+    // The reports read the group from the object.
+    m_Body->setUserIndex2(int(m_Group));
     m_Body->setWorldTransform(bodyTransformFor(desc.globalPose));
     m_Body->setInterpolationWorldTransform(m_Body->getWorldTransform());
     m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -108,6 +110,15 @@ KitActor::~KitActor()
     delete m_MotionState;
     delete m_Compound;
     delete m_EmptyShape;
+}
+
+void KitActor::setGroup(unsigned group)
+{
+    if (group == m_Group)
+        return;
+    m_Group = group;
+    m_Body->setUserIndex2(int(group));
+    m_Scene.rememberTouchingPairs();
 }
 
 btTransform KitActor::bodyTransformFor(const Pose& actorPose) const

@@ -35,7 +35,7 @@ public:
 
     // Report group (0..2 in the engine's use).
     unsigned getGroup() const { return m_Group; }
-    void setGroup(unsigned group) { m_Group = group; }
+    void setGroup(unsigned group);
 
     Pose getGlobalPose() const;
     void setGlobalPose(const Pose& pose);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <new>
 #include <vector>
@@ -70,16 +73,34 @@ bool ChildShapesMayCollide(const btCollisionShape* shape0, const btCollisionShap
     return a->getActor().getScene().shapesMayCollide(*a, *b);
 }
 
+// A wrapper's kit shape and its material index, read from the Bullet shape where that is the kit
+// shape's own: the callback below runs for every contact point the narrow phase adds, and the
+// kit shapes' memory is not at hand there.
+struct ShapeAndMaterial
+{
+    const KitShape* shape;
+    uint16_t material;
+};
+
+ShapeAndMaterial ShapeAndMaterialOfWrapper(const btCollisionObjectWrapper* wrapper, int index)
+{
+    for (const btCollisionObjectWrapper* level = wrapper; level != nullptr; level = level->m_parent)
+        if (void* leaf = level->getCollisionShape()->getUserPointer())
+            return {static_cast<const KitShape*>(leaf), uint16_t(level->getCollisionShape()->getUserIndex())};
+    const KitShape* shape = KitScene::ShapeOfObject(wrapper->getCollisionObject(), index);
+    return {shape, shape != nullptr ? shape->getMaterial() : uint16_t(0)};
+}
+
 bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
                              const btCollisionObjectWrapper* wrapper1, int, int index1)
 {
-    const KitShape* shape0 = ShapeOfWrapper(wrapper0, index0);
-    const KitShape* shape1 = ShapeOfWrapper(wrapper1, index1);
-    if (shape0 == nullptr || shape1 == nullptr)
+    const ShapeAndMaterial shape0 = ShapeAndMaterialOfWrapper(wrapper0, index0);
+    const ShapeAndMaterial shape1 = ShapeAndMaterialOfWrapper(wrapper1, index1);
+    if (shape0.shape == nullptr || shape1.shape == nullptr)
         return false;
-    const KitScene& scene = shape0->getActor().getScene();
-    const KitMaterial* m0 = scene.getMaterialFromIndex(shape0->getMaterial());
-    const KitMaterial* m1 = scene.getMaterialFromIndex(shape1->getMaterial());
+    const KitScene& scene = shape0.shape->getScene();
+    const KitMaterial* m0 = scene.getMaterialFromIndex(shape0.material);
+    const KitMaterial* m1 = scene.getMaterialFromIndex(shape1.material);
     if (m0 == nullptr)
         m0 = scene.getMaterialFromIndex(0);
     if (m1 == nullptr)
@@ -287,29 +308,38 @@ struct KitAabbCollector : public btBroadphaseAabbCallback
     std::vector<btCollisionObject*> objects;
 };
 
-// The dispatcher's manifolds of two actors (triggers left out) with a point no farther apart
-// than touchDistance, in the dispatcher's order, each keyed by its actors, the lower first.
-void FindTouchingManifolds(btDispatcher& dispatcher, float touchDistance, std::vector<KitScene::TouchingManifold>& touching)
+// Adds the manifold at the dispatcher's index when it is of two actors (no trigger) whose groups
+// are reported, with a point no farther apart than touchDistance, keyed by its actors, the lower
+// first. The groups are read from the objects (an actor keeps its own there), so the many
+// manifolds nobody listens to cost neither their points' memory nor their actors'.
+void AddIfTouching(const btPersistentManifold& manifold, int index, float touchDistance, const KitScene& scene,
+                   std::vector<KitScene::TouchingManifold>& touching)
+{
+    const btCollisionObject* object0 = manifold.getBody0();
+    const btCollisionObject* object1 = manifold.getBody1();
+    if (object0->getUserIndex() == kTriggerObject || object1->getUserIndex() == kTriggerObject)
+        return;
+    if (scene.getActorGroupPairFlags(unsigned(object0->getUserIndex2()), unsigned(object1->getUserIndex2())) == 0)
+        return;
+    bool near = false;
+    for (int p = 0; p < manifold.getNumContacts() && !near; ++p)
+        near = manifold.getContactPoint(p).getDistance() <= touchDistance;
+    if (!near)
+        return;
+    KitActor* actor0 = ActorOfObject(object0);
+    KitActor* actor1 = ActorOfObject(object1);
+    const bool flip = actor1 < actor0;
+    touching.push_back(KitScene::TouchingManifold{flip ? KitScene::ActorPair(actor1, actor0) : KitScene::ActorPair(actor0, actor1), index, flip});
+}
+
+// The dispatcher's touching manifolds (above), in the dispatcher's order.
+void FindTouchingManifolds(btDispatcher& dispatcher, float touchDistance, const KitScene& scene,
+                           std::vector<KitScene::TouchingManifold>& touching)
 {
     touching.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
-    {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* object0 = manifold->getBody0();
-        const btCollisionObject* object1 = manifold->getBody1();
-        if (object0->getUserIndex() == kTriggerObject || object1->getUserIndex() == kTriggerObject)
-            continue;
-        bool near = false;
-        for (int p = 0; p < manifold->getNumContacts() && !near; ++p)
-            near = manifold->getContactPoint(p).getDistance() <= touchDistance;
-        if (!near)
-            continue;
-        KitActor* actor0 = ActorOfObject(object0);
-        KitActor* actor1 = ActorOfObject(object1);
-        const bool flip = actor1 < actor0;
-        touching.push_back(KitScene::TouchingManifold{flip ? KitScene::ActorPair(actor1, actor0) : KitScene::ActorPair(actor0, actor1), i, flip});
-    }
+        AddIfTouching(*dispatcher.getManifoldByIndexInternal(i), i, touchDistance, scene, touching);
 }
 
 // A stable sort of a few items in place. std::stable_sort takes a buffer from the heap on every
@@ -327,12 +357,13 @@ void InsertionSort(Iterator first, Iterator last, Less less)
     }
 }
 
-// Sorts items by their 64-bit key, a byte at a time from the lowest (stable), skipping the bytes
-// in which every key is alike: keys built of broadphase ids (the bodies' creation numbers, small)
-// are mostly zero bytes, so a few passes sort thousands of items. Every byte's counts come from
-// one walk over the keys: each pass then only moves the items.
+// Sorts items by their 64-bit key, a digit of up to 11 bits at a time from the lowest (stable),
+// each digit starting at the lowest bit above the last one that some key has set, and skipping
+// the digits in which every key is alike: keys built of two broadphase ids (the bodies' creation
+// numbers, a thousand or so) take two passes. Every digit's counts (kept in counts, sized here)
+// come from one walk over the keys: each pass then only moves the items.
 template <class Item>
-void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
+void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch, std::vector<uint32_t>& counts)
 {
     // A few items (the manifolds and joins of a small scene) cost less by comparison than by
     // the passes' counters; both sorts are stable, so the order is the same.
@@ -341,35 +372,94 @@ void SortByKey(std::vector<Item>& items, std::vector<Item>& scratch)
         InsertionSort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
         return;
     }
+    constexpr int kDigitBits = 11;
+    constexpr uint64_t kDigitMask = (uint64_t(1) << kDigitBits) - 1;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
     uint64_t used = 0;
     for (const Item& item : items)
         used |= item.key;
-    // The bytes that some key has bits in, lowest first: the others are zero in every key.
-    std::array<int, 8> shifts;
-    int bytes = 0;
-    for (int shift = 0; shift < 64; shift += 8)
-        if (((used >> shift) & 0xFF) != 0)
-            shifts[size_t(bytes++)] = shift;
-    std::array<std::array<size_t, 257>, 8> counts;
-    for (int byte = 0; byte < bytes; ++byte)
-        counts[size_t(byte)].fill(0);
-    for (const Item& item : items)
-        for (int byte = 0; byte < bytes; ++byte)
-            ++counts[size_t(byte)][((item.key >> shifts[size_t(byte)]) & 0xFF) + 1];
-    scratch.resize(items.size());
-    for (int byte = 0; byte < bytes; ++byte)
+    std::array<int, 6> shifts;
+    int digits = 0;
+    for (int shift = 0; shift < 64 && (used >> shift) != 0;)
     {
-        std::array<size_t, 257>& count = counts[size_t(byte)];
-        if (std::find(count.begin() + 1, count.end(), items.size()) != count.end())
+        shift += std::countr_zero(used >> shift);
+        shifts[size_t(digits++)] = shift;
+        shift += kDigitBits;
+    }
+    counts.assign(size_t(digits) * (kBuckets + 1), 0u);
+    for (const Item& item : items)
+        for (int digit = 0; digit < digits; ++digit)
+            ++counts[size_t(digit) * (kBuckets + 1) + ((item.key >> shifts[size_t(digit)]) & kDigitMask) + 1];
+    scratch.resize(items.size());
+    for (int digit = 0; digit < digits; ++digit)
+    {
+        uint32_t* count = counts.data() + size_t(digit) * (kBuckets + 1);
+        if (std::find(count + 1, count + kBuckets + 1, uint32_t(items.size())) != count + kBuckets + 1)
             continue;
-        for (int digit = 0; digit < 256; ++digit)
-            count[size_t(digit) + 1] += count[size_t(digit)];
-        const int shift = shifts[size_t(byte)];
+        for (size_t bucket = 0; bucket < kBuckets; ++bucket)
+            count[bucket + 1] += count[bucket];
+        const int shift = shifts[size_t(digit)];
         for (const Item& item : items)
-            scratch[count[(item.key >> shift) & 0xFF]++] = item;
+            scratch[count[(item.key >> shift) & kDigitMask]++] = item;
         items.swap(scratch);
     }
 }
+
+// Sorts items by their 64-bit key as SortByKey does (stable), for items mostly in order already:
+// the manifolds as the last step's sort left them, with the few found since at the end and the
+// gaps of the few removed filled from there. The items out of order (below the last one kept, or
+// above the next one) are taken out, sorted by key and place, and merged back by key and place,
+// which is the one order of a stable sort. With many out of order, SortByKey does it.
+template <class Item>
+void SortMostlySortedByKey(std::vector<Item>& items, std::vector<Item>& kept, std::vector<uint32_t>& keptAt,
+                           std::vector<std::pair<Item, uint32_t>>& out, std::vector<uint32_t>& counts)
+{
+    const size_t count = items.size();
+    kept.clear();
+    keptAt.clear();
+    out.clear();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint64_t key = items[i].key;
+        if ((!kept.empty() && key < kept.back().key) || (i + 1 < count && key > items[i + 1].key))
+        {
+            out.emplace_back(items[i], uint32_t(i));
+            if (out.size() > count / 8 + 8)
+            {
+                SortByKey(items, kept, counts);
+                return;
+            }
+        }
+        else
+        {
+            kept.push_back(items[i]);
+            keptAt.push_back(uint32_t(i));
+        }
+    }
+    if (out.empty())
+        return;
+    std::sort(out.begin(), out.end(), [](const std::pair<Item, uint32_t>& a, const std::pair<Item, uint32_t>& b) {
+        return a.first.key != b.first.key ? a.first.key < b.first.key : a.second < b.second;
+    });
+    size_t k = 0, o = 0;
+    for (Item& item : items)
+    {
+        const bool takeOut = k == kept.size() || (o < out.size() && (out[o].first.key < kept[k].key ||
+                                                                      (out[o].first.key == kept[k].key && out[o].second < keptAt[k])));
+        item = takeOut ? out[o++].first : kept[k++];
+    }
+}
+
+// Addresses of a collision object's fields, to ask for their memory ahead of a walk reading them.
+struct ObjectFields : btCollisionObject
+{
+    static const void* UserIndexOf(const btCollisionObject* object) { return &(object->*(&ObjectFields::m_userIndex)); }
+    static const void* BroadphaseHandleOf(const btCollisionObject* object) { return &(object->*(&ObjectFields::m_broadphaseHandle)); }
+    static const void* IslandTagOf(const btCollisionObject* object) { return &(object->*(&ObjectFields::m_islandTag1)); }
+};
+
+// How many items ahead a walk over objects, pairs or manifolds asks for the memory it will read.
+constexpr int kPrefetchAhead = 16;
 
 int BroadphaseId(const btCollisionObject* object)
 {
@@ -381,12 +471,36 @@ int BroadphaseId(const btCollisionObject* object)
 // creation: a body put back in the world keeps its id), the lower first, then the child shapes or
 // triangles of its first point. The ids make one key (each one more, so that no id, -1 for none,
 // is negative); the rest tells apart only the manifolds of one pair of objects.
-uint64_t ManifoldPairKey(const btPersistentManifold& manifold)
+uint64_t ObjectsPairKey(const btCollisionObject* object0, const btCollisionObject* object1)
 {
-    const int id0 = BroadphaseId(manifold.getBody0());
-    const int id1 = BroadphaseId(manifold.getBody1());
+    const int id0 = BroadphaseId(object0);
+    const int id1 = BroadphaseId(object1);
     return (uint64_t(uint32_t(std::min(id0, id1) + 1)) << 32) | uint64_t(uint32_t(std::max(id0, id1) + 1));
 }
+
+// The key is kept in the manifold's two spare ids when the dispatcher makes it (below): a body's
+// id holds for as long as it is in the world, and leaving the world frees its manifolds. Read from
+// the manifold alone, sorting thousands of manifolds waits on no body's or proxy's memory.
+uint64_t ManifoldPairKey(const btPersistentManifold& manifold)
+{
+    const uint64_t key = (uint64_t(uint32_t(manifold.m_companionIdA)) << 32) | uint64_t(uint32_t(manifold.m_companionIdB));
+    assert(key == ObjectsPairKey(manifold.getBody0(), manifold.getBody1()));
+    return key;
+}
+
+class KitDispatcher : public btCollisionDispatcher
+{
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
+    {
+        btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+        const uint64_t key = ObjectsPairKey(body0, body1);
+        manifold->m_companionIdA = int(uint32_t(key >> 32));
+        manifold->m_companionIdB = int(uint32_t(key));
+        return manifold;
+    }
+};
 
 std::array<int, 4> ManifoldPartsKey(const btPersistentManifold& manifold)
 {
@@ -429,6 +543,15 @@ public:
         m_Order.clear();
         for (int i = 0; i < objects.size(); ++i)
         {
+            // The objects lie apart: the lines read here are asked for two strides ahead, the
+            // proxy (for its id) one stride ahead.
+            if (i + 2 * kPrefetchAhead < objects.size())
+            {
+                __builtin_prefetch(ObjectFields::BroadphaseHandleOf(objects[i + 2 * kPrefetchAhead]));
+                __builtin_prefetch(ObjectFields::UserIndexOf(objects[i + 2 * kPrefetchAhead]));
+            }
+            if (i + kPrefetchAhead < objects.size())
+                __builtin_prefetch(objects[i + kPrefetchAhead]->getBroadphaseHandle());
             btCollisionObject* object = objects[i];
             if (!object->isStaticOrKinematicObject())
                 m_Order.emplace_back(object->getBroadphaseHandle() != nullptr ? object->getBroadphaseHandle()->m_uniqueId : -1, i);
@@ -446,8 +569,24 @@ public:
         const btBroadphasePair* pairs = pairCount > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
         m_Joins.clear();
         const btVector3 margin(kIslandMargin, kIslandMargin, kIslandMargin);
+        m_PartedPairs.clear();
         for (int i = 0; i < pairCount; ++i)
         {
+            // The proxies two strides ahead, their objects one stride ahead.
+            if (i + 2 * kPrefetchAhead < pairCount)
+            {
+                __builtin_prefetch(pairs[i + 2 * kPrefetchAhead].m_pProxy0);
+                __builtin_prefetch(pairs[i + 2 * kPrefetchAhead].m_pProxy1);
+            }
+            if (i + kPrefetchAhead < pairCount)
+            {
+                const auto* ahead0 = static_cast<const btCollisionObject*>(pairs[i + kPrefetchAhead].m_pProxy0->m_clientObject);
+                const auto* ahead1 = static_cast<const btCollisionObject*>(pairs[i + kPrefetchAhead].m_pProxy1->m_clientObject);
+                if (ahead0 != nullptr)
+                    __builtin_prefetch(ObjectFields::IslandTagOf(ahead0));
+                if (ahead1 != nullptr)
+                    __builtin_prefetch(ObjectFields::IslandTagOf(ahead1));
+            }
             const btBroadphaseProxy* proxy0 = pairs[i].m_pProxy0;
             const btBroadphaseProxy* proxy1 = pairs[i].m_pProxy1;
             const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
@@ -463,8 +602,16 @@ public:
             // apart, each island would write the other's body. Every manifold but the predictive
             // ones (below) is a pair's: the pair cache puts the lower id first, so a pair whose
             // boxes meet is joined before any of its manifolds would be, and those need no visit.
-            if (pairs[i].m_algorithm == nullptr)
-                continue;
+            if (pairs[i].m_algorithm != nullptr)
+                m_PartedPairs.push_back(i);
+        }
+        // The parted pairs' manifolds, after the walk (the joins are sorted below, and joins of
+        // equal keys are alike, so the order in which they are found changes nothing).
+        for (size_t p = 0; p < m_PartedPairs.size(); ++p)
+        {
+            if (p + kPrefetchAhead < m_PartedPairs.size())
+                __builtin_prefetch(pairs[m_PartedPairs[p + kPrefetchAhead]].m_algorithm);
+            const int i = m_PartedPairs[p];
             m_PairManifolds.resize(0);
             pairs[i].m_algorithm->getAllContactManifolds(m_PairManifolds);
             for (int m = 0; m < m_PairManifolds.size(); ++m)
@@ -491,7 +638,7 @@ public:
             m_Joins.push_back(MakeJoin(object0->getBroadphaseHandle()->m_uniqueId, object1->getBroadphaseHandle()->m_uniqueId,
                                        object0->getIslandTag(), object1->getIslandTag()));
         }
-        SortByKey(m_Joins, m_JoinScratch);
+        SortByKey(m_Joins, m_JoinScratch, m_SortCounts);
         for (const Join& join : m_Joins)
             getUnionFind().unite(join.first, join.second);
     }
@@ -506,6 +653,15 @@ public:
         btCollisionObjectArray& objects = world->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i)
         {
+            // The objects lie apart: the lines read here are asked for two strides ahead, the
+            // proxy (for its id) one stride ahead.
+            if (i + 2 * kPrefetchAhead < objects.size())
+            {
+                __builtin_prefetch(ObjectFields::BroadphaseHandleOf(objects[i + 2 * kPrefetchAhead]));
+                __builtin_prefetch(ObjectFields::UserIndexOf(objects[i + 2 * kPrefetchAhead]));
+            }
+            if (i + kPrefetchAhead < objects.size())
+                __builtin_prefetch(objects[i + kPrefetchAhead]->getBroadphaseHandle());
             btCollisionObject* object = objects[i];
             if (!object->isStaticOrKinematicObject())
             {
@@ -539,7 +695,9 @@ private:
     }
     std::vector<Join> m_Joins;
     std::vector<Join> m_JoinScratch;
+    std::vector<uint32_t> m_SortCounts;
     btManifoldArray m_PairManifolds;
+    std::vector<int> m_PartedPairs;
     const btAlignedObjectArray<btPersistentManifold*>* m_PredictiveManifolds = nullptr;
     std::vector<std::pair<int, int>> m_Order;
 };
@@ -553,8 +711,8 @@ class KitWorld : public btSoftRigidDynamicsWorld
 {
 public:
     KitWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-             btCollisionConfiguration* configuration)
-        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration)
+             btCollisionConfiguration* configuration, const KitScene& scene)
+        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration), m_Scene(scene)
     {
         // The world owns its island manager and frees it as Bullet allocated it.
         m_islandManager->~btSimulationIslandManager();
@@ -581,8 +739,14 @@ public:
             // of most manifolds (those of a pair alone) left unread.
             m_Keyed.clear();
             for (int i = 0; i < count; ++i)
+            {
+                // The manifolds lie apart in Bullet's pool: each is asked for a few ahead.
+                if (i + kPrefetchAhead < count)
+                    __builtin_prefetch(&manifolds[i + kPrefetchAhead]->m_companionIdA);
                 m_Keyed.push_back(Keyed{ManifoldPairKey(*manifolds[i]), manifolds[i]});
-            SortByKey(m_Keyed, m_KeyedScratch);
+            }
+            SortMostlySortedByKey(m_Keyed, m_KeyedScratch, m_KeptAt, m_OutOfOrder, m_SortCounts);
+            assert(std::is_sorted(m_Keyed.begin(), m_Keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; }));
             for (size_t first = 0; first < m_Keyed.size();)
             {
                 size_t last = first + 1;
@@ -598,16 +762,30 @@ public:
                     InsertionSort(m_Keyed.begin() + std::ptrdiff_t(first), m_Keyed.begin() + std::ptrdiff_t(last), byParts);
                 first = last;
             }
+            // The reports after the step want the touching manifolds: found in the same walk, as
+            // nothing in the rest of the step changes a manifold's points.
+            m_Touching.clear();
             for (int i = 0; i < count; ++i)
             {
+                // In the sorted order the manifolds come from all over the pool: each one's
+                // memory is asked for two strides ahead, and its objects' one stride ahead (the
+                // points of the few whose objects are reported are left to be read when needed).
+                if (size_t(i) + 2 * kPrefetchAhead < m_Keyed.size())
+                    __builtin_prefetch(&m_Keyed[size_t(i) + 2 * kPrefetchAhead].manifold->m_companionIdA);
+                if (size_t(i) + kPrefetchAhead < m_Keyed.size())
+                {
+                    const btPersistentManifold* ahead = m_Keyed[size_t(i) + kPrefetchAhead].manifold;
+                    __builtin_prefetch(ObjectFields::UserIndexOf(ahead->getBody0()));
+                    __builtin_prefetch(ObjectFields::UserIndexOf(ahead->getBody1()));
+                }
                 manifolds[i] = m_Keyed[size_t(i)].manifold;
                 // The dispatcher removes a manifold by this index.
                 manifolds[i]->m_index1a = i;
+                AddIfTouching(*manifolds[i], i, m_TouchDistance, m_Scene, m_Touching);
             }
         }
-        // The reports after the step want the touching manifolds: found now, while the sort has
-        // their bodies at hand, as nothing in the rest of the step changes a manifold's points.
-        FindTouchingManifolds(dispatcher, m_TouchDistance, m_Touching);
+        else
+            FindTouchingManifolds(dispatcher, m_TouchDistance, m_Scene, m_Touching);
         m_TouchingFound = true;
         btSoftRigidDynamicsWorld::solveConstraints(info);
     }
@@ -651,6 +829,7 @@ public:
     }
 
 private:
+    const KitScene& m_Scene;
     bool m_Stepping = false;
     float m_TouchDistance = 0.0f;
     bool m_TouchingFound = false;
@@ -662,6 +841,9 @@ private:
     };
     std::vector<Keyed> m_Keyed;
     std::vector<Keyed> m_KeyedScratch;
+    std::vector<uint32_t> m_KeptAt;
+    std::vector<std::pair<Keyed, uint32_t>> m_OutOfOrder;
+    std::vector<uint32_t> m_SortCounts;
 };
 
 btCapsuleShape* NewCapsuleBetween(const btVector3& p1, const btVector3& p2, float radius, btTransform& pose)
@@ -715,10 +897,10 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
         pools.m_defaultMaxCollisionAlgorithmPoolSize = 1;
     }
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(pools);
-    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
+    m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<KitWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get());
+    m_World = std::make_unique<KitWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get(), *this);
     m_Filter = std::make_unique<KitOverlapFilter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
     for (uint32_t& row : m_GroupCollision)
@@ -936,7 +1118,7 @@ void KitScene::collectReports()
     // only pairs that are reported gather their points. Sorted by pair, then manifold, so each
     // pair's points and force sums come in the order of the manifolds, as the dispatcher has them.
     if (!static_cast<KitWorld&>(*m_World).takeTouchingManifolds(touchDistance, m_TouchingManifolds))
-        FindTouchingManifolds(*m_Dispatcher, touchDistance, m_TouchingManifolds);
+        FindTouchingManifolds(*m_Dispatcher, touchDistance, *this, m_TouchingManifolds);
     std::sort(m_TouchingManifolds.begin(), m_TouchingManifolds.end(), [](const TouchingManifold& a, const TouchingManifold& b) {
         return a.key != b.key ? std::less<ActorPair>()(a.key, b.key) : a.manifold < b.manifold;
     });
@@ -1136,11 +1318,6 @@ void KitScene::releaseMaterial(KitMaterial& material)
     m_Materials[material.index].reset();
 }
 
-KitMaterial* KitScene::getMaterialFromIndex(uint16_t index) const
-{
-    return index < m_Materials.size() ? m_Materials[index].get() : nullptr;
-}
-
 int KitScene::getNbMaterials() const
 {
     return int(std::count_if(m_Materials.begin(), m_Materials.end(), [](const auto& m) { return m != nullptr; }));
@@ -1175,11 +1352,24 @@ void KitScene::setActorGroupPairFlags(unsigned group1, unsigned group2, unsigned
         return;
     m_ActorGroupPairFlags[group1][group2] = flags;
     m_ActorGroupPairFlags[group2][group1] = flags;
+    rememberTouchingPairs();
 }
 
-unsigned KitScene::getActorGroupPairFlags(unsigned group1, unsigned group2) const
+void KitScene::rememberTouchingPairs()
 {
-    return group1 <= 31 && group2 <= 31 ? m_ActorGroupPairFlags[group1][group2] : 0u;
+    if (m_ClothOnly)
+        return;
+    std::vector<TouchingManifold> touching;
+    FindTouchingManifolds(*m_Dispatcher, touchDistance(), *this, touching);
+    if (touching.empty())
+        return;
+    std::vector<ActorPair> found;
+    for (const TouchingManifold& manifold : touching)
+        found.push_back(manifold.key);
+    std::sort(found.begin(), found.end());
+    std::vector<ActorPair> merged;
+    std::set_union(m_TouchingLastStep.begin(), m_TouchingLastStep.end(), found.begin(), found.end(), std::back_inserter(merged));
+    m_TouchingLastStep.swap(merged);
 }
 
 void KitScene::setShapePairFlags(KitShape& shape1, KitShape& shape2, unsigned flags)

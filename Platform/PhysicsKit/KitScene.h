@@ -88,7 +88,7 @@ public:
     // Index 0 exists from the start (the default material).
     KitMaterial* createMaterial(const KitMaterialDesc& desc);
     void releaseMaterial(KitMaterial& material);
-    KitMaterial* getMaterialFromIndex(uint16_t index) const;
+    KitMaterial* getMaterialFromIndex(uint16_t index) const { return index < m_Materials.size() ? m_Materials[index].get() : nullptr; }
     int getNbMaterials() const;
 
     // Shape groups 0..31.
@@ -96,7 +96,10 @@ public:
     bool getGroupCollisionFlag(unsigned group1, unsigned group2) const;
     // Report groups of actors (kNotify... flags).
     void setActorGroupPairFlags(unsigned group1, unsigned group2, unsigned flags);
-    unsigned getActorGroupPairFlags(unsigned group1, unsigned group2) const;
+    unsigned getActorGroupPairFlags(unsigned group1, unsigned group2) const
+    {
+        return group1 <= 31 && group2 <= 31 ? m_ActorGroupPairFlags[group1][group2] : 0u;
+    }
     // 1: the two shapes ignore each other; forgotten when either shape is released.
     void setShapePairFlags(KitShape& shape1, KitShape& shape2, unsigned flags);
     unsigned getShapePairFlags(KitShape& shape1, KitShape& shape2) const;
@@ -147,6 +150,11 @@ public:
     // Whether two shapes of different actors may touch (groups, ignored pair).
     bool shapesMayCollide(const KitShape& a, const KitShape& b) const;
     bool objectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The pairs touching after a step are kept only where their groups are reported. When a
+    // group or the groups' flags change, the pairs touching now whose groups are reported join
+    // them: the manifolds are still the last step's, so a pair that touched on then counts as
+    // touching before, as it would have had its groups been reported all along.
+    void rememberTouchingPairs();
     void forgetShape(KitShape& shape);
     void forgetActor(KitActor& actor);
     // The shape a Bullet object reports at a child index.

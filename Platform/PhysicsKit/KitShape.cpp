@@ -62,7 +62,7 @@ private:
 };
 }
 
-KitShape::KitShape(KitActor& actor, const KitShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Desc(desc)
+KitShape::KitShape(KitActor& actor, const KitShapeDesc& desc) : userData(desc.userData), m_Actor(actor), m_Scene(actor.getScene()), m_Desc(desc)
 {
     if (m_Desc.type != kShapeConvex)
         m_Desc.convexMesh = nullptr;
@@ -140,6 +140,15 @@ void KitShape::rebuildGeometry()
             break;
     }
     m_Shape->setUserPointer(this);
+    // The contacts' material callback reads the index from the Bullet shape it is handed.
+    m_Shape->setUserIndex(int(m_Desc.materialIndex));
+}
+
+void KitShape::setMaterial(uint16_t index)
+{
+    m_Desc.materialIndex = index;
+    if (m_Shape != nullptr)
+        m_Shape->setUserIndex(int(index));
 }
 
 void KitShape::setGroup(unsigned group)

@@ -13,6 +13,7 @@ class btTransform;
 namespace kit
 {
 class KitActor;
+class KitScene;
 class KitConvexMesh;
 class KitTriangleMesh;
 class KitHeightField;
@@ -23,6 +24,8 @@ class KitShape
 public:
     KitShapeType getType() const { return m_Desc.type; }
     KitActor& getActor() const { return m_Actor; }
+    // The actor's scene, kept beside the actor so that finding it reads no actor.
+    KitScene& getScene() const { return m_Scene; }
     void* userData = nullptr;
 
     unsigned getGroup() const { return m_Desc.group; }
@@ -31,7 +34,7 @@ public:
     void setFlag(unsigned flag, bool value);
     bool isTrigger() const { return (m_Desc.flags & kShapeTriggerFlags) != 0; }
     uint16_t getMaterial() const { return m_Desc.materialIndex; }
-    void setMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+    void setMaterial(uint16_t index);
 
     // Relative to the actor.
     Pose getLocalPose() const { return m_Desc.localPose; }
@@ -92,6 +95,7 @@ private:
     void rebuildGeometry();
 
     KitActor& m_Actor;
+    KitScene& m_Scene;
     KitShapeDesc m_Desc;
     btCollisionShape* m_Shape = nullptr;
     btCollisionObject* m_TriggerObject = nullptr;

@@ -91,26 +91,30 @@ TEST_F(KitTest, ContactReportsFollowTheGroupPairFlags)
     struct Case
     {
         unsigned group;
+        // Steps the ball takes in group 0 before it joins the group: it has landed after 8.
+        int stepsBefore;
         int starts, persists, ends;
     };
-    // The ball touches the floor for a while, then is lifted away.
-    const Case cases[] = {{0, 0, 0, 0}, {1, 1, 0, 1}, {2, 1, -1, 1}};
+    // The ball touches the floor for a while, then is lifted away. A ball that joins a reported
+    // group while it rests on the floor has touched it all along: no start.
+    const Case cases[] = {{0, 0, 0, 0, 0}, {1, 0, 1, 0, 1}, {2, 0, 1, -1, 1}, {1, 8, 0, 0, 1}, {2, 8, 0, -1, 1}};
     for (const Case& c : cases)
     {
         RecordingContacts contacts;
         scene->setUserContactReport(&contacts);
         KitActor* floor = StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
         KitActor* ball = DynamicSphere(Vec3{0.0f, 0.35f, 0.0f}, 0.3f);
+        Step(0.02f, c.stepsBefore);
         ball->setGroup(c.group);
         Step(0.02f, 10);
         ball->setGlobalPosition(Vec3{0.0f, 5.0f, 0.0f});
         Step(0.02f, 2);
-        EXPECT_EQ(contacts.starts, c.starts) << c.group;
-        EXPECT_EQ(contacts.ends, c.ends) << c.group;
+        EXPECT_EQ(contacts.starts, c.starts) << c.group << " after " << c.stepsBefore;
+        EXPECT_EQ(contacts.ends, c.ends) << c.group << " after " << c.stepsBefore;
         if (c.persists >= 0)
-            EXPECT_EQ(contacts.persists, c.persists) << c.group;
+            EXPECT_EQ(contacts.persists, c.persists) << c.group << " after " << c.stepsBefore;
         else
-            EXPECT_GT(contacts.persists, 3) << c.group;
+            EXPECT_GT(contacts.persists, 3) << c.group << " after " << c.stepsBefore;
         if (c.starts > 0)
         {
             // The normal points from actor 1 towards actor 0.
