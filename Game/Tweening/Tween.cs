@@ -63,6 +63,10 @@ public partial class Tween : MonoBehaviour
     int m_OwnerID;
     Tween m_NextOnOwner;
     static readonly Dictionary<int, Tween> s_FirstTweenOf = new Dictionary<int, Tween>();
+    // Whether the object has a rigid body: 1 or 0 while the launch adds the component to it, -1
+    // otherwise.
+    static int s_AddingWithBody = -1;
+
     // The object's transform, asked of the engine once: a step reads and writes it several times.
     Transform m_Transform;
 
@@ -221,17 +225,32 @@ public partial class Tween : MonoBehaviour
     // The tween class for the table (whether it can look) and the object (whether it has a body).
     static void AddComponentTo(GameObject target, bool looks)
     {
-        if (target.rigidbody != null)
+        bool body = target.rigidbody != null;
+        // The Awake inside the add reads the answer rather than asking the engine again.
+        s_AddingWithBody = body ? 1 : 0;
+        try
         {
-            if (looks)
-                target.AddComponent(LookingPhysicsClassName);
+            if (body)
+            {
+                if (looks)
+                    target.AddComponent(LookingPhysicsClassName);
+                else
+                    target.AddComponent(PhysicsClassName);
+            }
+            else if (looks)
+                target.AddComponent(LookingClassName);
             else
-                target.AddComponent(PhysicsClassName);
+                target.AddComponent(ComponentClassName);
         }
-        else if (looks)
-            target.AddComponent(LookingClassName);
-        else
-            target.AddComponent(ComponentClassName);
+        finally
+        {
+            s_AddingWithBody = -1;
+        }
+    }
+
+    bool HasBody()
+    {
+        return s_AddingWithBody >= 0 ? s_AddingWithBody == 1 : rigidbody != null;
     }
 
     static InvalidCastException NoGameObjectTarget()
@@ -723,7 +742,7 @@ public partial class Tween : MonoBehaviour
             kind = shortForm.kind;
             variant = shortForm.variant;
             duration = shortForm.duration;
-            if (rigidbody != null)
+            if (HasBody())
                 usesPhysics = true;
             delay = Defaults.delay;
             colorProperty = Defaults.colorProperty;
@@ -740,7 +759,7 @@ public partial class Tween : MonoBehaviour
         tweenName = (string)arguments[Keys.name];
         variant = (string)arguments[Keys.variant];
         duration = arguments.Contains(Keys.duration) ? (float)arguments[Keys.duration] : Defaults.duration;
-        if (rigidbody != null)
+        if (HasBody())
             usesPhysics = true;
         delay = arguments.Contains(Keys.delay) ? (float)arguments[Keys.delay] : Defaults.delay;
         colorProperty = ReadEnum(Keys.colorproperty, Defaults.colorProperty);
