@@ -61,10 +61,12 @@ if [ "${1:-}" = "--examples" ]; then
 fi
 
 cmake --build "$build" -j "$jobs" --target korva-player korva_game_setup korva_game_tables
+# The table set the build made: build/GameTables/<the source's version>.
+tables="$build/GameTables/$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$root/Content/Game/Tables/tables.json")"
 if [ "${1:-}" = "--match" ]; then
   shift
   exec python3 "$root/tools/GameRun/match_game.py" --player "$build/korva-player" --data "$build/GameData" \
-    --setup "$root/Content/Game/GameSetup.txt" --tables "$build/GameTables/7" --output "$output" -- "$@"
+    --setup "$root/Content/Game/GameSetup.txt" --tables "$tables" --output "$output" -- "$@"
 fi
 python3 "$root/tools/GameRun/stage_game.py" --player "$build/korva-player" --data "$build/GameData" \
-  --setup "$root/Content/Game/GameSetup.txt" --tables "$build/GameTables/7" --output "$output" -- "$@"
+  --setup "$root/Content/Game/GameSetup.txt" --tables "$tables" --output "$output" -- "$@"

@@ -2,7 +2,7 @@
 """check_equipment.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET [--update-golden]
 
 The balls and pin sets in the real player on the built start scene, against the local peers of
-tools/GameRun serving the game's table set (TABLE_SET, build/GameTables/7) and the data folder's
+tools/GameRun serving the game's table set (TABLE_SET, build/GameTables/<version>) and the data folder's
 bundles (the bundle table's "ball" and "pinset", downloaded at the title).
 
 A new player signs up; a second run (the account given 5000 chips) goes from the lobby's status

@@ -2,7 +2,7 @@
 """check_lobby_phase.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
 
 The lobby in the real player on the built start scene, against the local peers of tools/GameRun
-serving the game's table set (TABLE_SET, tools/TableBuilder's build/GameTables/7), driven by
+serving the game's table set (TABLE_SET, tools/TableBuilder's build/GameTables/<version>), driven by
 touch scripts:
 
   run 1 (a new player): the title runs to its last step; the web API keeps the new account.
@@ -148,16 +148,8 @@ def game_lines(output):
 def check_runs():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
-    from game_run import GameRun
-    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as f:
-        names = [line.strip() for line in f if line.strip()]
-    tables = ["7/" + name for name in names]
-
-    def serve(run):
-        run.start_download_server()
-        for name in names:
-            with open(os.path.join(table_set, name), "rb") as f:
-                run.serve("7/" + name, f.read())
+    from game_run import GameRun, serve_table_set, table_set_version
+    version = table_set_version(table_set)
 
     def play(run, script, frames=8000):
         status, output = run.play(script, frames=frames)
@@ -167,8 +159,8 @@ def check_runs():
 
     with tempfile.TemporaryDirectory() as work:
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
-            serve(run)
-            run.start(tables=tables, table_version=7)
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version)
             play(run, "1 wait title screen: step 16 Finish\n5 quit\n")
             with open(run.accounts, encoding="utf-8") as f:
                 accounts = json.load(f)
@@ -185,8 +177,8 @@ def check_runs():
         # ---- the lobby's screens, then a stage ----
         home_shot = os.path.join(work, "home.png")
         with again("r2") as run:
-            serve(run)
-            run.start(tables=tables, table_version=7, accounts=accounts)
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n20 screenshot %s\n" % home_shot + tap(30, 0, 80) +
                       tap(60, -110, 150) + tap(80, 0, 80) + tap(100, -80, -170) + tap(130, -110, 150) +
                       tap(160, 0, 30) + tap(190, 0, -121) + tap(210, 0, -120) + "240 quit\n")
@@ -230,8 +222,8 @@ def check_runs():
 
         # ---- the slot machine and the roulette from the shortcuts ----
         with again("r3") as run:
-            serve(run)
-            run.start(tables=tables, table_version=7, accounts=accounts, game_scenario={"replies": {
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version, accounts=accounts, game_scenario={"replies": {
                 "3017": [[4029, [True, 0, 1, 4, 20, 2]]], "3045": [[4058, [1, [4, 2, 1]]]]}})
             # Three spins of 7.6 s each (the reels stop in 2.1 s, then the reveal, the prize and the
             # win display), then back; the roulette's spin takes 2 s to land and 2 s to show.
@@ -287,17 +279,17 @@ def check_runs():
         # grade panel, the side menu's shop ----
         shots = {name: os.path.join(work, name + ".png") for name in ("home", "match", "items", "shop", "profile")}
         with again("r4") as run:
-            serve(run)
+            tables = serve_table_set(run, table_set)
             run.serve(BOOK_PICTURE, png(32, 32, BOOK_COLOUR))
-            run.start(tables=tables, table_version=7, accounts=accounts)
+            run.start(tables=tables, table_version=version, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n40 screenshot %s\n" % shots["home"] + tap(50, 0, 80) +
                       "110 screenshot %s\n" % shots["match"] + tap(120, -39, -118) +
                       "170 screenshot %s\n" % shots["items"] + tap(180, 135, 180) + tap(230, 39, -118) +
                       "290 screenshot %s\n300 quit\n" % shots["shop"])
             output = play(run, script)
         with again("r5") as run:
-            serve(run)
-            run.start(tables=tables, table_version=7, accounts=accounts)
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version, accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n" + tap(50, 0, 80) + tap(110, 130, -60) +
                       "170 screenshot %s\n180 quit\n" % shots["profile"])
             output = play(run, script)

@@ -71,21 +71,13 @@ def check_runs():
     player, data, setup, tools, table_set = sys.argv[1:6]
     update = "--update-golden" in sys.argv[6:]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
-    from game_run import GameRun
-    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as f:
-        names = [line.strip() for line in f if line.strip()]
-    tables = ["7/" + name for name in names]
-
-    def serve(run):
-        run.start_download_server()
-        for name in names:
-            with open(os.path.join(table_set, name), "rb") as f:
-                run.serve("7/" + name, f.read())
+    from game_run import GameRun, serve_table_set, table_set_version
+    version = table_set_version(table_set)
 
     with tempfile.TemporaryDirectory() as work:
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
-            serve(run)
-            run.start(tables=tables, table_version=7)
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version)
             status, output = run.play("1 wait title screen: step 16 Finish\n5 quit\n", frames=8000)
             if status != 0:
                 fail("the first run ended with status %d" % status, output)
@@ -100,8 +92,8 @@ def check_runs():
         shutil.copytree(os.path.join(work, "r1", "home"), run.home)
         shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
         with run:
-            serve(run)
-            run.start(tables=tables, table_version=7, accounts=accounts, game_scenario={"replies": {
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version, accounts=accounts, game_scenario={"replies": {
                 "3017": [[4029, [True, 0, 1, 4, 20, 3]]]}})
             script = "1 wait phase LobbyPhase entered\n" + tap(20, *SLOT_SHORTCUT)
             script += "21 wait slot machine: armed\n"

@@ -143,7 +143,7 @@ def check_runs():
     player, data, setup, tools, table_set = sys.argv[1:6]
     update = "--update-golden" in sys.argv[6:]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
-    from game_run import GameRun, serve_table_set
+    from game_run import GameRun, table_set_version, serve_table_set
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Tables",
                            "tables.json"), encoding="utf-8") as f:
         table = json.load(f)["tables"]
@@ -165,7 +165,7 @@ def check_runs():
             run.serve("notices/banner.png", banner_picture())
             run.serve("notices/list.json", json.dumps({"version": 1, "notices": [
                 {"image": run.url("notices/banner.png"), "link": PAGE}]}))
-            run.start(tables=tables, table_version=7)
+            run.start(tables=tables, table_version=table_set_version(table_set))
             script = ("1 wait title: notice %s shown as a web banner\n" % run.url("notices/banner.png") +
                       "2 wait web banner: picture %dx%d\n" % PICTURE_SIZE + "60 screenshot %s\n" % banner_shot +
                       tap(70, *BANNER) + "72 wait title screen: step 16 Finish\n80 quit\n")
@@ -192,7 +192,7 @@ def check_runs():
             shutil.copytree(os.path.join(work, "r1", "home"), run.home)
             shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
             tables = serve_table_set(run, table_set)
-            run.start(tables=tables, table_version=7, accounts=accounts)
+            run.start(tables=tables, table_version=table_set_version(table_set), accounts=accounts)
             script = ("1 wait phase LobbyPhase entered\n" + tap(30, *RANDOM_MATCH) + "31 wait lobby: screen 1\n" +
                       tap(60, *GRADE) + "61 wait grade status: grade\n100 screenshot %s\n" % grade_shot +
                       tap(110, *GRADE_CLOSE) + tap(150, *PRIZES) + "151 wait nearby ranking: rows\n" +

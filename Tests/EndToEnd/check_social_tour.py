@@ -132,9 +132,9 @@ def serve_notice(run, setup):
     one picture without a destination."""
     import io
     from PIL import Image
-    from stage_game import ADDRESS_TABLE, address_table, own_notices
+    from stage_game import ADDRESS_TABLE, TABLE_VERSION, address_table, own_notices
     own_notices(run, setup, run.caches)
-    run.serve("7/" + ADDRESS_TABLE, address_table(run, setup))
+    run.serve("%d/%s" % (TABLE_VERSION, ADDRESS_TABLE), address_table(run, setup))
     picture = io.BytesIO()
     Image.new("RGB", (8, 8), NOTICE_PICTURE).save(picture, "PNG")
     run.serve("notices/picture.png", picture.getvalue())
@@ -295,16 +295,8 @@ def check_runs():
     player, data, setup, tools, table_set, content = sys.argv[1:7]
     update = "--update-golden" in sys.argv[7:]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
-    from game_run import GameRun
-    with open(os.path.join(table_set, "index.txt"), encoding="utf-8") as f:
-        names = [line.strip() for line in f if line.strip()]
-    tables = ["7/" + name for name in names]
-
-    def serve(run):
-        run.start_download_server()
-        for name in names:
-            with open(os.path.join(table_set, name), "rb") as f:
-                run.serve("7/" + name, f.read())
+    from game_run import GameRun, serve_table_set, table_set_version
+    version = table_set_version(table_set)
 
     def play(run, script, frames=12000):
         status, output = run.play(script, frames=frames)
@@ -314,8 +306,8 @@ def check_runs():
 
     with tempfile.TemporaryDirectory() as work:
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
-            serve(run)
-            run.start(tables=tables, table_version=7)
+            tables = serve_table_set(run, table_set)
+            run.start(tables=tables, table_version=version)
             splash = {picture: os.path.join(work, "splash-%s.png" % picture) for picture in SPLASH_PICTURES}
             first = play(run, "".join("%d wait splash: picture %d\n%d screenshot %s\n" % (i * 30 + 1, i, i * 30 + 20, splash[picture])
                                       for i, picture in enumerate(SPLASH_PICTURES)) +
@@ -347,9 +339,9 @@ def check_runs():
                 json.dump({"name": CODED_NAME}, out)
             with open(os.path.join(run.home, "Korva", "korva-player", "PlayerPrefs.txt"), "a", encoding="utf-8") as prefs:
                 prefs.write(SEEN_SEASON)
-            serve(run)
+            tables = serve_table_set(run, table_set)
             serve_notice(run, setup)
-            run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
+            run.start(tables=tables, table_version=version, accounts=accounts, services=SERVICES,
                       game_scenario={"accounts": game_accounts, "replies": FRIEND_REPLIES, "pushes": LEAGUE_PUSHES})
             output = play(run, tour.script())
             posts = [(p["type"], json.loads(p["json"]) if p["json"] else None) for p in run.web_posts()]
@@ -359,11 +351,11 @@ def check_runs():
 
         # ---- the logout from the settings ----
         with again("r3") as run:
-            serve(run)
+            tables = serve_table_set(run, table_set)
             with open(setup, encoding="utf-8") as f:
                 login_key = [line.split("=", 1)[1].split(",")[0].strip() for line in f
                              if line.startswith("webApiKeys")][0]
-            run.start(tables=tables, table_version=7, accounts=accounts, services=SERVICES,
+            run.start(tables=tables, table_version=version, accounts=accounts, services=SERVICES,
                       web_scenario={"10": [{"reply": {login_key: "K000050"}}]})
             script = ("1 wait phase LobbyPhase entered\n" + tap(30, *RANDOM_MATCH) + "31 wait lobby: screen 1\n" +
                       tap(40, *PLAYER) + tap(90, *PROFILE_SETTINGS) + tap(140, *SETTINGS_LINK) +

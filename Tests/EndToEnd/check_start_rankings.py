@@ -198,14 +198,14 @@ def language_shown(shot):
 def check_runs():
     player, data, setup, tools, table_set = sys.argv[1:6]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
-    from game_run import GameRun, new_account, serve_table_set
+    from game_run import GameRun, table_set_version, new_account, serve_table_set
 
     with tempfile.TemporaryDirectory() as work:
         language_shot = os.path.join(work, "language.png")
         profile_shot = os.path.join(work, "profile.png")
         card_shot = os.path.join(work, "card.png")
         try:
-            accounts, home, caches = new_account(tools, player, data, setup, os.path.join(work, "r1"), table_set, 7)
+            accounts, home, caches = new_account(tools, player, data, setup, os.path.join(work, "r1"), table_set, table_set_version(table_set))
         except RuntimeError as failure:
             fail(str(failure))
         if list(accounts) != ["K000001"]:
@@ -218,7 +218,7 @@ def check_runs():
         seen_seasons(run.home)
         with run:
             tables = serve_table_set(run, table_set)
-            run.start(tables=tables, table_version=7, accounts=accounts, game_scenario=scenario())
+            run.start(tables=tables, table_version=table_set_version(table_set), accounts=accounts, game_scenario=scenario())
             script = "1 wait phase LobbyPhase entered\n" + tap(20, ROULETTE_SHORTCUT)
             script += "21 wait roulette: entered\n"
             script += tap(40, SINGLE_SPIN, SCALE) + "41 wait roulette: result shown\n"

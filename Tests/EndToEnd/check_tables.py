@@ -3,7 +3,7 @@
 
 Runs the player headless (60 frames a second) on a copy of the tables level's data folder with
 the game setup SETUP pointed at the local peers of TOOLS: tools/WebApiServer, whose version check
-gives table version 7 and lists the files of TABLE_SET (tools/TableBuilder's build/GameTables/7),
+gives table version 7 and lists the files of TABLE_SET (tools/TableBuilder's build/GameTables/<version>, served as version 7),
 tools/DownloadServer serving them, and tools/GameServer, which the game's server connection joins
 and logs in to (3001) and whose calls log records the game's requests (the networking library's native helper from
 NETLIB). The touch script Tables/tables.txt waits for the loaded

@@ -262,6 +262,19 @@ class GameRun:
         self.by_name = {}
 
 
+def table_set_version(table_set):
+    """A built table set's version: the name of its folder (tools/TableBuilder's DIR/<version>)."""
+    return int(os.path.basename(os.path.normpath(table_set)))
+
+
+def table_source_version():
+    """The version of the game's table source (Content/Game/Tables/tables.json), the set the build
+    makes in build/GameTables/<version>."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    with open(os.path.join(root, "Content", "Game", "Tables", "tables.json"), encoding="utf-8") as f:
+        return json.load(f)["version"]
+
+
 def table_set_paths(table_set):
     """The download paths of a built table set's files (its index.txt), under its version folder."""
     version = os.path.basename(os.path.normpath(table_set))

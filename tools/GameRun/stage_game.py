@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A stage game of the real game, headless, against the local peers of game_run.
 
-The game's table set (tools/TableBuilder's build/GameTables/7) is served by the download server,
+The game's table set (tools/TableBuilder's build/GameTables/<version>) is served by the download server,
 its address table pointing at an empty notice list of the download server. A first run signs a
 new player up (title, first-play panel); the stage runs start from a copy of its device (saved
 login, preferences, caches): title, lobby, whose home screen's "Stage" button and the stage-select
@@ -25,9 +25,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_run import GameRun  # noqa: E402
+from game_run import GameRun, table_source_version  # noqa: E402
 
-TABLE_VERSION = 7
+TABLE_VERSION = table_source_version()
 USER = 7
 TAP = "{f} 0 began 160 240\n{g} 0 ended 160 240\n"
 
