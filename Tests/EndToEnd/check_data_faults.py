@@ -33,7 +33,6 @@ ENGLISH = os.path.join(HERE, "..", "..", "Content", "Game", "Screens", "Resource
 # popup: its 340 x 280 frame around the screen's centre, on the 320 x 480 touch screen).
 DAMAGED_POPUP_BOX = (0, 100, 320, 380)
 HUGE = 10 ** 30
-NEWER_VERSION = 8
 # The retry popup's lone OK (check_title.py).
 RETRY_TAP = "{f} 0 began 160 330\n{g} 0 ended 160 330\n"
 # The chips-needed popup's close button (Content/Game/Start/make_chips_popups.py) and the stage-select
@@ -60,6 +59,12 @@ class Failure(Exception):
 
 def fail(message, output=""):
     raise Failure("FAIL: " + message + ("\n" + output[-15000:] if output else ""))
+
+
+def newer_version():
+    """A table version above the game's set's, which a device holding that set fetches."""
+    import stage_game
+    return stage_game.TABLE_VERSION + 1
 
 
 def scrambled_key(setup):
@@ -191,14 +196,14 @@ def case_refetch(device, work):
     key = scrambled_key(device.setup)
     name = "ball_table.txt"
     bad = flipped(device.table(name), key, [(0.3, 6), (0.55, 4), (0.8, 1)])
-    output, downloads = device.run("refetch", "1 wait phase LobbyPhase entered\n10 quit\n", version=NEWER_VERSION,
+    output, downloads = device.run("refetch", "1 wait phase LobbyPhase entered\n10 quit\n", version=newer_version(),
                                    served=newer_set(device, (name, bad), always=False))
     lines = output.splitlines()
     damaged = [line for line in lines if line.startswith("Table %s is damaged (" % name)]
     if len(damaged) != 1 or not damaged[0].endswith("); none of it is used"):
         fail("refetch: the flipped ball table is reported damaged once: %s" % damaged, output)
     for want in ("title: damaged tables %s; the table set is downloaded again" % name,
-                 "title: data tables loaded (version %d)" % NEWER_VERSION):
+                 "title: data tables loaded (version %d)" % newer_version()):
         if want not in lines:
             fail("refetch: missing line: " + want, output)
     fetched = [line for line in downloads if line.endswith("/" + name)]
@@ -213,7 +218,7 @@ def case_cut(device, work):
     good = device.table(name)
     shot = os.path.join(work, "cut.png")
     output, downloads = device.run("cut", "1 wait title: retry popup\n60 screenshot %s\n62 quit\n" % shot,
-                                   version=NEWER_VERSION,
+                                   version=newer_version(),
                                    served=newer_set(device, (name, good[:len(good) * 2 // 3]), always=True))
     lines = output.splitlines()
     if len([line for line in lines if line.startswith("Table %s is damaged (" % name)]) != 2:
