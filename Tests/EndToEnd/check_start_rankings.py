@@ -11,7 +11,9 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         250 of kind 1), shown once the wheel has landed. The back popup leads to the lobby again;
         the status bar's player button opens the profile, shot open (the new account has no
         picture, so the profile shows the default profile picture, Resources/Pictures/DefaultProfile,
-        in its picture's place), and its items button the item list,
+        in its picture's place, and its recent match saved on the device against a social rival
+        without an id the no-id picture, Resources/Pictures/NoIdProfile), and its items button
+        the item list,
         which the back key closes; the profile's settings button (reached only once the list's
         level has gone) opens the settings, their language button the language popup and their
         rate button (reached only once that has gone) the rate popup, which the back key closes
@@ -25,7 +27,9 @@ the local peers of tools/GameRun serving the game's table set (TABLE_SET), drive
         once that popup has gone) opens the ranking popup on the league tab; a tap on the ranking
         tab asks for list 1's positions 1 to 20 (3040), whose second entry opens the player card;
         the card, shot open, shows the default profile picture in its picture's place over the
-        list (the entries have no picture); the back key closes the card, then the ranking popup, and the ranking box (reached only
+        list (the entries have no picture) and the grade picture the entry's grade name names
+        (Resources/Pictures/Grade3) in its grade's place, and its buttons' faces and experience
+        bar over its frame; the back key closes the card, then the ranking popup, and the ranking box (reached only
         once it has gone) opens it again, on the league tab.
 
 Touch places are the prefabs' layouts on the 320 x 480 touch screen: x = 160 + layout x,
@@ -66,10 +70,18 @@ BACK_CLOSED = ["Item List", "PanelPopupLanguage", "PanelRateRewardPopup", "Panel
 LANGUAGE_BUTTONS = {"ConfirmButton": (-70, -220), "CloseButton": (70, -220)}
 FIRST_ROW_Y, ROW_HEIGHT = 190, 38
 FLAG_X, FLAG_SIZE = -115, (30, 20)
-# The profile's picture (make_rankings.py).
+# The profile's picture and its first recent match's rival's (make_rankings.py).
 PROFILE_PICTURE, PROFILE_PICTURE_SIZE = (-110, 240), (50, 50)
+RIVAL_PICTURE, RIVAL_PICTURE_SIZE = (60, -215), (20, 20)
 # The player card's picture (Content/Game/Screens/make_ranking.py), over the list's rows.
 CARD_PICTURE, CARD_PICTURE_SIZE = (-110, 100), (40, 40)
+CARD_GRADE, CARD_GRADE_SIZE = (110, 100), (32, 32)
+GRADE_NAME = "Pictures/Grade3"
+# The card's buttons (make_ranking.py) and its experience bar, filled whole by an experience past
+# any level's (0.3, 0.8, 0.3 on the atlas's white).
+CARD_BUTTONS = {"ChallengeButton": (70, -110), "CloseButton": (-70, -110)}
+CARD_BAR, CARD_BAR_WIDTH, BAR_COLOUR = (0, 55), 200, (76, 204, 76)
+FULL_BAR_EXPERIENCE = 1000000000
 START = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start")
 USER_ID = 101
 HOUR = 36000000000
@@ -95,8 +107,8 @@ def tap(frame, place, scale=1.0):
 def entry(position):
     # userId, fallback name, grade name, display name, league rank, position, score, two longs,
     # picture id, games, wins, value, level, level experience
-    return [9000 + position, "p%d" % position, "", "Player %d" % position, 4, position, 9000 - position * 10, 0, 0, "",
-            10, 4, 0, 3, 0]
+    return [9000 + position, "p%d" % position, GRADE_NAME, "Player %d" % position, 4, position, 9000 - position * 10, 0, 0, "",
+            10, 4, 0, 3, FULL_BAR_EXPERIENCE]
 
 
 def scenario():
@@ -115,6 +127,15 @@ def seen_seasons(home):
     path = os.path.join(home, "Korva", "korva-player", "PlayerPrefs.txt")
     with open(path, "a", encoding="utf-8") as prefs:
         prefs.write("i PopupSeason0 3\ni PopupSeason1 5\n")
+
+
+def played_unlinked_rival(home):
+    """Saves one recent match, won against a rival on the social network whose id the game never
+    had, as the play record keeps its recent matches: the profile's match list draws that rival
+    with the no-id picture."""
+    path = os.path.join(home, "Korva", "korva-player", "PlayerPrefs.txt")
+    with open(path, "a", encoding="utf-8") as prefs:
+        prefs.write('s PlayRecordRecent [{"flag":true,"a":"","b":"Rival","result":1}]\n')
 
 
 def atlas_face(sprite, tint):
@@ -173,20 +194,42 @@ def picture_shown(image, path, centre, size):
     return None
 
 
+def faces_missing(image, buttons):
+    """What is amiss with the buttons' faces (the atlas picture's button face under the buttons'
+    tint) at their places in the shot."""
+    problems = []
+    face = atlas_face("button", golden.BUTTON_TINT)
+    # The face's middle, where the face picture's middle is stretched and the rim does not blend
+    # in; the caption over it covers less than half.
+    for name, (x, y) in buttons.items():
+        seen = [popup_pixel(image, x + dx, y + dy) for dx in range(-30, 31, 3) for dy in range(-9, 10, 3)]
+        if sum(1 for p in seen if golden.near(p, face, 16)) * 2 < len(seen):
+            problems.append("%s's face %s is not shown: %s" % (name, face, seen[:6]))
+    return problems
+
+
+def card_parts_shown(shot):
+    """The player card's button faces and its full experience bar over its frame; None when
+    shown, else what is amiss."""
+    image = golden.load(shot)
+    if image is None:
+        return "no screenshot of the player card at " + shot
+    problems = faces_missing(image, CARD_BUTTONS)
+    x, y = CARD_BAR
+    # Its ends blend with the frame as the atlas picture is filtered: the inner 160 of its 200.
+    seen = [popup_pixel(image, x + dx, y) for dx in range(-CARD_BAR_WIDTH // 2 + 20, CARD_BAR_WIDTH // 2 - 19, 8)]
+    if not all(golden.near(p, BAR_COLOUR, 24) for p in seen):
+        problems.append("the experience bar %s is not shown: %s" % (BAR_COLOUR, seen[:6]))
+    return "; ".join(problems) or None
+
+
 def language_shown(shot):
     """The buttons' faces and each row's flag picture in the language popup's shot; None when
     shown, else what is amiss."""
     image = golden.load(shot)
     if image is None:
         return "no screenshot of the language popup at " + shot
-    problems = []
-    face = atlas_face("button", golden.BUTTON_TINT)
-    # The face's middle, where the face picture's middle is stretched and the rim does not blend
-    # in; the caption over it covers less than half.
-    for name, (x, y) in LANGUAGE_BUTTONS.items():
-        seen = [popup_pixel(image, x + dx, y + dy) for dx in range(-30, 31, 3) for dy in range(-9, 10, 3)]
-        if sum(1 for p in seen if golden.near(p, face, 16)) * 2 < len(seen):
-            problems.append("%s's face %s is not shown: %s" % (name, face, seen[:6]))
+    problems = faces_missing(image, LANGUAGE_BUTTONS)
     for row, (language, code) in enumerate(flag_codes()):
         path = os.path.join(START, "Resources", "Flags", code + ".png")
         problem = picture_shown(image, path, (FLAG_X, FIRST_ROW_Y - row * ROW_HEIGHT), FLAG_SIZE)
@@ -216,6 +259,7 @@ def check_runs():
         shutil.copytree(home, run.home)
         shutil.copytree(caches, run.caches)
         seen_seasons(run.home)
+        played_unlinked_rival(run.home)
         with run:
             tables = serve_table_set(run, table_set)
             run.start(tables=tables, table_version=table_set_version(table_set), accounts=accounts, game_scenario=scenario())
@@ -254,13 +298,25 @@ def check_runs():
                 if os.path.exists(language_shot):
                     shutil.copy(language_shot, kept)
                 fail("the language popup: %s (shot kept at %s)" % (problem, kept), output)
-            default_picture = os.path.join(START, "Resources", "Pictures", "DefaultProfile.png")
-            for what, taken, centre, size, kept_name in (
-                    ("the profile's default picture", profile_shot, PROFILE_PICTURE, PROFILE_PICTURE_SIZE, "profile-actual.png"),
-                    ("the player card's default picture over the list", card_shot, CARD_PICTURE, CARD_PICTURE_SIZE,
-                     "card-actual.png")):
+            problem = card_parts_shown(card_shot)
+            if problem:
+                kept = os.path.join(os.getcwd(), "card-actual.png")
+                if os.path.exists(card_shot):
+                    shutil.copy(card_shot, kept)
+                fail("the player card: %s (shot kept at %s)" % (problem, kept), output)
+            pictures = os.path.join(START, "Resources", "Pictures")
+            default_picture = os.path.join(pictures, "DefaultProfile.png")
+            for what, taken, path, centre, size, kept_name in (
+                    ("the profile's default picture", profile_shot, default_picture, PROFILE_PICTURE, PROFILE_PICTURE_SIZE,
+                     "profile-actual.png"),
+                    ("the profile's rival without an id", profile_shot, os.path.join(pictures, "NoIdProfile.png"), RIVAL_PICTURE,
+                     RIVAL_PICTURE_SIZE, "profile-actual.png"),
+                    ("the player card's default picture over the list", card_shot, default_picture, CARD_PICTURE,
+                     CARD_PICTURE_SIZE, "card-actual.png"),
+                    ("the player card's grade picture", card_shot, os.path.join(START, "Resources", GRADE_NAME + ".png"),
+                     CARD_GRADE, CARD_GRADE_SIZE, "card-actual.png")):
                 shot = golden.load(taken)
-                problem = picture_shown(shot, default_picture, centre, size) if shot is not None else "no screenshot at " + taken
+                problem = picture_shown(shot, path, centre, size) if shot is not None else "no screenshot at " + taken
                 if problem:
                     kept = os.path.join(os.getcwd(), kept_name)
                     if os.path.exists(taken):

@@ -93,12 +93,13 @@ def spark_burst(name, rgba, seconds, count, material, x=0, y=0):
         script("RenderQueueSetter", {"renderQueue": 4000})])
 
 
-def button(name, x, y, caption, w=120, h=44, size=20):
+def button(name, x, y, caption, w=120, h=44, size=20, depth=1):
     """A touch target: the collider on the object, its face and caption below it (the caption's
-    size: the font's 20 a line, less where the caption is wider than the face leaves room for)."""
+    size: the font's 20 a line, less where the caption is wider than the face leaves room for).
+    The face lies at depth, its caption two above: raise both over a panel's frame."""
     return press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [w, h, 1]}}],
-                              [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=1),
-                               label("Caption", 0, 0, caption, depth=3, size=size)]))
+                              [sprite("Face", 0, 0, w, h, "button", (0.25, 0.45, 0.8, 1), depth=depth),
+                               label("Caption", 0, 0, caption, depth=depth + 2, size=size)]))
 
 
 def image_faces(made, at):

@@ -237,9 +237,10 @@ def ranking_popup():
 
 
 def player_info_popup():
-    close = button("CloseButton", -70, -110, "OK")
+    # Its frame lies at 5, in the atlas's draw call with the faces and the bar: they lie above it.
+    close = button("CloseButton", -70, -110, "OK", depth=6)
     close["components"].append(script("ClickCloser"))
-    bar = gauge("ExperienceBar", 0, 55, 200, 10, (0.3, 0.8, 0.3, 1))
+    bar = gauge("ExperienceBar", 0, 55, 200, 10, (0.3, 0.8, 0.3, 1), depth=6)
     # Sorted by depth as the list it opens over is: a sorting panel's draw calls are queued after
     # every unsorted one, whatever its level, so an unsorted card would lie under the list's rows.
     # The card's widgets lie above the rows' deepest (4).
@@ -256,7 +257,7 @@ def player_info_popup():
          label("LevelLabel", -120, 55, depth=7), bar, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=6),
          label("RankTypeLabel", 0, 15, depth=7), label("RecordLabel", 0, -20, width=280, size=16, depth=7),
          label("ValueLabel", 0, -45, depth=7), label("ScoreLabel", 0, -70, depth=7),
-         button("ChallengeButton", 70, -110, "Challenge", w=110), close])
+         button("ChallengeButton", 70, -110, "Challenge", w=110, depth=6), close])
 
 
 def rate_popup():

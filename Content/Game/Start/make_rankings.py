@@ -284,21 +284,48 @@ PROFILE_SIZE = (64, 64)
 SLATE, PALE = (70, 100, 150), (215, 222, 235)
 
 
-def default_profile():
+# The picture of a social player without an id (AccountInfoManager.NoIdPicturePath): the same
+# figure in greys, as no picture can be had for them.
+DIM, GREY = (88, 92, 100), (160, 164, 172)
+# The grade pictures a grade name names (Pictures/Grade0 to Grade6, one a grade step): a disc of
+# the step's colour, the atlas's grade icon colour, ringed pale on slate, as large at 32 x 32.
+GRADE_SIZE = (32, 32)
+
+
+def default_profile(field=SLATE, figure=PALE):
     from PIL import Image, ImageDraw
     w, h = PROFILE_SIZE
-    image = Image.new("RGB", PROFILE_SIZE, SLATE)
+    image = Image.new("RGB", PROFILE_SIZE, field)
     draw = ImageDraw.Draw(image)
-    draw.ellipse([w // 2 - 13, 10, w // 2 + 13, 36], fill=PALE)
-    draw.ellipse([w // 2 - 26, 40, w // 2 + 26, h + 30], fill=PALE)
+    draw.ellipse([w // 2 - 13, 10, w // 2 + 13, 36], fill=figure)
+    draw.ellipse([w // 2 - 26, 40, w // 2 + 26, h + 30], fill=figure)
     return image
 
 
-def write_default_profile(folder):
+def grade_colours(folder):
+    with open(os.path.join(folder, "Atlas", "atlas.json"), encoding="utf-8") as atlas:
+        images = {image["name"]: image for image in kit.json.load(atlas)["images"]}
+    return [tuple(images["grade_icon_%d" % step]["colour"][:3]) for step in range(7)]
+
+
+def grade_picture(colour):
+    from PIL import Image, ImageDraw
+    w, h = GRADE_SIZE
+    image = Image.new("RGB", GRADE_SIZE, SLATE)
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([2, 2, w - 3, h - 3], fill=PALE)
+    draw.ellipse([6, 6, w - 7, h - 7], fill=colour)
+    return image
+
+
+def write_pictures(folder):
     target = os.path.join(folder, "Resources", "Pictures")
     os.makedirs(target, exist_ok=True)
-    default_profile().save(os.path.join(target, "DefaultProfile.png"), optimize=True)
-    kit.write(folder, "Resources/Pictures/DefaultProfile.asset", {"class": "Texture2D", "import": {"png": "DefaultProfile.png"}})
+    pictures = [("DefaultProfile", default_profile()), ("NoIdProfile", default_profile(DIM, GREY))]
+    pictures += [("Grade%d" % step, grade_picture(colour)) for step, colour in enumerate(grade_colours(folder))]
+    for name, image in pictures:
+        image.save(os.path.join(target, name + ".png"), optimize=True)
+        kit.write(folder, "Resources/Pictures/%s.asset" % name, {"class": "Texture2D", "import": {"png": name + ".png"}})
 
 
 def ball_change():
@@ -353,7 +380,7 @@ def main():
     os.makedirs(os.path.join(folder, "Prefabs"), exist_ok=True)
     kit.write(folder, "Prefabs/%s.prefab" % ROOT, kit.popup_tweens(rankings()))
     write_flags(folder)
-    write_default_profile(folder)
+    write_pictures(folder)
 
 
 if __name__ == "__main__":
