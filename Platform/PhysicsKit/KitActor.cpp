@@ -274,6 +274,20 @@ void KitActor::rebuildCollisionShape()
     updateContinuousCollision();
     if (inWorld)
         addToWorld();
+    keepFilterGroup();
+}
+
+void KitActor::keepFilterGroup()
+{
+    const KitShape* solid = nullptr;
+    int solids = 0;
+    for (const KitShape* shape : m_Shapes)
+        if (!shape->isTrigger())
+        {
+            solid = shape;
+            ++solids;
+        }
+    m_Body->setUserIndex3(solids == 1 ? int(solid->getGroup()) : -1);
 }
 
 void KitActor::updateContinuousCollision()

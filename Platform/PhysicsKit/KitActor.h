@@ -128,6 +128,10 @@ public:
     void updateContinuousCollision();
     void shapeGeometryChanged(KitShape& shape);
     void shapeTriggerStateChanged(KitShape& shape);
+    // The group of the actor's one shape that is no trigger (-1: none, or more) kept on its
+    // object, which decides the broadphase's pairs without the shapes' memory. Called whenever
+    // the shapes, their trigger states or their groups change.
+    void keepFilterGroup();
     // A Bullet world transform for a pose of the actor's frame.
     btTransform bodyTransformFor(const Pose& actorPose) const;
 

@@ -35,6 +35,8 @@ namespace kit
 {
 namespace
 {
+// A collision object's user index: an actor's body, a trigger shape's own object, a cloth.
+constexpr int kActorObject = 0;
 constexpr int kTriggerObject = 1;
 // A cloth's soft body; its user pointer is the KitCloth.
 constexpr int kClothObject = 2;
@@ -1433,7 +1435,11 @@ bool KitScene::objectsMayCollide(const btCollisionObject& a, const btCollisionOb
     else if (!simulated(actorA) && !simulated(actorB))
         return false;
     // Some pair of their shapes must be allowed to touch. The broadphase asks again for every
-    // pair of moving boxes that meet, each step: nothing is allocated for it.
+    // pair of moving boxes that meet, each step: nothing is allocated for it, and two actors of
+    // one solid shape each are decided by the groups their objects keep.
+    if (m_IgnoredPairs.empty() && a.getUserIndex() == kActorObject && b.getUserIndex() == kActorObject && a.getUserIndex3() >= 0 &&
+        b.getUserIndex3() >= 0)
+        return getGroupCollisionFlag(unsigned(a.getUserIndex3()), unsigned(b.getUserIndex3()));
     const auto anyShape = [](const btCollisionObject& object, const KitActor* actor, const auto& test) {
         if (object.getUserIndex() == kTriggerObject)
             return test(static_cast<const KitShape*>(object.getUserPointer()));

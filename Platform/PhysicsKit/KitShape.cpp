@@ -156,6 +156,7 @@ void KitShape::setGroup(unsigned group)
     if (group > 31 || group == m_Desc.group)
         return;
     m_Desc.group = group;
+    m_Actor.keepFilterGroup();
     m_Actor.refreshFiltering();
 }
 

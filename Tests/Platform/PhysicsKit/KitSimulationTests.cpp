@@ -194,8 +194,12 @@ TEST_F(KitTest, IgnoredGroupsPassThroughEachOther)
     EXPECT_FALSE(scene->getGroupCollisionFlag(9, 8));
     KitActor* falling = DynamicSphere(Vec3{0.0f, 1.0f, 0.0f}, 0.3f, 8);
     KitActor* resting = DynamicSphere(Vec3{2.0f, 1.0f, 0.0f}, 0.3f, 7);
+    // A shape moved into the ignored group after it was made falls through as well.
+    KitActor* moved = DynamicSphere(Vec3{-2.0f, 1.0f, 0.0f}, 0.3f, 7);
+    moved->getShapes()[0]->setGroup(8);
     Step(0.02f, 100);
     EXPECT_LT(falling->getGlobalPose().position.y, -1.0f);
+    EXPECT_LT(moved->getGlobalPose().position.y, -1.0f);
     EXPECT_NEAR(resting->getGlobalPose().position.y, 0.3f, 0.02f);
 }
 
