@@ -1,9 +1,13 @@
 using KorvaEngine;
 
 // Closes its panel (and companions) a delay after the device back key (Escape) went down while
-// the panel is shown and no panel animates.
+// the panel is shown and no panel animates. A popup whose way out does more than close (a "not
+// today" that is remembered, a close button shown only after a while) names that button: the
+// back key then clicks it while it is shown, as a tap would, and does nothing while it is hidden.
 public class BackKeyCloser : PanelCloser
 {
+    public GameObject button;
+
     void Awake()
     {
         panel = GetComponent<PanelBase>();
@@ -13,10 +17,14 @@ public class BackKeyCloser : PanelCloser
 
     void Update()
     {
-        if (panel != null && !PanelManager.IsBlocking() && TouchInput.IsBackKeyDown() && panel.IsShown())
+        if (panel != null && !PanelManager.IsBlocking() && TouchInput.IsBackKeyDown() && panel.IsShown() &&
+            (button == null || button.activeInHierarchy))
         {
             Debug.Log("popups: " + panel.name + " closes on the back key");
-            Trigger();
+            if (button != null)
+                button.SendMessage("OnClick", SendMessageOptions.DontRequireReceiver);
+            else
+                Trigger();
         }
         CloseWhenDue();
     }

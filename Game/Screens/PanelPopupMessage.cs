@@ -158,6 +158,37 @@ public class PanelPopupMessage : PanelBase
         }
     }
 
+    // The back key takes the shown cancel button; a message whose one button only closes it (no
+    // answer waits on it) closes as by that button. A message whose answer the game waits for (a
+    // retry, a restart, a confirmation) is left to its buttons.
+    public override void OnUpdate()
+    {
+        if (PanelManager.IsBlocking() || !TouchInput.IsBackKeyDown() || !IsShown() || IsClosing())
+            return;
+        GameObject way = BackKeyButton();
+        if (way == null)
+            return;
+        Debug.Log("popups: " + name + " closes on the back key");
+        OnClickButton(way);
+    }
+
+    GameObject BackKeyButton()
+    {
+        GameObject[] buttons = Buttons();
+        GameObject lone = null;
+        int shown = 0;
+        for (int i = 0; i < buttons.Length; ++i)
+        {
+            if (buttons[i] == null || !buttons[i].activeSelf)
+                continue;
+            if (sRoles[i] == Role.Cancel)
+                return buttons[i];
+            lone = buttons[i];
+            ++shown;
+        }
+        return shown == 1 && sRoles[Array.IndexOf(buttons, lone)] == Role.Confirm && OnConfirm == null ? lone : null;
+    }
+
     public static string LocalTimeText(int unixSeconds)
     {
         DateTime utc = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc).AddSeconds(unixSeconds);

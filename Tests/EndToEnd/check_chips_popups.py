@@ -8,7 +8,7 @@ invitation popups (each with a chance of one half): the invitation notice or the
 popup. A tap where the notice's invite button is opens the select-friends popup from the notice
 (on the other draw the popup is open already and the tap falls on its empty list), which is then
 drawn (its buttons' blue faces and its frame, read back with Pillow). With no friend list asked
-for, the list is empty and its invite button sends nothing.
+for, the list is empty and its invite button sends nothing; the back key closes the popup.
 
 Touch places are the layout of Content/Game/Screens/make_chips.py, scaled by 0.75 as
 Content/Game/Start/make_chips_popups.py holds it, on the 320 x 480 touch screen."""
@@ -50,6 +50,7 @@ NOTICE_INVITE = (70, -50)
 SELECT_INVITE = (80, 185)
 # Beside the buttons' captions, inside their faces.
 INVITE_FACE = (118, 185)
+SELECT_BACK = "popups: PanelPopupSelectFriends closes on the back key"
 ALL_FACE = (-113, 185)
 
 
@@ -92,8 +93,10 @@ def main():
                 run.start(tables=["tables/address_table.txt"], table_version=7, accounts=accounts, services=SERVICES,
                           web_scenario={"9": [{"reply": {login_key: OTHER}}, {}]})
                 shot = os.path.join(work, "select-friends.png")
+                # The back key, once the invite has sent nothing, closes the popup.
                 script = ("1 wait phase LobbyPhase entered\n" + tap(40, NOTICE_INVITE) +
-                          "100 screenshot %s\n" % shot + tap(110, SELECT_INVITE) + "160 quit\n")
+                          "100 screenshot %s\n" % shot + tap(110, SELECT_INVITE) +
+                          "140 key Escape\n140 wait %s\n170 quit\n" % SELECT_BACK)
                 status, output = run.play(script, frames=20000)
                 if status != 0:
                     fail("the player ended with status %d" % status, output)
@@ -109,6 +112,8 @@ def main():
                 except Failure:
                     shutil.copy(shot, os.path.abspath("select-friends-actual.png"))
                     raise
+                if output.splitlines().count(SELECT_BACK) != 1:
+                    fail("the back key closes the select-friends popup once", output)
                 log = os.path.join(run.copy, "plugin-calls.log")
                 calls = open(log).read().splitlines() if os.path.exists(log) else []
                 if [call for call in calls if call.startswith("iosAppRequest(")]:

@@ -10,7 +10,8 @@ hangs or a link that dies without a word. The peer tells the player to allow it 
 Checked: the player does not wait for ever on the match: its connection times out (the server's
 silence), the keeper tries to reconnect, whose join to the silent server times out as well, then
 gives up within its limit and the game takes the connection-lost path ("connection to the game
-server lost"), each step a log line. The server then resumes; the popup's answer (a tap) logs
+server lost"), each step a log line. The server then resumes; the back key leaves the popup
+waiting for its answer, and its answer (a tap) logs
 the player out to the title, which logs in again (3001) and enters the lobby. Every wait, the
 script's and this driver's, has its time-out."""
 import os
@@ -41,8 +42,9 @@ def silent_script(strokes):
     frame = int(lines[-1].split()[0])
     # The connection-lost popup answered by a tap on its OK button (the message popup's lone
     # button, (0, -90) in Content/Game/Screens/make_content.py's layout): the player is logged out
-    # to the title, which logs in again and enters the lobby.
-    lines += ["%d wait %s" % (frame + 1, STEPS[-1]), "%d 0 began 160 330" % (frame + 60),
+    # to the title, which logs in again and enters the lobby. The back key before it does nothing:
+    # the popup waits for its answer.
+    lines += ["%d wait %s" % (frame + 1, STEPS[-1]), "%d key Escape" % (frame + 40), "%d 0 began 160 330" % (frame + 60),
               "%d 0 ended 160 330" % (frame + 61), "%d wait phase LobbyPhase entered (2)" % (frame + 62),
               "%d quit" % (frame + 90)]
     return "\n".join(lines) + "\n"
@@ -88,6 +90,8 @@ def main():
         position = found + 1
     if any(re.match(r"Game session: roll player %d " % OPPONENT, line) for line in after):
         fail("a roll of the opponent arrived from the stopped server", output)
+    if "popups: PanelPopupMessage closes on the back key" in output:
+        fail("the back key closed the connection-lost popup, which waits for its answer", output)
     for line in ("title screen: step 0 OpenTitle", "phase LobbyPhase entered (2)"):
         if not any(l.startswith(line) for l in after):
             fail("after the connection-lost popup's answer, no %r" % line, output)

@@ -16,7 +16,7 @@ records each entry point with its arguments:
         stand-in receives the purchase event; the player goes to the background, where the push manager schedules its
         reminders with the notification stand-in (one a day, three days ... on), and on its return
         they are all cancelled.
-  run 3 (the same account): the hot deal closed, the lobby's stage button opens the stage-select
+  run 3 (the same account): the hot deal closed by the back key, the lobby's stage button opens the stage-select
         screen, whose centred slot offers its video (the stand-in has campaigns); its video
         button shows the stand-in's video, and once it reports the video watched the stage is
         entered at once, without the entry popup's fee: the stage request (3003) carries the free
@@ -52,9 +52,8 @@ reelImpactPlugin = result showImpact yes
 reelImpactPlugin = answer showImpact 2 onVideoCompleted stage;false
 reelImpactPlugin = answer showImpact 1 onImpactClose
 """
-# The hot deal popup's close and the centred stage slot's video button, shown while a video can
-# be shown (make_services.py, make_stage_select.py: layout places around the screen's centre).
-CLOSE_DEAL = (105, 95)
+# The centred stage slot's video button, shown while a video can be shown (make_stage_select.py:
+# a layout place around the screen's centre).
 VIDEO = (45, -121)
 TRANSACTION = '{"productIdentifier":"com.korva.weekend","transactionIdentifier":"T-110","base64EncodedReceipt":"UkVDRUlQVC0xMTA="}'
 SERVICES = """pluginCallLog = plugin-calls.log
@@ -142,7 +141,9 @@ def main():
                          game_scenario={"accounts": {login: {"userId": stage_game.USER, "name": login}}}) as run:
             # The hot deal's popup closed, then "Stage", the centred slot's video; the stage played
             # through (the stage runs' plan) to its result, after which the result's hot deal shows.
-            script = ("1 wait hot deals: deal 1 offers\n" + tap(20, CLOSE_DEAL) + tap(50, (0, 30)) +
+            # The deal closed by the back key (its close button's tap is the result screens run's).
+            script = ("1 wait hot deals: deal 1 offers\n20 key Escape\n20 wait popups: PanelHotDealPopup closes on the back key\n" +
+                      tap(50, (0, 30)) +
                       "52 wait stage select: open\n" + tap(80, VIDEO) +
                       "82 wait stage select: the video of stage 3 was watched, free entry\n")
             played = stage_game.stage_script(stage_game.PLAN).splitlines()

@@ -9,7 +9,8 @@ new player up; the later runs start from its device.
         button; then from the lobby's home screen each screen of the area is opened by its opener,
         shot and compared with its golden PNG (Golden/tour-*.png), then closed by its close
         button or the back key, back to the screen it was opened from (the home screen's shot
-        against its golden after each). The social-link reward is tapped by two fingers at once:
+        against its golden after each); the tutorial, opened again, ignores the back key while its
+        close button is hidden and closes on it once the button shows. The social-link reward is tapped by two fingers at once:
         it opens once and one close takes it away. The game server names three friends at login
         (4033); on the friend screen the first one's answer and yes send 3027, answered by 4037
         (F1 asked: its row goes), 4039 (F2 installed: its row's mark) and 4035 (F3 has come in):
@@ -19,7 +20,8 @@ new player up; the later runs start from its device.
         the reply links the account (its claim button and friends list), and the status bar
         draws the name, which holds colour codes, with the codes as text (no red). Linked, the
         friend screen's tab opens the invite-friends popup.
-  run 3: from the match screen the own profile's settings link the account; the web API's
+  run 3: the title's notice closed by the back key on the way in; from the match screen the own
+        profile's settings link the account; the web API's
         reply to request 10 names another login id, the player is logged out and signs in again
         through the title, and the lobby opens its home screen, not the match screen it was left on.
 
@@ -145,6 +147,8 @@ def serve_notice(run, setup):
 # scaling, make_rankings.py and make_title.py).
 LINK_REWARD_VIEW, LINK_REWARD_CLOSE = (-133, -20), (135, 95)
 TUTORIAL, TUTORIAL_CLOSE = (110, 150), (0, -190)
+TUTORIAL_BACK = "popups: Tutorial Screen closes on the back key"
+NOTICE_BACK = "popups: Notice Panel closes on the back key"
 INVITE_A_FRIEND, FRIEND_SCREEN_BACK = (0, -20), (-110, -222)
 FRIEND_TAB, SEARCH, GIFTS = (-87, 150), (30, 150), (88, 150)
 FIRST_FRIEND_ANSWER, MESSAGE_YES = (75, 120), (75, -90)
@@ -204,6 +208,12 @@ def tour_script(tour):
     visit("PanelTutorial", TUTORIAL, "popups: Tutorial Screen opened by TutorialButton", "tutorial", None, None)
     tour.tap(*TUTORIAL_CLOSE, gap=320)
     tour.shot("home-after-tutorial")
+    # Again, left by the back key: nothing while the close button is hidden, then as by its tap.
+    tour.tap(*TUTORIAL, wait="popups: Tutorial Screen opened by TutorialButton")
+    tour.key(60)
+    tour.key(260)
+    tour.lines.append("%d wait %s\n" % (tour.frame, TUTORIAL_BACK))
+    tour.shot("home-after-tutorial-back")
     visit("PanelFriendInvitations", INVITE_A_FRIEND, "invitation: rows", "friends-before", None, None, gap=90)
     tour.tap(*FIRST_FRIEND_ANSWER)
     tour.tap(*MESSAGE_YES, wait="invitation: F3 has come in")
@@ -352,15 +362,20 @@ def check_runs():
         # ---- the logout from the settings ----
         with again("r3") as run:
             tables = serve_table_set(run, table_set)
+            serve_notice(run, setup)
             with open(setup, encoding="utf-8") as f:
                 login_key = [line.split("=", 1)[1].split(",")[0].strip() for line in f
                              if line.startswith("webApiKeys")][0]
             run.start(tables=tables, table_version=version, accounts=accounts, services=SERVICES,
                       web_scenario={"10": [{"reply": {login_key: "K000050"}}]})
-            script = ("1 wait phase LobbyPhase entered\n" + tap(30, *RANDOM_MATCH) + "31 wait lobby: screen 1\n" +
-                      tap(40, *PLAYER) + tap(90, *PROFILE_SETTINGS) + tap(140, *SETTINGS_LINK) +
-                      "141 wait phase LobbyPhase entered (2)\n150 quit\n")
+            # The title's notice closed by the back key on the way in.
+            script = ("1 wait title screen: step 14 ShowNotices\n40 key Escape\n41 wait phase LobbyPhase entered\n" +
+                      tap(60, *RANDOM_MATCH) + "61 wait lobby: screen 1\n" +
+                      tap(70, *PLAYER) + tap(120, *PROFILE_SETTINGS) + tap(170, *SETTINGS_LINK) +
+                      "171 wait phase LobbyPhase entered (2)\n180 quit\n")
             output = play(run, script)
+        if output.splitlines().count(NOTICE_BACK) != 1:
+            fail("the back key closes the title's notice once", output)
         lobby = [line for line in output.splitlines() if line.startswith(("phase LobbyPhase entered", "lobby: screen",
                                                                           "phase TitlePhase entered"))]
         if lobby[-2:] != ["phase LobbyPhase entered (2)", "lobby: screen 0"] or "lobby: screen 1" not in lobby:

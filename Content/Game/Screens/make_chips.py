@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
+from make_content import back_closes, button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
 
 
 def checked_button(name, x, y, caption, w=120, h=40, path=None):
@@ -169,15 +169,17 @@ def select_friends():
 
 
 def invite_notice():
-    """The invitation campaign's notice: invite (the daily invitation popup) or not today."""
+    """The invitation campaign's notice: invite (the daily invitation popup) or not today, which the
+    device's back key takes too."""
     name = "PanelPopupInviteNotice"
-    return obj(name, [transform(), script("UIPanel"), script("PanelPopupInviteNotice", {
+    return back_closes(obj(name, [transform(), script("UIPanel"), script("PanelPopupInviteNotice", {
         "rewardsBody": ref(name, "RewardsBody"), "alternativeBody": ref(name, "AlternativeBody"),
         "inviteButton": ref(name, "InviteButton"), "notTodayButton": ref(name, "NotTodayButton")})],
         [sprite("Frame", 0, 0, 280, 200),
          obj("RewardsBody", [transform(0, 40)], [label("Text", 0, 0, "Invite friends for chips", size=16)]),
          obj("AlternativeBody", [transform(0, 40)], [label("Text", 0, 0, "Invite your friends", size=16)]),
-         button("NotTodayButton", -70, -50, "Not today", w=120, h=36), button("InviteButton", 70, -50, "Invite", w=120, h=36)])
+         button("NotTodayButton", -70, -50, "Not today", w=120, h=36), button("InviteButton", 70, -50, "Invite", w=120, h=36)]),
+        button=ref(name, "NotTodayButton"))
 
 
 def share_block(name, y):
@@ -244,11 +246,11 @@ def reward_share(name):
                    "onePlaceLabel": ref(name, "OneReward/PlaceLabel", "UILabel"), "oneGroup": one_fields,
                    "twoRewardLayout": ref(name, "TwoRewards"), "twoPlaceLabel": ref(name, "TwoRewards/PlaceLabel", "UILabel"),
                    "firstGroup": first_fields, "secondGroup": second_fields})
-    return obj(name, [transform(), script("UIPanel"), script("PanelRewardSharePopup", fields)],
+    return back_closes(obj(name, [transform(), script("UIPanel"), script("PanelRewardSharePopup", fields)],
                [sprite("Frame", 0, 0, 316, 340), label("Title", 0, 140, "Season reward", size=18),
                 obj("OneReward", [transform(0, 30)], [label("PlaceLabel", 0, 50, size=16), one], active=False),
                 obj("TwoRewards", [transform(0, 30)], [label("PlaceLabel", 0, 60, size=16), first, second], active=False),
-                button("CloseButton", 130, 140, "X", w=36, h=36), block])
+                button("CloseButton", 130, 140, "X", w=36, h=36), block]))
 
 
 def season_share(name):
@@ -269,12 +271,12 @@ def season_share(name):
                    "rewardTitle": ref(name, "RewardTitle"), "noRewardRoot": ref(name, "NoReward"),
                    "firstView": views[0][1], "secondView": views[1][1], "thirdView": views[2][1],
                    "closeButton": ref(name, "CloseButton")})
-    return obj(name, [transform(), script("UIPanel"), script("PanelSeasonRewardSharePopup", fields)],
+    return back_closes(obj(name, [transform(), script("UIPanel"), script("PanelSeasonRewardSharePopup", fields)],
                [sprite("Frame", 0, 0, 316, 340), sprite("RankIcon", 0, 100, 48, 48, "frame", depth=3),
                 obj("RewardTitle", [transform(0, 50)], [label("Text", 0, 0, "Your rewards", size=16)], active=False),
                 obj("Rewards", [transform(0, 0)], [v for v, _ in views], active=False),
                 obj("NoReward", [transform(0, 0)], [label("Text", 0, 0, "No reward this season", size=16)], active=False),
-                button("CloseButton", 130, 140, "X", w=36, h=36), block])
+                button("CloseButton", 130, 140, "X", w=36, h=36), block]))
 
 
 def cash_package():

@@ -318,6 +318,13 @@ def lobby_status():
                 button("PlayerButton", 0, 10, "Me", w=100), wait, badge])
 
 
+def back_closes(made, button=None):
+    """The popup closes by the device's back key too, as by its close button; or, when its way
+    out does more than close, the back key clicks that button (a path under the panel)."""
+    made["components"].append(script("BackKeyCloser", {"button": button} if button else None))
+    return made
+
+
 def mission_popup():
     name = "PanelPopupMissionProgress"
     kinds = ["Gold", "Chips", "Tickets", "Items"]
@@ -338,12 +345,12 @@ def mission_popup():
     reward = obj("Reward", [transform(0, -40), script("PanelPopupMissionProgressReward", {
         "kindIcons": [ref(name, "Reward/Kind%d" % k) for k in range(4)],
         "amountLabels": [ref(name, "Reward/Kind%d/Amount" % k, "UILabel") for k in range(4)]})], icons("Kind", True))
-    return obj(name, [transform(), script("UIPanel"), script("PanelPopupMissionProgress", {
+    return back_closes(obj(name, [transform(), script("UIPanel"), script("PanelPopupMissionProgress", {
         "markerParent": ref(name, "Markers"), "fillBar": ref(name, "FillBar", "UIFilledSprite"), "markerPrefab": ref(name, "Marker"),
         "trackStart": ref(name, "TrackStart", "Transform"), "trackEnd": ref(name, "TrackEnd", "Transform"),
         "currentReward": ref(name, "Reward", "PanelPopupMissionProgressReward"), "closeButton": ref(name, "CloseButton")})],
         [sprite("Frame", 0, 0, 300, 240), fill, obj("Markers", [transform(0, 70)]), obj("TrackStart", [transform(-120, 0)]),
-         obj("TrackEnd", [transform(120, 0)]), marker, reward, button("CloseButton", 0, -95, "OK")])
+         obj("TrackEnd", [transform(120, 0)]), marker, reward, button("CloseButton", 0, -95, "OK")]))
 
 
 def player_profile_popup():
@@ -353,7 +360,7 @@ def player_profile_popup():
     bar = gauge("ExperienceGauge", 0, 55, 200, 10, (0.3, 0.8, 0.3, 1))
     close = button("CloseButton", -70, -135, "OK", h=36)
     close["components"].append(script("ClickCloser"))
-    return obj(name, [transform(), script("UIPanel"), script("PanelPlayerProfilePopup", {
+    return back_closes(obj(name, [transform(), script("UIPanel"), script("PanelPlayerProfilePopup", {
         "picture": ref(name, "Picture", "UITexture"), "levelLabel": ref(name, "LevelLabel", "UILabel"),
         "experienceGauge": ref(name, "ExperienceGauge", "UIFilledSprite"), "nameLabel": ref(name, "NameLabel", "UILabel"),
         "gradeWidget": ref(name, "Grade", "UISprite"), "addFriendButton": ref(name, "AddFriendButton"),
@@ -373,7 +380,7 @@ def player_profile_popup():
          obj("ItemGrid", [transform(-20, -98), script("UIGrid", {"cellWidth": 32, "cellHeight": 32})], [
              obj("ItemIcon", [transform(), script("ItemIconSlot", {"itemPicture": ref(name, "ItemGrid/ItemIcon/Picture", "UITexture")})],
                  [obj("Picture", [transform(0, 0, 28, 28), script("UITexture", {"mPivot": CENTRE})])], active=False)]),
-         button("AddFriendButton", 80, -135, "Add friend", w=110, h=36), close])
+         button("AddFriendButton", 80, -135, "Add friend", w=110, h=36), close]))
 
 
 def level_info_popup():
@@ -486,7 +493,7 @@ def level_up_popups(root="LevelUpPopups"):
 
     close = button("CloseButton", 0, -125, "OK", w=100, h=30)
     close["components"].append(script("ClickCloser"))
-    popup = obj(name, [transform(), script("UIPanel"), script("PanelPopupLevelUp", {
+    popup = back_closes(obj(name, [transform(), script("UIPanel"), script("PanelPopupLevelUp", {
         "levelLabel": ref(at, "LevelLabel", "UILabel"), "reward": ref(at, "Reward", "LevelRewardView"),
         "inviteButton": ref(at, "InviteButton"), "postButton": ref(at, "PostButton"),
         "inviteRewardBox": ref(at, "InviteReward"), "inviteRewardKinds": [ref(at, "InviteReward/Kind%d" % k) for k in range(3)],
@@ -496,17 +503,17 @@ def level_up_popups(root="LevelUpPopups"):
         "newBallOfferPopup": ref(root, "PanelNewBallOffer", "PanelNewBallOffer")})],
         [sprite("Frame", 0, 0, 300, 300), label("Title", 0, 120, "Level up!"), label("LevelLabel", 0, 85), reward_view(at, "Reward"),
          button("InviteButton", -70, -20, "Invite", w=110, h=36), button("PostButton", 70, -20, "Post", w=110, h=36),
-         reward_box("InviteReward", -55), reward_box("PostReward", -85), close], active=False)
+         reward_box("InviteReward", -55), reward_box("PostReward", -85), close], active=False))
 
     offer_at = root + "/PanelNewBallOffer"
     slot = obj("Slot", [transform(), script("PanelShopBallSlot", {"nameLabel": ref(offer_at, "Grid/Slot/NameLabel", "UILabel")})],
                [label("NameLabel", 0, 0, codes=False)], active=False)
     offer_close = button("CloseButton", 0, -100, "OK", w=100, h=30)
     offer_close["components"].append(script("ClickCloser"))
-    offer = obj("PanelNewBallOffer", [transform(), script("UIPanel"), script("PanelNewBallOffer", {
+    offer = back_closes(obj("PanelNewBallOffer", [transform(), script("UIPanel"), script("PanelNewBallOffer", {
         "slotTemplate": ref(offer_at, "Grid/Slot"), "grid": ref(offer_at, "Grid", "UIGrid")})],
         [sprite("Frame", 0, 0, 280, 240), label("Title", 0, 90, "New balls for you"),
-         obj("Grid", [transform(0, 40), script("UIGrid", {"cellHeight": 30, "cellWidth": 200})], [slot]), offer_close], active=False)
+         obj("Grid", [transform(0, 40), script("UIGrid", {"cellHeight": 30, "cellWidth": 200})], [slot]), offer_close], active=False))
     return obj(root, [transform()], [popup, offer])
 
 

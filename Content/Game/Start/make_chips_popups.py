@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the chips popups of the game's start scene (Prefabs/Chips Popups.prefab, placed under
 its centre anchor): the free-chips screen, the chips-needed popup, the invitation notice and the
-select-friends popup (the popup controller's two daily popups, which the lobby opens), the
+select-friends popup (the popup controller's two daily popups, which the lobby opens; the notice's
+"not today" and the popup's close button take the back key), the
 grade-up popup (the controller's, which the lobby opens when the grade grows), the balances bar
 that the free-chips screen opens with, the chips package
 (the controller's offer, which the lobby's offer routine opens), a ranking history's share popup
@@ -56,6 +57,10 @@ def popups():
             # A gift not ready yet offers to buy the timer's restart.
             made["components"][2]["fields"]["notReadyPanel"] = kit.ref("PanelPopupTimerPurchase", None, "PanelPopupTimerPurchase")
             make_social.closable(made, 135, -292, companions=[kit.ref("PanelCurrencyBar", None, "PanelCurrencyBar")])
+        if name == "PanelPopupSelectFriends":
+            # Opened by itself in the lobby, its invite sending nothing while no friend is picked:
+            # its corner and the back key let the player past it without inviting.
+            make_social.closable(made, 135, 255)
         if name == "PanelPopupItemShare":
             # Opened by itself after a game: a player who does not share leaves it by its corner.
             make_social.closable(made, 135, 147)

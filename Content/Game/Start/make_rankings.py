@@ -45,12 +45,6 @@ def panel(name, fields, children):
     return obj(name, [transform(), script("UIPanel"), script(name, fields)], children, active=False)
 
 
-def back_closes(made):
-    """The popup closes by the device's back key too, as by its close button."""
-    made["components"].append(script("BackKeyCloser"))
-    return made
-
-
 def checkbox(name, x, y, caption, w=70, h=30):
     made = button(name, x, y, caption, w=w, h=h)
     made["components"].append(script("UICheckbox"))
@@ -97,7 +91,7 @@ def profile():
     history_row = obj("RowPrefab", [transform(), script("MatchHistoryRow", {
         "leftCell": ref(row_at, "Left", "MatchHistoryPlayerCell"), "rightCell": ref(row_at, "Right", "MatchHistoryPlayerCell")})],
         [cell("Left", -100), label("Versus", 0, 0, "vs", size=14, depth=3), cell("Right", 60)], active=False)
-    return back_closes(panel(at, {
+    return kit.back_closes(panel(at, {
         "picture": ref(at, "Picture", "UITexture"), "levelLabel": ref(at, "LevelLabel", "UILabel"),
         "experienceBar": ref(at, "ExperienceBar", "UIFilledSprite"), "nameLabel": ref(at, "NameLabel", "UILabel"),
         "gradeTexture": ref(at, "Grade", "UITexture"), "gradeIcon": ref(at, "GradeIcon", "UISprite"),
@@ -163,7 +157,7 @@ def settings():
                             checkbox(name + "Off", 100, y, "Off")]
     option_children.append(button("LanguageButton", 0, 0, "Language", w=160, h=34))
     info = at + "/Info/"
-    return back_closes(panel(at, {}, [
+    return kit.back_closes(panel(at, {}, [
         sprite("Frame", 0, 0, 316, 620), label("Title", 0, 270, "Settings"),
         obj("Account", [transform(0, 200), script("PanelSettingsAccount", {
             "nameLabel": ref(at, "Account/NameLabel", "UILabel"), "linkButton": ref(at, "Account/LinkButton")})],
@@ -198,7 +192,7 @@ def language():
         script("UIDraggablePanel", {"scale": [0, 1, 0], "dragEffect": 2, "showScrollBars": 0})], [
         obj("Grid", [transform(0, 190 - (top + bottom) / 2), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 38})],
             [slot])])
-    return back_closes(panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "List/Grid", "UIGrid"),
+    return kit.back_closes(panel(at, {"slotPrefab": ref(slot_at, ""), "grid": ref(at, "List/Grid", "UIGrid"),
                       "draggablePanel": ref(at, "List", "UIDraggablePanel"),
                       "confirmButton": ref(at, "ConfirmButton"), "closeButton": ref(at, "CloseButton")}, [
         # The frame under the buttons' faces: the panel's one atlas draw call orders them by depth.
@@ -345,7 +339,7 @@ def ball_change():
     made["children"] += [label("Balance0Label", -80, 280, size=16), label("Balance1Label", 40, 280, size=16),
                          closer("CloseButton", 135, 280)]
     made["active"] = False
-    return back_closes(made)
+    return kit.back_closes(made)
 
 
 def roulette():
@@ -371,7 +365,7 @@ def make_ranking_group():
     rank, info, rate = make_ranking.ranking_popup(), make_ranking.player_info_popup(), make_ranking.rate_popup()
     rank["active"] = info["active"] = rate["active"] = False
     for made in (rank, info, rate):
-        back_closes(made)
+        kit.back_closes(made)
     return obj(make_ranking.GROUP, [transform()], [rank, info, rate])
 
 

@@ -50,7 +50,7 @@ def hot_deals():
 
     close = kit.button("CloseButton", 105, 95, "X", w=36, h=30)
     close["components"].append(kit.script("ClickCloser"))
-    popup = kit.obj(POPUP, [kit.transform(), kit.script("UIPanel", {"sortByDepth": 1}), kit.script("PanelHotDealPopup", {
+    popup = kit.back_closes(kit.obj(POPUP, [kit.transform(), kit.script("UIPanel", {"sortByDepth": 1}), kit.script("PanelHotDealPopup", {
         "nameLabel": r("NameLabel", "UILabel"), "descriptionLabel": r("DescriptionLabel", "UILabel"),
         "image": r("Image", "UITexture"), "timerLabel": r("TimerLabel", "UILabel"), "limitedBadge": r("LimitedBadge"),
         "firstValueLabel": r("FirstValueLabel", "UILabel"), "secondValueLabel": r("SecondValueLabel", "UILabel"),
@@ -62,7 +62,7 @@ def hot_deals():
         kit.label("TimerLabel", 0, -40, size=14),
         kit.obj("LimitedBadge", [kit.transform(-90, 95)], [kit.sprite("Back", 0, 0, 56, 18, "white", (0.9, 0.2, 0.2, 1), depth=4),
                                                            kit.label("Text", 0, 0, "Limited", size=12, depth=5)], active=False),
-        kit.button("BuyButton", 0, -80, "Buy", w=110, h=36), close], active=False)
+        kit.button("BuyButton", 0, -80, "Buy", w=110, h=36), close], active=False))
     return kit.obj(DEALS, [kit.transform(), kit.script("HotDealManager", {
         "popup": {"object": at, "component": "PanelHotDealPopup"}})], [popup])
 

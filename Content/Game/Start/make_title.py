@@ -131,7 +131,8 @@ def tutorial_screen():
         label("Touch Hint", 0, 170, "Swipe up to throw", depth=3),
         label("Mouse Hint", 0, 170, "Drag up to throw", depth=3),
         close], active=False)
-    return root
+    # The back key takes the OK button once the demonstration shows it.
+    return kit.back_closes(root, ref("Close"))
 
 
 def card(name, x, panel):

@@ -2,7 +2,7 @@
 """Writes the panels the title phase opens on its way to the lobby (Prefabs/Title Panels.prefab,
 placed under the start scene's centre anchor): the notice with its downloaded picture and its OK
 button, the login reward notice with its text, and the first play's welcome; a tap on each closes
-it. Laid out for the 320 x 480 screen with the start content's atlas and font, their texts from
+it, as the device's back key does. Laid out for the 320 x 480 screen with the start content's atlas and font, their texts from
 the language files. Run it after changing the layout.
 
 Usage: make_title_panels.py <Content/Game/Start>"""
@@ -19,9 +19,9 @@ TAP_HINT = (0.8, 0.85, 1, 1)
 
 
 def tap_panel(name, script_name, fields, children, extra=()):
-    """A panel over the title that a tap anywhere on its frame closes."""
+    """A panel over the title that a tap anywhere on its frame closes, and the device's back key."""
     return obj(name, [transform(), script("UIPanel", {"sortByDepth": 1}), script(script_name, fields),
-                      {"class": "BoxCollider", "fields": {"m_Size": [280, 400, 1]}}] + list(extra),
+                      {"class": "BoxCollider", "fields": {"m_Size": [280, 400, 1]}}, script("BackKeyCloser")] + list(extra),
                [sprite("Shade", 0, 0, 320, 480, "white", screens.DIM, depth=0)] + children, active=False)
 
 

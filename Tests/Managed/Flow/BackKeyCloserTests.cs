@@ -32,6 +32,32 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0f, closer.dueTime);
         }
 
+        // A closer naming its panel's way out clicks it while it is shown, and leaves the closing to it.
+        [Test]
+        public void TheBackKeyClicksTheNamedButtonOnlyWhileItIsShown()
+        {
+            LoggingPanel panel = Panel("named", null, false);
+            var button = new GameObject("Not today");
+            button.transform.parent = panel.transform;
+            int clicks = 0;
+            UIEventListener.Get(button).onClick = clicked => ++clicks;
+            BackKeyCloser closer = panel.gameObject.AddComponent<BackKeyCloser>();
+            closer.button = button;
+            panel.Open();
+            foreach (bool shown in new[] { false, true })
+            {
+                button.SetActive(shown);
+                RunFrame(FrameSeconds);
+                Assert.IsTrue(GraphicsHost.SetKey(KeyCode.Escape, true));
+                RunFrame(FrameSeconds);
+                Assert.IsTrue(GraphicsHost.SetKey(KeyCode.Escape, false));
+                RunFrame(FrameSeconds);
+                RunFrame(FrameSeconds);
+                Assert.AreEqual(shown ? 1 : 0, clicks, shown ? "the shown button clicked once" : "a hidden button not clicked");
+                Assert.IsTrue(panel.gameObject.activeSelf, "the button's own click decides the closing");
+            }
+        }
+
         [Test]
         public void TheBackKeyLeavesAHiddenPanel()
         {

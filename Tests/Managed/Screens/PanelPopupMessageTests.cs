@@ -145,6 +145,46 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(expected[i].Trim(), PanelPopupMessage.LocalTimeText(times[i]), "t = " + times[i]);
         }
 
+        void PressBackKey()
+        {
+            Assert.IsTrue(GraphicsHost.SetKey(KeyCode.Escape, true));
+            RunFrames(1);
+            Assert.IsTrue(GraphicsHost.SetKey(KeyCode.Escape, false));
+            RunFrames(2);
+        }
+
+        // The back key takes a shown cancel button; a lone OK only when no answer waits on it.
+        [Test]
+        public void TheBackKeyTakesTheCancelButtonOrALoneOkWithoutAnAnswer()
+        {
+            // Layout name -> the calls the back key makes ("" for none), null when it leaves the popup open.
+            var expected = new System.Collections.Generic.Dictionary<string, string> {
+                { "connection", null }, { "title", null }, { "message", null }, { "period", null }, { "server", null },
+                { "confirm", "cancel" }, { "code", null }, { "question", "" }, { "two texts", null } };
+            foreach (Layout layout in sLayouts)
+            {
+                calls.Clear();
+                PanelPopupMessage popup = Shown(layout);
+                PressBackKey();
+                string want = expected[layout.name];
+                Assert.AreEqual(want ?? "", Calls(), layout.name);
+                Assert.AreEqual(want == null, popup.gameObject.activeSelf, layout.name + ": left open only when answered by its button");
+                popup.CloseImmediately();
+                RunFrames(2);
+            }
+            foreach (Layout layout in sLayouts)
+            {
+                PanelPopupMessage popup = MessagePopup("PanelPopupMessage no answer " + layout.name);
+                layout.show(popup, null, null);
+                RunFrames(2);
+                PressBackKey();
+                // Without an answer a lone OK closes; two buttons without a cancel (the period notice's link) stay.
+                Assert.AreEqual(layout.name == "period", popup.gameObject.activeSelf, layout.name + " without an answer");
+                popup.CloseImmediately();
+                RunFrames(2);
+            }
+        }
+
         [Test]
         public void AButtonSetOutsideTheTableChangesNoButton()
         {
