@@ -463,6 +463,20 @@ struct ObjectFields : btCollisionObject
 // How many items ahead a walk over objects, pairs or manifolds asks for the memory it will read.
 constexpr int kPrefetchAhead = 16;
 
+// For a walk over the world's objects at index i, which reads each one's flags, user index and
+// proxy (for its id): the objects lie apart, so their lines are asked for two strides ahead and
+// the proxies one stride ahead.
+void PrefetchObjectsAhead(const btCollisionObjectArray& objects, int i)
+{
+    if (i + 2 * kPrefetchAhead < objects.size())
+    {
+        __builtin_prefetch(ObjectFields::BroadphaseHandleOf(objects[i + 2 * kPrefetchAhead]));
+        __builtin_prefetch(ObjectFields::UserIndexOf(objects[i + 2 * kPrefetchAhead]));
+    }
+    if (i + kPrefetchAhead < objects.size())
+        __builtin_prefetch(objects[i + kPrefetchAhead]->getBroadphaseHandle());
+}
+
 int BroadphaseId(const btCollisionObject* object)
 {
     const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
@@ -545,15 +559,7 @@ public:
         m_Order.clear();
         for (int i = 0; i < objects.size(); ++i)
         {
-            // The objects lie apart: the lines read here are asked for two strides ahead, the
-            // proxy (for its id) one stride ahead.
-            if (i + 2 * kPrefetchAhead < objects.size())
-            {
-                __builtin_prefetch(ObjectFields::BroadphaseHandleOf(objects[i + 2 * kPrefetchAhead]));
-                __builtin_prefetch(ObjectFields::UserIndexOf(objects[i + 2 * kPrefetchAhead]));
-            }
-            if (i + kPrefetchAhead < objects.size())
-                __builtin_prefetch(objects[i + kPrefetchAhead]->getBroadphaseHandle());
+            PrefetchObjectsAhead(objects, i);
             btCollisionObject* object = objects[i];
             if (!object->isStaticOrKinematicObject())
                 m_Order.emplace_back(object->getBroadphaseHandle() != nullptr ? object->getBroadphaseHandle()->m_uniqueId : -1, i);
@@ -655,15 +661,7 @@ public:
         btCollisionObjectArray& objects = world->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i)
         {
-            // The objects lie apart: the lines read here are asked for two strides ahead, the
-            // proxy (for its id) one stride ahead.
-            if (i + 2 * kPrefetchAhead < objects.size())
-            {
-                __builtin_prefetch(ObjectFields::BroadphaseHandleOf(objects[i + 2 * kPrefetchAhead]));
-                __builtin_prefetch(ObjectFields::UserIndexOf(objects[i + 2 * kPrefetchAhead]));
-            }
-            if (i + kPrefetchAhead < objects.size())
-                __builtin_prefetch(objects[i + kPrefetchAhead]->getBroadphaseHandle());
+            PrefetchObjectsAhead(objects, i);
             btCollisionObject* object = objects[i];
             if (!object->isStaticOrKinematicObject())
             {

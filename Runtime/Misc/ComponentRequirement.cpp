@@ -328,15 +328,15 @@ bool CanRemoveComponent(Component& component, std::string* error)
     }
     // Another of the same kind still satisfies the dependents; counted only when there are any,
     // as reading the scripts' classes is most of the check.
+    const bool isScript = classID == MonoBehaviour::kClassID;
     int sameKind = 0;
-    for (int i = 0; i < gameObject->GetComponentCount() && !dependents.empty(); ++i)
+    for (int i = 0; !dependents.empty() && i < gameObject->GetComponentCount(); ++i)
     {
         Component& other = gameObject->GetComponentAtIndex(i);
-        const bool isScript = classID == MonoBehaviour::kClassID;
         if (other.GetClassID() == classID && (!isScript || IsScriptOfSameClass(other, component)))
             ++sameKind;
     }
-    if (sameKind < 2 && !dependents.empty())
+    if (!dependents.empty() && sameKind < 2)
     {
         std::string removedName = component.GetClassName();
         if (classID == MonoBehaviour::kClassID)
