@@ -66,7 +66,9 @@ REWARD_OK = (160, 310)
 POPUP_BOX = (15, 90, 305, 390)
 # The reward popup's frame alone: the lobby's screens around it are other screens' to show.
 REWARD_BOX = (32, 97, 288, 343)
-BANNER_BOX = (0, 130, 320, 270)
+# The match result banner alone: the lane behind it is the replay's camera, wherever the replay
+# has it when the banner shows.
+BANNER_BOX = (12, 140, 308, 256)
 CHIPS_REWARD = [True, 0, 1, 1, 0, 250]
 TICKETS_REWARD = [True, 0, 2, 2, 0, 5, 1]
 NEVER = "this line is never logged"
