@@ -9,8 +9,8 @@ file naming T, the plugins'
 CreateManagerObject(typeof(T)) or the kit's Begin<T> and AddChild<T>, in a file that holds no component, one whose components run, or one whose class
 running code calls on, as a static factory that adds its own class). A class runs too when
 a class deriving from it does. The classes that run in none of these ways are exactly those the
-README lists under "What the system does not do" (the backticked names of the paragraph that
-starts "Game component classes"): a class listed there that now runs, or one that runs nowhere
+list of what the system does not do names (the backticked names of docs/limitations.md's section
+"Component classes that run nowhere"): a class listed there that now runs, or one that runs nowhere
 and is not listed, fails the check; so does a button kind of the kit that the start scene's screens
 use (START_SCENE_BUTTONS) when the start scene no longer places it. --list prints the classes
 that run nowhere, by folder."""
@@ -29,7 +29,7 @@ NAMED_ADD = re.compile(r"AddComponent\s*\(\s*(\w+)\s*\)")
 TEXT_CONSTANT = re.compile(r"\bconst\s+string\s+(\w+)\s*=\s*\"(\w+)\"")
 PLACED = re.compile(r'"script"\s*:\s*"(\w+)"')
 CALLED = re.compile(r"\b(\w+)\s*\.")
-README_START = "- Game component classes"
+LIMITS_SECTION = "### Component classes that run nowhere"
 # The kit's button kinds that the start scene's screens place themselves (not only the examples).
 START_SCENE_BUTTONS = {"UIButtonScale", "UIButtonSound", "UIButtonColor", "UIButtonOffset", "UIButtonRotation",
                        "UIImageButton", "UIButtonKeyBinding"}
@@ -107,16 +107,14 @@ def running(root):
         runs |= more
 
 
-def readme_listed(root):
-    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+def limits_listed(root):
+    with open(os.path.join(root, "docs", "limitations.md"), encoding="utf-8") as f:
         lines = f.read().split("\n")
     listed, inside = set(), False
     for line in lines:
-        if line.startswith(README_START):
-            inside = True
-        elif inside and (not line.strip() or (line.startswith("- ") and not line.startswith("  "))):
-            break
-        if inside:
+        if line.startswith("#"):
+            inside = line.strip() == LIMITS_SECTION
+        elif inside:
             listed |= set(re.findall(r"`(\w+)`", line))
     return listed
 
@@ -130,9 +128,9 @@ def main():
             names = sorted(n for n in idle if os.path.relpath(os.path.dirname(classes[n][1]), root) == folder)
             print("%s (%d): %s" % (folder, len(names), " ".join(names)))
         return 0
-    listed = readme_listed(root) & components
-    problems = ["%s runs in no shipped content nor game code and the README does not list it" % n for n in sorted(idle - listed)]
-    problems += ["%s is listed in the README as running nowhere, yet it runs" % n for n in sorted(listed - idle)]
+    listed = limits_listed(root) & components
+    problems = ["%s runs in no shipped content nor game code and docs/limitations.md does not list it" % n for n in sorted(idle - listed)]
+    problems += ["%s is listed in docs/limitations.md as running nowhere, yet it runs" % n for n in sorted(listed - idle)]
     problems += ["%s is placed by no screen of the start scene" % n
                  for n in sorted(START_SCENE_BUTTONS - placed_by_content(root, examples=False))]
     if len(components) < 300 or len(runs) < 200:
@@ -141,7 +139,7 @@ def main():
         print("FAIL: " + problem)
     if problems:
         return 1
-    print("check_component_classes: %d component classes, %d running in the shipped game, %d listed in the README"
+    print("check_component_classes: %d component classes, %d running in the shipped game, %d listed in docs/limitations.md"
           % (len(components), len(runs), len(idle)))
     return 0
 
