@@ -6,6 +6,7 @@
 
 #include "Platform/AudioKit/KitDecoder.h"
 #include "Platform/AudioKit/KitEffects.h"
+#include "Platform/AudioKit/KitLimiter.h"
 #include "Platform/AudioKit/KitOutput.h"
 
 namespace audiokit
@@ -307,6 +308,7 @@ Result System::init(int maxChannels, unsigned, void*)
     m_History.assign(size_t(kHistoryFrames) * m_OutputChannels, 0.0f);
     m_HistoryWrite = 0;
     m_ReverbBus = std::make_unique<ReverbProcessor>(m_SampleRate, m_OutputChannels);
+    m_Limiter = std::make_unique<MasterLimiter>(m_SampleRate, m_OutputChannels);
     m_Clock = 0;
     m_OwedFrames = 0.0;
     m_Records.clear();
@@ -710,6 +712,11 @@ void System::ReleaseSound(Sound* sound)
         }
     m_Sounds.erase(found);
     delete sound;
+}
+
+unsigned System::OutputLatencyFrames() const
+{
+    return m_Limiter != nullptr ? m_Limiter->LatencyFrames() : 0;
 }
 
 uint32_t System::HandleOf(const ChannelState& voice) const
@@ -1323,6 +1330,7 @@ void System::MixBlock()
     }
     if (reverbOn)
         m_ReverbBus->Process(m_ReverbSend.data(), m_Master->m_Buffer.data(), frames);
+    m_Limiter->Process(m_Master->m_Buffer.data(), frames);
 
     for (size_t i = 0; i < samples; ++i)
     {

@@ -18,6 +18,7 @@
 namespace audiokit
 {
 class Decoder;
+class MasterLimiter;
 class OutputSink;
 
 // Reads the frames of one sound for one voice: direct for samples, through a decoder window for
@@ -180,6 +181,8 @@ public:
     std::recursive_mutex& Lock() { return m_Lock; }
     int OutputRate() const { return m_SampleRate; }
     int OutputChannels() const { return m_OutputChannels; }
+    // Frames between the sample clock and what leaves the kit: the master limiter's look-ahead.
+    unsigned OutputLatencyFrames() const;
     RolloffCallback GetRolloffCallback() const { return m_RolloffCallback; }
     void ReleaseSound(Sound* sound);
     void ReleaseGroup(ChannelGroup* group);
@@ -227,6 +230,7 @@ private:
     std::vector<Reverb3D*> m_Reverbs;
     ReverbProperties m_Ambient = ReverbPreset(0);
     std::unique_ptr<ReverbProcessor> m_ReverbBus;
+    std::unique_ptr<MasterLimiter> m_Limiter;  // the last step of every block
     KitFloats m_VoiceBuffer;
     KitFloats m_SourceFrame;
     KitFloats m_ReverbSend;

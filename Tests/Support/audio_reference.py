@@ -22,6 +22,16 @@
       distortion: level (the soft clip x (1 + k) / (1 + k |x|), k = 2 level / (1 - level), on
       the signal before the mix's gain, taken from DRY's peak over the known amplitude A);
       chorus without modulation: dry, tap 1, tap 2, tap 3, delay ms (each tap the signal delayed)
+  bursts OUT --freq F --rate R --parts AMP:SECONDS,...
+      a 16-bit mono sine whose amplitude steps from part to part (the phase runs on); prints
+      "frames N"
+  limit DRY WET --scale S [--ceiling-db D] [--lookahead-ms A] [--release-ms R]
+      a look-ahead peak limiter modelled with numpy over S times DRY's first channel (the gain
+      each frame needs to stay under the ceiling, its least over the look-ahead, an exponential
+      release, a moving mean over the look-ahead, the signal delayed by the look-ahead less one
+      frame), against every channel of WET: "error E" (the largest difference), "peak P" (WET's
+      largest magnitude), "full N" (WET's samples at full scale), "limited F" (the share of
+      frames the model turned down)
   decay WAV --from MS --to MS
       the first channel's level in 20 ms windows from MS to MS after its first sound, and the
       least-squares slope of that level: "slope_db_per_s S" (a reverb's decay time is the time
@@ -215,6 +225,43 @@ def command_decay(args):
     print("slope_db_per_s %.4f" % slope)
 
 
+def command_bursts(args):
+    frames = []
+    for part in args.parts.split(","):
+        amplitude, seconds = (float(v) for v in part.split(":"))
+        for _ in range(int(args.rate * seconds)):
+            frames.append(amplitude * math.sin(2 * math.pi * args.freq * len(frames) / args.rate))
+    write_wav(args.out, args.rate, 1, 16, frames)
+    print("frames", len(frames))
+
+
+def command_limit(args):
+    rate, _, dry = read_wav(args.dry)
+    _, channels, wet = read_wav(args.wet)
+    x = args.scale * dry[:, 0]
+    ceiling = 10.0 ** (args.ceiling_db / 20.0)
+    window = max(1, int(round(rate * args.lookahead_ms / 1000.0)))
+    step = 1.0 - math.exp(-1.0 / (rate * args.release_ms / 1000.0))
+    magnitude = numpy.abs(x)
+    need = numpy.where(magnitude > ceiling, ceiling / numpy.maximum(magnitude, 1e-30), 1.0)
+    padded = numpy.concatenate([numpy.ones(window - 1), need])
+    least = numpy.lib.stride_tricks.sliding_window_view(padded, window).min(axis=1)
+    envelope = numpy.empty_like(least)
+    level = 1.0
+    for i, value in enumerate(least):
+        level = min(value, level + (1.0 - level) * step)
+        envelope[i] = level
+    gain = numpy.convolve(numpy.concatenate([numpy.ones(window - 1), envelope]), numpy.ones(window) / window, "valid")
+    delayed = numpy.concatenate([numpy.zeros(window - 1), x])[: len(x)]
+    model = delayed * gain
+    n = min(len(model), wet.shape[0])
+    error = max(float(numpy.max(numpy.abs(wet[:n, c] - model[:n]))) for c in range(channels)) if n else 1.0
+    print("error %.7f" % error)
+    print("peak %.7f" % float(numpy.max(numpy.abs(wet))))
+    print("full %d" % int(numpy.count_nonzero((wet >= 32767 / 32768.0) | (wet <= -1.0))))
+    print("limited %.6f" % float(numpy.mean(gain[:n] < 0.999)) if n else "limited 0")
+
+
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="command", required=True)
@@ -258,6 +305,20 @@ def main():
     decay.add_argument("--from", dest="start", type=float, required=True)
     decay.add_argument("--to", dest="end", type=float, required=True)
     decay.set_defaults(run=command_decay)
+    bursts = sub.add_parser("bursts")
+    bursts.add_argument("out")
+    bursts.add_argument("--freq", type=float, required=True)
+    bursts.add_argument("--rate", type=int, required=True)
+    bursts.add_argument("--parts", required=True)
+    bursts.set_defaults(run=command_bursts)
+    limit = sub.add_parser("limit")
+    limit.add_argument("dry")
+    limit.add_argument("wet")
+    limit.add_argument("--scale", type=float, required=True)
+    limit.add_argument("--ceiling-db", type=float, default=-1.0)
+    limit.add_argument("--lookahead-ms", type=float, default=2.0)
+    limit.add_argument("--release-ms", type=float, default=100.0)
+    limit.set_defaults(run=command_limit)
     args = parser.parse_args()
     args.run(args)
 

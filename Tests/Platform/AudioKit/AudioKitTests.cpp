@@ -2,12 +2,15 @@
 // pan, delays and filters measured in its WAV capture, voice handles and errors.
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Platform/AudioKit/KitDecoder.h"
+#include "Platform/AudioKit/KitLimiter.h"
 #include "Platform/AudioKit/KitSystem.h"
 #include "Tests/Support/AudioReference.h"
 
@@ -255,10 +258,13 @@ TEST_F(AudioKitTest, StartDelayHoldsTheVoiceUntilItsClock)
     ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOK);
     ASSERT_EQ(channel.setDelay(kDelayDSPClockStart, 0, 10000), kOK);
     system->mixFrames(20480);
+    // The master limiter's look-ahead: 2 ms.
+    const long latency = long(system->OutputLatencyFrames());
+    EXPECT_EQ(latency, 87);
     Finish();
     // The sine's first sample is 0; its second is the first above the threshold.
     const Analysis analysis = AnalyzeWav(CapturePath());
-    EXPECT_EQ(analysis.firstFrame[0], 10001);
+    EXPECT_EQ(analysis.firstFrame[0], 10001 + latency);
 }
 
 TEST_F(AudioKitTest, EndedVoiceHandlesAreInvalid)
@@ -336,7 +342,8 @@ TEST_F(AudioKitTest, CustomDSPSeesWholeBlocksAndItsOutputIsMixed)
     EXPECT_EQ(seen.length, 256u);
     EXPECT_EQ(seen.channels, 2);
     EXPECT_EQ(seen.calls, 8);
-    const Analysis analysis = AnalyzeWav(CapturePath());
+    // From where the master stage's look-ahead lets the mix out.
+    const Analysis analysis = AnalyzeWav(CapturePath(), long(system->OutputLatencyFrames()));
     EXPECT_NEAR(analysis.rms[0], 0.25, 0.001);
 }
 
@@ -371,4 +378,87 @@ TEST_F(AudioKitTest, LockWrapsPastTheEndAndSpectrumFindsTheTone)
     EXPECT_NEAR(double(peak) * binHz, 1000.0, binHz);
     EXPECT_NEAR(spectrum[peak], 0.9, 0.15);
     EXPECT_EQ(master->getWaveData(spectrum.data(), 8, 2), kErrInvalidParam);
+}
+
+TEST_F(AudioKitTest, MasterLimiterKeepsTheMixUnderFullScaleAsTheLookAheadModelDoes)
+{
+    // Three voices of one tone sum to three times it: the quiet parts stay under the ceiling
+    // and must pass untouched, the loud ones go far over it.
+    struct Case
+    {
+        float frequency;
+        const char* parts;  // amplitude:seconds of the tone, one voice
+        bool limits;
+    };
+    const Case cases[] = {
+        {440.0f, "0.2:0.4,0.6:0.5,0.2:0.8", true},
+        {55.0f, "0.1:0.3,0.9:0.6,0.25:0.8", true},
+        {1000.0f, "0.29:1.0", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string tone = folder.File("bursts.wav");
+        ASSERT_FALSE(RunAudioReference("bursts '" + tone + "' --freq " + std::to_string(c.frequency) + " --rate " + std::to_string(kRate) +
+                                       " --parts " + c.parts)
+                         .empty());
+        Start();
+        Sound* sound = LoadFile(tone);
+        for (int voice = 0; voice < 3; ++voice)
+        {
+            Channel channel;
+            ASSERT_EQ(system->playSound(-1, sound, true, &channel), kOK);
+            channel.setPaused(false);
+        }
+        system->mixFrames(unsigned(kRate * 2));
+        Finish();
+        std::map<std::string, double> measured;
+        std::istringstream output(RunAudioReference("limit '" + tone + "' '" + CapturePath() + "' --scale 3"));
+        std::string name;
+        double value = 0.0;
+        while (output >> name >> value)
+            measured[name] = value;
+        ASSERT_EQ(measured.count("error"), 1u) << c.parts;
+        // 16-bit rounding of the capture and float arithmetic in the mix.
+        EXPECT_LT(measured["error"], 1e-4) << c.parts;
+        EXPECT_EQ(measured["full"], 0.0) << c.parts;
+        EXPECT_LE(measured["peak"], MasterLimiter::kCeiling + 1.0 / 32768.0) << c.parts;
+        EXPECT_EQ(measured["limited"] > 0.0, c.limits) << c.parts;
+        system->release();
+        system = nullptr;
+    }
+}
+
+TEST_F(AudioKitTest, MasterLimiterSilencesSamplesThatAreNotNumbers)
+{
+    Start(true, 256);
+    DSPDescription description;
+    description.read = [](DSPState*, float*, float* out, unsigned length, int channels, int) -> Result {
+        for (unsigned i = 0; i < length * unsigned(channels); ++i)
+            out[i] = i % 64 == 0 ? std::nanf("") : (i % 64 == 1 ? INFINITY : 0.5f);
+        return kOK;
+    };
+    DSP* dsp = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &dsp), kOK);
+    ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    master->addDSP(dsp);
+    system->mixFrames(256 * 8);
+    const long latency = long(system->OutputLatencyFrames());
+    Finish();
+    // The bad samples are silence; the rest keeps its level, nothing is turned down.
+    const DecodedSamples samples = ReferenceDecode(CapturePath());
+    ASSERT_EQ(samples.channels, 2);
+    long silent = 0;
+    long kept = 0;
+    long expectedSilent = 0;
+    for (long i = latency * 2; i < long(samples.samples.size()); ++i)
+    {
+        const float value = samples.samples[size_t(i)];
+        silent += value == 0.0f ? 1 : 0;
+        kept += std::fabs(value - 0.5f) < 1e-4f ? 1 : 0;
+        expectedSilent += (i - latency * 2) % 64 < 2 ? 1 : 0;
+    }
+    EXPECT_GT(expectedSilent, 0);
+    EXPECT_EQ(silent, expectedSilent);
+    EXPECT_EQ(kept, long(samples.samples.size()) - latency * 2 - expectedSilent);
 }

@@ -38,8 +38,9 @@ TEST_F(AudioTest, TwoDimensionalSourceIsMixedAtItsVolumeAndPitchFromThePlayFrame
     EXPECT_NEAR(analysis.rms[0], kSineRms * 0.5, 0.005);
     EXPECT_NEAR(analysis.rms[1], kSineRms * 0.5, 0.005);
     EXPECT_NEAR(analysis.peakHz[0], 440.0, analysis.binHz);
-    // The sine starts with 0: the first audible frame is the one after the clock of Play.
-    EXPECT_EQ(AnalyzeWav(CapturePath()).firstFrame[0], long(playClock) + 1);
+    // The sine starts with 0: the first audible frame is the one after the clock of Play, as
+    // late in the capture as the master stage holds the mix back.
+    EXPECT_EQ(AnalyzeWav(CapturePath()).firstFrame[0], long(playClock) + 1 + OutputLatency());
 }
 
 TEST_F(AudioTest, PitchScalesTheClipsFrequency)
@@ -86,7 +87,7 @@ TEST_F(AudioTest, DelayedAndScheduledStartsFollowTheClockRule)
             Frame();
         FinishCapture();
         const uint64_t expected = (c.relative ? clockAtUpdate : 0) + uint64_t(c.seconds * kRate);
-        EXPECT_EQ(AnalyzeWav(CapturePath()).firstFrame[0], long(expected) + 1) << c.time;
+        EXPECT_EQ(AnalyzeWav(CapturePath()).firstFrame[0], long(expected) + 1 + OutputLatency()) << c.time;
         DestroyObjectImmediate(objects.back());
         objects.pop_back();
     }

@@ -90,3 +90,8 @@ uint64_t AudioTest::DSPClock() const
     manager->GetFMODSystem()->getDSPClock(&high, &low);
     return uint64_t(high) << 32 | low;
 }
+
+long AudioTest::OutputLatency() const
+{
+    return long(manager->GetFMODSystem()->OutputLatencyFrames());
+}

@@ -48,6 +48,8 @@ protected:
     // One frame: the clock moves `seconds`, then the audio manager's frame update.
     void Frame(double seconds = 1.0 / 60.0);
     uint64_t DSPClock() const;
+    // How many frames later than its clock a sample reaches the capture.
+    long OutputLatency() const;
 
     audiotest::TemporaryFolder folder;
     AudioTestTimeManager* time = nullptr;
