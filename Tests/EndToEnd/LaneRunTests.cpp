@@ -1,11 +1,13 @@
 // The bowling lane level run headless by the real player: one frame of bowling, a straight
 // throw at the head pin and then a throw into the gutter, scored by the level's script.
 // Arguments: the player program and the lane's data folder.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -158,34 +160,58 @@ bool ReadCapture(const std::string& path, Capture& capture)
     return capture.rate > 0 && capture.channels > 0;
 }
 
-// The knocks of the pins are heard: nothing before the first contact, a knock right after it.
-TEST(LaneRun, TheCapturedSoundIsSilentUntilTheFirstKnock)
+// Both throws are heard: nothing before the first, the ball rolling from the throw, the pins'
+// knocks louder than the roll right after the first contact, and the second throw, a gutter ball
+// on the right that touches no pin, rolling louder on the right than on the left.
+TEST(LaneRun, TheCapturedSoundHasBothThrowsRollsAndKnocksPlacedInStereo)
 {
     char folder[] = "/tmp/korva-lane-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string wav = std::string(folder) + "/sound.wav";
-    const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames 400 --audio-wav '" + wav + "'");
+    const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames 900 --audio-wav '" + wav + "'");
     Capture capture;
     const bool read = ReadCapture(wav, capture);
     std::remove(wav.c_str());
     rmdir(folder);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(read) << run.output;
+    ASSERT_EQ(capture.channels, 2);
     const size_t knockLine = run.output.find("PinSound: first knock at ");
     ASSERT_NE(knockLine, std::string::npos) << run.output;
     const double knockTime = std::atof(run.output.c_str() + knockLine + 25);
+    const size_t secondLine = run.output.find("LaneBowler: throw 2 at frame ");
+    ASSERT_NE(secondLine, std::string::npos) << run.output;
+    // The level's clock: 60 frames a second.
+    const double secondTime = std::atof(run.output.c_str() + secondLine + 29) / 60.0;
 
     // Frame index of a time in the capture, from the start of the run.
     auto frameAt = [&](double seconds) { return std::min(size_t(seconds * capture.rate), capture.samples.size() / size_t(capture.channels)); };
-    auto peak = [&](size_t first, size_t last) {
+    auto peak = [&](double from, double to) {
         int largest = 0;
-        for (size_t i = first * size_t(capture.channels); i < last * size_t(capture.channels); ++i)
+        for (size_t i = frameAt(from) * 2; i < frameAt(to) * 2; ++i)
             largest = std::max(largest, std::abs(int(capture.samples[i])));
         return largest;
     };
-    ASSERT_GT(knockTime, 0.5) << "the ball is thrown at frame 30";
-    EXPECT_EQ(peak(0, frameAt(knockTime - 0.05)), 0) << "sound before the first contact at " << knockTime << " s";
-    EXPECT_GT(peak(frameAt(knockTime), frameAt(knockTime + 0.2)), 1000) << "no knock after the first contact at " << knockTime << " s";
+    auto rms = [&](double from, double to, int channel) {
+        double sum = 0.0;
+        size_t count = 0;
+        for (size_t f = frameAt(from); f < frameAt(to); ++f, ++count)
+            sum += double(capture.samples[f * 2 + size_t(channel)]) * double(capture.samples[f * 2 + size_t(channel)]);
+        return count > 0 ? std::sqrt(sum / double(count)) : 0.0;
+    };
+    ASSERT_GT(knockTime, 1.0) << "the ball is thrown at frame 30";
+    ASSERT_GT(secondTime, knockTime + 2.0);
+    EXPECT_EQ(peak(0.0, 0.45), 0) << "sound before the throw";
+    const int rolling = peak(0.7, knockTime - 0.05);
+    EXPECT_GT(rolling, 1000) << "the ball does not roll audibly before the first contact at " << knockTime << " s";
+    EXPECT_GT(peak(knockTime, knockTime + 0.2), 3 * rolling) << "no knock after the first contact at " << knockTime << " s";
+    EXPECT_EQ(peak(secondTime - 1.0, secondTime - 0.05), 0) << "sound left over before the second throw";
+    const double left = rms(secondTime + 0.1, secondTime + 1.0, 0);
+    const double right = rms(secondTime + 0.1, secondTime + 1.0, 1);
+    EXPECT_GT(right, 300.0) << "the second throw is not heard";
+    EXPECT_GT(right, 1.05 * left) << "the gutter ball on the right is not placed to the right";
+    for (int sample : capture.samples)
+        ASSERT_LT(std::abs(sample), 32767) << "a sample at full scale";
 }
 
 // The engine's present step hands each frame's totals to the shell, which sums them for
