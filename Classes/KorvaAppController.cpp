@@ -162,6 +162,7 @@ void KorvaAppController::startKorva()
     PlatformConfigureDeviceInfo(options.deviceModel.c_str(), options.language.c_str(),
                                 ShellScreen::mainScreen().scale());
     PlatformConfigureAdvertising(options.advertisingIdentifier.c_str(), options.advertisingTracking);
+    URLConnection::SetLimits(options.webLimits);
     SetDeviceInputHooks(&kDeviceInputHooks);
     InstallSensorHooks();
     InstallKeyboardHooks();

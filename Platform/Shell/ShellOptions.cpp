@@ -104,6 +104,22 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
         options.frameRate = rate;
         return true;
     }
+    if (key == "webTimeLimit")
+    {
+        int seconds = 0;
+        if (!ParseNumber(value, seconds) || seconds < 1 || seconds > 86400)
+            return false;
+        options.webLimits.timeLimitSeconds = seconds;
+        return true;
+    }
+    if (key == "webBodyLimit")
+    {
+        int mebibytes = 0;
+        if (!ParseNumber(value, mebibytes) || mebibytes < 1 || mebibytes > 1024)
+            return false;
+        options.webLimits.bodyLimitBytes = static_cast<uint64_t>(mebibytes) << 20;
+        return true;
+    }
     WarningString(FormatString("%s: unknown key '%.*s' ignored", kShellSettingsFileName, int(key.size()),
                                key.data()));
     return true;
@@ -173,7 +189,19 @@ ShellCommandLineResult ParseShellCommandLine(int argc, const char* const* argv, 
             return ShellCommandLineResult::kError;
         }
         if (!inlineValue && i + 1 < argc)
-            inlineValue = std::string_view(argv[++i]);
+        {
+            // "--data --frames 2" is a forgotten value, not a folder named "--frames"; a value
+            // that starts with '-' is given after '=' ("--data=-odd").
+            const std::string_view next = argv[i + 1];
+            double number = 0.0;
+            if (BeginsWith(next, "-") && !ParseNumber(next, number))
+            {
+                error = FormatString("%s needs a value, not the option %s", name.c_str(), argv[i + 1]);
+                return ShellCommandLineResult::kError;
+            }
+            inlineValue = next;
+            ++i;
+        }
         if (!inlineValue || inlineValue->empty())
         {
             error = FormatString("%s needs a value", name.c_str());

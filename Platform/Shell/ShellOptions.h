@@ -26,8 +26,13 @@
 //   frameRate     frames per second of the player's own clock, 1 .. 1000: each frame is then
 //                 exactly 1/N s of real and game time, however fast it runs (default: none, the
 //                 wall clock)
+//   webTimeLimit  seconds a web request may take from start to end, 1 .. 86400 (default 300)
+//   webBodyLimit  the largest web response body in MiB, 1 .. 1024 (default 64): a larger one
+//                 fails as soon as it is announced or passes the limit
 #include <string>
 #include <vector>
+
+#include "Platform/URLLoading/URLConnection.h"
 
 struct ShellOptions
 {
@@ -51,6 +56,7 @@ struct ShellOptions
     std::string advertisingIdentifier;
     bool advertisingTracking = false;
     int frameRate = 0;             // 0: the wall clock
+    URLLimits webLimits;
 };
 
 enum class ShellCommandLineResult

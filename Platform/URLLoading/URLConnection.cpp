@@ -19,9 +19,11 @@ public:
     void Add(const std::shared_ptr<URLConnection>& connection) { m_Pending.push_back(connection); }
     void Service();
     int ActiveCount() const { return static_cast<int>(m_Active.size() + m_Pending.size()); }
+    URLLimits limits;
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
     static size_t OnData(char* data, size_t size, size_t count, void* user);
+    static bool BodyWithinLimit(URLConnection& connection, size_t arriving);
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded);
 
 private:
@@ -117,9 +119,25 @@ size_t URLLoader::OnData(char* data, size_t size, size_t count, void* user)
     DeliverResponse(connection);
     if (connection.m_Cancelled)
         return 0;  // ends the transfer
+    if (connection.m_BodyLimit != 0 && !BodyWithinLimit(connection, length))
+        return 0;
     if (length > 0)
         connection.m_Delegate->connectionDidReceiveData(connection, reinterpret_cast<const uint8_t*>(data), length);
     return connection.m_Cancelled ? 0 : length;
+}
+
+// Refuses a body that is announced, or has grown, past the limit: the transfer ends with an error
+// at once rather than after the memory is gone.
+bool URLLoader::BodyWithinLimit(URLConnection& connection, size_t arriving)
+{
+    const int64_t announced = connection.m_Response.expectedContentLength;
+    connection.m_BodyReceived += arriving;
+    if (connection.m_BodyReceived <= connection.m_BodyLimit &&
+        (announced < 0 || static_cast<uint64_t>(announced) <= connection.m_BodyLimit))
+        return true;
+    connection.m_LimitError =
+        "The response body is larger than the limit of " + std::to_string(connection.m_BodyLimit) + " bytes.";
+    return false;
 }
 
 int URLLoader::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
@@ -147,8 +165,10 @@ void URLLoader::Finish(URLConnection& connection, CURLcode result)
             connection.m_Delegate->connectionDidFinishLoading(connection);
         return;
     }
-    const std::string description =
-        connection.m_ErrorBuffer[0] != '\0' ? std::string(connection.m_ErrorBuffer) : std::string(curl_easy_strerror(result));
+    std::string description = connection.m_LimitError;
+    if (description.empty())
+        description = connection.m_ErrorBuffer[0] != '\0' ? std::string(connection.m_ErrorBuffer)
+                                                           : std::string(curl_easy_strerror(result));
     connection.m_Delegate->connectionDidFailWithError(connection, description);
 }
 
@@ -220,6 +240,10 @@ std::shared_ptr<URLConnection> URLConnection::Start(const URLRequest& request,
     // The platform gives up on a connection that is silent for a minute.
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A reply that keeps trickling passes the silence check; this bounds the request as a whole.
+    if (loader.limits.timeLimitSeconds > 0.0)
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(loader.limits.timeLimitSeconds * 1000.0));
+    raw->m_BodyLimit = loader.limits.bodyLimitBytes;
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, raw->m_ErrorBuffer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &URLLoader::OnHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, raw);
@@ -270,6 +294,10 @@ void URLConnection::cancel()
 void URLConnection::ServicePendingConnections() { URLLoader::Get().Service(); }
 
 int URLConnection::ActiveConnectionCount() { return URLLoader::Get().ActiveCount(); }
+
+void URLConnection::SetLimits(const URLLimits& limits) { URLLoader::Get().limits = limits; }
+
+URLLimits URLConnection::GetLimits() { return URLLoader::Get().limits; }
 
 const char* URLConnection::ReasonPhrase(int statusCode)
 {

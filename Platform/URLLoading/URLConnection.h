@@ -32,6 +32,14 @@ struct URLResponse
     int64_t expectedContentLength = -1;  // -1 when unknown
 };
 
+// Bounds every connection keeps to: a reply that never ends, or never stops coming, fails with a
+// clear error instead of holding the request queue or the memory for ever. 0: no bound.
+struct URLLimits
+{
+    double timeLimitSeconds = 300.0;           // from the start of the request to its end
+    uint64_t bodyLimitBytes = 64ull << 20;     // response body bytes, announced or received
+};
+
 class URLConnection;
 
 class URLConnectionDelegate
@@ -61,6 +69,9 @@ public:
     static void ServicePendingConnections();
     // Connections not yet ended.
     static int ActiveConnectionCount();
+    // The bounds of connections started from now on.
+    static void SetLimits(const URLLimits& limits);
+    static URLLimits GetLimits();
     // The standard reason phrase of an HTTP status ("Not Found"); "Unknown" for others.
     static const char* ReasonPhrase(int statusCode);
 
@@ -82,5 +93,8 @@ private:
     bool m_Finished = false;
     bool m_LocalFile = false;  // a file:// address: no HTTP status
     int64_t m_LastUploaded = -1;
+    uint64_t m_BodyLimit = 0;       // 0: none
+    uint64_t m_BodyReceived = 0;
+    std::string m_LimitError;       // set when a bound ended the transfer
     char m_ErrorBuffer[256] = {};
 };

@@ -14,6 +14,11 @@ of standard output once it listens. Besides plain files it answers these paths:
                               damaged copy, say), then the file
   /lie/<file>?length=N        the file with a Content-Length of N (which is not its size)
   /nolength/<file>            the file without a Content-Length (the connection closes at the end)
+  /trickle?gap=S              a chunked body of one byte every S seconds (default 0.5) that
+                              never ends (the server gives up after 120 s or when the client goes)
+  /endless?length=N           a body as fast as it is read: chunked without an end, or with a
+                              Content-Length of N when given (the server stops after 4 GiB, or
+                              when the client goes)
   /redirect?to=<path>         302 to that path
   /echo?pace=S                POST: answers the body as it came, with the request's Content-Type
                               in X-Echo-Content-Type and Content-Length in X-Echo-Content-Length;
@@ -101,6 +106,40 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 seen = self.server.flaky_counts.get(url.path, 0)
                 self.server.flaky_counts[url.path] = seen + 1
             rest = name + ".first" if seen < int(count) else name
+        if kind == "trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            gap = float(query.get("gap", "0.5"))
+            deadline = time.monotonic() + 120.0
+            try:
+                while time.monotonic() < deadline:
+                    self.wfile.write(b"1\r\nx\r\n")
+                    self.wfile.flush()
+                    time.sleep(gap)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
+        if kind == "endless":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            length = query.get("length")
+            if length is None:
+                self.send_header("Transfer-Encoding", "chunked")
+            else:
+                self.send_header("Content-Length", length)
+            self.end_headers()
+            piece = b"x" * 65536
+            framed = b"%x\r\n" % len(piece) + piece + b"\r\n" if length is None else piece
+            try:
+                for _ in range((4 << 30) // len(piece)):
+                    self.wfile.write(framed)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         if kind == "redirect":
             self.send_response(302)
             self.send_header("Location", query.get("to", "/"))

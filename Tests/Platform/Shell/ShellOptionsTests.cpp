@@ -58,6 +58,12 @@ TEST(ShellCommandLineTests, OptionsAndEngineArguments)
     EXPECT_EQ(Parse({"-batchmode", "--help"}).result, ShellCommandLineResult::kHelp);
     EXPECT_EQ(Parse({"-h"}).result, ShellCommandLineResult::kHelp);
 
+    const Parsed forgotten = Parse({"--data", "--frames", "2"});
+    ASSERT_EQ(forgotten.result, ShellCommandLineResult::kError);
+    EXPECT_EQ(forgotten.error, "--data needs a value, not the option --frames");
+    EXPECT_EQ(Parse({"--data=-odd"}).options.dataPath, (std::filesystem::current_path() / "-odd").string())
+        << "a value after '=' is taken as it stands";
+
     const Parsed joined = Parse({"--frames=2", "--screenshot=/tmp/a=b.png", "--data=/srv/Data"});
     ASSERT_EQ(joined.result, ShellCommandLineResult::kRun) << joined.error;
     EXPECT_EQ(joined.options.frames, 2);
@@ -81,6 +87,8 @@ TEST(ShellCommandLineTests, RefusedCommandLines)
         {"--frames=-99999999999"}, {"--frame-stats"}, {"--frame-log"},
         {"--wait-limit"}, {"--wait-limit", "0"}, {"--wait-limit", "-1"}, {"--wait-limit", "nan"},
         {"--wait-limit", "inf"}, {"--wait-limit", "2s"},
+        {"--data", "--frames", "2"}, {"--screenshot", "-batchmode"}, {"--touches", "--window"},
+        {"--audio-wav", "-h"},
     };
     for (const auto& arguments : refused)
     {
@@ -96,8 +104,10 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
     EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n"
                                    "deviceModel = iPad3,4\nlanguage = pt-BR\n"
                                    "advertisingIdentifier = 6f9619ff-8B86-D011-B42D-00C04FC964FF\nadvertisingTracking = on\n"
-                                   "frameRate = 60\n",
+                                   "frameRate = 60\nwebTimeLimit = 20\nwebBodyLimit = 8\n",
                                    options));
+    EXPECT_EQ(options.webLimits.timeLimitSeconds, 20.0);
+    EXPECT_EQ(options.webLimits.bodyLimitBytes, 8u << 20);
     EXPECT_EQ(options.screenWidth, 480);
     EXPECT_EQ(options.screenHeight, 800);
     EXPECT_FLOAT_EQ(options.screenScale, 1.5f);
@@ -121,6 +131,8 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         {"advertisingIdentifier = 6F9619FF-8B86-D011-B42D-00C04FC964FG", false},
         {"advertisingTracking = yes", false},
         {"frameRate = 0", false},       {"frameRate = 1001", false},   {"frameRate = 29.97", false},
+        {"webTimeLimit = 0", false},    {"webTimeLimit = 86401", false}, {"webTimeLimit = 2.5", false},
+        {"webBodyLimit = 0", false},    {"webBodyLimit = 1025", false}, {"webBodyLimit = 64MB", false},
     };
     for (const Case& c : cases)
     {
@@ -132,6 +144,8 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         EXPECT_TRUE(fresh.deviceModel.empty() && fresh.language.empty()) << c.text;
         EXPECT_TRUE(fresh.advertisingIdentifier.empty() && !fresh.advertisingTracking) << c.text;
         EXPECT_EQ(fresh.frameRate, 0) << c.text;
+        EXPECT_EQ(fresh.webLimits.timeLimitSeconds, 300.0) << c.text;
+        EXPECT_EQ(fresh.webLimits.bodyLimitBytes, 64u << 20) << c.text;
     }
 
     ShellOptions mixed;

@@ -31,6 +31,7 @@ protected:
 
     void TearDown() override
     {
+        URLConnection::SetLimits(URLLimits());
         server.Stop();
         for (WWW* request : requests)
             request->Release();
@@ -206,6 +207,55 @@ TEST_F(WWWTest, ALyingOrCutBodyEndsWithAnError)
         WWW* request = Get(server.Url(path));
         ASSERT_TRUE(Finish(request)) << path;
         EXPECT_NE(request->GetError(), nullptr) << path;
+    }
+}
+
+// One byte every 0.2 s passes the silence check for ever; the request's own time limit ends it
+// (well inside the 20 s the wait allows), and the reply that arrives next is whole.
+TEST_F(WWWTest, ATricklingReplyFailsAtTheTimeLimit)
+{
+    URLLimits limits;
+    limits.timeLimitSeconds = 2.0;
+    URLConnection::SetLimits(limits);
+    WWW* trickle = Get(server.Url("/trickle?gap=0.2"));
+    ASSERT_TRUE(Finish(trickle));
+    ASSERT_NE(trickle->GetError(), nullptr);
+    EXPECT_NE(std::string(trickle->GetError()).find("timed out"), std::string::npos) << trickle->GetError();
+    EXPECT_GT(trickle->GetSize(), 0);
+    WWW* next = Get(server.Url("/file.bin"));
+    ASSERT_TRUE(Finish(next));
+    EXPECT_EQ(next->GetError(), nullptr);
+    EXPECT_EQ(Bytes(next), served);
+}
+
+// A body past the limit, announced or only as it comes, fails with the limit's own error as soon
+// as it passes; one of exactly the limit arrives whole.
+TEST_F(WWWTest, ABodyPastItsLimitIsRefused)
+{
+    URLLimits limits;
+    limits.bodyLimitBytes = served.size();
+    URLConnection::SetLimits(limits);
+    const std::string expected = "The response body is larger than the limit of 300000 bytes.";
+    struct Case
+    {
+        const char* path;
+        int mostKept;  // bytes the request may hold when it is refused
+    };
+    const Case cases[] = {{"/endless", 300000}, {"/endless?length=2147483648", 0}, {"/lie/file.bin?length=300001", 0}};
+    for (const Case& refusedCase : cases)
+    {
+        WWW* refused = Get(server.Url(refusedCase.path));
+        ASSERT_TRUE(Finish(refused)) << refusedCase.path;
+        ASSERT_NE(refused->GetError(), nullptr) << refusedCase.path;
+        EXPECT_EQ(std::string(refused->GetError()), expected) << refusedCase.path;
+        EXPECT_LE(refused->GetSize(), refusedCase.mostKept) << refusedCase.path;
+    }
+    for (const char* path : {"/file.bin", "/nolength/file.bin"})
+    {
+        WWW* whole = Get(server.Url(path));
+        ASSERT_TRUE(Finish(whole)) << path;
+        EXPECT_EQ(whole->GetError(), nullptr) << path;
+        EXPECT_EQ(Bytes(whole), served) << path;
     }
 }
 
