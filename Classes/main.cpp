@@ -2,9 +2,11 @@
 // to the engine, and runs the application with KorvaAppController as its delegate.
 #include <syslog.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "Platform/Shell/FrameCapture.h"
 #include "Platform/Shell/FrameStatistics.h"
 #include "Platform/Shell/ShellOptions.h"
+#include "Platform/Shell/TouchScript.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/EngineRuntime.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -39,6 +43,33 @@ void RegisterManagedModules()
 {
     ReportMissingPluginEntryPoints();
     PlatformRegisterManagedModules();
+}
+
+// A scripted run whose input or output file is mistyped would pass without it: it ends here with
+// an error status, as an unwritable screenshot ends it.
+bool RunFilesUsable(const ShellOptions& options)
+{
+    std::string failure;
+    if (!options.touchScriptPath.empty())
+    {
+        std::string text;
+        if (!ReadStringFromFile(&text, options.touchScriptPath, kMaxTouchScriptLength, &failure))
+        {
+            ErrorString("Cannot read the touch script " + options.touchScriptPath + ": " + failure);
+            return false;
+        }
+    }
+    if (!options.audioWavPath.empty())
+    {
+        FILE* wav = std::fopen(options.audioWavPath.c_str(), "wb");
+        if (wav == nullptr)
+        {
+            ErrorString("Cannot write the audio capture " + options.audioWavPath + ": " + std::strerror(errno));
+            return false;
+        }
+        std::fclose(wav);
+    }
+    return true;
 }
 
 // The run's status once its last files (the frame, the frame statistics) are written.
@@ -109,6 +140,8 @@ int main(int argc, char** argv)
     // Bad lines are reported and leave their defaults.
     LoadShellSettings(options);
     ApplyLanguageToEnvironment(options);
+    if (!RunFilesUsable(options))
+        return 1;
     if (!options.screenshotPath.empty())
         ShellFrameCapture::instance().enable(options.screenshotPath);
     if (!options.frameStatsPath.empty())

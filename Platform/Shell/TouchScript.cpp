@@ -16,7 +16,6 @@
 namespace
 {
 // A script is a few lines per frame; anything far larger is not one.
-constexpr size_t kMaxTouchScriptLength = size_t(64) << 20;
 const char* const kPhaseNames[] = {"began", "moved", "stationary", "ended", "canceled"};
 
 // Every number of a sensor line is finite; positions and headings are inside their ranges.

@@ -49,6 +49,9 @@ struct TouchScriptEvent
 // the device's back button, is Escape); 0 when the name is not one.
 int KeyCodeFromName(const std::string& name);
 
+// The longest touch script read.
+inline constexpr size_t kMaxTouchScriptLength = size_t(64) << 20;
+
 class TouchScript
 {
 public:

@@ -328,18 +328,33 @@ TEST(DisplayLink, StartUpIntervalFollowsTheTargetFrameRate)
     SetTargetFrameRate(-1);
 }
 
-TEST(PlayerRun, ATouchScriptThatIsNoRegularFileIsReportedAndTheRunGoesOn)
+// A scripted run whose touch script or audio capture is mistyped would pass without it: the run
+// ends at once with status 1 and the reason, before the engine starts.
+TEST(PlayerRun, ATouchScriptThatCannotBeReadOrACaptureThatCannotBeWrittenFailsTheRun)
 {
     TempFolder folder;
     const std::string fifo = JoinPath(folder.path, "touches.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    for (const std::string& script : {folder.path, fifo})
+    struct Case
     {
-        const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 3 --touches '" + script + "'");
-        ASSERT_TRUE(run.exited) << script << "\n" << run.output;
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("Cannot read the touch script " + script + ": not a regular file"), std::string::npos)
-            << run.output;
+        std::string arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--touches '" + folder.path + "'", "Cannot read the touch script " + folder.path + ": not a regular file"},
+        {"--touches '" + fifo + "'", "Cannot read the touch script " + fifo + ": not a regular file"},
+        {"--touches /nonexistent-folder/touches.txt", "Cannot read the touch script /nonexistent-folder/touches.txt: "},
+        {"--audio-wav /nonexistent-folder/mix.wav",
+         "Cannot write the audio capture /nonexistent-folder/mix.wav: "},
+        {"--audio-wav '" + folder.path + "'", "Cannot write the audio capture " + folder.path + ": "},
+    };
+    for (const Case& c : cases)
+    {
+        const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 3 " + c.arguments);
+        ASSERT_TRUE(run.exited) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("-> applicationDidFinishLaunching"), std::string::npos) << run.output;
     }
 }
 
