@@ -76,6 +76,9 @@ const char kResourcesFileName[] = "resources.assets";
 const SInt32 kFirstLevelObjectIdentifier = 100;
 // Prefabs inside prefabs: deeper than this is taken for a cycle.
 const int kMaxPrefabNesting = 32;
+// Game objects one scene or prefab file may expand to: prefabs that each hold copies of the next
+// grow exponentially, and a file past this is refused before it takes the memory.
+const int kMaxHierarchyObjects = 100000;
 // Arrays and objects in a content file nest at most this deep: the JSON library copies and
 // compares trees by recursion, which a deeper file would take past the native stack.
 const int kMaxJsonNesting = 1000;
@@ -987,10 +990,12 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
         std::string origin;     // the prefab file the spec comes from, for messages
         Scope* local;           // a prefab copy's own scope: references inside it use its names
         std::string localPath;  // the path there
+        std::string chain;      // the prefabs expanded on the way here, outermost first
     };
     std::vector<Work> work;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        work.push_back({&*it, nullptr, nullptr, std::string(), 0, std::string(), &scope, std::string()});
+        work.push_back({&*it, nullptr, nullptr, std::string(), 0, std::string(), &scope, std::string(), std::string()});
+    int made = 0;
     std::map<Transform*, std::vector<int>> children;
     std::vector<Transform*> transforms;
     while (!work.empty())
@@ -1009,6 +1014,7 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
             if (!ExpandPrefabInstance(*item.spec, parentWhere, *expanded))
                 return false;
             item.origin = item.spec->at("prefab").get<std::string>();
+            item.chain = item.chain.empty() ? item.origin : item.chain + " > " + item.origin;
             m_Scopes.push_back(std::make_unique<Scope>());
             item.local = m_Scopes.back().get();
             item.localPath = m_Prefabs[item.origin].value("name", "GameObject");
@@ -1027,6 +1033,9 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
         if (name.empty() || name.find('/') != std::string::npos)
             return Fail(Join(where, "a game object's name must be non-empty and without \"/\""));
 
+        if (++made > kMaxHierarchyObjects)
+            return Fail(Join(where, "the file expands to more than " + std::to_string(kMaxHierarchyObjects) +
+                                        " game objects" + (item.chain.empty() ? std::string() : " (prefabs " + item.chain + ")")));
         GameObject* gameObject = CreateObject<GameObject>();
         gameObject->SetName(name.c_str());
         json fields = json::object();
@@ -1099,7 +1108,7 @@ bool ContentBuilder::MakeHierarchy(const json& roots, const std::string& fileNam
         for (auto it = childSpecs.rbegin(); it != childSpecs.rend(); ++it)
         {
             const std::string childName = it->is_object() ? it->value("name", "GameObject") : std::string();
-            work.push_back({&*it, item.expanded, transform, path, item.nesting, item.origin, item.local, item.local == &scope ? std::string() : item.localPath + "/" + childName});
+            work.push_back({&*it, item.expanded, transform, path, item.nesting, item.origin, item.local, item.local == &scope ? std::string() : item.localPath + "/" + childName, item.chain});
         }
         if (item.parent != nullptr)
         {

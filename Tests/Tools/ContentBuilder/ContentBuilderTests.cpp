@@ -398,6 +398,32 @@ TEST(ContentBuilder, BadSceneFilesAreClearErrorsAndLeaveTheOutputAsItWas)
     }
 }
 
+// Eighteen tiny prefabs, each holding two copies of the next, would expand to 2^19 - 1 game
+// objects: the scene is refused with one error naming the chain of prefabs it went through.
+TEST(ContentBuilder, APrefabChainThatExpandsPastTheLimitIsRefusedNamingTheChain)
+{
+    TempFolder content;
+    WriteGoodContent(content);
+    const int links = 18;
+    for (int i = 0; i < links; ++i)
+    {
+        const std::string next = "Chain/P" + std::to_string(i + 1) + ".prefab";
+        content.Write("Chain/P" + std::to_string(i) + ".prefab",
+                      R"({ "name": "P", "children": [ { "prefab": ")" + next + R"(", "name": "a" }, { "prefab": ")" + next +
+                          R"(", "name": "b" } ] })");
+    }
+    content.Write("Chain/P" + std::to_string(links) + ".prefab", R"({ "name": "Leaf" })");
+    content.Write("Levels/Second.scene", R"({ "objects": [ { "prefab": "Chain/P0.prefab", "name": "Tree" } ] })");
+    TempFolder output;
+    const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("the file expands to more than 100000 game objects (prefabs Chain/P0.prefab > Chain/P1.prefab > "
+                              "Chain/P2.prefab > "),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(FolderEntries(output.Path()), std::vector<std::string>()) << "nothing written";
+}
+
 // A scene's own managers and the navigation mesh import: a misspelt manager, a reference of the
 // wrong class, a file that is no set file and a set file the navigation core refuses.
 TEST(ContentBuilder, BadSceneManagersAndNavigationMeshesAreClearErrors)
