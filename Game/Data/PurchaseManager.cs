@@ -154,7 +154,7 @@ public class PurchaseManager : MonoBehaviour
             WWW request = done.GetWWW();
             if (!done.IsSuccess() || string.IsNullOrEmpty(request.text))
             {
-                Debug.LogWarning("The purchase server did not answer " + address + ": " + (request != null ? request.error : "cancelled"));
+                Debug.LogWarning("The purchase server did not answer " + address + ": " + (done.GetError() ?? "an empty reply"));
                 callback(null);
                 return;
             }

@@ -215,7 +215,7 @@ public class TableDownloader
         string url = m_Queue.Peek();
         string problem = null;
         if (!request.IsSuccess())
-            problem = request.GetWWW() != null ? request.GetWWW().error : "no request";
+            problem = request.GetError();
         else
             problem = SaveFile(FileNameOf(url), request.GetWWW().bytes);
         if (problem == null)

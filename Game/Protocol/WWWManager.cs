@@ -31,6 +31,8 @@ public class WWWManager : MonoBehaviour
         bool m_PostForm;
         int m_Priority;
         bool m_Cancelled;
+        // Why the request failed when it has no engine request to say it (a time-out).
+        string m_Error;
         // A cached image read in steps: the open file, its whole bytes, one step's bytes, the result.
         FileStream m_ReadStream;
         byte[] m_FileBuffer;
@@ -79,8 +81,20 @@ public class WWWManager : MonoBehaviour
         // The engine request exists and reported no error.
         public bool IsSuccess()
         {
-            return m_WWW != null && string.IsNullOrEmpty(m_WWW.error);
+            return m_Error == null && m_WWW != null && string.IsNullOrEmpty(m_WWW.error);
         }
+
+        // The queue's own reason or the engine request's error; null for a success.
+        public string GetError()
+        {
+            if (m_Error != null)
+                return m_Error;
+            if (m_WWW == null)
+                return "no request";
+            return string.IsNullOrEmpty(m_WWW.error) ? null : m_WWW.error;
+        }
+
+        public void SetError(string error) { m_Error = error; }
 
         // The texture a cached image read decoded, else the engine request's.
         public Texture2D GetTexture()
@@ -271,6 +285,8 @@ public class WWWManager : MonoBehaviour
     {
         if (m_Finished.Count > 0)
             Deliver(m_Finished.Dequeue());
+        if (IsTimedOut())
+            TimeOutRunning();
         WWWObject next = m_Slots.Dequeue();
         if (next != null)
             StartCoroutine(RequestRoutine(next));
@@ -285,6 +301,24 @@ public class WWWManager : MonoBehaviour
             m_Stopwatch.Reset();
         }
         m_LastStartedCount = started;
+    }
+
+    // A reply that trickles or never ends would hold the one running slot for ever: past the
+    // time-out its engine request is cancelled, and the request fails through its routine as a
+    // failed download does, so that the next one runs.
+    void TimeOutRunning()
+    {
+        foreach (WWWObject running in m_Slots.GetRunning())
+        {
+            WWW engineRequest = running.GetWWW();
+            if (engineRequest == null || m_Memory.Holds(engineRequest) || engineRequest.isDone)
+                continue;
+            string error = "the request timed out after " + Timeout + " s";
+            Debug.LogWarning("HTTP request to \"" + running.GetUrl() + "\": " + error);
+            running.SetError(error);
+            running.SetWWW(null);
+            engineRequest.Dispose();
+        }
     }
 
     void Deliver(WWWObject request)

@@ -35,6 +35,12 @@ public sealed class WWWSlotQueue
         return m_Running.Count;
     }
 
+    // A copy: the caller may change the queue while it walks it.
+    public List<WWWManager.WWWObject> GetRunning()
+    {
+        return new List<WWWManager.WWWObject>(m_Running);
+    }
+
     public bool IsFull()
     {
         return m_Running.Count >= m_MaxRunning;

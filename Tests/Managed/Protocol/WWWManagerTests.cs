@@ -92,6 +92,32 @@ namespace KorvaGame.Tests
             CollectionAssert.AreEqual(new[] { "next" }, m_Delivered);
         }
 
+        // One byte every 0.2 s keeps the engine's silence check content for ever: the queue's
+        // 10 s time-out fails the request through the normal delivery, never before, and the
+        // request queued behind it runs and is delivered.
+        [Test]
+        public void ATricklingReplyTimesOutAndTheRequestBehindItIsDelivered()
+        {
+            Serve("next", Bytes(10, 21));
+            WWWManager.WWWObject trickled = null;
+            float failedAt = 0f;
+            manager.Request(server.Url("/trickle?gap=0.2"), "trickle", request =>
+            {
+                trickled = request;
+                failedAt = Time.realtimeSinceStartup;
+                Record(request);
+            });
+            manager.Request(server.Url("/next"), Record);
+            // The queue's clock is the engine's real time, which the host steps by its frames.
+            float queuedAt = Time.realtimeSinceStartup;
+            RunFramesUntil(() => m_Delivered.Count == 2, "both completions");
+            CollectionAssert.AreEqual(new[] { "trickle failed", "next" }, m_Delivered);
+            Assert.GreaterOrEqual(failedAt - queuedAt, 10f);
+            Assert.AreEqual("the request timed out after 10 s", trickled.GetError());
+            CollectionAssert.AreEqual(new[] { "GET /trickle?gap=0.2", "GET /next" }, Requests());
+            Assert.IsFalse(manager.IsBusy());
+        }
+
         [Test]
         public void NoCallbackAfterCancelAll()
         {
