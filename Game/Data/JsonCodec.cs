@@ -31,16 +31,38 @@ public static class JsonCodec
         object member;
         if (members == null || !members.TryGetValue(key, out member) || member == null)
             return false;
-        if (member is int) { value = (int)member; return true; }
-        if (member is long) { value = (long)member; return true; }
-        if (member is double && (double)member == Math.Floor((double)member) &&
-            Math.Abs((double)member) < 9.2e18) { value = (long)(double)member; return true; }
+        if (WholeNumberOf(member, out value) == WholeNumber.Whole)
+            return true;
         string text = member as string;
         if (text != null && long.TryParse(text, NumberStyles.Integer, CultureInfo.InvariantCulture, out value))
             return true;
         value = 0;
         KorvaEngine.Debug.LogWarning("JSON: the member " + key + " is no whole number: " + member);
         return false;
+    }
+
+    public enum WholeNumber { Whole, NotWhole, OutOfRange, NotANumber }
+
+    const double MaxExactFloat = 16777216.0;          // 2^24
+    const double MaxExactDouble = 9007199254740992.0; // 2^53
+
+    // A parsed number as a 64-bit whole number. "1e3" parses as a floating value and is whole;
+    // past what the floating value holds to the unit (2^24 for float, 2^53 for double, and so
+    // every number the parser kept past 64 bits) the written digits are not known: out of range.
+    public static WholeNumber WholeNumberOf(object number, out long value)
+    {
+        value = 0;
+        if (number is int) { value = (int)number; return WholeNumber.Whole; }
+        if (number is long) { value = (long)number; return WholeNumber.Whole; }
+        if (!(number is float || number is double))
+            return WholeNumber.NotANumber;
+        double real = Convert.ToDouble(number, CultureInfo.InvariantCulture);
+        if (double.IsNaN(real) || double.IsInfinity(real) || real != Math.Floor(real))
+            return WholeNumber.NotWhole;
+        if (Math.Abs(real) > (number is float ? MaxExactFloat : MaxExactDouble))
+            return WholeNumber.OutOfRange;
+        value = (long)real;
+        return WholeNumber.Whole;
     }
 
     // Compact JSON text of the tree, pure ASCII.
@@ -326,8 +348,9 @@ public static class JsonCodec
         }
 
         // Whole numbers are int when they fit, else long, else double (0L when not a number); numbers with a
-        // point or an exponent are float when float holds them, else double (0.0 when not a
-        // number).
+        // point or an exponent are float when float holds them exactly enough, else double (0.0
+        // when not a number). A number past double's range ends the whole parse: read as 0 it
+        // would pass for a valid balance or price.
         object ReadNumber()
         {
             string text = ReadWord();
@@ -345,17 +368,62 @@ public static class JsonCodec
                 double huge;
                 if (double.TryParse(text, NumberStyles.AllowLeadingSign, invariant, out huge) && !double.IsInfinity(huge))
                     return huge;
-                return 0L;
+                return IsNumberText(text) ? RefuseNumber(text) : 0L;
             }
             const NumberStyles style = NumberStyles.AllowLeadingSign | NumberStyles.AllowDecimalPoint | NumberStyles.AllowExponent;
             double wide;
             if (!double.TryParse(text, style, invariant, out wide) || double.IsNaN(wide) || double.IsInfinity(wide))
-                return 0.0;
+                return IsNumberText(text) ? RefuseNumber(text) : 0.0;
             float single;
-            // A magnitude that float would turn into infinity or flush to zero stays double.
-            if (float.TryParse(text, style, invariant, out single) && !float.IsInfinity(single) && (single != 0f || wide == 0.0))
+            // A magnitude that float would turn into infinity or flush to zero stays double, and
+            // so does a whole number float cannot hold exactly ("1e17", "16777217.0").
+            if (float.TryParse(text, style, invariant, out single) && !float.IsInfinity(single) && (single != 0f || wide == 0.0) &&
+                (wide != Math.Floor(wide) || (double)single == wide))
                 return single;
             return wide;
+        }
+
+        object RefuseNumber(string text)
+        {
+            KorvaEngine.Debug.LogWarning("JSON: the number " + Shortened(text) + " is out of range");
+            return Fail();
+        }
+
+        // A number as JSON writes one ("-12.5e3"); anything else is no number at all.
+        static bool IsNumberText(string text)
+        {
+            int at = text.Length > 0 && text[0] == '-' ? 1 : 0;
+            int digits = SkipDigits(text, ref at);
+            if (digits == 0)
+                return false;
+            if (at < text.Length && text[at] == '.')
+            {
+                ++at;
+                if (SkipDigits(text, ref at) == 0)
+                    return false;
+            }
+            if (at < text.Length && (text[at] == 'e' || text[at] == 'E'))
+            {
+                ++at;
+                if (at < text.Length && (text[at] == '+' || text[at] == '-'))
+                    ++at;
+                if (SkipDigits(text, ref at) == 0)
+                    return false;
+            }
+            return at == text.Length;
+        }
+
+        static int SkipDigits(string text, ref int at)
+        {
+            int start = at;
+            while (at < text.Length && text[at] >= '0' && text[at] <= '9')
+                ++at;
+            return at - start;
+        }
+
+        static string Shortened(string text)
+        {
+            return text.Length <= 40 ? text : text.Substring(0, 40) + "... (" + text.Length + " characters)";
         }
     }
 

@@ -42,19 +42,20 @@ public class ReplyReader
         object value = Get(key);
         if (value == null)
             return 0;
-        if (value is int)
-            return (int)value;
-        if (value is long)
-            return (long)value;
-        // The parser keeps a whole number past 64 bits as a floating value.
-        if ((value is double || value is float) && IsWhole(Convert.ToDouble(value, CultureInfo.InvariantCulture)))
-            throw new FieldException("member \"" + key + "\" is out of range: " + Convert.ToDouble(value, CultureInfo.InvariantCulture).ToString("R", CultureInfo.InvariantCulture));
-        throw new FieldException("member \"" + key + "\" is not a whole number");
-    }
-
-    static bool IsWhole(double value)
-    {
-        return !double.IsNaN(value) && !double.IsInfinity(value) && value == Math.Floor(value);
+        long whole;
+        switch (JsonCodec.WholeNumberOf(value, out whole))
+        {
+            case JsonCodec.WholeNumber.Whole:
+                return whole;
+            case JsonCodec.WholeNumber.OutOfRange:
+                // The shortest text that reads back as the value: "1E+22", "9.2233720368547758E+18".
+                double real = Convert.ToDouble(value, CultureInfo.InvariantCulture);
+                string shown = value is float ? ((float)value).ToString("R", CultureInfo.InvariantCulture)
+                                              : real.ToString("R", CultureInfo.InvariantCulture);
+                throw new FieldException("member \"" + key + "\" is out of range: " + shown);
+            default:
+                throw new FieldException("member \"" + key + "\" is not a whole number");
+        }
     }
 
     // A whole number from lowest to highest, both included.

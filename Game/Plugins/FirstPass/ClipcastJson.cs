@@ -16,7 +16,7 @@ public static class ClipcastJson
             return null;
         if (json.Length == 0)
             throw new OverflowException("an empty text holds no JSON value");
-        return new CompactJson.Reader(json, true).Read();
+        return new CompactJson.Reader(json).Read();
     }
 
     public static string Serialize(object value)

@@ -12,6 +12,7 @@ static class CompactJson
 {
     internal const int MaxDepth = 512;
     const string WordBreaks = "{}[],:\"";
+    static readonly char[] RealMarks = { '.', 'e', 'E' };
 
     internal sealed class Reader
     {
@@ -26,13 +27,12 @@ static class CompactJson
         readonly string m_Text;
         int m_Position;
         readonly Stack<Frame> m_Open = new Stack<Frame>();
-        readonly bool m_ExponentsAsDoubles;
-        bool m_TooDeep;
+        // Set by nesting past MaxDepth or a number past its type: the whole text reads as null.
+        bool m_Refused;
 
-        public Reader(string text, bool exponentsAsDoubles)
+        public Reader(string text)
         {
             m_Text = text;
-            m_ExponentsAsDoubles = exponentsAsDoubles;
         }
 
         int Peek()
@@ -101,13 +101,13 @@ static class CompactJson
         {
             object result;
             if (!StartValue(NextToken(), out result))
-                return result;
+                return m_Refused ? null : result;
             while (true)
             {
                 Frame frame = m_Open.Peek();
                 object done;
                 bool finished = frame.table != null ? StepObject(frame, out done) : StepArray(frame, out done);
-                if (m_TooDeep)
+                if (m_Refused)
                     return null;
                 if (!finished)
                     continue;
@@ -125,7 +125,7 @@ static class CompactJson
             value = null;
             if ((token == PBJsonToken.CURLY_OPEN || token == PBJsonToken.SQUARED_OPEN) && m_Open.Count >= MaxDepth)
             {
-                m_TooDeep = true;
+                m_Refused = true;
                 return true;
             }
             switch (token)
@@ -265,17 +265,61 @@ static class CompactJson
             return text.ToString();
         }
 
+        // Whole numbers are 64-bit, numbers with a point or an exponent ("20e1") doubles; a word
+        // that is no number reads as 0. A number past its type refuses the whole text: read as 0
+        // it would pass for a valid value.
         object ReadNumber()
         {
             string word = NextWord();
-            bool exponent = m_ExponentsAsDoubles && word.IndexOfAny(new[] { 'e', 'E' }) >= 0;
-            if (word.IndexOf('.') < 0 && !exponent)
+            if (word.IndexOfAny(RealMarks) < 0)
             {
                 long integer;
-                return long.TryParse(word, NumberStyles.Integer, CultureInfo.InvariantCulture, out integer) ? integer : 0L;
+                if (long.TryParse(word, NumberStyles.Integer, CultureInfo.InvariantCulture, out integer))
+                    return integer;
+                return IsNumberText(word) ? Refuse(word) : 0L;
             }
             double real;
-            return double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real) ? real : 0.0;
+            if (double.TryParse(word, NumberStyles.Float, CultureInfo.InvariantCulture, out real) && !double.IsInfinity(real))
+                return real;
+            return IsNumberText(word) ? Refuse(word) : 0.0;
+        }
+
+        object Refuse(string word)
+        {
+            KorvaEngine.Debug.LogWarning("JSON: the number " + (word.Length <= 40 ? word : word.Substring(0, 40) + "...") + " is out of range");
+            m_Refused = true;
+            return null;
+        }
+
+        // A number as JSON writes one ("-12.5e3").
+        static bool IsNumberText(string word)
+        {
+            int at = word.Length > 0 && word[0] == '-' ? 1 : 0;
+            if (!SkipDigits(word, ref at))
+                return false;
+            if (at < word.Length && word[at] == '.')
+            {
+                ++at;
+                if (!SkipDigits(word, ref at))
+                    return false;
+            }
+            if (at < word.Length && (word[at] == 'e' || word[at] == 'E'))
+            {
+                ++at;
+                if (at < word.Length && (word[at] == '+' || word[at] == '-'))
+                    ++at;
+                if (!SkipDigits(word, ref at))
+                    return false;
+            }
+            return at == word.Length;
+        }
+
+        static bool SkipDigits(string word, ref int at)
+        {
+            int start = at;
+            while (at < word.Length && word[at] >= '0' && word[at] <= '9')
+                ++at;
+            return at > start;
         }
     }
 

@@ -20,13 +20,13 @@ namespace Promoboard
     }
 
     // The advertising client's small JSON: objects are string-keyed dictionaries, arrays lists,
-    // integers 64-bit, numbers with a point doubles. Lenient as the client's texts need: a stray
+    // integers 64-bit, numbers with a point or an exponent doubles. Lenient as the client's texts need: a stray
     // colon in an array is a null element, malformed containers read as null.
     public static class PBJson
     {
         public static object Deserialize(string json)
         {
-            return json == null ? null : new global::CompactJson.Reader(json, false).Read();
+            return json == null ? null : new global::CompactJson.Reader(json).Read();
         }
 
         public static string Serialize(object value)

@@ -18,7 +18,9 @@ namespace QVXNetKit
         // The character before was an unescaped backslash inside a string.
         bool m_Escaping;
 
-        // Text whose braces or brackets do not balance comes back unchanged.
+        // Text whose braces or brackets do not balance, or that nests deeper than the toolkit's
+        // readers take, comes back unchanged: every line's indent is then bounded, so the cost
+        // and the output stay linear in the text.
         public static string FormatText(string text)
         {
             if (text == null)
@@ -53,6 +55,8 @@ namespace QVXNetKit
                     case '{':
                         if (m_InMemberValue || (m_Context.Count > 0 && m_Context.Peek() != JsonContextType.InArray))
                             AppendIndents(m_Context.Count, output.Append(Environment.NewLine));
+                        if (m_Context.Count >= JsonTokens.MaxNesting)
+                            return text;
                         output.Append(c);
                         m_Context.Push(JsonContextType.InObject);
                         AppendIndents(m_Context.Count, output.Append(Environment.NewLine));
@@ -65,6 +69,8 @@ namespace QVXNetKit
                         AppendIndents(m_Context.Count, output).Append(c);
                         break;
                     case '[':
+                        if (m_Context.Count >= JsonTokens.MaxNesting)
+                            return text;
                         output.Append(c);
                         m_Context.Push(JsonContextType.InArray);
                         break;

@@ -129,7 +129,11 @@ namespace KorvaEngine
                 if (!isDone)
                     throw new KorvaException("WWW is not ready downloading yet");
                 byte[] downloaded = bytes;
-                return downloaded == null ? null : GetTextEncoder().GetString(downloaded, 0, downloaded.Length);
+                if (downloaded == null)
+                    return null;
+                string decoded = GetTextEncoder().GetString(downloaded, 0, downloaded.Length);
+                // A byte-order mark is no part of the text: left in, no JSON reader takes the reply.
+                return decoded.Length > 0 && decoded[0] == '\uFEFF' ? decoded.Substring(1) : decoded;
             }
         }
 

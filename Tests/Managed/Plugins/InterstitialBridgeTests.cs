@@ -139,7 +139,9 @@ namespace KorvaGame.Tests
                 new { text = "[1,2", result = "n" },
                 new { text = "{\"a\" 1}", result = "n" },
                 new { text = "{\"a\":[1:", result = "n" },
-                new { text = "[1e5, 1.x, -]", result = "[l0,d0000000000000000,l0,]" },
+                // 1e5 is 100000.0 (little-endian bits from Python's struct); words that are no
+                // number read as 0 of their kind.
+                new { text = "[1e5, 1.x, -]", result = "[d00000000006af840,d0000000000000000,l0,]" },
                 new { text = "[bogus]", result = "n" },
                 new { text = ":", result = "n" },
             };
