@@ -161,20 +161,25 @@ namespace KorvaNet
             bytes[offset + 3] = (byte)word;
         }
 
-        public static void EncryptBlock(BlockCipherKey key, byte[] input, int inputOffset, byte[] output, int outputOffset)
+        // One block of the key's block size; false, with nothing written, for a key not made or a
+        // block that does not fit in either buffer.
+        public static bool EncryptBlock(BlockCipherKey key, byte[] input, int inputOffset, byte[] output, int outputOffset)
         {
-            TransformBlock(key, true, input, inputOffset, output, outputOffset);
+            return TransformBlock(key, true, input, inputOffset, output, outputOffset);
         }
 
-        public static void DecryptBlock(BlockCipherKey key, byte[] input, int inputOffset, byte[] output, int outputOffset)
+        public static bool DecryptBlock(BlockCipherKey key, byte[] input, int inputOffset, byte[] output, int outputOffset)
         {
-            TransformBlock(key, false, input, inputOffset, output, outputOffset);
+            return TransformBlock(key, false, input, inputOffset, output, outputOffset);
         }
 
-        static void TransformBlock(BlockCipherKey key, bool encrypt, byte[] input, int inputOffset, byte[] output, int outputOffset)
+        static bool TransformBlock(BlockCipherKey key, bool encrypt, byte[] input, int inputOffset, byte[] output, int outputOffset)
         {
-            if (!key.IsValid)
-                throw new NetException("block cipher key not made");
+            if (!IsMade(key))
+                return false;
+            if (input == null || output == null || !InRange(input, inputOffset, key.m_BlockSize)
+                || !InRange(output, outputOffset, key.m_BlockSize))
+                return false;
             int blockWords = key.m_BlockSize / 4;
             int first, second, third;
             ShiftOffsets(blockWords, out first, out second, out third);
@@ -216,6 +221,7 @@ namespace KorvaNet
                                  | sbox[state[(column + third) % blockWords] & 0xFF]);
                 WriteWord(word ^ roundKeys[rounds, column], output, outputOffset + 4 * column);
             }
+            return true;
         }
 
         // n plaintext bytes, the trailer and 1 to blockSize bytes of padding.
@@ -229,7 +235,7 @@ namespace KorvaNet
         // dstLength: on entry the room in dst, on success the bytes written.
         public static bool Encrypt(BlockCipherKey key, byte[] src, int srcOffset, int n, byte[] dst, ref int dstLength)
         {
-            if (!key.IsValid || dstLength == 0 || !InRange(src, srcOffset, n) || !InRange(dst, 0, dstLength))
+            if (!IsMade(key) || dstLength == 0 || !InRange(src, srcOffset, n) || !InRange(dst, 0, dstLength))
                 return false;
             int total = GetEncryptedLength(key, n);
             if (dstLength < total)
@@ -250,7 +256,7 @@ namespace KorvaNet
         // dstLength: on entry the room in dst, on success the plaintext length.
         public static bool Decrypt(BlockCipherKey key, byte[] src, int srcOffset, int n, byte[] dst, ref int dstLength)
         {
-            if (!key.IsValid || n <= 0 || n % key.m_BlockSize != 0 || dstLength < n)
+            if (!IsMade(key) || n <= 0 || n % key.m_BlockSize != 0 || dstLength < n)
                 return false;
             if (!InRange(src, srcOffset, n) || !InRange(dst, 0, n))
                 return false;
@@ -269,6 +275,8 @@ namespace KorvaNet
 
         public static bool EncryptBytes(BlockCipherKey key, ByteArray src, ByteArray dst)
         {
+            if (!IsMade(key))
+                return false;
             int length = GetEncryptedLength(key, src.Count);
             dst.Resize(length);
             return Encrypt(key, StorageOf(src), 0, src.Count, dst.Storage, ref length);
@@ -276,6 +284,8 @@ namespace KorvaNet
 
         public static bool DecryptBytes(BlockCipherKey key, ByteArray src, ByteArray dst)
         {
+            if (!IsMade(key))
+                return false;
             int length = src.Count;
             dst.Resize(length);
             if (!Decrypt(key, StorageOf(src), 0, src.Count, dst.Storage, ref length))
@@ -287,7 +297,7 @@ namespace KorvaNet
         public static bool EncryptMessage(BlockCipherKey key, Message src, Message dst, int offset)
         {
             int plainLength = src.Length - offset;
-            if (offset < 0 || plainLength <= 0)
+            if (!IsMade(key) || offset < 0 || plainLength <= 0)
                 return false;
             int length = GetEncryptedLength(key, plainLength);
             dst.SetLength(length);
@@ -297,7 +307,7 @@ namespace KorvaNet
         public static bool DecryptMessage(BlockCipherKey key, Message src, Message dst, int offset)
         {
             int cipherLength = src.Length - offset;
-            if (offset < 0 || cipherLength <= 0)
+            if (!IsMade(key) || offset < 0 || cipherLength <= 0)
                 return false;
             int length = cipherLength;
             dst.SetLength(length);
@@ -305,6 +315,11 @@ namespace KorvaNet
                 return false;
             dst.SetLength(length);
             return true;
+        }
+
+        static bool IsMade(BlockCipherKey key)
+        {
+            return key != null && key.IsValid;
         }
 
         internal static bool InRange(byte[] array, int offset, int count)

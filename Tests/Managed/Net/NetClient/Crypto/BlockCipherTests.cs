@@ -128,6 +128,48 @@ namespace KorvaNet.Tests
         }
 
         [Test]
+        public void BlocksRefuseAKeyNotMadeAndBuffersTooShort()
+        {
+            byte[] input = Hex.Bytes(s_Vectors[0][1]);
+            BlockCipherKey made = Key(s_Key);
+            BlockCipherKey invalidated = Key(s_Key);
+            invalidated.Invalidate();
+            var cases = new[]
+            {
+                new { Name = "a key never made", Key = new BlockCipherKey(), Input = input, InputOffset = 0, OutputLength = 16, OutputOffset = 0 },
+                new { Name = "an invalidated key", Key = invalidated, Input = input, InputOffset = 0, OutputLength = 16, OutputOffset = 0 },
+                new { Name = "no key", Key = (BlockCipherKey)null, Input = input, InputOffset = 0, OutputLength = 16, OutputOffset = 0 },
+                new { Name = "output past its end", Key = made, Input = input, InputOffset = 0, OutputLength = 16, OutputOffset = 1 },
+                new { Name = "input past its end", Key = made, Input = input, InputOffset = 4, OutputLength = 16, OutputOffset = 0 },
+                new { Name = "no input", Key = made, Input = (byte[])null, InputOffset = 0, OutputLength = 16, OutputOffset = 0 },
+                new { Name = "a negative offset", Key = made, Input = input, InputOffset = -1, OutputLength = 16, OutputOffset = 0 },
+            };
+            foreach (var c in cases)
+            {
+                byte[] output = Hex.Repeat(0xA5, c.OutputLength);
+                Assert.IsFalse(BlockCipher.EncryptBlock(c.Key, c.Input, c.InputOffset, output, c.OutputOffset), c.Name);
+                Assert.IsFalse(BlockCipher.DecryptBlock(c.Key, c.Input, c.InputOffset, output, c.OutputOffset), c.Name);
+                CollectionAssert.AreEqual(Hex.Repeat(0xA5, c.OutputLength), output, c.Name + ": nothing written");
+            }
+
+            // The message forms refuse a missing key as well.
+            var plain = new Message();
+            plain.AppendBytes(input);
+            int length = 64;
+            Assert.IsFalse(BlockCipher.Encrypt(null, input, 0, input.Length, new byte[64], ref length));
+            length = 64;
+            Assert.IsFalse(BlockCipher.Decrypt(null, new byte[32], 0, 32, new byte[64], ref length));
+            Assert.IsFalse(BlockCipher.EncryptBytes(null, ByteArray.FromArray(input), new ByteArray()));
+            Assert.IsFalse(BlockCipher.DecryptBytes(null, ByteArray.FromArray(new byte[32]), new ByteArray()));
+            Assert.IsFalse(BlockCipher.EncryptMessage(null, plain, new Message(), 0));
+            Assert.IsFalse(BlockCipher.DecryptMessage(new BlockCipherKey(), plain, new Message(), 0));
+
+            var encrypted = new byte[20];
+            Assert.IsTrue(BlockCipher.EncryptBlock(made, input, 0, encrypted, 4), "a block that fits");
+            Assert.AreEqual(Hex.Text(Hex.Bytes(s_Vectors[0][2])), Hex.Text(encrypted.Skip(4).ToArray()));
+        }
+
+        [Test]
         public void OnlyAllowedLengthsMakeAKey()
         {
             BlockCipherKey key = Key(s_Key);
