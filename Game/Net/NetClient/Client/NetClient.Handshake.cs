@@ -46,9 +46,10 @@ namespace KorvaNet
             return false;
         }
 
+        // A failed handshake is reported with the detail TcpConnectFailure.
         void FailHandshake(ErrorType type, string comment)
         {
-            CloseWithError(type, ErrorType.Ok, comment);
+            CloseWithError(type, ErrorType.TcpConnectFailure, comment);
             SetClientState(ClientState.Disconnecting);
         }
 

@@ -40,6 +40,9 @@ namespace KorvaNet
         long m_TcpConnectStartTime;
         bool m_TcpConnectDone;
         int m_TcpConnectError;
+        // The server's address as the connect resolved it (null until then), for the join-failed
+        // notice: a server given by host name is reported at the address that was tried.
+        IPAddress m_ServerAddress;
         long m_GracefulCloseStart;
         long m_GracefulCloseTimeout;
         bool m_Disposed;
@@ -222,6 +225,7 @@ namespace KorvaNet
             {
                 m_TcpConnectDone = false;
                 m_TcpConnectError = 0;
+                m_ServerAddress = null;
             }
             try
             {
@@ -245,7 +249,13 @@ namespace KorvaNet
             int code = 0;
             try
             {
-                tcp.Socket.Connect(address, port);
+                IPAddress[] addresses = ServerAddresses(address);
+                lock (m_ConnectJobLock)
+                {
+                    if (tcp == m_Tcp)
+                        m_ServerAddress = addresses[0];
+                }
+                tcp.Socket.Connect(addresses, port);
             }
             catch (SocketException error)
             {
@@ -264,6 +274,24 @@ namespace KorvaNet
                 m_TcpConnectDone = true;
                 m_TcpConnectError = code;
             }
+        }
+
+        // The IPv4 addresses of the server (the socket is IPv4): the address itself, or what its
+        // host name resolves to.
+        static IPAddress[] ServerAddresses(string address)
+        {
+            IPAddress parsed;
+            if (IPAddress.TryParse(address, out parsed))
+                return new[] { parsed };
+            var found = new List<IPAddress>();
+            foreach (IPAddress resolved in Dns.GetHostAddresses(address))
+            {
+                if (resolved.AddressFamily == AddressFamily.InterNetwork)
+                    found.Add(resolved);
+            }
+            if (found.Count == 0)
+                throw new SocketException((int)SocketError.HostNotFound);
+            return found.ToArray();
         }
 
         void StepTcpConnecting()
@@ -291,6 +319,8 @@ namespace KorvaNet
             {
                 m_Tcp.Socket.Blocking = m_AsyncIo;
                 m_Tcp.RefreshLocalAddress();
+                lock (m_ConnectJobLock)
+                    m_ServerAddress = ((IPEndPoint)m_Tcp.Socket.RemoteEndPoint).Address;
             }
             catch (Exception)
             {
@@ -352,16 +382,20 @@ namespace KorvaNet
 
         // ---- notices: at most one per connection ----
 
-        void NotifyJoinFailed(ErrorType type, int detail, string comment, ByteArray data)
+        // detail: the socket error of a failed TCP connection; detailType: the close's own detail.
+        void NotifyJoinFailed(ErrorType type, int detail, string comment, ByteArray data, ErrorType detailType = ErrorType.Ok)
         {
             if (m_NoticeGiven)
                 return;
             var info = new ConnectFailureInfo();
             info.Type = type;
+            info.DetailType = detailType;
             info.Comment = comment ?? "";
             info.Remote = HostID.Server;
             IPAddress address;
-            if (!IPAddress.TryParse(m_Params.ServerAddress, out address))
+            lock (m_ConnectJobLock)
+                address = m_ServerAddress;
+            if (address == null && !IPAddress.TryParse(m_Params.ServerAddress, out address))
                 address = IPAddress.Any;
             info.RemoteEndPoint = new IPEndPoint(address, m_Params.ServerPort);
             info.SocketError = (SocketError)detail;
@@ -389,7 +423,7 @@ namespace KorvaNet
                 m_NoticeGiven = true;
                 return;
             }
-            NotifyJoinFailed(type, 0, comment, null);
+            NotifyJoinFailed(type, 0, comment, null, detail);
         }
 
         // ---- disconnect ----

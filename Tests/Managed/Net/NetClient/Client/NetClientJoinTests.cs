@@ -54,14 +54,16 @@ namespace KorvaNet.Tests
         [Test]
         public void EveryFailedJoinGivesExactlyOneEvent()
         {
+            // A failed handshake closes the connection with the detail TcpConnectFailure, which the
+            // join-failed event keeps; the server's answers carry none.
             var cases = new[]
             {
-                new { Arguments = "--mode refuse-connect", Expected = ErrorType.ConnectRefused },
-                new { Arguments = "--mode refuse-join", Expected = ErrorType.BadServerReply },
-                new { Arguments = "--mode reject", Expected = ErrorType.JoinRejected },
-                new { Arguments = "--mode short-hello", Expected = ErrorType.BadServerReply },
-                new { Arguments = "--mode extra-hello", Expected = ErrorType.BadServerReply },
-                new { Arguments = "--aes-bits 100", Expected = ErrorType.EncryptFailed },
+                new { Arguments = "--mode refuse-connect", Expected = ErrorType.ConnectRefused, Detail = ErrorType.Ok },
+                new { Arguments = "--mode refuse-join", Expected = ErrorType.BadServerReply, Detail = ErrorType.Ok },
+                new { Arguments = "--mode reject", Expected = ErrorType.JoinRejected, Detail = ErrorType.Ok },
+                new { Arguments = "--mode short-hello", Expected = ErrorType.BadServerReply, Detail = ErrorType.TcpConnectFailure },
+                new { Arguments = "--mode extra-hello", Expected = ErrorType.BadServerReply, Detail = ErrorType.TcpConnectFailure },
+                new { Arguments = "--aes-bits 100", Expected = ErrorType.EncryptFailed, Detail = ErrorType.TcpConnectFailure },
             };
             foreach (var c in cases)
                 using (var server = new GameServerPeer(c.Arguments))
@@ -74,6 +76,7 @@ namespace KorvaNet.Tests
                     client.PumpFor(200);
                     Assert.AreEqual(1, client.Joins.Count, c.Arguments);
                     Assert.AreEqual(c.Expected, client.Joins[0].Type, c.Arguments + ": " + client.Joins[0]);
+                    Assert.AreEqual(c.Detail, client.Joins[0].DetailType, c.Arguments + ": " + client.Joins[0]);
                     Assert.AreEqual(0, client.Lefts.Count, c.Arguments);
                     Assert.AreEqual(HostID.None, client.Client.GetLocalHostId(), c.Arguments);
                     if (c.Expected == ErrorType.JoinRejected)
@@ -94,6 +97,36 @@ namespace KorvaNet.Tests
                 Assert.AreEqual(ErrorType.TcpConnectFailure, failure.Type);
                 Assert.AreEqual(SocketError.ConnectionRefused, failure.SocketError);
                 Assert.AreEqual(0, client.Lefts.Count);
+            }
+        }
+
+        [Test]
+        public void AServerGivenByHostNameIsReportedAtItsAddress()
+        {
+            // Refused by the server after the connection, and a port nobody listens on: either
+            // way the notice names the address the name led to, never the any-address.
+            using (var server = new GameServerPeer("--mode refuse-connect"))
+            using (var client = new TestClient())
+            {
+                ConnectParams param = TestClient.Params(server.Port);
+                param.ServerAddress = "localhost";
+                Assert.IsTrue(client.Client.Connect(param));
+                client.PumpUntil(() => client.Joins.Count > 0, "no join event");
+                var failure = (ConnectFailureInfo)client.Joins[0];
+                Assert.AreEqual(ErrorType.ConnectRefused, failure.Type);
+                Assert.AreEqual(new IPEndPoint(IPAddress.Loopback, server.Port), failure.RemoteEndPoint, "the server listens there only");
+            }
+            using (var client = new TestClient())
+            {
+                int port = ClosedPort();
+                ConnectParams param = TestClient.Params(port);
+                param.ServerAddress = "localhost";
+                Assert.IsTrue(client.Client.Connect(param));
+                client.PumpUntil(() => client.Joins.Count > 0, "no join event");
+                var failure = (ConnectFailureInfo)client.Joins[0];
+                Assert.AreEqual(ErrorType.TcpConnectFailure, failure.Type);
+                Assert.IsTrue(IPAddress.IsLoopback(failure.RemoteEndPoint.Address), failure.ToString());
+                Assert.AreEqual(port, failure.RemoteEndPoint.Port);
             }
         }
 
