@@ -64,15 +64,10 @@ public partial class Tween
         vector3Targets[1] = ShakeAmount();
     }
 
-    // The completing step, at either end of the percentage, leaves the object on its start: a
-    // reversed ping-pong half completes at 0, where a drawn offset would be at its largest.
+    // The offset shrinks to nothing at percentage 1. A reversed ping-pong half completes at 0
+    // and so keeps an offset of up to the full amount, as a reversed shake ends at full size.
     void DrawShakeOffset()
     {
-        if (!isRunning)
-        {
-            vector3Targets[2] = Vector3.zero;
-            return;
-        }
         float share = 1f - percentage;
         Vector3 amount = vector3Targets[1];
         float x = KorvaEngine.Random.Range(-amount.x * share, amount.x * share);

@@ -149,18 +149,31 @@ namespace KorvaGame.Tests
         }
 
         [Test]
-        public void AShakeEndingAtPercentageZeroIsOnItsStart()
+        public void AShakeCompletingAtPercentageZeroKeepsAFullSizeOffset()
         {
             KorvaEngine.Random.seed = 12;
             GameObject shaken = Make("Shaken");
             Tween.ShakeScale(shaken, Tween.MakeArgs("amount", new Vector3(2, 2, 2), "duration", 0.1f, "delay", 0.2f, "loop", "pingPong"));
             RunFrame();
             var tween = shaken.GetComponent<Tween>();
-            // The delay between halves shows where each completion left the object.
+            // The delay between halves shows where each completion left the object: the forward
+            // half on its start, the reversed one at an offset drawn from the whole amount.
+            bool forwardDone = false;
             for (int frame = 0; frame < 120 && !(tween.isRestart && !tween.isRunning && tween.percentage == 0f); ++frame)
+            {
                 RunFrame();
+                if (!tween.isRunning && tween.percentage == 1f)
+                {
+                    forwardDone = true;
+                    Assert.IsTrue(Vector3.one == shaken.transform.localScale, "the forward half ends on the start");
+                }
+            }
+            Assert.IsTrue(forwardDone, "the forward half completed");
             Assert.IsTrue(tween.isRestart && !tween.isRunning && tween.percentage == 0f, "the reversed half completed");
-            Assert.IsTrue(Vector3.one == shaken.transform.localScale, "on the start, not at a full-size offset");
+            Vector3 offset = shaken.transform.localScale - Vector3.one;
+            Assert.IsTrue(offset != Vector3.zero, "an offset at percentage 0");
+            for (int axis = 0; axis < 3; ++axis)
+                Assert.LessOrEqual(Mathf.Abs(offset[axis]), 2f + 1e-5f, "within the full amount, axis " + axis);
             Tween.Stop(shaken);
         }
 
