@@ -431,6 +431,44 @@ TEST_F(ParticleTest, SimulateWithRestartRepeatsBitwise)
     EXPECT_TRUE(system.GetState().needRestart);
 }
 
+TEST_F(ParticleTest, SeedZeroDrawsAFreshSeedAtEveryStart)
+{
+    // A restart seeds the initial module, then the shape module; seed 0 takes each from the one
+    // process-wide counter, so two unseeded systems never share their start values.
+    auto unseeded = [](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().randomSeed = 0;
+    };
+    ParticleSystem& first = MakeSystem("First", unseeded);
+    ParticleSystem& second = MakeSystem("Second", unseeded);
+    ParticleSystem& fixed = MakeSystem("Fixed", [](ParticleSystem& s) {
+        QuietSystem(s);
+        s.GetSettings().randomSeed = 42;
+    });
+    first.Simulate(0.0f, true);
+    second.Simulate(0.0f, true);
+    fixed.Simulate(0.0f, true);
+    ASSERT_EQ(first.GetParticleCount(), 0) << "nothing drew from the generators after the reseed";
+    const std::uint32_t seed = first.initial.random.x;
+    EXPECT_EQ(first.shape.random.x, seed + 1);
+    EXPECT_EQ(second.initial.random.x, seed + 2);
+    EXPECT_EQ(second.shape.random.x, seed + 3);
+    // The generator's words from a seed s: s, s*1812433253 + 1, s*88293849 + 1812433254,
+    // s*1790253981 + 1900727103 (32-bit wrap-around).
+    const ParticleRandom& words = second.initial.random;
+    EXPECT_EQ(words.y, (seed + 2) * 1812433253u + 1u);
+    EXPECT_EQ(words.z, (seed + 2) * 88293849u + 1812433254u);
+    EXPECT_EQ(words.w, (seed + 2) * 1790253981u + 1900727103u);
+    first.Simulate(0.0f, true);
+    EXPECT_EQ(first.initial.random.x, seed + 4) << "a restart draws anew; the fixed seed took none";
+    for (int restart = 0; restart < 2; ++restart)
+    {
+        EXPECT_EQ(fixed.initial.random.x, 42u);
+        EXPECT_EQ(fixed.shape.random.x, 42u);
+        fixed.Simulate(0.0f, true);
+    }
+}
+
 TEST_F(ParticleTest, ScriptParticlesAreClampedAndRemoved)
 {
     ParticleSystem& system = MakeSystem("Script", QuietSystem);
