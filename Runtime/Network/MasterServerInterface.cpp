@@ -265,7 +265,7 @@ bool MasterServerInterface::UpdateHostCells()
     }
     const int extra = m_DedicatedServer ? 0 : 1;
     std::vector<MasterServerCell> cells = {
-        Numeric("NAT", 0),
+        Numeric("NAT", manager->GetUseNat() ? 1 : 0),
         Bytes("Game name", 1, m_GameName),
         Numeric("Connected players", manager->GetConnectionCount() + extra),
         Numeric("Player limit", manager->GetMaxConnections() + extra),

@@ -167,7 +167,9 @@ def hostile(port):
 
 
 def start_master(tool):
-    server = subprocess.Popen([tool, "0"], stdout=subprocess.PIPE, text=True)
+    # Every list it sends holds two made-up rows after the hosts': one without its port, one whose
+    # address cell is 20 bytes.
+    server = subprocess.Popen([tool, "0", "--malformed-rows"], stdout=subprocess.PIPE, text=True)
     found = re.match(r"PORT (\d+)", server.stdout.readline())
     check(found is not None, "master server bound a port")
     lines = []
@@ -200,8 +202,11 @@ def main():
 
 def run_all(player, data, master):
     print("-- two players, the client finding the host through the master server")
-    host_lines, client_lines, _ = run_pair(player, data, master=master)
+    client_text = []
+    host_lines, client_lines, host_text = run_pair(player, data, master=master, client_text=client_text)
     check_pair(host_lines, client_lines, 1)
+    check('registering a non-NAT assisted game as\n "Arena", 1, 5, not password protected, "two players"' in host_text,
+          "host: the registration's log line names a non-NAT game, its players, limit, password and comment")
     # Not dedicated: the host counts itself (0 + 1 players, 4 + 1 places).
     rows = registrations(master)
     check(len(rows) == 1 and rows[0].startswith("row 1 KorvaLegacyTest NAT=0 Game name=Arena Connected players=1 Player limit=5 "
@@ -211,7 +216,16 @@ def run_all(player, data, master):
           "master server: a host update counted the joined player")
     check("OnMasterServerEvent(RegistrationSucceeded)" in host_lines, "host: OnMasterServerEvent(RegistrationSucceeded)")
     check(any(l.startswith("host listed KorvaLegacyTest 'Arena' 1/5 port ") and " comment 'two players' addresses " in l
-              for l in client_lines), "client: the host listed by the master server")
+              and l.endswith(" nat False") for l in client_lines), "client: the host listed by the master server, not using NAT")
+    # The row without a port is dropped with an error; the one with a 20-byte address cell is
+    # listed without addresses.
+    listed = [l for l in client_lines if l.startswith("host listed ")]
+    text = client_text[0] if client_text else ""
+    check("Received malformed data in the host list from the master server" in text and
+          not any(" 'Broken' " in l for l in listed), "client: the row without its port refused with the error: %s" % listed)
+    check("Malformed data inside IP information packet. Size was 20.000000" in text and
+          any(l.startswith("host listed KorvaLegacyTest 'Odd' 1/2 port 1 ") and " addresses 0 " in l for l in listed),
+          "client: the row with a 20-byte address cell listed without addresses: %s" % listed)
     print("-- a hostile peer joins first, then the player")
     host_lines, client_lines, host_text = run_pair(player, data, before_client=hostile, players=2,
                                                    extra={"LEGACYNET_REMOVE": "1", "LEGACYNET_DEDICATED": "1"}, master=master)

@@ -304,10 +304,14 @@ def redirect_tests(player, data, master_tool, facilitator_tool):
     print("redirected client:", [l for l in lines if not l.startswith("seen")][:8])
     check(host.process.returncode == 0 and status == 0, "redirect: exit statuses %s, %s" % (host.process.returncode, status))
     check(len([l for l in first[2] if l.startswith("redirected ")]) >= 2, "redirect: the first master server redirected both")
-    check(any(l.startswith("row 1 KorvaLegacyTest ") and " Game name=Arena " in l for l in second[2]),
-          "redirect: the host registered at the second master server")
-    check(any(l.startswith("host listed KorvaLegacyTest 'Arena' ") for l in lines) and "OnConnectedToServer" in lines,
-          "redirect: the client found the host in the second list and joined")
+    # The host runs with NAT punch-through (it keeps its facilitator): its row says so, and so do its
+    # log line and the client's list.
+    check(any(l.startswith("row 1 KorvaLegacyTest NAT=1 Game name=Arena ") for l in second[2]),
+          "redirect: the host registered at the second master server as using NAT: %s" % second[2])
+    check('registering a NAT assisted game as\n "Arena", 1, 5, not password protected, "two players"' in host_text,
+          "redirect: the host's registration log line names a NAT assisted game")
+    check(any(l.startswith("host listed KorvaLegacyTest 'Arena' ") and l.endswith(" nat True") for l in lines) and
+          "OnConnectedToServer" in lines, "redirect: the client found the NAT host in the second list and joined")
     # Only the second master server hands out row identifiers.
     check("NetProbe: OnMasterServerEvent(RegistrationSucceeded)" in host_text, "redirect: the host's registration succeeded there")
 

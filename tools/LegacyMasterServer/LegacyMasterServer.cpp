@@ -2,11 +2,13 @@
 // eight cells in their game type's table (messages 76, 77; answered by 200 with the row), clients
 // fetch a table (75; answered by 78 or 79). A row belongs to the address that made it: only that
 // address may update or remove it, and it goes when that host disconnects.
-//   legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT]
+//   legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT] [--malformed-rows]
 //       port 0 (the default): the system picks; prints "PORT n", then one line per registration:
 //       "row ID TABLE" and the cells as column=value. With --redirect it keeps no table: every
 //       query and registration is answered by a redirect (201) to the master server and the
-//       facilitator at those ports of 127.0.0.1 ("redirected ADDRESS").
+//       facilitator at those ports of 127.0.0.1 ("redirected ADDRESS"). --malformed-rows appends
+//       two made-up rows to every reply that lists a table: "Broken", without its port cell, and
+//       "Odd", port 1, whose address cell is 20 bytes long.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,8 +102,8 @@ std::string Describe(const Cell& cell)
 class MasterServer
 {
 public:
-    MasterServer(uint16_t redirectMaster, uint16_t redirectFacilitator)
-        : m_RedirectMaster(redirectMaster), m_RedirectFacilitator(redirectFacilitator)
+    MasterServer(uint16_t redirectMaster, uint16_t redirectFacilitator, bool malformedRows)
+        : m_RedirectMaster(redirectMaster), m_RedirectFacilitator(redirectFacilitator), m_MalformedRows(malformedRows)
     {
     }
     bool Start(uint16_t port)
@@ -269,30 +271,66 @@ private:
         }
         EncodeString("GUID", 64, reply);
         reply.WriteUInt8(1);
-        reply.WriteUInt32(static_cast<uint32_t>(rows->second.size()));
+        std::vector<Row> made = m_MalformedRows ? MalformedRows() : std::vector<Row>();
+        reply.WriteUInt32(static_cast<uint32_t>(rows->second.size() + made.size()));
         for (const auto& [id, row] : rows->second)
-        {
-            reply.WriteUInt32(id);
-            Cell own[4] = {{"", 0, static_cast<double>(id), ""}, {"", 1, 0, row.owner.ToString()}, {"", 0, 0, ""}, {"", 0, 0, ""}};
-            for (const Cell& cell : own)
-            {
-                reply.WriteBit(true);
-                WriteCellValue(reply, cell);
-            }
-            for (const Cell& cell : row.cells)
-            {
-                reply.WriteBit(true);
-                WriteCellValue(reply, cell);
-            }
-            reply.WriteBit(true);
-            WriteCellValue(reply, Cell{"", 1, 0, row.guid.ToString()});
-        }
+            WriteRow(reply, row);
+        for (const Row& row : made)
+            WriteRow(reply, row);
         m_Peer.Send(reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
+    }
+
+    // A row of the reply: the server's four cells, the host's eight (a cell without column name
+    // is left out), the GUID.
+    static void WriteRow(BitStream& reply, const Row& row)
+    {
+        reply.WriteUInt32(row.id);
+        Cell own[4] = {{"", 0, static_cast<double>(row.id), ""}, {"", 1, 0, row.owner.ToString()}, {"", 0, 0, ""}, {"", 0, 0, ""}};
+        for (const Cell& cell : own)
+        {
+            reply.WriteBit(true);
+            WriteCellValue(reply, cell);
+        }
+        for (const Cell& cell : row.cells)
+        {
+            reply.WriteBit(!cell.column.empty());
+            if (!cell.column.empty())
+                WriteCellValue(reply, cell);
+        }
+        reply.WriteBit(true);
+        WriteCellValue(reply, Cell{"", 1, 0, row.guid.ToString()});
+    }
+
+    std::vector<Row> MalformedRows() const
+    {
+        std::vector<Row> rows(2);
+        const char* names[2] = {"Broken", "Odd"};
+        for (int r = 0; r < 2; ++r)
+        {
+            Row& row = rows[r];
+            row.id = m_LastRow + 1000 + r;
+            row.owner.FromString("127.0.0.1");
+            row.cells.resize(8);
+            for (int i = 0; i < 8; ++i)
+            {
+                row.cells[i].column = kHostColumns[i];
+                row.cells[i].type = kHostTypes[i];
+            }
+            row.cells[1].bytes = names[r];
+            row.cells[2].number = 1;
+            row.cells[3].number = 2;
+            row.cells[5].bytes = std::string("127.0.0.1", 9) + std::string(7, '\0');
+            row.cells[6].number = 1;
+        }
+        rows[0].cells[6].column.clear();
+        rows[1].cells[5].bytes.resize(20, '\0');
+        return rows;
     }
 
     TransportPeer m_Peer;
     uint16_t m_RedirectMaster;  // 0: no redirect
     uint16_t m_RedirectFacilitator;
+    bool m_MalformedRows;
     std::map<std::string, std::map<uint32_t, Row>> m_Tables;
     uint32_t m_LastRow = 0;
 };
@@ -304,6 +342,7 @@ int main(int argc, char** argv)
     int redirectMaster = 0;
     int redirectFacilitator = 0;
     bool usage = false;
+    bool malformedRows = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--redirect") == 0 && i + 2 < argc)
@@ -312,6 +351,8 @@ int main(int argc, char** argv)
             redirectFacilitator = std::atoi(argv[++i]);
             usage = usage || redirectMaster <= 0 || redirectMaster > 65535 || redirectFacilitator <= 0 || redirectFacilitator > 65535;
         }
+        else if (std::strcmp(argv[i], "--malformed-rows") == 0)
+            malformedRows = true;
         else if (i == 1 && argv[i][0] != '-')
             port = std::atoi(argv[i]);
         else
@@ -319,10 +360,10 @@ int main(int argc, char** argv)
     }
     if (usage || port < 0 || port > 65535)
     {
-        std::fprintf(stderr, "usage: legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT]\n");
+        std::fprintf(stderr, "usage: legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT] [--malformed-rows]\n");
         return 2;
     }
-    MasterServer server(static_cast<uint16_t>(redirectMaster), static_cast<uint16_t>(redirectFacilitator));
+    MasterServer server(static_cast<uint16_t>(redirectMaster), static_cast<uint16_t>(redirectFacilitator), malformedRows);
     if (!server.Start(static_cast<uint16_t>(port)))
     {
         std::fprintf(stderr, "legacy-master-server: cannot listen on 127.0.0.1:%d\n", port);

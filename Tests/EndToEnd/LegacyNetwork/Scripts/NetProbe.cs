@@ -92,27 +92,37 @@ public class NetProbe : MonoBehaviour
     }
 
     bool m_SecondTried;
+    NetworkLogLevel m_LogLevel;
 
     void OnMasterServerEvent(MasterServerEvent what)
     {
         Report("OnMasterServerEvent(" + what + ")");
         if (what == MasterServerEvent.RegistrationSucceeded && !m_SecondTried)
         {
+            Network.logLevel = m_LogLevel;
             // Within 2 s of the first registration: ignored.
             m_SecondTried = true;
             MasterServer.RegisterHost("KorvaLegacyTest", "Second", "ignored");
         }
         if (what != MasterServerEvent.HostListReceived || m_Host)
             return;
+        // Every host listed; the first of the test's own game is joined (the master server may
+        // list made-up rows beside it).
+        HostData joined = null;
         foreach (HostData host in MasterServer.PollHostList())
         {
             Report("host listed " + host.gameType + " '" + host.gameName + "' " + host.connectedPlayers + "/" + host.playerLimit +
-                   " port " + host.port + " comment '" + host.comment + "' addresses " + host.ip.Length);
-            NetworkConnectionError result = Network.Connect("127.0.0.1", host.port);
-            Report("connect " + (int)result);
+                   " port " + host.port + " comment '" + host.comment + "' addresses " + host.ip.Length + " nat " + host.useNat);
+            if (joined == null && host.gameName == "Arena")
+                joined = host;
+        }
+        if (joined == null)
+        {
+            MasterServer.RequestHostList("KorvaLegacyTest");
             return;
         }
-        MasterServer.RequestHostList("KorvaLegacyTest");
+        NetworkConnectionError result = Network.Connect("127.0.0.1", joined.port);
+        Report("connect " + (int)result);
     }
 
     void OnServerInitialized(NetworkPlayer player)
@@ -122,6 +132,10 @@ public class NetProbe : MonoBehaviour
         Report("PORT " + (UseProxy() ? player.port : Network.player.port));
         if (UseMasterServer())
         {
+            // Full detail until the registration is confirmed: its own log line, without every
+            // state update after it.
+            m_LogLevel = Network.logLevel;
+            Network.logLevel = NetworkLogLevel.Full;
             MasterServer.updateRate = 1;
             MasterServer.dedicatedServer = Environment.GetEnvironmentVariable("LEGACYNET_DEDICATED") == "1";
             MasterServer.RegisterHost("KorvaLegacyTest", "Arena", "two players");
