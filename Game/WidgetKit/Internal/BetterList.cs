@@ -66,9 +66,12 @@ public class BetterList<T>
         buffer[size++] = item;
     }
 
-    // An index at or past the end appends.
+    // An index at or past the end appends. A negative index fails before anything moves: found
+    // while the tail was moving up, it would leave the list with its last element lost.
     public void Insert(int index, T item)
     {
+        if (index < 0)
+            throw new IndexOutOfRangeException();
         if (buffer == null || size == buffer.Length)
             Grow();
         if (index < size)
@@ -112,10 +115,13 @@ public class BetterList<T>
         return false;
     }
 
+    // A negative index fails before the count shrinks.
     public void RemoveAt(int index)
     {
         if (buffer == null || index >= size)
             return;
+        if (index < 0)
+            throw new IndexOutOfRangeException();
         --size;
         buffer[index] = default(T);
         for (int j = index; j < size; ++j)

@@ -140,7 +140,15 @@ namespace KorvaGame.Tests
             Assert.AreEqual(3, small[5]);
             Assert.AreEqual(1, small.size);
             Assert.Throws<System.IndexOutOfRangeException>(() => { int x = small[32]; });
+            // A negative index fails and leaves the list as it was.
             Assert.Throws<System.IndexOutOfRangeException>(() => small.RemoveAt(-1));
+            Assert.AreEqual(new[] { 1 }, Items(small, v => v));
+            BetterList<int> three = ListOf(1, 2, 3);
+            Assert.Throws<System.IndexOutOfRangeException>(() => three.Insert(-1, 9));
+            Assert.AreEqual(new[] { 1, 2, 3 }, Items(three, v => v));
+            BetterList<int> none = new BetterList<int>();
+            Assert.Throws<System.IndexOutOfRangeException>(() => none.Insert(-2, 9));
+            Assert.IsNull(none.buffer, "nothing grows");
         }
 
         [Test]
