@@ -48,6 +48,8 @@ standard output that starts with "OK" (or "ERR"):
   linkfail A B REASON    the direct route of A to B failed (63005 to A)
   count TYPE             how many frames of that message type arrived over TCP
   directcalls            JSON: the library calls of the direct routes received: [host, rmi, peer]
+  latencyreports         JSON: the peer latency reports received (64015, sent with --latency-reports):
+                         [host, peer, latency, ms from the server's hello to that host until the report]
   leave G H              host H leaves group G (63006 to every member)
   raw HOST HEX           one frame with that payload to the host, as it stands
   rawbytes HOST HEX      bytes to the host's TCP stream without any framing
@@ -95,6 +97,7 @@ S2C_MEMBER_JOIN, S2C_MEMBER_LEAVE = 63001, 63006
 PUNCH_REQUEST, PUNCH_ECHO, PUNCH_REPORT = 17, 18, 19
 S2C_DIRECT_RESULT, S2C_PEER_ADDRESSES, S2C_DIRECT_FAILED, S2C_RESTART_DIRECT, S2C_SOCKET_PENDING = 63003, 63004, 63005, 63015, 63016
 C2S_DIRECT_LOST, C2S_MEMBER_ACK, C2S_DIRECT_UP, C2S_REQUEST_DIRECT = 64002, 64004, 64005, 64012
+C2S_REPORT_LATENCY = 64015
 
 # Keeper control kinds.
 K_HELLO, K_RESUME, K_WELCOME, K_CLOSE, K_ACK, K_GOODBYE = 1, 2, 3, 4, 5, 6
@@ -294,6 +297,7 @@ class Client:
         self.udp_token = uuid.uuid4().bytes_le
         self.udp_packet_id = 0
         self.alive = True
+        self.hello_sent = 0         # server clock when the hello went out
         self.send_lock = threading.Lock()
         self.link_ping = None       # (client clock, server clock) of the latest link ping
         self.chunks_read = 0
@@ -585,6 +589,10 @@ class Client:
             server.on_udp_request(self)
         elif rmi in (C2S_DIRECT_UP, C2S_DIRECT_LOST, C2S_REQUEST_DIRECT):
             server.on_direct_call(self, rmi, r)
+        elif rmi == C2S_REPORT_LATENCY:
+            peer, latency = r.i32(), r.i32()
+            with server.lock:
+                server.latency_reports.append([self.host, peer, latency, server.clock() - self.hello_sent])
         elif rmi in (C2S_KEEPALIVE_REPLY, C2S_UDP_RESULT) or rmi >= 63000:
             pass
         elif server.game is not None:
@@ -667,6 +675,7 @@ class Server:
         self.punch_reports = {}     # (host, peer) -> (local address, reported address) of host's socket for peer
         self.direct_pairs = set()   # sorted (host, host) pairs on a direct route
         self.direct_calls = []      # [host, rmi, peer]
+        self.latency_reports = []   # [host, peer, latency, ms since the host's hello]
         self.frames = {}
         self.latest = None
         self.delay_ms = 0
@@ -852,7 +861,7 @@ class Server:
     def hello_bytes(self):
         a = self.args
         settings = struct.pack("<BiiiBi?ii???????i", a.udp_usage, 65536, a.max_message, a.timeout_ms, 0, 15360,
-                               True, a.aes_bits, a.fast_bits, False, True, True, False, True, False, False, 0)
+                               True, a.aes_bits, a.fast_bits, False, True, True, False, True, a.latency_reports, False, 0)
         if self.mode == "short-hello":
             settings = settings[:20]
             return bytes([HELLO, 0]) + settings
@@ -869,6 +878,7 @@ class Server:
             if self.hold:
                 self.held.append(client)
                 return
+        client.hello_sent = self.clock()
         client.send_raw(self.hello_bytes())
 
     @staticmethod
@@ -1076,6 +1086,7 @@ class Server:
                 held, self.held = self.held, []
             for client in held:
                 if client.alive:
+                    client.hello_sent = self.clock()
                     client.send_raw(self.hello_bytes())
             return str(len(held))
         if name == "listen":
@@ -1148,6 +1159,9 @@ class Server:
         if name == "directcalls":
             with self.lock:
                 return json.dumps(self.direct_calls)
+        if name == "latencyreports":
+            with self.lock:
+                return json.dumps(self.latency_reports)
         if name == "udpstats":
             with self.lock:
                 return json.dumps({"received": self.udp_received, "frames": self.udp_frames})
@@ -1181,6 +1195,8 @@ def main():
     parser.add_argument("--udp-usage", type=int, default=2)
     parser.add_argument("--ack-every", type=int, default=0, help="send a keeper Ack every N calls of a session")
     parser.add_argument("--direct", action="store_true", help="group members may open direct routes to each other")
+    parser.add_argument("--latency-reports", action="store_true",
+                        help="the server's settings ask the clients to report their peers' latencies")
     parser.add_argument("--game", metavar="SCENARIO",
                         help="answer the game's requests from this JSON scenario (see game_mode.py)")
     parser.add_argument("--calls-log", help="with --game: every request as a JSON line")

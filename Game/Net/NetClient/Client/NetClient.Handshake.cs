@@ -71,6 +71,9 @@ namespace KorvaNet
                     return;
                 }
                 m_Settings = settings;
+                // Peer latencies are reported every interval counted from the hello.
+                if (settings.LatencyReports)
+                    m_LastLatencyReport = NetClock.GetTimeMs();
                 m_VerboseLog = logFlag;
                 try
                 {

@@ -17,15 +17,16 @@ namespace KorvaNet.Tests
 
         class Pair : IDisposable
         {
-            public readonly GameServerPeer Server = new GameServerPeer("--udp-usage 0 --direct");
+            public readonly GameServerPeer Server;
             public readonly TestClient A = new TestClient(), B = new TestClient();
             public HostID HostA, HostB;
             // The route changes each client saw: (peer, reason), 0 for a route that came up.
             public readonly List<KeyValuePair<HostID, ErrorType>> RoutesA = new List<KeyValuePair<HostID, ErrorType>>();
             public readonly List<KeyValuePair<HostID, ErrorType>> RoutesB = new List<KeyValuePair<HostID, ErrorType>>();
 
-            public Pair()
+            public Pair(string serverArguments = "")
             {
+                Server = new GameServerPeer("--udp-usage 0 --direct " + serverArguments);
                 A.Client.PeerRouteChanged = (host, reason) => RoutesA.Add(new KeyValuePair<HostID, ErrorType>(host, reason));
                 B.Client.PeerRouteChanged = (host, reason) => RoutesB.Add(new KeyValuePair<HostID, ErrorType>(host, reason));
                 foreach (TestClient client in new[] { A, B })
@@ -116,6 +117,36 @@ namespace KorvaNet.Tests
         static bool Unassigned(IPEndPoint address)
         {
             return address.Equals(AddressUtil.NewUnassigned());
+        }
+
+        [Test]
+        public void PeerLatenciesAreFirstReportedAFullIntervalAfterTheHello()
+        {
+            // Not as soon as the route is direct: the interval runs from the server's hello. Of
+            // the pair, the client with the smaller id reports.
+            using (var pair = new Pair("--latency-reports"))
+            {
+                pair.Punch();
+                var watch = System.Diagnostics.Stopwatch.StartNew();
+                var polled = System.Diagnostics.Stopwatch.StartNew();
+                string reports = "[]";
+                while (reports == "[]" && watch.ElapsedMilliseconds < 45000)
+                {
+                    pair.A.PumpFor(2);
+                    pair.B.PumpFor(2);
+                    if (polled.ElapsedMilliseconds >= 250)
+                    {
+                        reports = pair.Server.Command("latencyreports");
+                        polled.Restart();
+                    }
+                }
+                long[] first = System.Text.RegularExpressions.Regex.Matches(reports, "-?[0-9]+")
+                    .Cast<System.Text.RegularExpressions.Match>().Take(4).Select(m => long.Parse(m.Value)).ToArray();
+                Assert.AreEqual(4, first.Length, "no latency report: " + reports);
+                Assert.AreEqual(Math.Min((int)pair.HostA, (int)pair.HostB), first[0], reports);
+                Assert.AreEqual(Math.Max((int)pair.HostA, (int)pair.HostB), first[1], reports);
+                Assert.Greater(first[3], 30000, "reported " + first[3] + " ms after the hello: " + reports);
+            }
         }
 
         [Test]
