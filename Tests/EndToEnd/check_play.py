@@ -10,7 +10,9 @@ rank and the new-best mark over the lane) and the WAV is not silent; the log it 
 game's last sheet, and the result screen logged the total the rules give, the best that the
 game-server peer's ranking gives (the better of stage_game's earlier best and the total) and its
 rank (with --update the golden is written from the shot).
-The WAV holds the title's and the lobby's music while each phase lasts, each phase change ends the
+No sample of the WAV is at full scale, and in each throw's time on the lane its channels differ
+(the neighbouring lanes' 3D sources either side of the listener). The WAV holds the title's and
+the lobby's music while each phase lasts, each phase change ends the
 music before it at once, and the announcer's line is heard at each strike, spare and gutter ball
 of the plan, at the times the log gives (game_sound.py: the clips by numpy cross-correlation);
 in each throw's time on the lane as the log gives it, the ball's knock on the pins when it felled
@@ -24,6 +26,7 @@ The lobby's background screen is open from the title on and closed in the stage'
 show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
 screen shows the pins standing when the game's last turn began."""
 import array
+import math
 import os
 import re
 import subprocess
@@ -31,6 +34,7 @@ import sys
 import tempfile
 import wave
 
+import numpy
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
@@ -128,6 +132,30 @@ def check_sound(wav, log, audio, plan):
 THROW_LINE = re.compile(r"stage play: the throw ran from ([\d.]+) to ([\d.]+) s")
 # The pins' own tones (Content/Game/Lane/Sounds): a pin knocked by a pin, and by the ball.
 LANE_SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Lane", "Sounds")
+
+
+def check_mix(wav, log):
+    """No sample of the whole capture at full scale (the mixer's master stage keeps it under), and
+    in each throw's stretch on the lane the two channels differ: the lane's neighbours in the hall
+    sound from either side of the listener."""
+    with wave.open(wav) as sound:
+        rate, channels = sound.getframerate(), sound.getnchannels()
+        data = numpy.frombuffer(sound.readframes(sound.getnframes()), dtype="<i2").reshape(-1, channels).astype(numpy.float64)
+    if channels != 2:
+        fail("the game's sound has %d channels, not 2" % channels)
+    full = int(numpy.count_nonzero((data >= 32767) | (data <= -32768)))
+    if full:
+        fail("%d samples of the game's sound are at full scale (the loudest at %.3f s)" % (full, numpy.argmax(numpy.abs(data).max(axis=1)) / rate))
+    spans = [(float(m.group(1)), float(m.group(2))) for m in THROW_LINE.finditer(log)]
+    if not spans:
+        fail("the log gives no throw's time")
+    for start, end in spans:
+        part = data[int(start * rate):int(end * rate)]
+        side = math.sqrt(float(numpy.mean((part[:, 0] - part[:, 1]) ** 2)))
+        middle = math.sqrt(float(numpy.mean((part[:, 0] + part[:, 1]) ** 2)))
+        if not middle or side < 0.005 * middle:
+            fail("in %.2f-%.2f s the channels differ by %.4f of their sum: nothing is placed off centre" %
+                 (start, end, side / middle if middle else 0.0))
 
 
 def check_pin_sounds(wav, log, plan):
@@ -307,6 +335,7 @@ def main():
         audio = os.path.join(os.path.dirname(os.path.abspath(stage_game)), "..", "..", "Content", "Game", "Start", "Audio")
         check_sound(os.path.join(folder, "game.wav"), log_text, audio, rolls)
         check_pin_sounds(os.path.join(folder, "game.wav"), log_text, rolls)
+        check_mix(os.path.join(folder, "game.wav"), log_text)
         check_feel_shots(folder, stage_module(stage_game).FINGER_AT[1], stage_module(stage_game).PLAY)
         for name in ("result.png", "game.wav", "game.log"):
             if os.path.join(folder, name) not in output:
