@@ -79,6 +79,7 @@ RenderTexture* RenderTexturePool::GetTempBuffer(int width, int height, int depth
         texture->SetAnisoLevel(1);
         texture->SetMipMapBias(0.0f);
         texture->SetWrapMode(kTexWrapClamp);
+        texture->SetCreatedFromScript(discard);
         if (discard)
             texture->DiscardContents();
         return texture;

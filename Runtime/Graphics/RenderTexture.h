@@ -48,7 +48,10 @@ public:
     void SetMipMap(bool mipMap);
     void SetSRGBReadWrite(bool sRGB);
     void SetEnableRandomWrite(bool randomWrite);
+    // Set for textures scripts make; the temporary pool sets it to a request's discard flag when
+    // it lends a pooled texture again. Create marks the surfaces of such a texture.
     void SetCreatedFromScript(bool fromScript) { m_CreatedFromScript = fromScript; }
+    bool GetCreatedFromScript() const { return m_CreatedFromScript; }
 
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }

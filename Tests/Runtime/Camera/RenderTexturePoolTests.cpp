@@ -139,3 +139,18 @@ TEST_F(RenderTexturePoolTest, SRGBRequestsMatchWhatTheTextureStores)
     EXPECT_FALSE(hdr->GetSRGBReadWrite()) << "the HDR default format is never sRGB";
     EXPECT_FALSE(Get(64, 64, 0, 1)->GetSRGBReadWrite());
 }
+
+TEST_F(RenderTexturePoolTest, ReuseTakesTheRequestsDiscardMark)
+{
+    RenderTexture* texture = Get(64, 64, kTempBufferDiscardContents);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->GetCreatedFromScript()) << "a new texture keeps its default mark";
+    struct Case { int options; bool marked; };
+    const Case cases[] = {{kTempBufferDiscardContents, true}, {0, false}, {kTempBufferDiscardContents, true}};
+    for (const Case& c : cases)
+    {
+        m_Pool.ReleaseTempBuffer(texture);
+        ASSERT_EQ(Get(64, 64, c.options), texture);
+        EXPECT_EQ(texture->GetCreatedFromScript(), c.marked) << "options " << c.options;
+    }
+}
