@@ -366,15 +366,19 @@ void RenderSurfacesGLES20::DestroySurface(RenderSurfaceGLES20* surface)
 {
     if (surface == nullptr)
         return;
-    if (surface->textureID != 0)
-        m_Device.DeleteTexture(surface->textureID);
+    // Leave the surface before its texture goes: switching away from a mip-mapped target binds
+    // its texture to make the mip-maps, which after the delete would hit whatever the unit holds.
+    // A dying texture needs no mip-maps.
     const bool isCurrentColor = std::find(m_Color, m_Color + m_ColorCount, surface) != m_Color + m_ColorCount;
     if (isCurrentColor || surface == m_Depth)
     {
         ErrorString("RenderTexture warning: Destroying active render texture. Switching to main context.");
+        surface->flags &= ~kSurfaceCreateMipmap;
         RenderColorSurfaceGLES20* none = nullptr;
         SetRenderTargets(1, &none, nullptr, -1);
     }
+    if (surface->textureID != 0)
+        m_Device.DeleteTexture(surface->textureID);
     // A surface without texture or renderbuffer owns no framebuffer.
     const SurfaceKey key = GetSurfaceKey(surface);
     for (auto it = m_FramebufferCache.begin(); key != 0 && it != m_FramebufferCache.end();)

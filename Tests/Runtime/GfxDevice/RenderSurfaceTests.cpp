@@ -158,6 +158,30 @@ TEST_F(RenderSurfaceTest, DestroyingTheActiveTargetFallsBackToTheDisplay)
     m_Device->DestroyRenderSurface(target.depth);
 }
 
+TEST_F(RenderSurfaceTest, DestroyingAnActiveMipmappedTargetLeavesOtherTexturesAlone)
+{
+    Target mipmapped = CreateTarget(8, kRTFormatARGB32, kSurfaceCreateMipmap);
+    Bind(mipmapped);
+    // Making another target binds its texture on unit 0.
+    Target other = CreateTarget(8);
+    const GLuint otherName =
+        TextureIDMap::QueryNativeTexture(static_cast<RenderSurfaceGLES20*>(other.color.object)->textureID);
+    glActiveTexture(GL_TEXTURE0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    ASSERT_EQ(GLuint(bound), otherName);
+
+    TestLogCapture log;
+    GLCallRecorder gl;
+    m_Device->DestroyRenderSurface(mipmapped.color);
+    EXPECT_TRUE(log.Contains("RenderTexture warning: Destroying active render texture. Switching to main context."));
+    EXPECT_EQ(gl.Count("glGenerateMipmap"), 0) << "no mip-maps for the texture being deleted, nor for another";
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), otherName) << "unit 0 keeps its texture";
+    m_Device->DestroyRenderSurface(mipmapped.depth);
+    Destroy(other);
+}
+
 TEST_F(RenderSurfaceTest, DepthOnlyTargetIgnoresColourClears)
 {
     ASSERT_TRUE(gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth]);
