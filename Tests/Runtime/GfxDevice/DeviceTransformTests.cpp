@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "External/facetry/Library/Program.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -119,7 +120,14 @@ TEST_F(DeviceTransformTest, LightsAreKeptInViewSpace)
     m_Device->SetLight(0, sun);
     EXPECT_EQ(values.GetVectorParam(kShaderVecLight0Position), Vector4f(-0.0f, -1, -0.0f, 0));
     EXPECT_EQ(values.GetVectorParam(kShaderVecLight0Atten), Vector4f(-1, 1, 0, 0));
-    m_Device->SetLight(4, sun); // beyond the four lights: ignored
+    std::vector<Vector4f> before;
+    for (int i = 0; i < kShaderVecCount; ++i)
+        before.push_back(values.GetVectorParam(i));
+    GfxVertexLight beyond = spot;
+    beyond.color[0] = 0.5f;
+    m_Device->SetLight(4, beyond); // beyond the four lights: ignored
+    for (int i = 0; i < kShaderVecCount; ++i)
+        EXPECT_EQ(values.GetVectorParam(i), before[i]) << "built-in vector " << i;
 
     m_Device->DisableLights(1);
     EXPECT_EQ(values.GetVectorParam(kShaderVecLight0Position + 1), Vector4f(0, 0, 1, 0));
