@@ -181,13 +181,16 @@ void Material::SetShaderKeywords(const std::vector<std::string>& keywords)
 
 void Material::CopyPropertiesFromMaterial(Material& source)
 {
-    m_SavedProperties = source.m_SavedProperties;
+    if (&source != this)
+        m_SavedProperties = source.m_SavedProperties;
     if (m_Properties != nullptr)
     {
         m_Properties->Release();
         m_Properties = nullptr;
     }
-    if (PropertySheet* sourceSheet = source.GetPropertiesBuilt())
+    // From itself the rebuilt sheet is already the copy: copying it again would leak it.
+    PropertySheet* sourceSheet = source.GetPropertiesBuilt();
+    if (sourceSheet != nullptr && &source != this)
     {
         m_Properties = new PropertySheet(*sourceSheet);
         m_Properties->SetOwnerMaterial(this);

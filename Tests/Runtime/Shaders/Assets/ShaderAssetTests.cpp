@@ -1,4 +1,5 @@
 #include <GLES2/gl2.h>
+#include <malloc.h>
 
 #include <array>
 #include <cstdarg>
@@ -488,4 +489,23 @@ TEST_F(ShaderAssetDeviceTest, TheDefaultDiffuseMaterialUsesTheMappersDiffuse)
     m_Objects.push_back(fromText->GetInstanceID());
     EXPECT_STREQ(fromText->GetName(), "FromText");
     EXPECT_EQ(DrawQuad(*fromText), (Pixel{0, 255, 0, 255}));
+}
+
+// Copying a material's properties from itself rebuilds its sheet from its saved values, once.
+TEST_F(ShaderAssetDeviceTest, CopyingPropertiesFromItselfKeepsOneSheet)
+{
+    Shader* shader = NewShader("Shader \"SelfCopy\" { Properties { _Gloss (\"G\", Float) = 0.25 } "
+                               "SubShader { Pass { Color (1,1,1,1) } } }");
+    Material* material = NewMaterial(*shader);
+    material->SetFloat(FastPropertyName("_Gloss"), 0.75f);
+    material->CopyPropertiesFromMaterial(*material);
+    ASSERT_NE(material->GetPropertiesBuilt(), nullptr);
+    // The heap's bytes in use: the sheets go through operator new to malloc's main arena.
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 50; ++i)
+        material->CopyPropertiesFromMaterial(*material);
+    EXPECT_EQ(mallinfo2().uordblks, before) << "no sheet is left behind";
+    EXPECT_EQ(material->GetFloat(FastPropertyName("_Gloss")), 0.75f);
+    EXPECT_EQ(material->GetSavedProperties().m_Floats.at(FastPropertyName("_Gloss")), 0.75f);
+    EXPECT_EQ(material->GetPropertiesBuilt()->GetOwnerMaterial(), material);
 }
