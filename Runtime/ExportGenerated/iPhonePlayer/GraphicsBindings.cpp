@@ -289,8 +289,8 @@ void DrawProceduralIndirect(int topology, MonoObject* buffer, int argumentsOffse
                              argumentsOffset);
 }
 
-// The device's fixed-function lights for immediate drawing: half the scene's ambient, then the
-// array's lights in order, the rest off.
+// The device's fixed-function lights for immediate drawing: half the scene's ambient in the
+// active colour space (all four channels), then the array's living lights in order, the rest off.
 void SetupVertexLights(MonoArray* lightArray)
 {
     std::vector<const Light*> lights;
@@ -299,8 +299,8 @@ void SetupVertexLights(MonoArray* lightArray)
             lights.push_back(light);
     ColorRGBAf ambient(0, 0, 0, 1);
     if (const RenderSettings* settings = GetRenderSettingsIfExists())
-        ambient = settings->GetAmbientLight();
-    const float halved[4] = {ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a};
+        ambient = settings->GetAmbientLightInActiveColorSpace();
+    const float halved[4] = {ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a * 0.5f};
     GetGfxDevice().SetAmbient(halved);
     ::SetupVertexLights(int(lights.size()), lights.data());
 }

@@ -446,6 +446,20 @@ MonoArray* GraphicsHost_DeviceFog()
     return NewManagedArrayCopy(mono_get_single_class(), read, 4);
 }
 
+// The device's vertex lights as the shaders get them: the light-model ambient, then the colour
+// of lights 0 to 3, four floats each.
+MonoArray* GraphicsHost_DeviceLightColors()
+{
+    std::vector<float> read;
+    for (const char* name :
+         {"glstate_lightmodel_ambient", "korva_LightColor0", "korva_LightColor1", "korva_LightColor2", "korva_LightColor3"})
+    {
+        const Vector4f value = GetBuiltinVector(name);
+        read.insert(read.end(), {value.x, value.y, value.z, value.w});
+    }
+    return NewManagedArrayCopy(mono_get_single_class(), read.data(), int(read.size()));
+}
+
 // The device's projection matrix, column by column.
 MonoArray* GraphicsHost_DeviceProjection()
 {
@@ -708,6 +722,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, ResetSettings),
         KORVA_HOST_CALL(GraphicsHost, TakeResolutionRequest),
         KORVA_HOST_CALL(GraphicsHost, DeviceFog),
+        KORVA_HOST_CALL(GraphicsHost, DeviceLightColors),
         KORVA_HOST_CALL(GraphicsHost, DeviceProjection),
         KORVA_HOST_CALL(GraphicsHost, DeviceViewport),
         KORVA_HOST_CALL(GraphicsHost, ClearQueuedDraws),

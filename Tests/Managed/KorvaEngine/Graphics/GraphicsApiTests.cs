@@ -338,11 +338,28 @@ namespace KorvaEngine.Tests
         [Test]
         public void VertexLightsTakeTheLivingLights()
         {
+            RenderSettings.ambientLight = new Color(0.4f, 0.2f, 0.6f, 0.8f);
             var light = (Light)Make("Lamp", typeof(Light)).GetComponent(typeof(Light));
+            light.color = new Color(1f, 0.5f, 0.25f, 1f);
+            light.intensity = 0.5f;
             var gone = (Light)Make("Gone", typeof(Light)).GetComponent(typeof(Light));
             Object.DestroyImmediate(gone);
             Graphics.SetupVertexLights(new[] { null, gone, light });
+            // Half the ambient in all four channels; the one living light takes device light 0
+            // with its colour times its intensity; the others are off.
+            Assert.AreEqual(new[]
+            {
+                0.2f, 0.1f, 0.3f, 0.4f,
+                0.5f, 0.25f, 0.125f, 0.5f,
+                0f, 0f, 0f, 0f,
+                0f, 0f, 0f, 0f,
+                0f, 0f, 0f, 0f,
+            }, GraphicsHost.DeviceLightColors());
+
             Graphics.SetupVertexLights(null);
+            float[] off = GraphicsHost.DeviceLightColors();
+            for (int i = 4; i < off.Length; ++i)
+                Assert.AreEqual(0f, off[i], "value " + i + ": no lights");
         }
     }
 }

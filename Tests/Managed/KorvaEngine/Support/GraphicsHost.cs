@@ -111,6 +111,11 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern float[] DeviceFog();
 
+        // The device's vertex lights: the light-model ambient, then the colours of lights 0 to 3,
+        // four floats each.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float[] DeviceLightColors();
+
         // The device's projection matrix, column by column.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern float[] DeviceProjection();
