@@ -11,6 +11,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Filters/Renderer/SkinnedMeshRenderer.h"
@@ -147,23 +148,9 @@ MonoArray* get_materials(MonoObject* self)
 // in world space, else an empty box at the origin.
 AABB get_bounds(MonoObject* self)
 {
-    Renderer& renderer = Self(self);
-    GameObject& gameObject = renderer.GetGameObject();
-    Renderer* first = gameObject.QueryComponent<Renderer>();
-    if (first != nullptr && gameObject.IsActive() && first->GetEnabled())
-        return first->GetWorldAABB();
-    MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
-    Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Get() : nullptr;
-    if (mesh != nullptr)
-    {
-        Matrix4x4f localToWorld;
-        if (const Transform* transform = gameObject.GetTransformPtr())
-            transform->GetLocalToWorldMatrix(localToWorld);
-        else
-            localToWorld.SetIdentity();
-        return TransformAABBByMatrix(mesh->GetBounds(), localToWorld);
-    }
-    return AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    AABB box;
+    CalculateWorldAABB(box, Self(self).GetGameObject());
+    return box;
 }
 
 int get_lightmapIndex(MonoObject* self) { return Self(self).GetLightmapIndexInt(); }

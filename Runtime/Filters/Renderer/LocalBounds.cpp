@@ -6,10 +6,25 @@
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Scene/Transform.h"
 
-bool GetLocalAABBFromRendererOrMesh(GameObject& gameObject, AABB& box)
+namespace
+{
+// The renderer that speaks for the object's bounds: its first, while it draws.
+Renderer* DrawingRenderer(GameObject& gameObject)
 {
     Renderer* renderer = gameObject.QueryComponent<Renderer>();
-    if (renderer != nullptr && gameObject.IsActive() && renderer->GetEnabled())
+    return renderer != nullptr && gameObject.IsActive() && renderer->GetEnabled() ? renderer : nullptr;
+}
+
+const Mesh* FilteredMesh(GameObject& gameObject)
+{
+    const MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
+    return filter != nullptr ? filter->GetSharedMesh().Get() : nullptr;
+}
+}
+
+bool GetLocalAABBFromRendererOrMesh(GameObject& gameObject, AABB& box)
+{
+    if (Renderer* renderer = DrawingRenderer(gameObject))
     {
         renderer->UpdateTransformInfoIfDirty();
         Matrix4x4f worldToLocal, rendererToLocal;
@@ -18,12 +33,38 @@ bool GetLocalAABBFromRendererOrMesh(GameObject& gameObject, AABB& box)
         box = TransformAABBByMatrix(renderer->GetLocalAABB(), rendererToLocal);
         return true;
     }
-    if (const MeshFilter* filter = gameObject.QueryComponent<MeshFilter>())
-        if (const Mesh* mesh = filter->GetSharedMesh())
-        {
-            box = mesh->GetBounds();
-            return true;
-        }
+    if (const Mesh* mesh = FilteredMesh(gameObject))
+    {
+        box = mesh->GetBounds();
+        return true;
+    }
     box = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     return false;
+}
+
+bool GetWorldAABBFromRendererOrMesh(GameObject& gameObject, AABB& box)
+{
+    if (Renderer* renderer = DrawingRenderer(gameObject))
+    {
+        box = renderer->GetWorldAABB();
+        return true;
+    }
+    if (const Mesh* mesh = FilteredMesh(gameObject))
+    {
+        Matrix4x4f localToWorld;
+        if (const Transform* transform = gameObject.GetTransformPtr())
+            transform->CalculateLocalToWorldMatrix(localToWorld);
+        else
+            localToWorld.SetIdentity();
+        box = TransformAABBByMatrix(mesh->GetBounds(), localToWorld);
+        return true;
+    }
+    box = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    return false;
+}
+
+bool CalculateWorldAABB(AABB& box, GameObject& gameObject)
+{
+    box = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    return GetWorldAABBFromRendererOrMesh(gameObject, box);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Scene/Transform.h"
@@ -120,6 +121,40 @@ TEST(MeshRenderer, SubsetsAndBounds)
     mesh->SetSubMeshCount(0);
     EXPECT_EQ(GetSubMeshForSubset(*mesh, 0), nullptr) << "a mesh without submeshes draws nothing";
     renderer->UpdateLocalAABB();
+    DestroyGameObject(object);
+    DestroyMesh(mesh);
+}
+
+// A game object's world box: its drawing renderer's, else its mesh's through its transform, else
+// nothing.
+TEST(RendererOrMeshBounds, WorldBoxFromTheRendererOrTheMesh)
+{
+    Mesh* mesh = NewBoxMesh(); // -1..1 on every axis
+    GameObject* object = NewGameObject("bounded", {MeshFilter::kClassID, MeshRenderer::kClassID});
+    object->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+    Transform* transform = object->GetTransformPtr();
+    transform->SetLocalScale(Vector3f(2, 1, 1));
+    transform->SetLocalPosition(Vector3f(10, 0, 0));
+    MeshRenderer* renderer = object->QueryComponent<MeshRenderer>();
+
+    struct Case { bool rendererEnabled; const char* what; };
+    const Case cases[] = {{true, "the renderer's world bounds"}, {false, "the mesh's bounds moved to world space"}};
+    for (const Case& c : cases)
+    {
+        renderer->SetEnabled(c.rendererEnabled);
+        AABB box(Vector3f(5, 5, 5), Vector3f(5, 5, 5));
+        EXPECT_TRUE(GetWorldAABBFromRendererOrMesh(*object, box)) << c.what;
+        EXPECT_EQ(box.GetCenter(), Vector3f(10, 0, 0)) << c.what;
+        EXPECT_EQ(box.GetExtent(), Vector3f(2, 1, 1)) << c.what;
+    }
+    renderer->SetEnabled(true);
+    object->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>());
+    renderer->SetEnabled(false);
+    AABB box(Vector3f(5, 5, 5), Vector3f(5, 5, 5));
+    EXPECT_FALSE(CalculateWorldAABB(box, *object)) << "neither a drawing renderer nor a mesh";
+    EXPECT_EQ(box.GetCenter(), Vector3f(0, 0, 0));
+    EXPECT_EQ(box.GetExtent(), Vector3f(0, 0, 0));
+
     DestroyGameObject(object);
     DestroyMesh(mesh);
 }
