@@ -43,39 +43,6 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// A field of a managed instance by a '.'-separated path through value-type fields; its address
-// and its type code, or null.
-void* FindManagedField(MonoObject* instance, const std::string& attribute, int& typeCode)
-{
-    MonoClass* klass = mono_object_get_class(instance);
-    char* address = static_cast<char*>(static_cast<void*>(instance));
-    bool inObject = true;  // field offsets of a boxed class count the object header
-    size_t start = 0;
-    while (true)
-    {
-        const size_t dot = attribute.find('.', start);
-        const std::string name = attribute.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        MonoClassField* field = nullptr;
-        for (MonoClass* search = klass; search != nullptr && field == nullptr; search = mono_class_get_parent(search))
-            field = mono_class_get_field_from_name(search, name.c_str());
-        if (field == nullptr || (mono_field_get_flags(field) & 0x10) != 0)  // missing or static
-            return nullptr;
-        MonoType* type = mono_field_get_type(field);
-        int offset = int(mono_field_get_offset(field));
-        if (!inObject)
-            offset -= int(sizeof(MonoObject));
-        address += offset;
-        typeCode = mono_type_get_type(type);
-        if (dot == std::string::npos)
-            return address;
-        if (typeCode != MONO_TYPE_VALUETYPE)
-            return nullptr;
-        klass = mono_class_from_mono_type(type);
-        inObject = false;
-        start = dot + 1;
-    }
-}
-
 // The integer between the first '[' and the first ']' (a decimal prefix, as atoi reads it).
 int BracketIndex(const std::string& text)
 {
@@ -272,29 +239,30 @@ bool AnimationBinder::ResolveTargetField(int classID, Object& component, const s
         }
     }
 
+    // A script's fields are those it serializes; its tree is its own, as fields differ per script.
+    TypeTree scriptTree;
+    const TypeTree* tree = nullptr;
+    MonoObject* instance = nullptr;
     if (classID == kScriptClassID)
     {
-        // Script fields live in the managed instance: found through the class's fields.
-        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
-        MonoObject* instance = behaviour.GetInstance();
+        instance = static_cast<MonoBehaviour&>(component).GetInstance();
         if (instance == nullptr)
             return false;
-        int typeCode = 0;
-        void* field = FindManagedField(instance, attribute, typeCode);
-        if (field == nullptr)
-            return false;
-        if (typeCode == MONO_TYPE_R4)
-            bindWord = kBindFloat;
-        else if (typeCode == MONO_TYPE_BOOLEAN)
-            bindWord = kBindBool;
-        else
-            return false;
-        target = field;
-        return true;
+        GenerateTypeTree(component, scriptTree, 0);
+        tree = &scriptTree;
     }
-    const TypeTree& tree = TypeTreeForClass(classID, component);
-    const TypeTree* node = FindTypeTreeNode(tree, attribute.c_str());
-    if (node == nullptr || node->m_ByteOffset == -1)
+    else
+        tree = &TypeTreeForClass(classID, component);
+    const TypeTree* node = FindTypeTreeNode(*tree, attribute.c_str());
+    if (node == nullptr)
+        return false;
+    bool inInstance = false;
+    if (instance != nullptr && node->m_DirectPtr != nullptr)
+    {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(node->m_DirectPtr) - reinterpret_cast<uintptr_t>(instance);
+        inInstance = offset < uintptr_t(mono_class_instance_size(mono_object_get_class(instance)));
+    }
+    if (node->m_ByteOffset == -1 && !inInstance)
         return false;
     if (node->m_Type == "float")
         bindWord = kBindFloat;
@@ -302,7 +270,7 @@ bool AnimationBinder::ResolveTargetField(int classID, Object& component, const s
         bindWord = kBindBool;
     else
         return false;
-    target = reinterpret_cast<char*>(&component) + node->m_ByteOffset;
+    target = node->m_ByteOffset != -1 ? reinterpret_cast<char*>(&component) + node->m_ByteOffset : node->m_DirectPtr;
     return true;
 }
 

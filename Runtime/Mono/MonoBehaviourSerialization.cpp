@@ -1110,6 +1110,9 @@ bool MakeScriptFieldContext(MonoObject* instance, MonoClass* klass, ScriptFieldC
 
 void TransferScriptFields(ScriptFieldContext& context, TypeTreeTransfer& transfer)
 {
+    // The script instance's own fields keep their addresses in the tree (animation binds them).
+    if (context.depth == 0 && context.instance != nullptr)
+        transfer.SetFieldBlock(context.instance, mono_class_instance_size(mono_object_get_class(context.instance)));
     WalkScriptFields(context, transfer);
 }
 

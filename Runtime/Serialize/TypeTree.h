@@ -34,7 +34,7 @@ public:
     SInt32 m_Version = 1;
     UInt32 m_MetaFlag = 0;
     SInt32 m_ByteOffset = -1;      // offset of the field in the object, -1 when unknown
-    void* m_DirectPtr = nullptr;   // the field in the object the tree was built from
+    void* m_DirectPtr = nullptr;   // the field in the object (or its script instance) the tree was built from
 };
 
 // Describes the object's fields under root, which is reset first.

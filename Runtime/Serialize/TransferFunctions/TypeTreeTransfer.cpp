@@ -43,6 +43,12 @@ TypeTree& TypeTreeTransfer::BeginTransfer(const char* name, const char* typeStri
             node->m_DirectPtr = fieldAddress;
         }
     }
+    if (fieldAddress != nullptr && node->m_DirectPtr == nullptr && m_BlockAddress != nullptr)
+    {
+        const ptrdiff_t offset = fieldAddress - m_BlockAddress;
+        if (offset >= 0 && offset < m_BlockSize)
+            node->m_DirectPtr = fieldAddress;
+    }
     m_ActiveFather = node;
     return *node;
 }

@@ -13,6 +13,13 @@ public:
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }
     UInt32 GetFlags() const { return m_Flags; }
+    // A second block whose fields keep their address, without a byte offset: a script's managed
+    // instance, whose fields lie outside the native object.
+    void SetFieldBlock(void* address, int size)
+    {
+        m_BlockAddress = static_cast<char*>(address);
+        m_BlockSize = size;
+    }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
 
@@ -67,6 +74,8 @@ private:
     UInt32 m_Flags;
     char* m_ObjectAddress;
     int m_ObjectSize;
+    char* m_BlockAddress = nullptr;
+    int m_BlockSize = 0;
     int m_Index = 0;
     bool m_TypelessDataPending = false;
     int m_ArrayElementDepth = 0;         // inside an array's element: fields have no address

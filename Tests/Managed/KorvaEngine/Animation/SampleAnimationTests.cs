@@ -92,6 +92,29 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void ScriptFieldsBindThroughWhatTheScriptSerializes()
+        {
+            GameObject holder = Make("Scripted", typeof(AnimatedFields));
+            var script = (AnimatedFields)holder.GetComponent(typeof(AnimatedFields));
+            AnimationClip clip = new AnimationClip();
+            clip.SetCurve("", typeof(AnimatedFields), "speed", AnimationCurve.Linear(0f, 0f, 1f, 4f));
+            clip.SetCurve("", typeof(AnimatedFields), "lit", Constant(1f));
+            clip.SetCurve("", typeof(AnimatedFields), "offset.y", Constant(3f));
+            clip.SetCurve("", typeof(AnimatedFields), "unsaved", Constant(7f));
+            holder.SampleAnimation(clip, 0.5f);
+            Assert.AreEqual(2f, script.speed, 1e-5f);
+            Assert.IsTrue(script.lit);
+            Assert.AreEqual(new Vector3(0f, 3f, 0f), script.offset);
+            Assert.AreEqual(0f, script.Unsaved, "a private field the script does not serialize is not bound");
+            Assert.IsTrue(script.enabled);
+
+            AnimationClip off = new AnimationClip();
+            off.SetCurve("", typeof(AnimatedFields), "m_Enabled", Constant(0f));
+            holder.SampleAnimation(off, 0f);
+            Assert.IsFalse(script.enabled, "the behaviour's own toggle binds as well");
+        }
+
+        [Test]
         public void WhatDoesNotBindOrHasOneKeyIsSkipped()
         {
             GameObject root = Make("Skipping");
