@@ -192,6 +192,9 @@ bool SplashScreenController::IsTablet()
 
 void SplashScreenController::create(ShellWindow& window)
 {
+    // The application's property list is the shell settings file's.
+    if (const ShellApplication* application = ShellApplication::shared())
+        SetSupportedOrientations(application->options().supportedOrientations);
     const ShellScreen& screen = ShellScreen::mainScreen();
     m_Splash = std::make_unique<SplashScreen>(screen.bounds());
     m_Splash->setContentScaleFactor(screen.scale());

@@ -72,8 +72,8 @@ public:
     bool shouldAutorotateToInterfaceOrientation(int orientation) const;
 
     static SplashScreenController* Instance();
-    // "UISupportedInterfaceOrientations": the shell has no information property list, so the
-    // list is empty unless a test gives one.
+    // "UISupportedInterfaceOrientations" of the application's property list: create reads it
+    // from the shell settings file.
     static void SetSupportedOrientations(const std::vector<std::string>& names);
     static const SplashOrientationSupport& Support();
     // A tablet: the device model is an "iPad".

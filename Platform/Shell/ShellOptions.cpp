@@ -120,6 +120,28 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
         options.webLimits.bodyLimitBytes = static_cast<uint64_t>(mebibytes) << 20;
         return true;
     }
+    if (key == "UISupportedInterfaceOrientations")
+    {
+        static const char* const kNames[] = {"UIInterfaceOrientationPortrait", "UIInterfaceOrientationPortraitUpsideDown",
+                                             "UIInterfaceOrientationLandscapeRight",
+                                             "UIInterfaceOrientationLandscapeLeft"};
+        std::vector<std::string> names;
+        for (size_t start = 0; start < value.size();)
+        {
+            const size_t end = std::min(value.find_first_of(" \t,", start), value.size());
+            const std::string_view name = value.substr(start, end - start);
+            start = end + 1;
+            if (name.empty())
+                continue;
+            if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
+                return false;
+            names.emplace_back(name);
+        }
+        if (names.empty())
+            return false;
+        options.supportedOrientations = std::move(names);
+        return true;
+    }
     WarningString(FormatString("%s: unknown key '%.*s' ignored", kShellSettingsFileName, int(key.size()),
                                key.data()));
     return true;

@@ -29,6 +29,10 @@
 //   webTimeLimit  seconds a web request may take from start to end, 1 .. 86400 (default 300)
 //   webBodyLimit  the largest web response body in MiB, 1 .. 1024 (default 64): a larger one
 //                 fails as soon as it is announced or passes the limit
+//   UISupportedInterfaceOrientations  the orientations the application supports, as its property
+//                 list names them, separated by spaces or commas: UIInterfaceOrientationPortrait,
+//                 UIInterfaceOrientationPortraitUpsideDown, UIInterfaceOrientationLandscapeRight,
+//                 UIInterfaceOrientationLandscapeLeft                (default: none listed)
 #include <string>
 #include <vector>
 
@@ -57,6 +61,7 @@ struct ShellOptions
     bool advertisingTracking = false;
     int frameRate = 0;             // 0: the wall clock
     URLLimits webLimits;
+    std::vector<std::string> supportedOrientations; // the property list's orientation names
 };
 
 enum class ShellCommandLineResult

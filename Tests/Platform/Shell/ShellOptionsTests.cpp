@@ -104,7 +104,9 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
     EXPECT_TRUE(ApplyShellSettings("# the phone's screen\n\nscreenWidth = 480\n  screenHeight=800  \r\nscreenScale = 1.5\n"
                                    "deviceModel = iPad3,4\nlanguage = pt-BR\n"
                                    "advertisingIdentifier = 6f9619ff-8B86-D011-B42D-00C04FC964FF\nadvertisingTracking = on\n"
-                                   "frameRate = 60\nwebTimeLimit = 20\nwebBodyLimit = 8\n",
+                                   "frameRate = 60\nwebTimeLimit = 20\nwebBodyLimit = 8\n"
+                                   "UISupportedInterfaceOrientations = UIInterfaceOrientationLandscapeRight,"
+                                   "UIInterfaceOrientationLandscapeLeft UIInterfaceOrientationPortrait\n",
                                    options));
     EXPECT_EQ(options.webLimits.timeLimitSeconds, 20.0);
     EXPECT_EQ(options.webLimits.bodyLimitBytes, 8u << 20);
@@ -116,6 +118,9 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
     EXPECT_EQ(options.advertisingIdentifier, "6f9619ff-8B86-D011-B42D-00C04FC964FF");
     EXPECT_TRUE(options.advertisingTracking);
     EXPECT_EQ(options.frameRate, 60);
+    EXPECT_EQ(options.supportedOrientations,
+              (std::vector<std::string>{"UIInterfaceOrientationLandscapeRight", "UIInterfaceOrientationLandscapeLeft",
+                                        "UIInterfaceOrientationPortrait"}));
 
     struct Case
     {
@@ -133,6 +138,8 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         {"frameRate = 0", false},       {"frameRate = 1001", false},   {"frameRate = 29.97", false},
         {"webTimeLimit = 0", false},    {"webTimeLimit = 86401", false}, {"webTimeLimit = 2.5", false},
         {"webBodyLimit = 0", false},    {"webBodyLimit = 1025", false}, {"webBodyLimit = 64MB", false},
+        {"UISupportedInterfaceOrientations = UIInterfaceOrientationPortrait Sideways", false},
+        {"UISupportedInterfaceOrientations = , ,", false},
     };
     for (const Case& c : cases)
     {
@@ -146,6 +153,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         EXPECT_EQ(fresh.frameRate, 0) << c.text;
         EXPECT_EQ(fresh.webLimits.timeLimitSeconds, 300.0) << c.text;
         EXPECT_EQ(fresh.webLimits.bodyLimitBytes, 64u << 20) << c.text;
+        EXPECT_TRUE(fresh.supportedOrientations.empty()) << c.text;
     }
 
     ShellOptions mixed;

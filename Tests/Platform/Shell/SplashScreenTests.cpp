@@ -158,6 +158,21 @@ TEST_F(SplashScreenTest, ShowsTheLaunchImageFromTheDataFolderUntilTheEngineHasSt
         EXPECT_EQ(dynamic_cast<const SplashScreen*>(view), nullptr);
 }
 
+TEST_F(SplashScreenTest, TheSupportedOrientationsComeFromTheSettingsFile)
+{
+    const std::string settings = "UISupportedInterfaceOrientations = UIInterfaceOrientationPortrait, "
+                                 "UIInterfaceOrientationLandscapeLeft\n";
+    ASSERT_TRUE(WriteBytesToFile(settings.data(), int(settings.size()), m_Options.dataPath + "/ShellSettings.txt"));
+    ASSERT_TRUE(LoadShellSettings(m_Options));
+    Launch(m_Options);
+    SplashScreenController* controller = SplashScreenController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->shouldAutorotate());
+    EXPECT_EQ(controller->supportedInterfaceOrientations(), 2u | 16u);
+    EXPECT_TRUE(controller->shouldAutorotateToInterfaceOrientation(4));
+    EXPECT_FALSE(controller->shouldAutorotateToInterfaceOrientation(3));
+}
+
 TEST_F(SplashScreenTest, DrawsTheImageOverTheWholeSurface)
 {
     WriteQuadrantPNG(m_Options.dataPath + "/Default@2x.png");
