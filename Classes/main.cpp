@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "Classes/KorvaAppController.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/Plugins/PluginEntryPoints.h"
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/FrameCapture.h"
 #include "Platform/Shell/FrameStatistics.h"
 #include "Platform/Shell/ShellOptions.h"
+#include "Platform/Shell/SystemVersion.h"
 #include "Platform/Shell/TouchScript.h"
+#include "PlatformDependent/iPhonePlayer/DeviceInfo.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -36,11 +39,11 @@ void SystemLogConsoleHook(int level, const char* format, va_list arguments)
 }
 
 // The managed code is compiled just in time and its assemblies are loaded at engine start, and
-// plugins bind to the symbols the player exports: only the engine's switches are left to set.
-// The shell's gyroscope switch stays off, as nothing here turns gyroscope updates on. The
+// plugins bind to the symbols the player exports: only the switches are left to set. The
 // plugins' entry points are the player's own: their table keeps them in the program.
 void RegisterManagedModules()
 {
+    SetGyroscopeSwitch(false);
     ReportMissingPluginEntryPoints();
     PlatformRegisterManagedModules();
 }
@@ -109,6 +112,7 @@ void EndProcessAfterRun(int status)
 
 int main(int argc, char** argv)
 {
+    RecordSystemVersion(GetSystemVersion());
     ShellOptions options;
     std::string error;
     switch (ParseShellCommandLine(argc, argv, GetBundlePath(), options, error))

@@ -18,7 +18,7 @@ void ReportCacheError(const char* call, int status)
 
 bool TextureCacheUsable()
 {
-    static const bool usable = kSystemVersionAtLeast5 && MainContextIsGLES2();
+    static const bool usable = SystemVersionAtLeast5() && MainContextIsGLES2();
     return usable;
 }
 

@@ -31,7 +31,7 @@ void ApplyOrientationOf(ShellViewController& controller)
 void OrientationStep()
 {
     const int requested = GetRequestedScreenOrientation();
-    if (requested == kAutorotationOrientation && TakeAutorotationChanged() && kSystemVersionAtLeast5)
+    if (requested == kAutorotationOrientation && TakeAutorotationChanged() && SystemVersionAtLeast5())
         ShellAttemptRotationToDeviceOrientation();
     const int pending = GetPendingOrientation();
     if (pending != 0)

@@ -307,28 +307,9 @@ bool IsAdvertisingTrackingEnabled()
     return Profile().advertisingTracking;
 }
 
-namespace
-{
-// -1, 0 or 1 as a is below, equal to or above b; missing numbers count as 0.
-int CompareVersions(const std::string& a, const std::string& b)
-{
-    size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size())
-    {
-        const unsigned long left = i < a.size() ? std::strtoul(a.c_str() + i, nullptr, 10) : 0;
-        const unsigned long right = j < b.size() ? std::strtoul(b.c_str() + j, nullptr, 10) : 0;
-        if (left != right)
-            return left < right ? -1 : 1;
-        i = std::min(a.find('.', i), a.size()) + 1;
-        j = std::min(b.find('.', j), b.size()) + 1;
-    }
-    return 0;
-}
-}
-
 bool IsVersionInRange(const std::string& version, const std::string& minimum, const std::string& maximum)
 {
-    return CompareVersions(version, minimum) >= 0 && CompareVersions(version, maximum) < 0;
+    return CompareNumericVersions(version, minimum) >= 0 && CompareNumericVersions(version, maximum) < 0;
 }
 
 bool IsSystemVersionInRange(const std::string& minimum, const std::string& maximum)

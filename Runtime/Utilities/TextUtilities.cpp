@@ -1,6 +1,7 @@
 #include "Runtime/Utilities/TextUtilities.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -145,6 +146,38 @@ void HexStringToBytes(const char* hex, size_t byteCount, void* bytes)
 static uint32_t VersionDigit(char c)
 {
     return static_cast<uint32_t>(c - '0') % 10u;
+}
+
+namespace
+{
+// The decimal number at the start of text, 0 without one; saturates instead of overflowing.
+unsigned long LeadingNumber(std::string_view text)
+{
+    unsigned long value = 0;
+    for (char character : text)
+    {
+        if (character < '0' || character > '9')
+            break;
+        const unsigned long digit = static_cast<unsigned long>(character - '0');
+        value = value > (ULONG_MAX - digit) / 10 ? ULONG_MAX : value * 10 + digit;
+    }
+    return value;
+}
+}
+
+int CompareNumericVersions(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size())
+    {
+        const unsigned long left = i < a.size() ? LeadingNumber(a.substr(i)) : 0;
+        const unsigned long right = j < b.size() ? LeadingNumber(b.substr(j)) : 0;
+        if (left != right)
+            return left < right ? -1 : 1;
+        i = std::min(a.find('.', i), a.size()) + 1;
+        j = std::min(b.find('.', j), b.size()) + 1;
+    }
+    return 0;
 }
 
 uint32_t VersionStringToNumber(std::string_view version)

@@ -33,6 +33,10 @@ float SimpleStringToFloat(std::string_view text, int* consumedCount);
 // byteCount bytes from the first 2 * byteCount hexadecimal digits of hex (either letter case).
 void HexStringToBytes(const char* hex, size_t byteCount, void* bytes);
 
+// -1, 0 or 1 as the dotted version a is below, equal to or above b, number by number ("10.0" is
+// above "7.0"); missing numbers count as 0 and a number's trailing text is ignored.
+int CompareNumericVersions(std::string_view a, std::string_view b);
+
 // Packs an engine version text ("4.2.1f4" -> 0x04218004) so versions compare as unsigned
 // numbers; 0 for an empty text.
 uint32_t VersionStringToNumber(std::string_view version);
