@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -31,6 +32,9 @@ struct PrefStore
     std::string path;
     bool loaded = false;
     bool unreadable = false;  // the file exists but could not be read: Save leaves it alone
+    // Saves go on failing alike (a read-only file, no folder): the game is told once, and goes on
+    // with what it holds, until a save lands again.
+    bool saveFailureReported = false;
     std::map<std::string, PrefValue> entries;
 };
 
@@ -142,6 +146,46 @@ void ReportPrefsError(const std::string& message)
     LogMessage(("PlayerPrefs: " + message).c_str(), 0, __FILE__, __LINE__, kLogError, 0, 0);
 }
 
+void ReportSaveFailure(PrefStore& store, const std::string& message)
+{
+    if (store.saveFailureReported)
+        return;
+    store.saveFailureReported = true;
+    ReportPrefsError(message + "; the preferences are kept in memory only and the game goes on");
+}
+
+bool IsTemporaryNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// A save killed between its write and its rename leaves "<file>.XXXXXX" behind; nothing else
+// ever reads them, so the start removes them.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = RemoveLastPathComponent(path);
+    const std::string prefix = GetLastPathComponent(path) + ".";
+    std::set<std::string> entries;
+    if (folder.empty() || !ListDirectory(folder, entries))
+        return;
+    for (const std::string& entry : entries)
+    {
+        const std::string name = GetLastPathComponent(entry);
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool temporary = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            temporary = temporary && IsTemporaryNameCharacter(name[i]);
+        struct stat status;
+        if (!temporary || lstat(entry.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (std::remove(entry.c_str()) == 0)
+            LogMessage(("PlayerPrefs: removed " + entry + ", left by an interrupted save").c_str(), 0, __FILE__, __LINE__, kLogPlain, 0, 0);
+        else
+            ReportPrefsError("cannot remove " + entry + ", left by an interrupted save: " + std::strerror(errno));
+    }
+}
+
 // Keeps a copy of a file that cannot be read as a whole, so that nothing of it is lost.
 void CopyAsideDamagedFile(const PrefStore& store, const std::string& text, const std::string& reason, bool moved)
 {
@@ -163,11 +207,13 @@ void Load(PrefStore& store)
 {
     store.loaded = true;
     store.unreadable = false;
+    store.saveFailureReported = false;
     store.entries.clear();
     if (store.path.empty())
         store.path = DefaultStorePath();
     if (store.path.empty())
         return;
+    RemoveStaleTemporaries(store.path);
     // A folder, or a link that leads nowhere readable, in the file's place would keep every save
     // from landing: it is moved aside like a damaged file, and the preferences start empty.
     struct stat entry;
@@ -192,7 +238,10 @@ void Load(PrefStore& store)
     if (!ReadStringFromFile(&text, store.path, kMaxReadFileLength, &failure))
     {
         store.unreadable = true;
-        ReportPrefsError("cannot read " + store.path + " (" + failure + "); it is left as it is and not saved over");
+        // This line is the one report: the saves that follow fail for the same reason.
+        store.saveFailureReported = true;
+        ReportPrefsError("cannot read " + store.path + " (" + failure + "); it is left as it is and not saved over; "
+                         "the preferences are kept in memory only and the game goes on");
         return;
     }
     if (text.empty())
@@ -319,12 +368,12 @@ bool Save()
     LoadedStore();
     if (store.path.empty())
     {
-        ReportPrefsError("no folder to save the preferences in");
+        ReportSaveFailure(store, "no folder to save the preferences in (" + GetDocumentsPath() + " cannot be made)");
         return false;
     }
     if (store.unreadable)
     {
-        ReportPrefsError("not saved: " + store.path + " could not be read and is left as it is");
+        ReportSaveFailure(store, "not saved: " + store.path + " could not be read and is left as it is");
         return false;
     }
     std::string text = std::string(kHeader) + "\n";
@@ -340,11 +389,13 @@ bool Save()
             line = "s " + Escape(key) + " " + Escape(std::get<std::string>(value));
         text += line + "\n";
     }
-    if (!WriteFileAtomically(text, store.path))
+    std::string failure;
+    if (!WriteFileAtomically(text, store.path, &failure))
     {
-        ReportPrefsError("cannot write " + store.path);
+        ReportSaveFailure(store, "cannot write " + store.path + " (" + failure + ")");
         return false;
     }
+    store.saveFailureReported = false;
     return true;
 }
 

@@ -3,7 +3,8 @@
 // the application's documents folder ("PlayerPrefs.txt"), rewritten atomically by Save. Bad
 // entries are reported and skipped, the good ones kept, and a copy of the file is left as
 // "<file>.damaged"; a file of another format is reported and renamed to that name. A file that
-// exists but cannot be read is reported and never saved over.
+// exists but cannot be read is reported and never saved over. Temporaries an interrupted save
+// left ("<file>.XXXXXX") are removed when the store is read.
 #include <string>
 
 namespace PlayerPrefs
@@ -18,7 +19,8 @@ std::string GetString(const std::string& key, const std::string& defaultValue = 
 bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
-// Writes the store; false (and logged) when the file could not be written.
+// Writes the store; false when the file could not be written, logged once while the saves go
+// on failing.
 bool Save();
 
 // The file the store reads and writes; reloads from it. Empty: the default path.

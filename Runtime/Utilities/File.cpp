@@ -244,7 +244,7 @@ bool WriteBytesToFile(const void* data, int count, const std::string& path)
     return fclose(stream) == 0 && complete;
 }
 
-bool WriteFileAtomically(const std::string& text, const std::string& path)
+bool WriteFileAtomically(const std::string& text, const std::string& path, std::string* failure)
 {
     // Beside the file under a name of its own (several processes may write at once), flushed to
     // disk, then renamed over it.
@@ -265,8 +265,12 @@ bool WriteFileAtomically(const std::string& text, const std::string& path)
         written = close(descriptor) == 0 && written;
     if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
     {
+        // Taken before the clean-up, which may set errno again.
+        const int error = errno;
         if (descriptor >= 0)
             std::remove(temporary.c_str());
+        if (failure != nullptr)
+            *failure = error != 0 ? std::strerror(error) : "a short write";
         return false;
     }
     return true;

@@ -65,8 +65,9 @@ bool ReadStringFromFile(std::string* output, const std::string& path, size_t max
                         std::string* failure = nullptr);
 bool WriteBytesToFile(const void* data, int count, const std::string& path);
 // Replaces the file with the text so that a crash at any moment leaves the old or the new file
-// whole, never a part of either.
-bool WriteFileAtomically(const std::string& text, const std::string& path);
+// whole, never a part of either. The temporary is "<path>.XXXXXX"; on failure it is removed and
+// the reason (if asked for) is in failure.
+bool WriteFileAtomically(const std::string& text, const std::string& path, std::string* failure = nullptr);
 // 0 when the file cannot be opened.
 int GetFileLength(const std::string& path);
 

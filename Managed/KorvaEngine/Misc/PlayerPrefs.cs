@@ -73,12 +73,12 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void DeleteAll();
 
-        // Writes the preferences to the device; throws PreferencesException when they could not be
-        // written, so that a lost write is not mistaken for a saved one.
+        // Writes the preferences to the device. A save that cannot land is logged by the engine
+        // (once while the saves go on failing) and the values stay in memory for the rest of the
+        // run: losing a write never stops the game.
         public static void Save()
         {
-            if (!TrySave())
-                throw new PreferencesException("Could not write the preferences.");
+            TrySave();
         }
     }
 }

@@ -123,9 +123,58 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverSavedOver)
     EXPECT_TRUE(log.Contains("cannot read"));
     PlayerPrefs::SetInt("level", 1);
     EXPECT_FALSE(PlayerPrefs::Save());
+    // The line at the read is the one report; the saves that follow say nothing more.
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 1);
     struct stat status = {};
     ASSERT_EQ(lstat(m_Path.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(PlayerPrefsTest, SavesThatCannotLandAreReportedOnceAndTheValuesKept)
+{
+    // A store whose folder is gone: every save fails alike; the game hears of it once.
+    const std::string lost = (m_Folder / "gone" / "PlayerPrefs.txt").string();
+    PlayerPrefs::SetStorePath(lost);
+    PlayerPrefs::SetInt("level", 3);
+    TestLogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("level", 4);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(log.Count("cannot write " + lost + " (No such file or directory)"), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    // Once a save lands again, a later failure is news again.
+    std::filesystem::create_directory(m_Folder / "gone");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    std::filesystem::remove_all(m_Folder / "gone");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(log.Count("cannot write " + lost), 2);
+}
+
+TEST_F(PlayerPrefsTest, TemporariesOfAnInterruptedSaveAreRemovedAtTheNextStart)
+{
+    PlayerPrefs::SetInt("level", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    // Each a save killed before its rename would leave, beside names that are not such a temporary.
+    const std::string stale[] = {m_Path + ".a1B2c3", m_Path + ".ZZZZZZ"};
+    const std::string kept[] = {m_Path + ".a1B2c", m_Path + ".a1B2c34", m_Path + ".a-B2c3", m_Path + ".damaged", m_Path + ".tmp"};
+    for (const std::string& path : stale)
+        ASSERT_TRUE(WriteBytesToFile("KorvaPlayerPrefs 1\n", 19, path));
+    for (const std::string& path : kept)
+        ASSERT_TRUE(WriteBytesToFile("x", 1, path));
+    std::filesystem::create_directory(m_Path + ".Folder");  // not a file: not the save's
+    TestLogCapture log;
+    PlayerPrefs::SetStorePath(m_Path);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+    for (const std::string& path : stale)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::is_directory(m_Path + ".Folder"));
+    EXPECT_EQ(log.Count("left by an interrupted save"), 2);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(PlayerPrefsTest, SavesUseATemporaryNameOfTheirOwn)

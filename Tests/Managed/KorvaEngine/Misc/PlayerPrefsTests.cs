@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.IO;
 using KorvaEngine;
 using NUnit.Framework;
@@ -107,12 +108,27 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
-        public void AFailedSaveIsReportedAndKeepsTheValues()
+        public void AFailedSaveIsReportedOnceAndTheGameGoesOnWithTheValues()
         {
-            PreferencesStore.UseFile(Path.Combine(Path.Combine(m_Folder, "missing folder"), "PlayerPrefs.txt"));
-            PlayerPrefs.SetInt("kept", 9);
-            Assert.Throws<PreferencesException>(delegate { PlayerPrefs.Save(); });
-            Assert.AreEqual(9, PlayerPrefs.GetInt("kept"));
+            string file = Path.Combine(Path.Combine(m_Folder, "missing folder"), "PlayerPrefs.txt");
+            PreferencesStore.UseFile(file);
+            var errors = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => { if (type == LogType.Error) errors.Add(text); });
+            try
+            {
+                PlayerPrefs.SetInt("kept", 9);
+                PlayerPrefs.Save();
+                PlayerPrefs.SetInt("kept", 10);
+                PlayerPrefs.Save();
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            Assert.AreEqual(10, PlayerPrefs.GetInt("kept"));
+            Assert.AreEqual(1, errors.Count, string.Join("\n", errors.ToArray()));
+            StringAssert.Contains("cannot write " + file, errors[0]);
+            Assert.IsFalse(File.Exists(file));
         }
     }
 }
