@@ -1,9 +1,14 @@
 #include "Runtime/Utilities/ApplicationFolders.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
@@ -103,7 +108,69 @@ std::string GetPersistentDataFolder()
     return CreatedFolder(GetDocumentsPath());
 }
 
+namespace
+{
+// Why a folder cannot be made: what stands in the way of its first missing or unusable part.
+std::string FolderProblem(const std::string& folder)
+{
+    for (std::string part = folder; !part.empty() && part != "/"; part = RemoveLastPathComponent(part))
+    {
+        struct stat status;
+        if (lstat(part.c_str(), &status) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode))
+            return access(part.c_str(), W_OK | X_OK) == 0 ? std::string("it cannot be created")
+                                                          : part + " is not writable";
+        return part + " is no folder";
+    }
+    return "it cannot be created";
+}
+
+// A private folder for the run's caches when the user's caches folder cannot be made: made fresh
+// under the system's temporary folder (owner only, a name no one else can take) and removed when
+// the run ends, so a cache that cannot be kept never lands in the working folder.
+class RunCacheFolder
+{
+public:
+    RunCacheFolder()
+    {
+        const std::string temporary = EnvironmentFolder("TMPDIR");
+        std::string pattern = JoinPath(temporary.empty() ? std::string("/tmp") : temporary, "korva-caches-XXXXXX");
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_Path = JoinPath(pattern, std::string());
+        const int error = errno;
+        const std::string caches = GetCachesPath();
+        const std::string why = FolderProblem(caches);
+        if (m_Path.empty())
+            ErrorString("The caches folder " + caches + " cannot be used (" + why +
+                        ") and no folder of the run's own could be made (" + std::strerror(error) + "); nothing is cached");
+        else
+            ErrorString("The caches folder " + caches + " cannot be used (" + why + "); this run caches in " + m_Path +
+                        ", removed when it ends");
+    }
+    ~RunCacheFolder()
+    {
+        if (!m_Path.empty())
+            DeleteRecursive(m_Path);
+    }
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+}
+
 std::string GetTemporaryCacheFolder()
 {
-    return CreatedFolder(GetCachesPath());
+    // Once the run caches in its own folder it stays there, so that what it cached is found.
+    static std::atomic<bool> fallingBack{false};
+    if (!fallingBack)
+    {
+        const std::string folder = CreatedFolder(GetCachesPath());
+        if (!folder.empty())
+            return folder;
+        fallingBack = true;
+    }
+    static const RunCacheFolder fallback;
+    return fallback.Path();
 }

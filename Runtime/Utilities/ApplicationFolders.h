@@ -26,5 +26,6 @@ void SetDataFolder(const std::string& path);
 std::string GetStreamingAssetsFolder();
 // The documents folder, created when missing; empty when it cannot be created.
 std::string GetPersistentDataFolder();
-// The caches folder, created when missing; empty when it cannot be created.
+// The caches folder, created when missing. When it cannot be, a folder of the run's own under
+// $TMPDIR (or /tmp), made once, reported and removed at exit; empty only when that fails too.
 std::string GetTemporaryCacheFolder();
