@@ -3,6 +3,7 @@ using System.Collections;
 using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
+using System.Security.Cryptography;
 using System.Text;
 using KorvaEngine;
 
@@ -11,9 +12,15 @@ using KorvaEngine;
 // A file is named by its URL's last path component; the version is recorded only once every
 // file of the set is in. The readers check each table's content as they read it (TableColumns)
 // and name a damaged one here; the title then forgets the set so that it is fetched again.
+// A set published with its digests (a "digests.txt" beside its tables: a SHA-256 and a file
+// name a line) has each table checked against them before it is read, so that a table changed
+// on its way (a flipped bit in a digit reads as a good number) is never used; a set without
+// them, as older ones were published, is read as before.
 public class TableDownloader
 {
     const string VersionFileName = "table_version";
+    const string DigestsFileName = "table_digests";
+    public const string PublishedDigestsName = "digests.txt";
     const float FirstRetryDelay = 1f;
     const float MaxRetryDelay = 60f;
 
@@ -28,6 +35,12 @@ public class TableDownloader
     int m_Failures;
     // Counts the downloads started, so that a wait or completion of an abandoned one is ignored.
     int m_Generation;
+    // The digest listings of the set being downloaded (fetched before its tables) and what they hold.
+    readonly HashSet<string> m_DigestUrls = new HashSet<string>();
+    Dictionary<string, string> m_NewDigests = new Dictionary<string, string>();
+    bool m_NewSetHasDigests;
+    // The cached set's digests by file name, read on first use; empty for a set without them.
+    Dictionary<string, string> m_Digests;
 
     public static TableDownloader GetInstance()
     {
@@ -73,6 +86,8 @@ public class TableDownloader
                 DeleteCached(name);
         }
         DeleteCached(VersionFileName);
+        DeleteCached(DigestsFileName);
+        m_Digests = null;
     }
 
     static void DeleteCached(string fileName)
@@ -102,15 +117,18 @@ public class TableDownloader
     {
         if (m_Total == 0)
             return 1f;
-        return 1f - (float)m_Queue.Count / m_Total;
+        // The digest listings go first and count for nothing.
+        return 1f - (float)Math.Min(m_Queue.Count, m_Total) / m_Total;
     }
 
     public string GetVersionFileName() { return VersionFileName; }
     public string GetVersionFilePath() { return Path.Combine(Application.temporaryCachePath, VersionFileName); }
 
+    // The cached set's version; its digests are read again on their next use.
     public void LoadVersion()
     {
         m_LocalVersion = 0;
+        m_Digests = null;
         string path = GetVersionFilePath();
         if (Directory.Exists(path))
             Debug.LogWarning("TableDownloader: a folder stands in place of the version file; the tables are fetched again");
@@ -160,7 +178,7 @@ public class TableDownloader
 
     static bool IsPlainFileName(string name)
     {
-        return !string.IsNullOrEmpty(name) && name != "." && name != ".." && name != VersionFileName &&
+        return !string.IsNullOrEmpty(name) && name != "." && name != ".." && name != VersionFileName && name != DigestsFileName &&
                name.IndexOfAny(Path.GetInvalidFileNameChars()) < 0 && name.IndexOf('\\') < 0;
     }
 
@@ -184,10 +202,20 @@ public class TableDownloader
             }
         }
         m_TargetVersion = version;
-        m_Total = urls.Count;
         m_Queue.Clear();
+        m_DigestUrls.Clear();
+        m_NewDigests = new Dictionary<string, string>();
+        m_NewSetHasDigests = false;
+        // The digests of each folder the set's tables come from, before its tables.
+        foreach (string url in urls)
+        {
+            string digests = url.Substring(0, url.LastIndexOf('/') + 1) + PublishedDigestsName;
+            if (m_DigestUrls.Add(digests))
+                m_Queue.Enqueue(digests);
+        }
         foreach (string url in urls)
             m_Queue.Enqueue(url);
+        m_Total = urls.Count;
         m_Failures = 0;
         ++m_Generation;
         if (m_Queue.Count == 0)
@@ -214,7 +242,9 @@ public class TableDownloader
             return;
         string url = m_Queue.Peek();
         string problem = null;
-        if (!request.IsSuccess())
+        if (m_DigestUrls.Contains(url))
+            problem = TakeDigests(url, request);
+        else if (!request.IsSuccess())
             problem = request.GetError();
         else
             problem = SaveFile(FileNameOf(url), request.GetWWW().bytes);
@@ -260,11 +290,103 @@ public class TableDownloader
         }
     }
 
+    // A folder's digest listing: null when read or when the server has none (a set published
+    // before digests), else what went wrong, retried like a table.
+    string TakeDigests(string url, WWWManager.WWWObject request)
+    {
+        if (!request.IsSuccess())
+        {
+            string error = request.GetError();
+            if (error != null && error.StartsWith("404", StringComparison.Ordinal))
+                return null;
+            return error;
+        }
+        m_NewSetHasDigests = true;
+        foreach (KeyValuePair<string, string> digest in ParseDigests(request.GetWWW().bytes, url))
+            m_NewDigests[digest.Key] = digest.Value;
+        return null;
+    }
+
+    // "<64 hex digits>  <file name>" a line (sha256sum's form); other lines are reported and skipped.
+    static Dictionary<string, string> ParseDigests(byte[] bytes, string source)
+    {
+        var digests = new Dictionary<string, string>();
+        string text = bytes == null ? "" : GameUtil.BytesToString(bytes);
+        int number = 0;
+        foreach (string raw in text.Split('\n'))
+        {
+            ++number;
+            string line = raw.TrimEnd('\r');
+            if (line.Length == 0)
+                continue;
+            string digest = line.Length > 66 ? line.Substring(0, 64).ToLowerInvariant() : null;
+            string name = digest != null ? line.Substring(66) : null;
+            if (digest == null || !IsHex(digest) || line.Substring(64, 2) != "  " || !IsPlainFileName(name))
+            {
+                Debug.LogWarning("TableDownloader: line " + number + " of " + source + " is no digest and file name; it is skipped");
+                continue;
+            }
+            digests[name] = digest;
+        }
+        return digests;
+    }
+
+    static bool IsHex(string text)
+    {
+        foreach (char c in text)
+        {
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+                return false;
+        }
+        return true;
+    }
+
+    static string DigestOf(byte[] bytes)
+    {
+        using (SHA256 sha = SHA256.Create())
+        {
+            byte[] digest = sha.ComputeHash(bytes);
+            var text = new StringBuilder(digest.Length * 2);
+            foreach (byte b in digest)
+                text.Append(b.ToString("x2", CultureInfo.InvariantCulture));
+            return text.ToString();
+        }
+    }
+
+    string DigestsPath() { return Path.Combine(Application.temporaryCachePath, DigestsFileName); }
+
+    // The set's digests are kept before its version, so that a recorded version always has them.
     void Finish()
     {
         m_Downloading = false;
+        SaveDigests();
         m_LocalVersion = m_TargetVersion;
         SaveVersion();
+    }
+
+    void SaveDigests()
+    {
+        m_Digests = m_NewDigests;
+        if (!m_NewSetHasDigests)
+        {
+            DeleteCached(DigestsFileName);
+            return;
+        }
+        var text = new StringBuilder();
+        foreach (KeyValuePair<string, string> digest in m_NewDigests)
+            text.Append(digest.Value).Append("  ").Append(digest.Key).Append('\n');
+        if (!SavedFile.WriteAtomically(DigestsPath(), Encoding.UTF8.GetBytes(text.ToString())))
+            Debug.LogError("TableDownloader: the set's digests cannot be kept; its tables are checked in this run only");
+    }
+
+    Dictionary<string, string> CachedDigests()
+    {
+        if (m_Digests == null)
+        {
+            byte[] bytes = SavedFile.Read(DigestsPath());
+            m_Digests = bytes == null ? new Dictionary<string, string>() : ParseDigests(bytes, DigestsPath());
+        }
+        return m_Digests;
     }
 
     // The queue's CancelAll drops the request in flight without a callback: the set is abandoned
@@ -299,7 +421,15 @@ public class TableDownloader
         }
         try
         {
-            return File.ReadAllBytes(path);
+            byte[] bytes = File.ReadAllBytes(path);
+            string expected;
+            if (CachedDigests().TryGetValue(fileName, out expected) && DigestOf(bytes) != expected)
+            {
+                Debug.LogError("Table " + fileName + " is damaged (its bytes do not match the set's digest); none of it is used");
+                MarkDamaged(fileName);
+                return null;
+            }
+            return bytes;
         }
         catch (Exception failure)
         {

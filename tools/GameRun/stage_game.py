@@ -17,6 +17,7 @@ From the command line (scripts/play.sh):
 plays the plan's game, prints the score sheet (each frame's rolls and running total, then
 "score: N") and where the screenshots, the sound and the log went."""
 import argparse
+import hashlib
 import json
 import os
 import re
@@ -119,7 +120,23 @@ def serve_tables(run, setup, table_set):
             run.serve("%d/%s" % (TABLE_VERSION, name), f.read())
     run.serve("notices/list.json", json.dumps({"version": 1, "notices": []}))
     run.serve("%d/%s" % (TABLE_VERSION, ADDRESS_TABLE), address_table(run, setup))
+    # The builder's digests, the address table's for the one served here.
+    digests = os.path.join(table_set, DIGESTS)
+    if os.path.exists(digests):
+        with open(digests, encoding="utf-8") as f:
+            run.serve("%d/%s" % (TABLE_VERSION, DIGESTS), with_digest(f.read(), ADDRESS_TABLE, address_table(run, setup)))
     return ["%d/%s" % (TABLE_VERSION, name) for name in names]
+
+
+DIGESTS = "digests.txt"
+# The game's copy of a set's digests in its cache folder.
+CACHED_DIGESTS = "table_digests"
+
+
+def with_digest(listing, name, data):
+    """A sha256sum listing with the line of name for data."""
+    lines = [line for line in listing.splitlines() if line and not line.endswith("  " + name)]
+    return "".join(line + "\n" for line in lines + ["%s  %s" % (hashlib.sha256(data).hexdigest(), name)])
 
 
 def own_notices(run, setup, caches):
@@ -134,6 +151,12 @@ def own_notices(run, setup, caches):
     for path in cached:
         with open(path, "wb") as out:
             out.write(address_table(run, setup))
+        digests = os.path.join(os.path.dirname(path), CACHED_DIGESTS)
+        if os.path.exists(digests):
+            with open(digests, encoding="utf-8") as f:
+                listing = with_digest(f.read(), ADDRESS_TABLE, address_table(run, setup))
+            with open(digests, "w", encoding="utf-8") as out:
+                out.write(listing)
 
 
 # A new player's first start: the title, its first-play panel tapped away.

@@ -5,12 +5,15 @@ table_builder.py --source TABLES.json --setup GameSetup.txt --out DIR [--version
 
 Writes DIR/<version>/<file> for every table of the source: the rows as tagged text
 ("<Table>", one "<Row>" per row with a tag per field, "</Table>"), UTF-8, XORed with the setup's
-tableKey; and DIR/<version>/index.txt, the set's file names one a line in source order (what the
-web-API server's version check lists). Prints the folder it wrote. Exits 1 with a message on a
+tableKey; DIR/<version>/index.txt, the set's file names one a line in source order (what the
+web-API server's version check lists); and DIR/<version>/digests.txt, each file's SHA-256 as
+sha256sum writes it ("<hex>  <name>"), which the game fetches beside the tables and checks each
+table against before it reads it. Prints the folder it wrote. Exits 1 with a message on a
 source it cannot represent: a value holding '<' (the tag reader ends a value there), a field or
 file name that is not a plain name, a value that is no text, number or boolean.
 """
 import argparse
+import hashlib
 import json
 import os
 import re
@@ -18,6 +21,7 @@ import sys
 
 NAME = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
 FILE = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
+INDEX, DIGESTS = "index.txt", "digests.txt"
 
 
 class SourceError(Exception):
@@ -81,17 +85,21 @@ def build(source, key, out, version=None):
         raise SourceError("no tables")
     folder = os.path.join(out, str(version))
     os.makedirs(folder, exist_ok=True)
-    names = []
+    names, digests = [], []
     for name, rows in tables.items():
-        if not FILE.match(name) or name in (".", ".."):
+        if not FILE.match(name) or name in (".", "..", INDEX, DIGESTS):
             raise SourceError("table file name %r" % name)
         if not isinstance(rows, list):
             raise SourceError("%s: the rows must be a list" % name)
+        data = scramble(table_text(name, rows), key)
         with open(os.path.join(folder, name), "wb") as table:
-            table.write(scramble(table_text(name, rows), key))
+            table.write(data)
         names.append(name)
-    with open(os.path.join(folder, "index.txt"), "w", encoding="utf-8") as index:
+        digests.append("%s  %s\n" % (hashlib.sha256(data).hexdigest(), name))
+    with open(os.path.join(folder, INDEX), "w", encoding="utf-8") as index:
         index.write("".join(n + "\n" for n in names))
+    with open(os.path.join(folder, DIGESTS), "w", encoding="utf-8") as listing:
+        listing.write("".join(digests))
     return folder
 
 

@@ -78,7 +78,10 @@ namespace KorvaGame.Tests
                 CollectionAssert.AreEqual(served[i], CachedBytes("table_" + i + ".txt"), "stored by the URL's last component");
             CollectionAssert.AreEqual(Encoding.ASCII.GetBytes("7"), File.ReadAllBytes(downloader.GetVersionFilePath()));
             Assert.AreEqual(7, downloader.GetVersion());
-            CollectionAssert.AreEqual(new[] { "GET /sets/7/part0/table_0.txt", "GET /sets/7/part1/table_1.txt",
+            // Each folder's digest listing first (none is served: an older set, read unchecked).
+            CollectionAssert.AreEqual(new[] { "GET /sets/7/part0/digests.txt", "GET /sets/7/part1/digests.txt",
+                                              "GET /sets/7/part2/digests.txt", "GET /sets/7/part3/digests.txt",
+                                              "GET /sets/7/part0/table_0.txt", "GET /sets/7/part1/table_1.txt",
                                               "GET /sets/7/part2/table_2.txt", "GET /sets/7/part3/table_3.txt" }, Requests());
             CollectionAssert.AreEqual(served[2], downloader.ReadTableBytes("table_2.txt"));
 
@@ -108,8 +111,11 @@ namespace KorvaGame.Tests
             float started = GameBehaviour.GetRealtime();
             Assert.IsTrue(downloader.StartDownload(3, new[] { first, server.Url("/flaky/2/second.txt"), third }));
             RunFramesUntil(() => !downloader.IsDownloading(), "the set");
-            Assert.GreaterOrEqual(GameBehaviour.GetRealtime() - started, 3f, "waited 1 s and 2 s of the player's real time");
-            CollectionAssert.AreEqual(new[] { "GET /a/first.txt", "GET /flaky/2/second.txt", "GET /flaky/2/second.txt",
+            Assert.GreaterOrEqual(GameBehaviour.GetRealtime() - started, 6f, "waited 1 s and 2 s of the player's real time, twice");
+            // The flaky folder fails its digest listing twice too before it answers 404.
+            CollectionAssert.AreEqual(new[] { "GET /a/digests.txt", "GET /flaky/2/digests.txt", "GET /flaky/2/digests.txt",
+                                              "GET /flaky/2/digests.txt", "GET /c/digests.txt",
+                                              "GET /a/first.txt", "GET /flaky/2/second.txt", "GET /flaky/2/second.txt",
                                               "GET /flaky/2/second.txt", "GET /c/third.txt" }, Requests());
             var delays = new List<string>();
             foreach (string line in m_Log)
@@ -121,6 +127,50 @@ namespace KorvaGame.Tests
             CollectionAssert.AreEqual(new[] { "1:1", "2:2" }, delays, string.Join("\n", m_Log.ToArray()));
             CollectionAssert.AreEqual(Bytes(10, 2), CachedBytes("second.txt"));
             Assert.AreEqual(3, downloader.GetVersion());
+        }
+
+        // A set published with its digests (sha256sum's form): a table that matches is read; one
+        // whose digit changed on its way (500 read as 400) is damaged and never handed out, and
+        // the title is told. Digests of "abc" and of the tables are FIPS 180-2's vector and sha256sum's.
+        [Test]
+        public void ATableThatDoesNotMatchItsDigestIsNeverUsed()
+        {
+            TableDownloader downloader = Downloader();
+            StartLog();
+            downloader.TakeDamaged();
+            byte[] fee = Encoding.ASCII.GetBytes("<Row><fee>500</fee></Row>\n");
+            byte[] flipped = Encoding.ASCII.GetBytes("<Row><fee>400</fee></Row>\n");
+            string good = ServeTable("signed/3", "abc.txt", Encoding.ASCII.GetBytes("abc"));
+            string bad = ServeTable("signed/3", "fee.txt", flipped);
+            string unlisted = ServeTable("signed/3", "free.txt", Bytes(10, 7));
+            File.WriteAllText(Path.Combine(server.PathOf("signed/3"), "digests.txt"),
+                              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  abc.txt\n" +
+                              "not a digest  free.txt\n" +
+                              "15C68A9226E6A5A1A6BFFC99E63BC3EF20B360064D2A4AFFF6634EF31671B495  fee.txt\n");
+            m_Cached.Add("table_digests");
+            Assert.IsTrue(downloader.StartDownload(21, new[] { good, bad, unlisted }));
+            RunFramesUntil(() => !downloader.IsDownloading(), "the set");
+            Assert.AreEqual("GET /signed/3/digests.txt", Requests()[0]);
+            CollectionAssert.AreEqual(Encoding.ASCII.GetBytes("abc"), downloader.ReadTableBytes("abc.txt"));
+            CollectionAssert.AreEqual(Bytes(10, 7), downloader.ReadTableBytes("free.txt"), "a table the listing leaves out is read");
+            Assert.IsNull(downloader.ReadTableBytes("fee.txt"));
+            CollectionAssert.AreEqual(new[] { "fee.txt" }, downloader.TakeDamaged());
+            Assert.IsTrue(m_Log.Exists(line => line == "Table fee.txt is damaged (its bytes do not match the set's digest); none of it is used"),
+                          string.Join("\n", m_Log.ToArray()));
+            Assert.IsTrue(m_Log.Exists(line => line.Contains("line 2 of") && line.Contains("is no digest")), string.Join("\n", m_Log.ToArray()));
+            // The digests are kept with the cached set: a later run checks it as well.
+            downloader.LoadVersion();
+            Assert.IsNull(downloader.ReadTableBytes("fee.txt"), "checked from the cached digests");
+            File.WriteAllBytes(Path.Combine(Application.temporaryCachePath, "fee.txt"), fee);
+            CollectionAssert.AreEqual(fee, downloader.ReadTableBytes("fee.txt"), "the text the digest is of");
+            downloader.TakeDamaged();
+            // The set is forgotten with its digests: a set published without them is read unchecked.
+            downloader.ForgetSet(new[] { "fee.txt" });
+            Assert.IsFalse(File.Exists(Path.Combine(Application.temporaryCachePath, "table_digests")));
+            string older = ServeTable("older/2", "fee.txt", flipped);
+            Assert.IsTrue(downloader.StartDownload(22, new[] { older }));
+            RunFramesUntil(() => !downloader.IsDownloading(), "the older set");
+            CollectionAssert.AreEqual(flipped, downloader.ReadTableBytes("fee.txt"));
         }
 
         [TestCase("/dir/")]
