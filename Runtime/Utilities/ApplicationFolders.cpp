@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
@@ -127,8 +128,9 @@ std::string FolderProblem(const std::string& folder)
 }
 
 // A private folder for the run's caches when the user's caches folder cannot be made: made fresh
-// under the system's temporary folder (owner only, a name no one else can take) and removed when
-// the run ends, so a cache that cannot be kept never lands in the working folder.
+// under the system's temporary folder (owner only, a name no one else can take) and removed by
+// the engine's cleanup when the run ends, so a cache that cannot be kept never lands in the
+// working folder.
 class RunCacheFolder
 {
 public:
@@ -148,29 +150,42 @@ public:
             ErrorString("The caches folder " + caches + " cannot be used (" + why + "); this run caches in " + m_Path +
                         ", removed when it ends");
     }
-    ~RunCacheFolder()
-    {
-        if (!m_Path.empty())
-            DeleteRecursive(m_Path);
-    }
     const std::string& Path() const { return m_Path; }
 
 private:
     std::string m_Path;
 };
+
+// Once the run caches in its own folder it stays there, so that what it cached is found.
+std::atomic<bool>& FallingBack()
+{
+    static std::atomic<bool> fallingBack{false};
+    return fallingBack;
+}
+
+const RunCacheFolder& Fallback()
+{
+    static const RunCacheFolder fallback;
+    return fallback;
+}
+
+void RemoveRunCacheFolder()
+{
+    if (FallingBack() && !Fallback().Path().empty())
+        DeleteRecursive(Fallback().Path());
+}
+
+const bool kRunCacheFolderCleanup = (RegisterInitializeAndCleanupCallbacks(nullptr, &RemoveRunCacheFolder), true);
 }
 
 std::string GetTemporaryCacheFolder()
 {
-    // Once the run caches in its own folder it stays there, so that what it cached is found.
-    static std::atomic<bool> fallingBack{false};
-    if (!fallingBack)
+    if (!FallingBack())
     {
         const std::string folder = CreatedFolder(GetCachesPath());
         if (!folder.empty())
             return folder;
-        fallingBack = true;
+        FallingBack() = true;
     }
-    static const RunCacheFolder fallback;
-    return fallback.Path();
+    return Fallback().Path();
 }

@@ -17,6 +17,8 @@ copy of that device:
   cut      a set whose stage table is cut short on every download: reported damaged, downloaded
            again, then reported as staying damaged with the retry popup, which says the data
            arrived damaged (its English text from the language file; shot against its golden).
+  digit    the same with one bit of a stage fee's digit flipped (500 arrives as 400), a table whose
+           form is good: the set's digests (tools/TableBuilder's) tell it, with the same popup.
 
 Damaged tables are made here from the built set, by flipping bits and cutting bytes."""
 import json
@@ -213,28 +215,37 @@ def case_refetch(device, work):
         fail("refetch: the good second download is not reported", output)
 
 
-def case_cut(device, work):
+def stays_damaged(device, work, case, bad, reason=None):
+    """The stage table served as bad on every download of a newer set: reported damaged on each
+    of its two loads (for reason, when given), downloaded twice, then the retry popup (shot)."""
     name = "stage_table.txt"
-    good = device.table(name)
-    shot = os.path.join(work, "cut.png")
-    output, downloads = device.run("cut", "1 wait title: retry popup\n60 screenshot %s\n62 quit\n" % shot,
-                                   version=newer_version(),
-                                   served=newer_set(device, (name, good[:len(good) * 2 // 3]), always=True))
+    shot = os.path.join(work, case + ".png")
+    output, downloads = device.run(case, "1 wait title: retry popup\n60 screenshot %s\n62 quit\n" % shot,
+                                   version=newer_version(), served=newer_set(device, (name, bad), always=True))
     lines = output.splitlines()
-    if len([line for line in lines if line.startswith("Table %s is damaged (" % name)]) != 2:
-        fail("cut: the cut stage table is reported damaged on each of its two loads", output)
+    damaged = [line for line in lines if line.startswith("Table %s is damaged (" % name)]
+    if len(damaged) != 2:
+        fail("%s: the stage table is reported damaged on each of its two loads" % case, output)
+    if reason and any(line != "Table %s is damaged (%s); none of it is used" % (name, reason) for line in damaged):
+        fail("%s: the damage is put down to %s: %s" % (case, reason, damaged), output)
     for want in ("title: damaged tables %s; the table set is downloaded again" % name,
                  "title: the table set stays damaged after downloading it again (%s)" % name):
         if want not in lines:
-            fail("cut: missing line: " + want, output)
+            fail("%s: missing line: %s" % (case, want), output)
     if "phase LobbyPhase entered (1)" in lines:
-        fail("cut: a set that stays damaged never reaches the lobby", output)
+        fail("%s: a set that stays damaged never reaches the lobby" % case, output)
     if len([line for line in downloads if line.endswith("/" + name)]) != 2:
-        fail("cut: the stage table is downloaded twice: %s" % downloads)
+        fail("%s: the stage table is downloaded twice: %s" % (case, downloads))
     # The popup puts it down to the data, not to the connection.
     if "title: retry popup: " + english("MessageDataDamaged") not in lines:
-        fail("cut: the retry popup says the data arrived damaged: %s"
-             % [line for line in lines if line.startswith("title: retry popup")], output)
+        fail("%s: the retry popup says the data arrived damaged: %s"
+             % (case, [line for line in lines if line.startswith("title: retry popup")]), output)
+    return output, shot
+
+
+def case_cut(device, work):
+    good = device.table("stage_table.txt")
+    _, shot = stays_damaged(device, work, "cut", good[:len(good) * 2 // 3])
     import check_title
     import golden
     check_title.check_message_popup(shot)
@@ -245,7 +256,27 @@ def case_cut(device, work):
     return shot
 
 
-CASES = {"poor": case_poor, "ranges": case_ranges, "refetch": case_refetch, "cut": case_cut}
+def case_digit(device, work):
+    """One bit of one digit of a stage's fee (500 read as 400): the table's form is still good,
+    only the set's digests tell it."""
+    key = scrambled_key(device.setup)
+    plain = bytearray(xor(device.table("stage_table.txt"), key))
+    at = plain.find(b">500<")
+    if at < 0:
+        fail("digit: the built stage table has no fee of 500")
+    plain[at + 1] ^= 1
+    _, shot = stays_damaged(device, work, "digit", xor(bytes(plain), key),
+                                 "its bytes do not match the set's digest")
+    import check_title
+    import golden
+    check_title.check_message_popup(shot)
+    problem = golden.compare(shot, "data-damaged.png", box=DAMAGED_POPUP_BOX, share=0.01)
+    if problem:
+        fail("digit: " + problem)
+    return shot
+
+
+CASES = {"poor": case_poor, "ranges": case_ranges, "refetch": case_refetch, "cut": case_cut, "digit": case_digit}
 
 
 def main():

@@ -126,8 +126,9 @@ def main():
         frame_of(lines, r"loaded version 7: stages 3 products 7 countdown 2\.5 stage 3 Ten Frames", output)
         with open(os.path.join(folder, "downloads.log")) as log:
             requests = [line.split()[1] for line in log if line.strip()]
-        if requests != ["/7/" + name for name in names]:
-            fail("every file of the set once, in order: %s" % requests, output)
+        # The set's digest listing (the builder's, served with it), then every file.
+        if requests != ["/7/digests.txt"] + ["/7/" + name for name in names]:
+            fail("the digests, then every file of the set once, in order: %s" % requests, output)
         _, selected = frame_of(lines, r"select stage 3", output)
         _, loaded = frame_of(lines, r"scenery lane_night loaded inactive", output)
         _, shown = frame_of(lines, r"scenery shown lane_night active True", output)

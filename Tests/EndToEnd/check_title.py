@@ -294,7 +294,8 @@ def check_runs():
                 fail("a returning player sends 0, 2, 4 and the purchase's grant: %s" % kinds, output)
             if posts[0][1]["tableversionnum"] != 7 or posts[0][1]["uid"] != "K000001":
                 fail("request 0 carries the cached table version and the saved id: %s" % posts[0][1])
-            if [line for line in run.downloads() if "/tables/" in line] != ["GET /tables/address_table.txt"]:
+            # The set's digest listing first: this set has none, and is read unchecked.
+            if [line for line in run.downloads() if "/tables/" in line] != ["GET /tables/digests.txt", "GET /tables/address_table.txt"]:
                 fail("only the listed table of the newer set is fetched: %s" % run.downloads())
             with open(ledger, encoding="utf-8") as f:
                 credits = [json.loads(line) for line in f if line.strip()]
@@ -330,7 +331,7 @@ def check_runs():
                 fail("code 2 restarts, the retry after the failed login skips 2 and 3: %s" % kinds, output)
             if [body["tableversionnum"] for kind, body in posts if kind == 0] != [7, 0, 7]:
                 fail("after code 2 request 0 carries version 0: %s" % posts)
-            fetched = [line for line in run.downloads() if "/tables/" in line]
+            fetched = [line for line in run.downloads() if "/tables/" in line and not line.endswith("/digests.txt")]
             if len(fetched) != 4:
                 fail("version 0 fetches every table again: %s" % fetched)
             steps = steps_of(output)
@@ -386,4 +387,5 @@ def main():
         sys.exit(1)
     print("PASS")
 
-main()
+if __name__ == "__main__":
+    main()

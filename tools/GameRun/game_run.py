@@ -191,11 +191,11 @@ class GameRun:
         with open(os.path.join(self.copy, "ServiceSettings.txt"), "w", encoding="utf-8") as out:
             out.write(services)
 
-    def play(self, touches, frames=3000, extra=(), timeout=280, clock=None, device=None):
+    def play(self, touches, frames=3000, extra=(), timeout=280, clock=None, device=None, env=None, cwd=None):
         """Runs the player on the copy with the touch script's text; returns (status, output).
         clock ("2026-06-01 12:00:00", UTC) starts the player's wall clock there, through faketime,
-        for runs whose outcome depends on the day. device: see launch()."""
-        launched = self.launch(touches, frames=frames, extra=extra, clock=clock, device=device)
+        for runs whose outcome depends on the day. device, env and cwd: see launch()."""
+        launched = self.launch(touches, frames=frames, extra=extra, clock=clock, device=device, env=env, cwd=cwd)
         return launched.finish(timeout)
 
     def device(self, name=None):
@@ -210,20 +210,21 @@ class GameRun:
             shutil.copytree(self.copy, copy)
         return copy, os.path.join(folder, "home"), os.path.join(folder, "caches"), folder
 
-    def launch(self, touches, frames=3000, extra=(), clock=None, device=None):
+    def launch(self, touches, frames=3000, extra=(), clock=None, device=None, env=None, cwd=None):
         """Starts the player without waiting for it (several may run at once, each on its own
-        device); stop() kills the ones still running."""
+        device); stop() kills the ones still running. env: more of the player's environment
+        (over the device's folders); cwd: its working folder (default the test's own)."""
         copy, home, caches, folder = self.device(device)
         script = os.path.join(folder, "touches.txt")
         with open(script, "w", encoding="utf-8") as out:
             out.write(touches)
-        environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=home, XDG_CACHE_HOME=caches)
+        environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=home, XDG_CACHE_HOME=caches, **(env or {}))
         command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + list(extra)
         if clock:
             command = ["faketime", "-f", "@" + clock] + command
         command = self.player_prefix + command
         launched = Launched(subprocess.Popen(command, stdout=open(os.path.join(folder, "player.log"), "wb"),
-                                             stderr=subprocess.STDOUT, env=environment),
+                                             stderr=subprocess.STDOUT, env=environment, cwd=cwd),
                             os.path.join(folder, "player.log"))
         self.players.append(launched)
         return launched
