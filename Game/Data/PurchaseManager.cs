@@ -428,6 +428,23 @@ public class PurchaseManager : MonoBehaviour
             }
         }
         ReadPendingEntries(SavedFile.Read(PendingPath()), PendingPath());
+        // A run ended between writing a new entry and moving it into place (the payment taken,
+        // the grant not yet sent) leaves it only in the temporary: it is a paid purchase.
+        string part = PendingPath() + SavedFile.PartSuffix;
+        if (File.Exists(part))
+        {
+            int before = pendingPurchases.Count;
+            // Written whole, it holds every entry the file held then and the new one.
+            if (ReadPendingEntries(SavedFile.Read(part), part))
+            {
+                Debug.LogWarning("Kept " + (pendingPurchases.Count - before) + " pending purchase(s) from " + part +
+                                 ", left by an interrupted save");
+                SavedFile.MoveIntoPlace(part, PendingPath());
+                changed = true;
+            }
+            else if (File.Exists(part))
+                File.Delete(part);
+        }
         if (changed)
             SavePendingFile();
     }

@@ -8,7 +8,9 @@ using KorvaEngine;
 // write neither fails on it nor replaces what it may still hold.
 public static class SavedFile
 {
-    const string PartSuffix = ".part";
+    // The name a write goes to before its rename; a run ended in between leaves it behind whole
+    // or cut.
+    public const string PartSuffix = ".part";
 
     public static bool WriteAtomically(string path, byte[] bytes)
     {
@@ -21,10 +23,7 @@ public static class SavedFile
                 file.Write(bytes, 0, bytes.Length);
                 file.Flush(true);
             }
-            if (File.Exists(path))
-                File.Replace(part, path, null);
-            else
-                File.Move(part, path);
+            Rename(part, path);
             return true;
         }
         catch (Exception failure)
@@ -39,6 +38,31 @@ public static class SavedFile
             catch (IOException)
             {
             }
+            return false;
+        }
+    }
+
+    static void Rename(string from, string path)
+    {
+        if (File.Exists(path))
+            File.Replace(from, path, null);
+        else
+            File.Move(from, path);
+    }
+
+    // Renames a whole file over path (what an interrupted write left); reported when it cannot.
+    public static bool MoveIntoPlace(string from, string path)
+    {
+        try
+        {
+            Rename(from, path);
+            return true;
+        }
+        catch (Exception failure)
+        {
+            if (!(failure is IOException || failure is UnauthorizedAccessException))
+                throw;
+            Debug.LogError("The file " + from + " could not be moved to " + path + ": " + failure.Message);
             return false;
         }
     }
