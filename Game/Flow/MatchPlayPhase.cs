@@ -277,8 +277,11 @@ public class MatchPlayPhase : PhaseBase
         }
         resultTime = 0f;
         current.EndTurn();
+        // A result the sheet refused (a repeated 4015) is no roll: counted, it would add the frame's
+        // earlier strike or spare to the saved totals again; its pin states are not taken either.
+        if (!current.AddRoll(pins, gutter))
+            return;
         standingStates = states;
-        current.AddRoll(pins, gutter);
         InGameItemController items = InGameItemController.GetInstance();
         if (items != null)
             items.OnRollRecorded(current);

@@ -226,6 +226,26 @@ namespace KorvaGame.Tests
             Assert.AreEqual(2, Requests(3007).Count);
             Assert.AreEqual(0, Rolls(Local()), "a new sheet");
         }
+        // The server's result of the local strike arrives twice: the sheet refuses the second, and
+        // neither the game's counts nor the saved strike total take it.
+        [Test]
+        public void ARepeatedResultIsNotCountedAgain()
+        {
+            StartGame();
+            m_Phases.ChangePhase((int)CommonDefine.Phase.MatchReady);
+            RunFramesUntil(() => Phase() == (int)CommonDefine.Phase.MatchPlay && Play().IsTurnActive() &&
+                                 Play().GetCurrent() == Local(), "the local turn");
+            int strikeTotal = PlayRecord.GetInstance().strikeTotal;
+            bool[] allDown = new bool[10];
+            m_Server.onPinStates(LocalId, 10, 10, allDown, false);
+            m_Server.onPinStates(LocalId, 10, 10, allDown, false);
+            Assert.AreEqual(new[] { 10 }, Local().Sheet.GetFrames().SelectMany(f => f.Rolls).Select(r => r.Pins).ToArray());
+            Assert.AreEqual(1, m_Items.GetRollCounter());
+            Assert.AreEqual(1, m_Items.GetStrikes());
+            Assert.AreEqual(1, m_Items.GetStrikeStreak());
+            Assert.AreEqual(strikeTotal + 1, PlayRecord.GetInstance().strikeTotal);
+        }
+
         [Test]
         public void ACancelledMatchRequestSendsOneCancelAndReturnsToTheLobby()
         {
