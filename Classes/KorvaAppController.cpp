@@ -148,9 +148,10 @@ bool KorvaAppController::applicationDidFinishLaunching(ShellApplication& applica
     createViewHierarchy();
     m_MainDisplay->window->makeKeyAndVisible();
     CreateSplashScreen(*m_MainDisplay->window);
-    // "Korva_LoadingActivityIndicatorStyle": the shell has no information property list, so the
-    // key is missing and no indicator shows while the engine starts.
-    ShowActivityIndicator(SplashScreen::Instance(), ActivityIndicatorStyleFromInfo(nullptr));
+    // "Korva_LoadingActivityIndicatorStyle" of the property list, which the settings file holds;
+    // without it no indicator shows while the engine starts.
+    const std::optional<std::string>& style = application.options().loadingActivityIndicatorStyle;
+    ShowActivityIndicator(SplashScreen::Instance(), ActivityIndicatorStyleFromInfo(style ? style->c_str() : nullptr));
     application.mainRunLoop().performAfterDelay(0.0, [this] { startKorva(); });
     return true;
 }

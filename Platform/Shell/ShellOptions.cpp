@@ -142,6 +142,13 @@ bool ApplySetting(std::string_view key, std::string_view value, ShellOptions& op
         options.supportedOrientations = std::move(names);
         return true;
     }
+    if (key == "Korva_LoadingActivityIndicatorStyle")
+    {
+        if (value.empty())
+            return false;
+        options.loadingActivityIndicatorStyle = std::string(value);
+        return true;
+    }
     WarningString(FormatString("%s: unknown key '%.*s' ignored", kShellSettingsFileName, int(key.size()),
                                key.data()));
     return true;

@@ -33,6 +33,10 @@
 //                 list names them, separated by spaces or commas: UIInterfaceOrientationPortrait,
 //                 UIInterfaceOrientationPortraitUpsideDown, UIInterfaceOrientationLandscapeRight,
 //                 UIInterfaceOrientationLandscapeLeft                (default: none listed)
+//   Korva_LoadingActivityIndicatorStyle  the activity indicator's style while the engine starts,
+//                 an integer (the controller reports other text); below 0 shows none
+//                                                                   (default: none shown)
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,7 @@ struct ShellOptions
     int frameRate = 0;             // 0: the wall clock
     URLLimits webLimits;
     std::vector<std::string> supportedOrientations; // the property list's orientation names
+    std::optional<std::string> loadingActivityIndicatorStyle; // the property list's text, when given
 };
 
 enum class ShellCommandLineResult

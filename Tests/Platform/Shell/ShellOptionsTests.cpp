@@ -140,6 +140,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         {"webBodyLimit = 0", false},    {"webBodyLimit = 1025", false}, {"webBodyLimit = 64MB", false},
         {"UISupportedInterfaceOrientations = UIInterfaceOrientationPortrait Sideways", false},
         {"UISupportedInterfaceOrientations = , ,", false},
+        {"Korva_LoadingActivityIndicatorStyle =", false},
     };
     for (const Case& c : cases)
     {
@@ -154,6 +155,7 @@ TEST(ShellSettingsTests, ValuesDefaultsAndRejectedLines)
         EXPECT_EQ(fresh.webLimits.timeLimitSeconds, 300.0) << c.text;
         EXPECT_EQ(fresh.webLimits.bodyLimitBytes, 64u << 20) << c.text;
         EXPECT_TRUE(fresh.supportedOrientations.empty()) << c.text;
+        EXPECT_FALSE(fresh.loadingActivityIndicatorStyle.has_value()) << c.text;
     }
 
     ShellOptions mixed;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "Classes/UI/ActivityIndicator.h"
@@ -171,6 +172,27 @@ TEST_F(SplashScreenTest, TheSupportedOrientationsComeFromTheSettingsFile)
     EXPECT_EQ(controller->supportedInterfaceOrientations(), 2u | 16u);
     EXPECT_TRUE(controller->shouldAutorotateToInterfaceOrientation(4));
     EXPECT_FALSE(controller->shouldAutorotateToInterfaceOrientation(3));
+}
+
+TEST_F(SplashScreenTest, TheLoadingIndicatorStyleComesFromTheSettingsFile)
+{
+    struct Case { const char* line; int style; };
+    const Case cases[] = {{"Korva_LoadingActivityIndicatorStyle = 2\n", 2},
+                          {"Korva_LoadingActivityIndicatorStyle = -1\n", -1},
+                          {"Korva_LoadingActivityIndicatorStyle = large\n", -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        ShellOptions options = m_Options;
+        ASSERT_TRUE(WriteBytesToFile(c.line, int(std::strlen(c.line)), options.dataPath + "/ShellSettings.txt"));
+        ASSERT_TRUE(LoadShellSettings(options));
+        Launch(options);
+        const ActivityIndicator* indicator = ActivityIndicator::Instance();
+        EXPECT_EQ(indicator != nullptr ? indicator->style() : -1, c.style);
+        HideActivityIndicator();
+        RemoveSplashScreen();
+        Close();
+    }
 }
 
 TEST_F(SplashScreenTest, DrawsTheImageOverTheWholeSurface)
