@@ -39,6 +39,8 @@ public class StagePlayPhase : PhaseBase
     int countSteps;
     bool laneItemUsed;
 
+    public bool IsTurnActive() { return turnActive; }
+
     public override void OnPhaseInit() { }
 
     public override void OnPhaseEnter()
@@ -99,6 +101,8 @@ public class StagePlayPhase : PhaseBase
             deck.SetStandingStates(standingStates);
         }
         deck.ResetRack(newFrame);
+        // The rack this throw starts from: a throw the sheet refuses is taken again from it.
+        standingStates = deck.GetStandingStates();
         ball.ResetBall();
         laneCamera.StartThrowView(true);
         InGameItemController items = InGameItemController.GetInstance();
@@ -184,8 +188,16 @@ public class StagePlayPhase : PhaseBase
 
         countSteps = 0;
         current.EndTurn();
+        // A roll the sheet refused (more pins than the hurdle's frame holds) is no roll: counted,
+        // it would add the frame's earlier strike or spare to the saved totals again. Nothing
+        // waits on the server here, so the throw is taken again from the rack it started from.
+        if (!current.AddRoll(fallen, gutter))
+        {
+            Debug.LogWarning("stage play: the throw of " + fallen + " is not counted; the player throws again");
+            StartTurn(false);
+            return;
+        }
         standingStates = deck.GetStandingStates();
-        current.AddRoll(fallen, gutter);
         InGameItemController.GetInstance().OnRollRecorded(current);
         ScoreSheet sheet = current.Sheet;
         if (sheet.FrameNumber >= sheet.FrameCount && current.IsCurrentFrameComplete())
