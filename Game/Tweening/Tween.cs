@@ -262,7 +262,10 @@ public partial class Tween : MonoBehaviour
     public static Hashtable MakeArgs(params object[] keysAndValues)
     {
         if (keysAndValues.Length % 2 != 0)
+        {
+            Debug.LogError("Tween.MakeArgs: " + keysAndValues.Length + " elements are no list of key and value pairs: no table.");
             return null;
+        }
         var table = new Hashtable(keysAndValues.Length / 2, TweenKeyComparer.Instance);
         for (int i = 0; i < keysAndValues.Length; i += 2)
             table.Add(keysAndValues[i], keysAndValues[i + 1]);
@@ -992,6 +995,8 @@ public partial class Tween : MonoBehaviour
             receiver.SendMessage((string)message, arguments[messageKey + Keys.param], SendMessageOptions.DontRequireReceiver);
             return true;
         }
+        Debug.LogError("A tween on '" + gameObject.name + "' ends: its " + messageKey + " is no method name but " +
+                       (message == null ? "null" : message.GetType().Name) + ".");
         DestroyImmediate(this);
         return false;
     }

@@ -180,7 +180,11 @@ namespace KorvaGame.Tests
         [Test]
         public void ArgumentTables()
         {
-            Assert.IsNull(Tween.MakeArgs("a", 1, "b"), "an odd count");
+            using (var console = new ConsoleCapture())
+            {
+                Assert.IsNull(Tween.MakeArgs("a", 1, "b"), "an odd count");
+                StringAssert.Contains("Tween.MakeArgs: 3 elements are no list of key and value pairs", console.Text);
+            }
             Assert.Throws<ArgumentException>(() => Tween.MakeArgs("a", 1, "a", 2), "a repeated key");
             Hashtable caller = Tween.MakeArgs("Ease", "linear", "x", 2, "DELAY", 0.1, "name", "n");
             Hashtable normalized = Tween.NormalizeArgs(caller);
@@ -320,7 +324,11 @@ namespace KorvaGame.Tests
             GameObject badCallback = Make("Bad callback");
             Tween.MoveTo(badCallback, Tween.MakeArgs("position", new Vector3(5, 0, 0), "updatemessage", 7));
             Assert.AreEqual(2, Tween.registry.Count);
-            RunFrames(2);
+            using (var console = new ConsoleCapture())
+            {
+                RunFrames(2);
+                StringAssert.Contains("A tween on 'Bad callback' ends: its updatemessage is no method name but Single.", console.Text);
+            }
             Assert.IsNull(badCallback.GetComponent<Tween>(), "a callback value that is no name destroys the tween");
             Assert.AreEqual(0f, badCallback.transform.position.x, "and it never stepped on");
             KorvaEngine.Object.DestroyImmediate(destroyed);
