@@ -38,6 +38,10 @@ public class HurdleInfoManager
             {
                 if (rows.ContainsKey(id))
                     throw new TableRows.RowException("hurdle " + id + " is listed twice");
+                // A frame of no pins would count every throw, a gutter too, as a strike; left out,
+                // the id plays a plain frame as an unknown one does.
+                if (pins <= 0)
+                    throw new TableRows.RowException("hurdle " + id + " has " + pins + " pins");
                 rows.Add(id, new HurdleInfo(id, type, rack, pins, logPlay));
             });
     }

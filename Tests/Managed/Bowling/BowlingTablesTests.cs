@@ -109,14 +109,24 @@ namespace KorvaGame.Tests
             WriteTable(HurdleInfoManager.TableFile, Rows(
                 "<id>11</id><type>0</type><rack>0</rack><pins>10</pins><log>0</log>",
                 "<id>12</id><type>3</type><rack>1</rack><pins>6</pins><log>1</log>",
-                "<id>13</id><log>2</log>"));
-            HurdleInfoManager.GetInstance().LoadTables();
+                "<id>13</id><pins>10</pins><log>2</log>",
+                "<id>14</id><type>2</type><rack>1</rack>",
+                "<id>15</id><type>2</type><pins>0</pins>",
+                "<id>16</id><type>2</type><pins>-3</pins>"));
+            using (var console = new ConsoleCapture())
+            {
+                HurdleInfoManager.GetInstance().LoadTables();
+                StringAssert.Contains("hurdle 14 has 0 pins", console.Text);
+            }
             HurdleInfo row = HurdleInfoManager.GetInstance().Get(12);
             Assert.AreEqual(3, row.HurdleType);
             Assert.AreEqual(1, row.RackLayout);
             Assert.AreEqual(6, row.PinCount);
             Assert.IsTrue(HurdleInfoManager.GetInstance().IsLogged(12));
             Assert.IsFalse(HurdleInfoManager.GetInstance().IsLogged(13), "a flag is set only by 1");
+            // A frame of no pins would score a gutter as a strike: such rows are left out.
+            foreach (int noPins in new[] { 14, 15, 16 })
+                Assert.IsNull(HurdleInfoManager.GetInstance().Get(noPins), "hurdle " + noPins);
             HurdleManager.GetInstance().SetFrameHurdles(new Dictionary<int, int> { { 1, 12 }, { 2, 99 } });
             Assert.AreSame(row, HurdleManager.GetInstance().Get(1));
             Assert.IsNull(HurdleManager.GetInstance().Get(2), "an id the table does not know");

@@ -188,7 +188,7 @@ namespace KorvaGame.Tests
         void LoggedHurdles()
         {
             m_HurdleTable = SetupFile.WriteTable(HurdleInfoManager.TableFile,
-                                                 "<Table>\n<Row><id>101</id><log>1</log></Row>\n<Row><id>102</id><log>0</log></Row>\n</Table>\n");
+                                                 "<Table>\n<Row><id>101</id><pins>10</pins><log>1</log></Row>\n<Row><id>102</id><pins>10</pins><log>0</log></Row>\n</Table>\n");
             HurdleInfoManager.GetInstance().LoadTables();
             SetMaxThrowSeconds(10f);
         }
