@@ -1,4 +1,5 @@
 using System.Globalization;
+using KorvaEngine;
 
 // A mission of the table, with the progress the game server reported for it.
 public class MissionInfo
@@ -27,7 +28,18 @@ public class MissionInfo
 
     public string GetDescription()
     {
-        string description = string.Format(TextTable.GetInstance().GetText(TextId), TargetText);
+        string text = TextTable.GetInstance().GetText(TextId);
+        string description;
+        try
+        {
+            description = string.Format(text, TargetText);
+        }
+        catch (System.FormatException failure)
+        {
+            // A downloaded text whose placeholders do not fit is shown as it stands.
+            Debug.LogWarning("Mission " + Id + ": the text of " + TextId + " cannot be formatted: " + failure.Message);
+            description = text;
+        }
         if (!ShowProgress)
             return description;
         return string.Format(ProgressFormat, description, Progress.ToString(CultureInfo.InvariantCulture), TargetText);

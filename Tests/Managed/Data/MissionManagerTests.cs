@@ -73,5 +73,17 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, m_Missions.GetStep());
             Assert.Greater(m_Missions.periodEnd, GameBehaviour.GetRealtime() + 86000f);
         }
+
+        // The text table has no texts here, so each text id stands for its own text. A downloaded
+        // text whose placeholders do not fit the target is shown as it stands, not thrown into the
+        // mission board.
+        [TestCase("Bowl {0} strikes", "Bowl 5 strikes")]
+        [TestCase("Bowl {1} strikes", "Bowl {1} strikes")]
+        [TestCase("Bowl {0} strikes {", "Bowl {0} strikes {")]
+        public void TheDescriptionIsTheTextWithItsTarget(string text, string expected)
+        {
+            var mission = new MissionInfo(3, 0, "5", false, text, false);
+            Assert.AreEqual(expected, mission.GetDescription());
+        }
     }
 }
