@@ -217,7 +217,7 @@ public class PlayerData
         return Mathf.Max(0f, timerEnd - Time.realtimeSinceStartup);
     }
 
-    // The turn controller's copy of the player's money follows in the game-on-the-lane work.
+    // The day's money record and the game session's copy follow every change.
     public void SetMoney(long value)
     {
         long gain = value - money;
