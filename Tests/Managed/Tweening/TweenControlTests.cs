@@ -72,6 +72,29 @@ namespace KorvaGame.Tests
             Assert.IsTrue(held != three.transform.position, "both moves step again");
         }
 
+        // Under Turkish casing rules a capital I lowers to a dotless i: the full names' letters are
+        // matched by the invariant rules, so a prefix in capitals still finds its tweens.
+        [Test]
+        public void AKindPrefixInCapitalsMatchesWhateverTheCulture()
+        {
+            System.Globalization.CultureInfo culture = System.Threading.Thread.CurrentThread.CurrentCulture;
+            System.Threading.Thread.CurrentThread.CurrentCulture = new System.Globalization.CultureInfo("tr-TR");
+            try
+            {
+                GameObject shaken = Make("Shaken");
+                Tween.ShakePosition(shaken, Tween.MakeArgs("amount", Vector3.one, "duration", 5f));
+                RunFrame();
+                Assert.AreEqual(1, Tween.Count(shaken, "SHAKEPOSITION"));
+                Assert.AreEqual(1, Tween.Count("SHAKEPOSITION"));
+                Tween.Pause(shaken, "SHAKEPOSI");
+                Assert.IsTrue(Find(shaken, "shake", "position").isPaused);
+            }
+            finally
+            {
+                System.Threading.Thread.CurrentThread.CurrentCulture = culture;
+            }
+        }
+
         [Test]
         public void APausedDelayWaitsOnlyItsRemainderAfterTheResume()
         {
