@@ -64,9 +64,14 @@ public class BundleDownloader : MonoBehaviour
                 }
                 entries.Add(name, new BundleEntry(name, address, version));
             });
+        // The title sequence runs this each time it starts, also when it starts again before every
+        // bundle came in: a bundle still waiting is queued once, or each run would add a download.
+        var waiting = new HashSet<string>();
+        foreach (BundleEntry entry in queue)
+            waiting.Add(entry.name);
         foreach (BundleEntry entry in entries.Values)
         {
-            if (!loaded.ContainsKey(entry.name))
+            if (!loaded.ContainsKey(entry.name) && waiting.Add(entry.name))
                 queue.Enqueue(entry);
         }
     }

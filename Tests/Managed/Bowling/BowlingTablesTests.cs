@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using System.Text;
 using KorvaEngine;
 using KorvaEngine.Tests;
@@ -186,6 +187,25 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(c.Ball, entries.ContainsKey("ball") ? entries["ball"].location : null);
                 Assert.AreEqual(c.Pins, entries.ContainsKey("pins") ? entries["pins"].location : null);
             }
+        }
+
+        // The title sequence prepares the bundles each time it starts: one started again before its
+        // bundles came in (nothing answers at their address) keeps each queued once.
+        [Test]
+        public void ABundleStillWaitingIsQueuedOnceWhenPreparedAgain()
+        {
+            WriteTable(BundleDownloader.TableFile, Rows(
+                "<name>far</name><enabled>1</enabled><location>http://127.0.0.1:9/far.korva3d</location><version>1</version>",
+                "<name>near</name><enabled>1</enabled><location>http://127.0.0.1:9/near.korva3d</location><version>1</version>"));
+            GameObject holder = Make("loader");
+            holder.SetActive(false);
+            BundleDownloader loader = holder.AddComponent<BundleDownloader>();
+            loader.Prepare();
+            loader.Prepare();
+            var queue = (Queue<BundleEntry>)typeof(BundleDownloader)
+                .GetField("queue", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(loader);
+            CollectionAssert.AreEqual(new[] { "far", "near" }, queue.Select(entry => entry.name).ToArray());
+            Assert.IsFalse(loader.IsComplete());
         }
 
         // Tables mutated at random from the ones above: every load either reads them or reports
