@@ -27,7 +27,8 @@ ADDED = [re.compile(p) for p in (r"\b(?:AddComponent|Begin|AddChild|AddWidget|Ad
 # A class named by a text constant of its file: AddComponent(NAME) with const string NAME = "T".
 NAMED_ADD = re.compile(r"AddComponent\s*\(\s*(\w+)\s*\)")
 TEXT_CONSTANT = re.compile(r"\bconst\s+string\s+(\w+)\s*=\s*\"(\w+)\"")
-PLACED = re.compile(r'"script"\s*:\s*"(\w+)"')
+# A script may be named with its namespace ("Promoboard.PBManager"): the class is the last part.
+PLACED = re.compile(r'"script"\s*:\s*"(?:\w+\.)*(\w+)"')
 CALLED = re.compile(r"\b(\w+)\s*\.")
 LIMITS_SECTION = "### Component classes that run nowhere"
 # The kit's button kinds that the start scene's screens place themselves (not only the examples).
