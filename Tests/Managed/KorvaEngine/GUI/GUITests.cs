@@ -197,5 +197,39 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(13f, style.lineHeight);
             Object.DestroyImmediate(font);
         }
+
+        static CharacterInfo Advance(char character, float width)
+        {
+            var info = new CharacterInfo();
+            info.index = character;
+            info.vert = new Rect(0, 0, width, -10);
+            info.width = width;
+            return info;
+        }
+
+        // The count of leading characters that fit the width less the style's padding: letters
+        // advance 10, the space 5, a character the font lacks 0, which ends the count with -1.
+        [Test]
+        public void AStyleCountsTheCharactersThatFitItsPaddedWidth()
+        {
+            var font = new Font("Advances");
+            font.characterInfo = new[] { Advance('a', 10), Advance('b', 10), Advance('c', 10), Advance('d', 10),
+                                         Advance('e', 10), Advance(' ', 5) };
+            var style = new GUIStyle();
+            style.font = font;
+            RectOffset padding = style.GetRectOffset2;
+            padding.left = 3;
+            padding.right = 2;
+            var cases = new[]
+            {
+                new { text = "abcde", width = 35f, count = 3 }, new { text = "abcde", width = 34.9f, count = 2 },
+                new { text = "abc", width = 100f, count = 3 }, new { text = "a b", width = 20f, count = 2 },
+                new { text = "", width = 10f, count = 0 }, new { text = "ab", width = 4f, count = 0 },
+                new { text = "a\u0001b", width = 100f, count = -1 },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.count, style.GetNumCharactersThatFitWithinWidth(c.text, c.width), c.text + " in " + c.width);
+            Object.DestroyImmediate(font);
+        }
     }
 }
