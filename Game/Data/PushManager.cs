@@ -49,8 +49,8 @@ public class PushManager : MonoBehaviour
     {
         if (!NotificationsOn())
             return;
-        // A pause while the last set is still scheduled replaces it rather than adding a second.
-        CancelIfScheduled();
+        // A pause while the last set is still scheduled adds a second set on top: the return
+        // cancels every one of them at once.
         m_Scheduled = true;
         List<PushInfo> reminders = MakeReminders();
         DateTime now = DateTime.Now;

@@ -61,7 +61,8 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(LocalNotification.defaultSoundName, scheduled.soundName);
             }
             push.gameObject.SendMessage("OnApplicationPause", true);
-            Assert.AreEqual(6, NotificationServices.scheduledLocalNotifications.Length, "a second pause adds none");
+            CollectionAssert.AreEqual(new[] { 2.0, 2.0, 24.0, 24.0, 72.0, 72.0, 168.0, 168.0, 336.0, 336.0, 672.0, 672.0 },
+                                      ScheduledHours(now).OrderBy(h => h).ToArray(), "a second pause stacks a second set");
             push.gameObject.SendMessage("OnApplicationPause", false);
             Assert.AreEqual(0, NotificationServices.scheduledLocalNotifications.Length);
             Assert.IsFalse(push.IsScheduled());
