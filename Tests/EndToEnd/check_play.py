@@ -26,6 +26,7 @@ The lobby's background screen is open from the title on and closed in the stage'
 show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
 screen shows the pins standing when the game's last turn began."""
 import array
+import json
 import math
 import os
 import re
@@ -289,6 +290,35 @@ def stage_module(path):
     return stage_game
 
 
+# The push registration's members in the order the game writes them, and the device token of the
+# notification stand-in (Platform/Services, no pushToken set) as lower-case hexadecimal.
+PUSH_KEYS = ["appNo", "token", "userId", "lang", "kind"]
+STAND_IN_TOKEN = "0011223344556677"
+
+
+def check_push(folder, output):
+    """After each login the push peer took the registration: the scene's application number (left
+    empty: "8"), the token, the login id, a two-letter language code and 0, in that order; its
+    confirmation set the registered flag in the player's preferences."""
+    with open(os.path.join(folder, "push.log"), encoding="utf-8") as f:
+        registrations = [json.loads(line) for line in f if line.strip()]
+    if not registrations:
+        fail("the push peer took no registration", output)
+    for entry in registrations:
+        members = entry.get("members")
+        keys = [key for key, _ in members or []]
+        values = dict(members or [])
+        if keys != PUSH_KEYS or values["appNo"] != "8" or values["token"] != STAND_IN_TOKEN or values["kind"] != 0 \
+                or not re.fullmatch(r"[a-z]{2}", str(values["lang"])) or not re.fullmatch(r"K\d{6}", str(values["userId"])):
+            fail("the push peer took %r, not the registration's five members" % entry, output)
+    prefs = re.search(r"the player's preferences in (\S+)", output)
+    if not prefs:
+        fail("the output does not say where the player's preferences went", output)
+    with open(prefs.group(1), encoding="utf-8") as f:
+        if "i PushRegistered 1" not in f.read().splitlines():
+            fail("the confirmed push registration did not set the registered flag", output)
+
+
 def main():
     stage_game, player, data, setup, table_set = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as folder:
@@ -337,6 +367,7 @@ def main():
         check_pin_sounds(os.path.join(folder, "game.wav"), log_text, rolls)
         check_mix(os.path.join(folder, "game.wav"), log_text)
         check_feel_shots(folder, stage_module(stage_game).FINGER_AT[1], stage_module(stage_game).PLAY)
+        check_push(folder, output)
         for name in ("result.png", "game.wav", "game.log"):
             if os.path.join(folder, name) not in output:
                 fail("the output does not say where %s went" % name, output)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The one driver of every run of the game against the local peers.
 
-It starts tools/DownloadServer, tools/GameServer (--game) and tools/WebApiServer on free ports
-(each prints the port it bound to 0), copies the data folder, writes into the copy GameSetup.txt
+It starts tools/DownloadServer, tools/GameServer (--game), tools/WebApiServer and
+tools/PushServer on free ports (each prints the port it bound to 0), copies the data folder,
+writes into the copy GameSetup.txt
 (the given setup with the peers' addresses), ShellSettings.txt (frameRate = 60) and
 ServiceSettings.txt, runs build/korva-player on it with a touch script, and stops the peers after,
 whether the run passed or not.
@@ -95,6 +96,7 @@ class GameRun:
         self.web_log = os.path.join(work, "web_posts.log")
         self.download_log = os.path.join(work, "downloads.log")
         self.calls_log = os.path.join(work, "game_calls.log")
+        self.push_log = os.path.join(work, "push_registrations.log")
         self.accounts = os.path.join(work, "accounts.json")
         self.ledger = os.path.join(work, "ledger.log")
 
@@ -171,6 +173,7 @@ class GameRun:
                 json.dump(web_scenario, out)
             web += ["--scenario", web_file]
         web_port = self._start("web", web)
+        self._start("push", [os.path.join(self.tools, "PushServer", "push_server.py"), "--log", self.push_log])
         self._write_data(web_port, services, setup_lines)
 
     def _write_data(self, web_port, services, setup_lines):
@@ -178,11 +181,12 @@ class GameRun:
             shutil.rmtree(self.copy)
         shutil.copytree(self.data, self.copy)
         address = "http://%s:%d/" % (self.host, web_port)
-        replaced = ("webApiAddress", "webApiAllowedBases", "downloadAddress", "gameServerAddress")
+        replaced = ("webApiAddress", "webApiAllowedBases", "downloadAddress", "gameServerAddress", "pushAddress")
         with open(self.setup, encoding="utf-8") as original:
             lines = [line for line in original.read().splitlines() if not line.startswith(replaced)]
         lines += ["webApiAddress = " + address, "webApiAllowedBases = " + address,
-                  "downloadAddress = " + self.url(""), "gameServerAddress = %s:%d" % (self.host, self.ports["game"])]
+                  "downloadAddress = " + self.url(""), "gameServerAddress = %s:%d" % (self.host, self.ports["game"]),
+                  "pushAddress = http://%s:%d/register" % (self.host, self.ports["push"])]
         lines += list(setup_lines)
         with open(os.path.join(self.copy, "GameSetup.txt"), "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
@@ -230,7 +234,7 @@ class GameRun:
         return launched
 
     def peer(self, name):
-        """A started peer's process ("download", "game" or "web")."""
+        """A started peer's process ("download", "game", "web" or "push")."""
         return self.by_name[name]
 
     def web_posts(self):
@@ -243,6 +247,13 @@ class GameRun:
         if not os.path.exists(self.calls_log):
             return []
         with open(self.calls_log, encoding="utf-8") as log:
+            return [json.loads(line) for line in log if line.strip()]
+
+    def push_registrations(self):
+        """The push peer's log: one {"path", "members"} (or "error") per registration posted."""
+        if not os.path.exists(self.push_log):
+            return []
+        with open(self.push_log, encoding="utf-8") as log:
             return [json.loads(line) for line in log if line.strip()]
 
     def downloads(self):

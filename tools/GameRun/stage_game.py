@@ -366,12 +366,16 @@ def main():
         print("play: in the window, click Stage, then the play button and the hint; swipe down then up to "
               "throw (mouse button held), ten frames; the result screen's button leads back to the lobby")
     device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
-    status, output, _ = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
+    status, output, stage_run = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
                                    device, device[2], stage_script(PLAN, result_shot=shot, after=match_screen, feel_shots=feel),
                                    game_scenario=PLAY_SCENARIO,
                                    extra=extra)
     with open(log, "w", encoding="utf-8") as f:
         f.write(output)
+    pushes = os.path.join(os.path.abspath(args.output), "push.log")
+    with open(pushes, "w", encoding="utf-8") as f:
+        f.writelines(json.dumps(entry) + "\n" for entry in stage_run.push_registrations())
+    prefs = os.path.join(stage_run.home, "Korva", "korva-player", "PlayerPrefs.txt")
     sheet = last_sheet(output)
     if status != 0 or sheet is None:
         print(output[-4000:])
@@ -382,6 +386,7 @@ def main():
     print("play: the lobby around its \"Stage\" and play taps and the lane around the first stroke are in %s" % ", ".join(feel))
     print("play: the sound is in %s" % wav)
     print("play: the game's log is in %s (peers' logs in %s)" % (log, work))
+    print("play: the push server's registrations are in %s, the player's preferences in %s" % (pushes, prefs))
     return 0
 
 
