@@ -45,6 +45,11 @@ public class SlotMachineInfoManager
     int m_LastKind;
     int m_LastGrade;
 
+    // The chips refill the refill popup offers for an invitation: its amount and its kind (1 or 2,
+    // which choose the invitation's texts). No table or message of the game gives them yet.
+    public int RefillAmount { get; set; }
+    public int RefillKind { get; set; }
+
     public static SlotMachineInfoManager GetInstance()
     {
         if (s_Instance == null)

@@ -91,6 +91,7 @@ public class PanelLobbyPlayMenu : PanelBase
         if (clicked == firstModeButton)
             Choose(CommonDefine.GameMode.RandomMatch, 1);
         else if (clicked == secondModeButton)
+            // Screen 2 is the stage select, which lists the single-player stages in mode 2 only.
             Choose(CommonDefine.GameMode.SecondMatch, 2);
         else if (clicked == invitationButton)
             InvitePopup.ShowScenePopup();

@@ -36,7 +36,10 @@ PANELS = {"PanelFreeChips": chips.free_chips, "PanelPopupChipsNeeded": chips.chi
           "PanelSeasonRewardSharePopup0": lambda: chips.season_share("PanelSeasonRewardSharePopup0"),
           "PanelSeasonRewardSharePopup1": lambda: chips.season_share("PanelSeasonRewardSharePopup1"),
           "PanelPopupTimerPurchase": make_social.timer_purchase, "PanelFriendGiftPopup": make_social.friend_gift,
-          "PanelCurrencyBar": make_social.currency_bar}
+          "PanelCurrencyBar": make_social.currency_bar,
+          # Nothing of the game opens these three yet: the refill's values are set by no table.
+          "PanelPopupRefillChips": make_social.refill_chips, "PanelActionPopup": make_social.action_popup,
+          "PanelReturnToTitle": make_social.return_to_title}
 
 
 def closable(made):

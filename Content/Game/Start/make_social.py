@@ -317,6 +317,58 @@ def invite_friends():
 FRIEND_SCREEN_SCALE = 0.75
 
 
+def refill_chips():
+    """A chips refill for inviting friends: the refill's amount (as text and as a number), the
+    periodic reward an invitation earns and the invite button."""
+    name = "PanelPopupRefillChips"
+    made = obj(name, [transform(), script("UIPanel"), script("PanelPopupRefillChips", {
+        "titleLabel": ref(name, "TitleLabel", "UILabel"), "amountTextLabel": ref(name, "AmountTextLabel", "UILabel"),
+        "amountNumberLabel": ref(name, "AmountNumberLabel", "UILabel"),
+        "periodicRewardLabel": ref(name, "PeriodicRewardLabel", "UILabel"), "inviteButton": ref(name, "InviteButton")})], [
+        sprite("Frame", 0, 0, 300, 240, depth=6), label("TitleLabel", 0, 90, width=280, depth=9),
+        label("AmountTextLabel", 0, 45, size=16, width=280, depth=9), label("AmountNumberLabel", 0, 15, size=20, depth=9),
+        label("RewardText", -50, -20, "Per friend", size=16, depth=9), label("PeriodicRewardLabel", 60, -20, size=16, depth=9),
+        button("InviteButton", 0, -80, "Invite", w=140, h=40)])
+    return closable(made, 130, 100)
+
+
+def action_popup():
+    """A one-button popup whose button runs the action its opener sets."""
+    name = "PanelActionPopup"
+    made = obj(name, [transform(), script("UIPanel"), script("PanelActionPopup", {"actionButton": ref(name, "ActionButton")})], [
+        sprite("Frame", 0, 0, 280, 160, depth=6), button("ActionButton", 0, -30, "OK", w=140, h=40)])
+    return closable(made, 120, 60)
+
+
+def return_to_title():
+    """A panel whose opening goes back to the title."""
+    return obj("PanelReturnToTitle", [transform(), script("PanelReturnToTitle")])
+
+
+def reward_preview(at):
+    """The reward of linking the account (periodic reward type 1) beside the friend screen's link
+    button, at `at` (its path below the screen)."""
+    def at_ref(path, component=None):
+        return ref(at, path, component)
+    made = obj(at.split("/")[-1], [transform(110, -280), script("RewardPreviewSlot", {
+        "rewardOnObject": at_ref("On"), "secondRewardOnObject": at_ref("On/Caption"), "rewardOffObject": at_ref("Off"),
+        "generalRewardBlock": at_ref("On/General"), "kind1Block": at_ref("On/Kind1"),
+        "kind0Icon": at_ref("On/General/Kind0"), "kind2Icon": at_ref("On/General/Kind2"),
+        "ballIcon": at_ref("On/General/Ball", "UITexture"),
+        "generalAmountLabel": at_ref("On/General/AmountLabel", "UILabel"), "kind1AmountLabel": at_ref("On/Kind1/AmountLabel", "UILabel")})], [
+        obj("On", [transform()], [
+            obj("Caption", [transform(0, 18)], [label("Text", 0, 0, "Link reward", size=12)]),
+            obj("General", [transform()], [
+                obj("Kind0", [transform(-30, 0)], [sprite("Mark", 0, 0, 12, 12, "white", (1, 0.85, 0.2, 1), depth=3)], active=False),
+                obj("Kind2", [transform(-30, 0)], [sprite("Mark", 0, 0, 12, 12, "white", (0.9, 0.5, 0.9, 1), depth=3)], active=False),
+                obj("Ball", [transform(-30, 0, 18, 18), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})], active=False),
+                label("AmountLabel", 10, 0, size=14)], active=False),
+            obj("Kind1", [transform()], [sprite("Mark", -30, 0, 12, 12, "white", (0.3, 0.85, 0.4, 1), depth=3),
+                                         label("AmountLabel", 10, 0, size=14)], active=False)]),
+        obj("Off", [transform()], [label("Text", 0, 0, "Link with friends", size=12)], active=False)])
+    return made
+
+
 def friend_screen():
     """The friend screen, scaled to the screen, with its two tabs (to the invite-friends popup once
     linked, else the link), its search button (the player search) and its gifts button (the friend
@@ -336,6 +388,7 @@ def friend_screen():
             template["children"] += [obj("ClearMark", [transform(-130, 0)], [label("Text", 0, 0, "-", size=16)]),
                                      obj("SetMark", [transform(-130, 0)], [label("Text", 0, 0, "on", colour=(0.4, 1, 0.4, 1), size=16)],
                                          active=False)]
+    made["children"].append(reward_preview(name + "/LinkRewardPreview"))
     made["children"] += [button("FirstTabButton", -116, 200, "Friends", w=76, h=28), button("SecondTabButton", -38, 200, "Invite", w=76, h=28),
                          button("SearchButton", 40, 200, "Search", w=76, h=28), button("GiftButton", 118, 200, "Gifts", w=76, h=28)]
     return made

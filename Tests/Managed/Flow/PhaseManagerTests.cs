@@ -113,6 +113,21 @@ namespace KorvaGame.Tests
             Assert.AreEqual(2, m_Manager.GetCurrentEnterCount(), "the same phase is left and entered again");
         }
 
+        [Test]
+        public void OpeningTheReturnToTitlePanelChangesToTheTitlePhase()
+        {
+            StartManager();
+            LoggingPanel template = Panel("return", null, false);
+            GameObject root = template.gameObject;
+            Object.DestroyImmediate(template);
+            PanelReturnToTitle panel = root.AddComponent<PanelReturnToTitle>();
+            LoggingPhase.log.Clear();
+            PanelManager.OpenPanel(panel);
+            Assert.AreEqual(2, m_Manager.GetCurrentPhase());
+            Assert.AreEqual(0, m_Manager.GetPreviousPhase());
+            Assert.AreEqual("BootPhase exit", string.Join("; ", LoggingPhase.log.ToArray()));
+        }
+
         [TestCase(3, false)]
         [TestCase(4, true)]
         [TestCase(9, true)]
