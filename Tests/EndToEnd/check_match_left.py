@@ -30,6 +30,8 @@ KILLED_FRAME = 3
 # the match early.
 WAIT_LIMIT = "300"
 PREFS = os.path.join("Korva", "korva-player", "PlayerPrefs.txt")
+# The result wait popup's leave button on the 320 x 480 screen (make_result_screens.py).
+WAIT_LEAVE = (264, 218)
 
 
 def text_of(pref):
@@ -60,11 +62,11 @@ def read_prefs(home):
 def leaving_script(user, plan, strokes, turns):
     """The match script up to the result phase, then the wait popup's reply tapped once the outcome
     has closed and the result menu opened; quits once the lobby is entered again."""
-    import stage_game
-
     def leave(frame):
-        # The result menu, whose wait popup takes the tap, opens after the outcome banner.
-        return ["%d wait %s" % (frame, MENU_SHOWN), stage_game.TAP.format(f=frame + 1, g=frame + 2).strip(),
+        # The result menu, whose wait popup's leave button takes the tap, opens after the outcome
+        # banner.
+        tap = "%d 0 began %d %d\n%d 0 ended %d %d" % ((frame + 1,) + WAIT_LEAVE + (frame + 2,) + WAIT_LEAVE)
+        return ["%d wait %s" % (frame, MENU_SHOWN), tap,
                 "%d wait phase LobbyPhase entered (2)" % (frame + 3), "%d quit" % (frame + 33)]
     return script(user, plan, strokes, turns, after=leave)
 

@@ -132,9 +132,9 @@ def wait_popup(prefab, name):
                    [text("Caption", 0, -190, "ResultTapToContinue", size=16, colour=(0.8, 0.85, 1, 1))]))], active=False))
 
 
-def stage_companion(prefab, name):
+def stage_companion(prefab, name, x=0, y=178, size=22):
     return in_front(obj(name, [transform(), script("UIPanel"), script("PanelStageCompanion", {
-        "nameLabel": kit.ref(prefab, name + "/Name", "UILabel")})], [value("Name", 0, 178, size=22, colour=GOLD)], active=False))
+        "nameLabel": kit.ref(prefab, name + "/Name", "UILabel")})], [value("Name", x, y, size=size, colour=GOLD)], active=False))
 
 
 def chips_panel(prefab, name, y):
@@ -287,12 +287,31 @@ def match_menu(prefab):
         caption_button("Leave Button", 100, MENU_ROW, "ResultLeaveButton", w=94, h=22, colour=(0.6, 0.3, 0.3, 1))], active=False))
 
 
+def reply_band(prefab, name, y, h, text_key, button_key, size):
+    """A reply popup as a band: its message on the left, the button whose tap (or the back key)
+    replies on the right."""
+    button_made = caption_button("Reply Button", 104, 0, button_key, w=84, h=h - 6, colour=(0.6, 0.3, 0.3, 1))
+    button_made["children"][1]["components"][0]["fields"]["m_LocalScale"] = [size, size, 1]
+    return in_front(obj(name, [transform(0, y), script("UIPanel"),
+                               script("PanelReplyPopup", {"replyButton": kit.ref(prefab, name + "/Reply Button")})],
+                        [sprite("Frame", 0, 0, 304, h, "frame", PANEL_BLUE, depth=1),
+                         text("Text", -44, 0, text_key, size=size, width=200), button_made],
+                        active=False))
+
+
+def match_cancel(prefab):
+    """The ready screen's companion while the rival is searched, below the search box: its reply
+    gives the search up."""
+    return reply_band(prefab, "Match Cancel", -204, 40, "MatchCancelText", "MatchCancelButton", 14)
+
+
+# The result screen's one free row, between the players' cards and the outcome's mark.
+RESULT_WAIT_ROW = 22
+
+
 def match_wait(prefab, name):
-    """The match's wait popup: a reply (tap on its caption, or the back key) leaves the result."""
-    return obj(name, [transform(), script("UIPanel"),
-                      script("PanelReplyPopup", {"replyButton": kit.ref(prefab, name + "/Reply Button")})],
-               [kit.press_feedback(obj("Reply Button", [transform(), {"class": "BoxCollider", "fields": {
-                   "m_IsTrigger": True, "m_Size": [240, 240, 1]}}]))], active=False)
+    """The result menu's companion while the rival has not answered: its reply leaves the result."""
+    return reply_band(prefab, name, RESULT_WAIT_ROW, 24, "MatchResultWaitText", "ResultLeaveButton", 12)
 
 
 def match_result_panels(prefab):
@@ -305,6 +324,11 @@ def match_result_panels(prefab):
         backdrop("Match Outcome Side"),
         match_menu(p),
         match_wait(p, "Match Result Wait"),
+        match_cancel(p),
+        # The ready screen's further companion, which shows nothing of its own.
+        obj("Match Extra", [script("PanelBasic")], active=False),
+        # Beside the result screen's title, clear of the ready screen's.
+        stage_companion(p, "Match Stage", 110, 216, 12),
         chips_panel(p, "Match Money", MATCH_CHIPS_ROW),
         bonus_level_popup(p, "Match Bonus Level Popup"),
         ranking_popup(p, "Match Tier Popup", "PanelTierChange", "TierChangeTitle"),
@@ -315,12 +339,12 @@ def match_result_panels(prefab):
 def match_screens(current):
     """The match screens prefab with its result panels replaced by this module's, the match-ready
     part (the ready screen, its cancel popup and companions) kept as it stands."""
-    ours = match_result_panels(MATCH)
-    names = {made["name"] for made in ours}
+    ours = {made["name"]: made for made in match_result_panels(MATCH)}
     # The menu's and the panels' older, empty forms, which nothing else refers to.
     dropped = {"Match Level Up Popup"}
-    kept = [child for child in current["children"] if child.get("name") not in names | dropped]
-    return dict(current, children=kept + ours)
+    # Each keeps its place among the others; a new one goes at the end.
+    children = [ours.pop(child.get("name"), child) for child in current["children"] if child.get("name") not in dropped]
+    return dict(current, children=children + list(ours.values()))
 
 
 def challenge_arrived(name="PanelChallengeArrived"):
