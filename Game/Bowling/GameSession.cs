@@ -272,7 +272,10 @@ public class GameSession
         BallInfo row = BallInfoManager.GetInstance().GetBallInfo(BallId);
         if (Ball == null)
             return;
-        BallModel = Ball.SpawnEffect(row != null ? row.modelName : null);
+        // A ball id the table does not hold (0: the player has no ball equipped) rolls the plain
+        // ball: there is no model to ask the bundle for.
+        if (row != null && !string.IsNullOrEmpty(row.modelName))
+            BallModel = Ball.SpawnEffect(row.modelName);
         if (BallModel != null)
         {
             BallModel.SetActive(wasActive);

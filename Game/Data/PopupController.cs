@@ -596,6 +596,7 @@ public class PopupController : MonoBehaviour
     public void ShowPopupA() { Show(popupA, "lobby"); }
     public void ShowRewardPopup() { Show(rewardPopup, "games reward"); }
     public void ShowLinkSuggestion() { Show(linkSuggestionPopup, "link suggestion"); }
+    public bool HasLinkSuggestion() { return linkSuggestionPopup != null; }
 
     // A fall in grade shows nothing.
     public void ShowGradeUp(int oldGrade, int newGrade)

@@ -299,6 +299,12 @@ public class LobbyPhase : PhaseBase
         if (player.IsSocialLinked() || player.socialLinked || player.gamesStarted > 0 || player.loginFlag ||
             GetEnterCount() > 1 || PlayerPrefs.GetInt(LinkSuggestionDayKey, 0) == today)
             return;
+        // The start scene places no link suggestion popup yet: a scene without one skips it.
+        if (!PopupController.GetInstance().HasLinkSuggestion())
+        {
+            Debug.Log("lobby: no link suggestion popup in this scene, none is shown");
+            return;
+        }
         PopupController.GetInstance().ShowLinkSuggestion();
         PlayerPrefs.SetInt(LinkSuggestionDayKey, today);
     }

@@ -69,7 +69,8 @@ public class PushRegistration : MonoBehaviour
         string address = GameSetup.Current.GetText(GameSetup.PushAddress);
         if (string.IsNullOrEmpty(address))
         {
-            Debug.LogWarning("No push server is configured (" + GameSetup.PushAddress + "): the registration is not sent");
+            // The shipped setup names none: a setting, not a fault.
+            Debug.Log("No push server is configured (" + GameSetup.PushAddress + "): the registration is not sent");
             return;
         }
         var message = new Dictionary<string, object>();

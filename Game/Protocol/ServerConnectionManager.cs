@@ -151,6 +151,12 @@ public partial class ServerConnectionManager : MonoBehaviour
     {
         if (IsConnected())
             keeper.Disconnect();
+        Disconnected();
+    }
+
+    // This side's part of a disconnection, once the keeper has left or was told to.
+    void Disconnected()
+    {
         if (reconnectPopup != null)
             reconnectPopup.Close();
         SetState(ServerConnectionState.Disconnected);
@@ -231,10 +237,11 @@ public partial class ServerConnectionManager : MonoBehaviour
         AwaitReply("login answer (4001)", 4001);
     }
 
-    // A failed join also ends here, as does a keeper that gave up reconnecting.
+    // A failed join also ends here, as does a keeper that gave up reconnecting, or one told to
+    // disconnect: the keeper has left already, so it is not asked again.
     void OnLeft(ErrorInfo reason)
     {
-        Disconnect();
+        Disconnected();
     }
 
     void OnConnectionLost(DateTime lostAt)

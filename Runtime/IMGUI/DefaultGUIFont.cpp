@@ -15,9 +15,12 @@ Font* LoadBuiltinFont()
 }
 }
 
+// No font is the built-in one, loaded only when the GUI first asks for it: a program that never
+// draws the GUI (the content builder, whose data has no built-in resources) must not report it
+// missing.
 void SetDefaultGUIFont(Font* font)
 {
-    gDefaultFont = font != nullptr ? font : LoadBuiltinFont();
+    gDefaultFont = font;
 }
 
 Font* GetDefaultGUIFont()

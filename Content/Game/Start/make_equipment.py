@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the balls' and pin sets' pictures and models (Equipment/) and their two bundles in
-project.json ("ball" and "pinset", which the bundle table of Content/Game/Tables lists), for every
-ball and pin set of the game's tables:
+"""Writes the balls' and pin sets' pictures and models (Equipment/) and their bundles in
+project.json ("ball", "pinset" and "hurdle", which the bundle table of Content/Game/Tables lists),
+for every ball and pin set of the game's tables:
 
 - a ball: its icon "<image>_res" (a shaded disc in its colours and pattern), the model that rolls
   on the lane "<model>" (a sphere in its skin, turned by BallSpin with the ball) and the shop's
   turning model "<model>_model" (the same sphere, unlit, turned by Spin);
 - a pin set: its icon "<image>_res" (three pins of the set), its variant table "<model>_variants"
-  and one model per variant "<model>_<n>" (a capsule in the variant's skin).
+  and one model per variant "<model>_<n>" (a capsule in the variant's skin);
+- the hurdle bundle's "hurdle0", the rack without a hurdle (a bare hurdle object), which every
+  game puts on the lane as it starts.
 
 Each ball and pin set needs its look in STYLES below: a table row without one is an error, so no
 table row goes without content. Run it after changing the tables or a look.
@@ -214,6 +216,13 @@ def pin_sets(writer, rows):
     return assets
 
 
+def hurdles(writer):
+    """The hurdle bundle: the hurdle loader's type 0, the plain rack, which each game shows first."""
+    prefab = writer.path("Hurdles", "hurdle0.prefab")
+    writer.json(prefab, {"name": "hurdle0", "components": [{"script": "HurdleObject", "assembly": GAME}]})
+    return [prefab]
+
+
 def set_bundle(project, name, assets):
     bundles = project.setdefault("bundles", [])
     entry = {"name": name, "assets": assets}
@@ -238,6 +247,7 @@ def main():
     project = json.loads(text)
     set_bundle(project, "ball", ball_assets)
     set_bundle(project, "pinset", pin_assets)
+    set_bundle(project, "hurdle", hurdles(writer))
     # The bundles are the file's last member: only they are rewritten, one a line, so that the
     # rest of the hand-kept file stays as it stands.
     start = text.index('"bundles"')
