@@ -26,7 +26,11 @@ stage build
 status=0
 # Mesa here makes OpenGL ES 1.1 contexts: the 1.x device tests must not skip for want of one.
 export KORVA_REQUIRE_GLES1="${KORVA_REQUIRE_GLES1:-1}"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@" || status=$?
+# Each CTest run writes its results for the report at the end (scripts/ctest_report.py).
+reports=()
+rm -f "$build/ctest-results.xml"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --output-junit "$build/ctest-results.xml" "$@" || status=$?
+reports+=("$build/ctest-results.xml")
 stage tests
 
 # The Release build (-O3, where the compiler inlines and warns differently and the benchmarks are
@@ -50,11 +54,14 @@ sanitized() {  # name, sanitizers, ctest pattern, programs...
   cmake -S "$root" -B "$dir" -G Ninja -DKORVA_SANITIZE="$sanitizers" -DKORVA_BUILD_BENCH=OFF
   # The build runs the content builder, whose scripting runtime keeps its own blocks at exit:
   # leaks are checked by the tests that ask for it (label leaks), not by every program.
-  ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" -j "$jobs" --target "$@"
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" -j "$jobs" --target "$@" || { status=1; stage "$name build"; return; }
+  rm -f "$dir/ctest-results.xml"
   stage "$name build"
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" || status=$?
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" \
+      --output-junit "$dir/ctest-results.xml" || status=$?
+  reports+=("$dir/ctest-results.xml")
   stage "$name tests"
 }
 all_sanitized=0
@@ -90,4 +97,6 @@ if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; 
   sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component \
     korva-player korva_humanoid_content
 fi
+# The failed tests last, each with the tail of its output, so that the report's end names them.
+if [ $status -ne 0 ]; then python3 "$root/scripts/ctest_report.py" "${reports[@]}"; fi
 exit $status
