@@ -1,72 +1,169 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the player and the game, and plays the game headless against the
-# local peers (tools/GameRun/stage_game.py): a new player signs up, then start-up, title, lobby,
-# the ten-frame stage bowled by its touch script, the result screen and back to the lobby. Prints
-# the score sheet (each frame's rolls and running total, then "score: N") and where the result
-# screen's PNG, the game's WAV and its log went (KORVA_OUTPUT, default build/play).
-#
-# scripts/play.sh --lane [player arguments] runs the bowling lane demo instead: one frame thrown
-# and scored by the level's script (KORVA_FRAMES frames, default 1320), its last frame as PNG and
-# its sound as WAV. Other arguments go to the player (for instance --window).
-#
-# scripts/play.sh --examples [player arguments] plays the examples' levels (Content/Examples) by
-# their touch script: the widget kit's drag-and-drop, the tween examples, the store plugin's test
-# screen, the inventory and chat, and the test panels; their screenshots and log go to KORVA_OUTPUT.
-#
-# scripts/play.sh --match [player arguments] plays an online match on this machine instead
-# (tools/GameRun/match_game.py): two new players sign up, are paired by the game-server peer and
-# bowl five frames each by touch script; prints both players' sheets and results. With --window
-# each player gets a window of its own and two people play.
-set -euo pipefail
+# Sets up the machine, builds the player and the game, and plays it against the local peers.
+# The modes and variables are listed by --help (usage below). Each mode writes a folder of its own
+# under KORVA_OUTPUT and ends by naming each file it left; the build's output goes to that
+# folder's build.log and is shown only when the build fails.
+set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVA_BUILD_DIR:-$root/build}"
 jobs="${KORVA_JOBS:-$(nproc)}"
-output="${KORVA_OUTPUT:-$build/play}"
+base="${KORVA_OUTPUT:-$build/play}"
 
-bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja
+usage() {
+  cat <<EOF
+usage: scripts/play.sh [mode] [player arguments]
 
-if [ "${1:-}" = "--lane" ]; then
+Sets up the machine, builds the player and the game, and plays it. Modes:
+  (none)           a new player signs up, then title, lobby, the ten-frame stage bowled by a
+                   touch script, the result screen and the lobby again, headless  -> stage/
+  --window         the same stage in an X11 window, the mouse as the finger    -> window/
+  --match          an online match: two new players, five frames each, headless -> match/
+  --match --window the match with a window per player, for two people          -> match/
+  --lane           the bowling lane demo: one frame thrown and scored          -> lane/
+  --examples       the widget kit's and plugins' examples by their touch script -> examples/
+  --help, -h       this text
+
+Other arguments go to the player (build/korva-player --help lists them).
+
+Environment:
+  KORVA_OUTPUT     the folder the modes' folders go in (default build/play)
+  KORVA_BUILD_DIR  the build folder (default build)
+  KORVA_JOBS       the build's parallel jobs (default: the number of cores)
+  KORVA_FRAMES     the lane demo's frames (default 1320)
+
+Ctrl-C stops every process the run started.
+EOF
+}
+
+mode=stage
+window=0
+case "${1:-}" in
+  --help|-h) usage; exit 0 ;;
+  --lane) mode=lane; shift ;;
+  --examples) mode=examples; shift ;;
+  --match) mode=match; shift ;;
+esac
+for argument in "$@"; do
+  if [ "$argument" = "--window" ]; then window=1; fi
+done
+if [ "$mode" = stage ] && [ $window = 1 ]; then mode=window; fi
+output="$base/$mode"
+mkdir -p "$output"
+build_log="$output/build.log"
+
+# Ctrl-C (or a SIGTERM) stops the step that runs, which stops what it started, then one line.
+child=""
+# The game runs' drivers say so themselves (status 130) once they have stopped their players and peers.
+interrupted() {
+  trap '' INT TERM
+  local status=0
+  if [ -n "$child" ]; then
+    kill -TERM "$child" 2>/dev/null
+    wait "$child" 2>/dev/null
+    status=$?
+  fi
+  if [ $status -ne 130 ]; then echo "play: stopped by Ctrl-C; the run's files so far are in $output"; fi
+  exit 130
+}
+trap interrupted INT TERM
+
+# Runs a step in the background and waits for it, so that the trap above runs at once.
+step() {
+  "$@" &
+  child=$!
+  wait "$child"
+  local status=$?
+  child=""
+  return $status
+}
+
+# The set-up and the build print their progress every ten seconds; their own output goes to the
+# build log, shown only when they fail.
+quiet_step() {  # what, command...
+  local what=$1
   shift
+  echo "play: $what (its output: $build_log)"
+  "$@" >> "$build_log" 2>&1 &
+  child=$!
+  local started=$SECONDS told=$SECONDS
+  while kill -0 "$child" 2>/dev/null; do
+    sleep 1 &
+    wait $! 2>/dev/null
+    if [ $((SECONDS - told)) -ge 10 ] && kill -0 "$child" 2>/dev/null; then
+      told=$SECONDS
+      local last
+      last=$(tail -c 2000 "$build_log" | tr '\r' '\n' | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1)
+      echo "play: $what: ${last:+step ${last//[\[\]]/} }$((SECONDS - started)) s"
+    fi
+  done
+  wait "$child"
+  local status=$?
+  child=""
+  if [ $status -ne 0 ]; then
+    tail -n 60 "$build_log"
+    echo "play: $what failed (status $status); its whole output is in $build_log"
+    exit $status
+  fi
+}
+
+: > "$build_log"
+quiet_step "setting up the machine" bash "$root/scripts/setup.sh"
+quiet_step "configuring the build" cmake -S "$root" -B "$build" -G Ninja
+case "$mode" in
+  lane) targets=(korva-player korva_lane_content) ;;
+  examples) targets=(korva-player korva_examples_content) ;;
+  *) targets=(korva-player korva_game_setup korva_game_tables) ;;
+esac
+quiet_step "building the player and the content" cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+if [ "$mode" = lane ]; then
   frames="${KORVA_FRAMES:-1320}"
-  cmake --build "$build" -j "$jobs" --target korva-player korva_lane_content
-  mkdir -p "$output"
-  screenshot="$output/lane.png"
-  wav="$output/lane.wav"
-  capture=(--screenshot "$screenshot")
-  if "$build/korva-player" --help 2>&1 | grep -q -- "--audio-wav"; then
-    capture+=(--audio-wav "$wav")
-  else
-    wav=""
+  rm -f "$output/lane.png" "$output/lane.wav" "$output/lane.log"
+  echo "play: the lane demo runs for $frames frames"
+  step "$build/korva-player" --data "$build/LaneData" --frames "$frames" --screenshot "$output/lane.png" \
+    --audio-wav "$output/lane.wav" "$@" > "$output/lane.log" 2>&1
+  status=$?
+  if [ $status -ne 0 ]; then
+    tail -n 40 "$output/lane.log"
+    echo "play: the lane demo ended with status $status; its log: $output/lane.log"
+    exit $status
   fi
-  "$build/korva-player" --data "$build/LaneData" --frames "$frames" "${capture[@]}" "$@"
-  echo "play: the last frame is in $screenshot"
-  if [ -n "$wav" ]; then
-    echo "play: the sound is in $wav"
-  else
-    echo "play: this player cannot capture sound, so no WAV was written"
-  fi
+  grep -E '^(pins down: |LaneBowler: (throw|frame over))' "$output/lane.log" | sed 's/^/play: /'
+  echo "play: the lane's last frame: $output/lane.png"
+  echo "play: the lane's sound: $output/lane.wav"
+  echo "play: the lane's log: $output/lane.log"
+  echo "play: the build's output: $build_log"
   exit 0
 fi
 
-if [ "${1:-}" = "--examples" ]; then
-  shift
-  cmake --build "$build" -j "$jobs" --target korva-player korva_examples_content
-  mkdir -p "$output"
-  cd "$output"
-  "$build/korva-player" --data "$build/ExamplesData" --touches "$root/Content/Examples/touches.txt" "$@" > examples.log 2>&1
-  echo "play: the examples' screenshots (dragged.png, tween-a.png, store.png, inventory-stored.png, chat.png and the rest) are in $output"
-  echo "play: their log is in $output/examples.log"
+if [ "$mode" = examples ]; then
+  rm -f "$output"/*.png "$output/examples.log"
+  echo "play: the examples play by their touch script (Content/Examples/touches.txt)"
+  # The touch script writes its screenshots into the current folder.
+  (cd "$output" && exec "$build/korva-player" --data "$build/ExamplesData" \
+    --touches "$root/Content/Examples/touches.txt" "$@") > "$output/examples.log" 2>&1 &
+  child=$!
+  wait "$child"
+  status=$?
+  child=""
+  if [ $status -ne 0 ]; then
+    tail -n 40 "$output/examples.log"
+    echo "play: the examples ended with status $status; their log: $output/examples.log"
+    exit $status
+  fi
+  python3 "$root/tools/GameRun/examples_shots.py" "$root/Content/Examples/touches.txt" "$output"
+  echo "play: the examples' log: $output/examples.log"
+  echo "play: the build's output: $build_log"
   exit 0
 fi
 
-cmake --build "$build" -j "$jobs" --target korva-player korva_game_setup korva_game_tables
 # The table set the build made: build/GameTables/<the source's version>.
 tables="$build/GameTables/$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$root/Content/Game/Tables/tables.json")"
-if [ "${1:-}" = "--match" ]; then
-  shift
-  exec python3 "$root/tools/GameRun/match_game.py" --player "$build/korva-player" --data "$build/GameData" \
-    --setup "$root/Content/Game/GameSetup.txt" --tables "$tables" --output "$output" -- "$@"
-fi
-python3 "$root/tools/GameRun/stage_game.py" --player "$build/korva-player" --data "$build/GameData" \
+driver="$root/tools/GameRun/stage_game.py"
+if [ "$mode" = match ]; then driver="$root/tools/GameRun/match_game.py"; fi
+step python3 "$driver" --player "$build/korva-player" --data "$build/GameData" \
   --setup "$root/Content/Game/GameSetup.txt" --tables "$tables" --output "$output" -- "$@"
+status=$?
+if [ $status -eq 130 ]; then exit 130; fi
+echo "play: the build's output: $build_log"
+exit $status

@@ -24,7 +24,10 @@ after, none before), a pale blue trail follows the aiming finger (under it mid-s
 the lane before), and the hints open while the first ball rolls leave the pins in view.
 The lobby's background screen is open from the title on and closed in the stage's phases, which
 show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
-screen shows the pins standing when the game's last turn began."""
+screen shows the pins standing when the game's last turn began.
+What the run leaves: each file its closing lines name exists, the temporary folder it ran under
+(TMPDIR) holds nothing afterwards, the game's log and the sign-up's hold no error, warning or
+exception, the game server's connection is asked to close once, and the output shows each roll."""
 import array
 import json
 import math
@@ -43,6 +46,7 @@ import score_oracle  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_sound  # noqa: E402
 import golden  # noqa: E402
+import run_files  # noqa: E402
 
 # A clip counts as heard above this score, as absent below the second; a call shares the mix with
 # the music, the pins and its effect (a stretch without it scores under 0.15).
@@ -284,6 +288,30 @@ def check_last_pins(log, last_frame):
     print("play: the match screen's last pins %s" % shown[-1].split()[-1])
 
 
+def check_run_files(output, folder, temporary):
+    """The files the closing lines name, the temporary folder, the logs' faults and the progress."""
+    missing = run_files.missing_files(output)
+    if missing:
+        fail("the closing lines name files that are not there: %s" % missing, output)
+    left = run_files.left_in(temporary)
+    if left:
+        fail("the run left %s in the temporary folder" % left, output)
+    for log in (os.path.join(folder, "game.log"), os.path.join(folder, "peers", "sign-up", "player.log")):
+        with open(log, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        faults = run_files.log_faults(text)
+        if faults:
+            fail("%s reports faults: %s" % (log, faults))
+        asked = text.count("game server: disconnect requested")
+        if asked > 1:
+            fail("%s: the game server's connection is asked to close %d times" % (log, asked))
+    rolls = [line for line in output.splitlines() if re.match(r"play: frame \d+, ball \d: ", line)]
+    if len(rolls) < 12 or "play: back in the lobby" not in output.splitlines():
+        fail("the output does not follow the game roll by roll back to the lobby", output)
+    print("play: %d files named, the temporary folder left empty, no fault in the logs" %
+          len(run_files.closing_files(output)))
+
+
 def stage_module(path):
     sys.path.insert(0, os.path.dirname(path))
     import stage_game
@@ -311,7 +339,7 @@ def check_push(folder, output):
         if keys != PUSH_KEYS or values["appNo"] != "8" or values["token"] != STAND_IN_TOKEN or values["kind"] != 0 \
                 or not re.fullmatch(r"[a-z]{2}", str(values["lang"])) or not re.fullmatch(r"K\d{6}", str(values["userId"])):
             fail("the push peer took %r, not the registration's five members" % entry, output)
-    prefs = re.search(r"the player's preferences in (\S+)", output)
+    prefs = re.search(r"the player's preferences: (\S+)", output)
     if not prefs:
         fail("the output does not say where the player's preferences went", output)
     with open(prefs.group(1), encoding="utf-8") as f:
@@ -321,13 +349,15 @@ def check_push(folder, output):
 
 def main():
     stage_game, player, data, setup, table_set = sys.argv[1:6]
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as temporary:
         run = subprocess.run([sys.executable, stage_game, "--player", player, "--data", data, "--setup", setup,
                               "--tables", table_set, "--output", folder],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=840)
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=840,
+                             env=dict(os.environ, TMPDIR=temporary))
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
             fail("stage_game.py ended with status %d" % run.returncode, output)
+        check_run_files(output, folder, temporary)
         lines = output.splitlines()
         frames = [re.fullmatch(r"frame +(\d+): rolls ([\d, ]+?) +total (\d+)", line) for line in lines]
         frames = [m for m in frames if m]

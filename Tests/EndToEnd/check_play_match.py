@@ -7,7 +7,9 @@ each player's section prints both players' five-frame sheets, each frame with it
 total (the rules' for those rolls, Tests/Managed/Bowling/score_oracle.py) and "score: N"; both
 sections print the same sheets; each one's result line names the winner the totals give, "won"
 for the winner and "lost" for the other; each result screen's PNG is not one flat colour (Pillow)
-and each log it names holds the game's last sheets."""
+and each log it names holds the game's last sheets. What the run leaves: each file its closing
+lines name exists, the temporary folder it ran under (TMPDIR) holds nothing afterwards, and
+neither player's game log holds an error, a warning or an exception."""
 import os
 import re
 import subprocess
@@ -18,6 +20,8 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_files  # noqa: E402
 
 FRAMES = 5
 
@@ -59,13 +63,20 @@ def sections(output):
 
 def main():
     match_game, player, data, setup, table_set = sys.argv[1:6]
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as temporary:
         run = subprocess.run([sys.executable, match_game, "--player", player, "--data", data, "--setup", setup,
                               "--tables", table_set, "--output", folder],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1200)
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1200,
+                             env=dict(os.environ, TMPDIR=temporary))
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
             fail("match_game.py ended with status %d" % run.returncode, output)
+        missing = run_files.missing_files(output)
+        if missing:
+            fail("the closing lines name files that are not there: %s" % missing, output)
+        left = run_files.left_in(temporary)
+        if left:
+            fail("the run left %s in the temporary folder" % left, output)
         found = sections(output)
         if sorted(found) != ["first", "second"]:
             fail("the output has the sections %s, not first and second" % sorted(found), output)
@@ -100,8 +111,12 @@ def main():
             if len(set(Image.open(shot).convert("RGB").getdata())) < 2:
                 fail("%s's result screen is one flat colour" % name)
             with open(log, encoding="utf-8", errors="replace") as f:
-                if "Game session: sheet player %d total %d " % (user, totals[user]) not in f.read():
-                    fail("%s's log does not hold its last sheet" % name)
+                text = f.read()
+            if "Game session: sheet player %d total %d " % (user, totals[user]) not in text:
+                fail("%s's log does not hold its last sheet" % name)
+            faults = run_files.log_faults(text)
+            if faults:
+                fail("%s's log reports faults: %s" % (name, faults))
     print("play match: totals %s, winner %d" % (totals, winner))
 
 

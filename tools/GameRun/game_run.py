@@ -24,9 +24,11 @@ From the command line:
 prints the player's output and where the peers' logs went.
 """
 import argparse
+import contextlib
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -272,6 +274,50 @@ class GameRun:
             peer.wait()
         self.peers = []
         self.by_name = {}
+
+
+@contextlib.contextmanager
+def on_interrupt():
+    """Ctrl-C, or a SIGTERM, as KeyboardInterrupt while the block runs, so that the runs' own exits
+    stop their players and peers. The handlers are set explicitly: a shell starts a background job
+    with SIGINT ignored, and its script forwards SIGTERM."""
+    numbers = (signal.SIGINT, signal.SIGTERM)
+    stopped = []
+
+    def interrupted(signum, frame):
+        # Once: a second Ctrl-C, or the shell's SIGTERM after the terminal's SIGINT, must not cut
+        # the stopping short and leave processes or temporary folders behind.
+        for number in numbers:
+            signal.signal(number, signal.SIG_IGN)
+        stopped.append(signum)
+        raise KeyboardInterrupt
+    before = {number: signal.signal(number, interrupted) for number in numbers}
+    try:
+        yield
+    finally:
+        if not stopped:
+            for number, handler in before.items():
+                signal.signal(number, handler)
+
+
+def keep_logs(work, folder, skip=()):
+    """Copies the logs of a run's work folder (the players' and the peers', every *.log below it) to
+    folder, each at its path below work; skip: paths below work to leave out."""
+    for top, _, names in os.walk(work):
+        for name in names:
+            path = os.path.join(top, name)
+            relative = os.path.relpath(path, work)
+            if not name.endswith(".log") or relative in skip:
+                continue
+            target = os.path.join(folder, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copyfile(path, target)
+
+
+def tell_files(files):
+    """The closing lines of a run: each file it left, what it shows, and where it is."""
+    for path, what in files:
+        print("play: %s: %s" % (what, path))
 
 
 def table_set_version(table_set):

@@ -19,17 +19,20 @@ scripts then only wait, up to a quarter of an hour a step, while two people play
 As a module (Tests/EndToEnd/check_match_pair.py): PLAYERS, STAGE, FRAMES, FEE, match_script,
 sign_up_two, start_match."""
 import argparse
+import contextlib
 import json
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import progress  # noqa: E402
 import stage_game  # noqa: E402
-from game_run import GameRun  # noqa: E402
+from game_run import GameRun, keep_logs, on_interrupt, tell_files  # noqa: E402
 
 # The match stage of the game's table set, its frames and the fee each player stakes.
 STAGE = 2
@@ -42,6 +45,20 @@ FEE = 100
 PLAYERS = {"first": ("K000001", 7, ["straight", "gutter"] * FRAMES),
            "second": ("K000002", 8, ["gutter", "gutter"] + ["straight", "gutter"] * (FRAMES - 1))}
 TURNS = [(frame, roll) for frame in range(1, FRAMES + 1) for roll in (1, 2)]
+
+# The match scripts/play.sh --match plays, to show the scoring: strikes, spares and open frames,
+# by device name (its strokes, and the rolls they give on the match's racks, frame by frame:
+# stage_game's strokes fell a full rack and a spare's leave as in the stage's plan). The first
+# wins 76 to 49.
+PLAY_PLANS = {"first": (["light", "strike", "corner", "strike", "gutter", "light", "strike", "gutter"],
+                        [[10], [9, 1], [9, 0], [10], [9, 0]]),
+              "second": (["strike", "corner", "gutter", "strike", "light", "strike", "corner", "gutter", "gutter"],
+                         [[9, 1], [0, 9], [10], [9, 1], [0, 0]])}
+
+
+def turns_of(rolls):
+    """The (frame, roll) turns that rolls frame by frame take."""
+    return [(frame, roll) for frame, pins in enumerate(rolls, 1) for roll in range(1, len(pins) + 1)]
 
 # The lobby's taps on the 320 x 480 touch screen (Content/Game/Start/make_lobby.py's layout
 # (x, y) at 160 + x, 240 - y): the home screen's "Random match" (0, 80), then the match screen's
@@ -83,15 +100,18 @@ def shot_script(shot):
                           "%d wait phase LobbyPhase entered (2)" % (frame + 4)]
 
 
-def sign_up_two(tools, player, data, setup, table_set, work, **run_options):
+def sign_up_two(tools, player, data, setup, table_set, work, follow=None, **run_options):
     """Both players sign up against one web-API server: two accounts. Returns each one's device
     folders (by name), the accounts, each one's money and the web-API request types of the
-    sign-ups. run_options: GameRun's network ones."""
+    sign-ups. follow(name, log path), when given, follows each sign-up's log while it plays (a
+    context manager); run_options: GameRun's network ones."""
     with GameRun(tools, player, data, setup, work, **run_options) as run:
         tables = stage_game.serve_tables(run, setup, table_set)
         run.start(tables=tables, table_version=stage_game.TABLE_VERSION)
         for name in PLAYERS:
-            status, output = run.play(stage_game.SIGN_UP, frames=100000, extra=("--wait-limit", "60"), device=name)
+            launched = run.launch(stage_game.SIGN_UP, frames=100000, extra=("--wait-limit", "60"), device=name)
+            with (follow(name, launched.log) if follow else contextlib.nullcontext()):
+                status, output = launched.finish(280)
             if status != 0:
                 raise MatchError("%s's sign-up ended with status %d\n%s" % (name, status, output[-20000:]))
         signed = {name: run.device(name) for name in PLAYERS}
@@ -116,12 +136,19 @@ def start_match(run, signed, accounts, money, setup, table_set):
         stage_game.own_notices(run, setup, caches)
 
 
-def launch_pair(run, shots, extra=(), wait_limit=300, window=False):
-    """Both players started at once, each shooting its result screen into shots[name]."""
-    return {name: run.launch(match_script(stage_game.STROKES, user, plan, after=shot_script(shots[name])),
-                             frames=100000000 if window else 200000,
-                             extra=("--wait-limit", str(wait_limit)) + tuple(extra), device=name)
-            for name, (_, user, plan) in PLAYERS.items()}
+def launch_pair(run, shots, extra=(), wait_limit=300, window=False, plans=None):
+    """Both players started at once, each shooting its result screen into shots[name]. plans: by
+    name, (strokes, rolls frame by frame) instead of PLAYERS' plans of two rolls a frame."""
+    launched = {}
+    for name, (_, user, plan) in PLAYERS.items():
+        turns = TURNS
+        if plans:
+            plan, rolls = plans[name]
+            turns = turns_of(rolls)
+        launched[name] = run.launch(match_script(stage_game.STROKES, user, plan, turns, after=shot_script(shots[name])),
+                                    frames=100000000 if window else 200000,
+                                    extra=("--wait-limit", str(wait_limit)) + tuple(extra), device=name)
+    return launched
 
 
 def shot_written(path):
@@ -165,18 +192,6 @@ def close_pair(launched, timeout=120):
     return {name: one.finish(timeout) for name, one in launched.items()}
 
 
-def drop_copies(work):
-    """The run's copies of the data, the served set and the players' caches removed, the logs
-    kept: each match left some 70 MB of them in the temporary folder."""
-    for folder, names, _ in os.walk(work):
-        for name in [n for n in names if n in ("Data", "served", "caches")]:
-            try:
-                shutil.rmtree(os.path.join(folder, name))
-            except OSError as error:
-                print("play: %s stays: %s" % (os.path.join(folder, name), error))
-            names.remove(name)
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
@@ -186,7 +201,7 @@ def main():
     parser.add_argument("--data", default=os.path.join(root, "build", "GameData"))
     parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
     parser.add_argument("--tables", default=os.path.join(root, "build", "GameTables", str(stage_game.TABLE_VERSION)))
-    parser.add_argument("--output", default=os.path.join(root, "build", "play"))
+    parser.add_argument("--output", default=os.path.join(root, "build", "play", "match"))
     parser.add_argument("extra", nargs="*", help="arguments for both players (for instance --window)")
     args = parser.parse_args()
     output_dir = os.path.abspath(args.output)
@@ -202,28 +217,55 @@ def main():
               "turn swipe down then up to throw (mouse button held), five frames each; the game closes once "
               "both result screens are up")
     shots = {name: os.path.join(output_dir, "match-%s.png" % name) for name in PLAYERS}
-    for shot in shots.values():
-        if os.path.exists(shot):
-            os.remove(shot)
+    logs = {name: os.path.join(output_dir, "match-%s.log" % name) for name in PLAYERS}
+    peers = os.path.join(output_dir, "peers")
+    # Files an earlier run left here would pass for this run's.
+    for stale in list(shots.values()) + list(logs.values()):
+        if os.path.exists(stale):
+            os.remove(stale)
+    shutil.rmtree(peers, ignore_errors=True)
+    quiet = None if window else progress.QUIET
+
+    def follow_sign_up(name, path):
+        return progress.Progress(path, progress.sign_up_steps(), prefix="play: %s: " % name, quiet=quiet,
+                                 first="signing up")
+
     try:
-        signed, accounts, money, _ = sign_up_two(tools, args.player, args.data, args.setup, args.tables,
-                                                 os.path.join(work, "sign-up"))
-        with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
-            start_match(run, signed, accounts, money, args.setup, args.tables)
-            launched = launch_pair(run, shots, args.extra, wait_limit, window)
-            try:
-                wait_for_shots(launched, shots, limit)
-            finally:
-                results = close_pair(launched)
-    except MatchError as error:
+        with on_interrupt():
+            print("play: two new players sign up (the local peers: web API, downloads, game server)", flush=True)
+            signed, accounts, money, _ = sign_up_two(tools, args.player, args.data, args.setup, args.tables,
+                                                     os.path.join(work, "sign-up"), follow=follow_sign_up)
+            with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
+                start_match(run, signed, accounts, money, args.setup, args.tables)
+                # In windows the people throw: the scripts wait for no turn of a plan, only for the end.
+                plans = {name: ([], []) for name in PLAYERS} if window else PLAY_PLANS
+                launched = launch_pair(run, shots, args.extra, wait_limit, window, plans=plans)
+                silence = progress.Silence()
+                followers = [progress.Progress(launched[name].log, progress.match_steps(user), prefix="play: %s: " % name,
+                                               quiet=quiet, first="the player starts", silence=silence)
+                             for name, (_, user, _) in PLAYERS.items()]
+                with contextlib.ExitStack() as stack:
+                    for follower in followers:
+                        stack.enter_context(follower)
+                    try:
+                        wait_for_shots(launched, shots, limit)
+                    finally:
+                        results = close_pair(launched)
+    except KeyboardInterrupt:
+        keep_logs(work, peers)
+        shutil.rmtree(work, ignore_errors=True)
+        print("play: stopped by Ctrl-C; every process of the run is stopped, its logs are in %s" % peers)
+        return 130
+    except (MatchError, subprocess.TimeoutExpired) as error:
+        keep_logs(work, peers)
+        shutil.rmtree(work, ignore_errors=True)
         print(error)
-        print("play: the match did not finish; the peers' logs are in %s" % work)
+        print("play: the match did not finish; the players' and peers' logs are in %s" % peers)
         return 1
-    finally:
-        drop_copies(work)
+    keep_logs(work, peers, skip=[os.path.join("match", name, "player.log") for name in PLAYERS])
+    shutil.rmtree(work, ignore_errors=True)
     for name, (_, output) in results.items():
-        log = os.path.join(output_dir, "match-%s.log" % name)
-        with open(log, "w", encoding="utf-8") as f:
+        with open(logs[name], "w", encoding="utf-8") as f:
             f.write(output)
         user = PLAYERS[name][1]
         sheets = {}
@@ -239,12 +281,12 @@ def main():
         for line in output.splitlines():
             if line.startswith("MatchResultPhase: ") and " winner " in line:
                 print("  " + line)
-        print("play: %s's result screen is in %s, its log in %s" % (name, shots[name], log))
-    print("play: the peers' logs are in %s" % work)
+    files = []
+    for name in PLAYERS:
+        files += [(shots[name], "the %s player's result screen" % name), (logs[name], "the %s player's game log" % name)]
+    tell_files(files + [(peers, "the sign-ups' logs and the local peers' logs")])
     return 0
 
 
 if __name__ == "__main__":
-    # A SIGTERM unwinds the runs, so the players and peers are stopped too.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("match_game: stopped by SIGTERM"))
     sys.exit(main())

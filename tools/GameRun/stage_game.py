@@ -17,16 +17,19 @@ From the command line (scripts/play.sh):
 plays the plan's game, prints the score sheet (each frame's rolls and running total, then
 "score: N") and where the screenshots, the sound and the log went."""
 import argparse
+import contextlib
 import hashlib
 import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_run import GameRun, table_source_version  # noqa: E402
+from game_run import GameRun, keep_logs, on_interrupt, table_source_version, tell_files  # noqa: E402
+import progress  # noqa: E402
 
 TABLE_VERSION = table_source_version()
 USER = 7
@@ -163,13 +166,20 @@ def own_notices(run, setup, caches):
 SIGN_UP = "0 wait title screen: step 16 Finish\n" + TAP.format(f=10, g=11) + "11 wait phase MatchReadyPhase entered\n12 quit\n"
 
 
-def sign_up(tools, player, data, setup, table_set, work):
+def following(follow, launched):
+    """follow(log path), when given, follows the player's log while it plays (a context manager)."""
+    return follow(launched.log) if follow else contextlib.nullcontext()
+
+
+def sign_up(tools, player, data, setup, table_set, work, follow=None):
     """A new player's first start: title, the first-play panel tapped away. Returns the run's
     device folders and the web API's accounts."""
     with GameRun(tools, player, data, setup, work) as run:
         tables = serve_tables(run, setup, table_set)
         run.start(tables=tables, table_version=TABLE_VERSION)
-        status, output = run.play(SIGN_UP, frames=100000, extra=("--wait-limit", "60"))
+        launched = run.launch(SIGN_UP, frames=100000, extra=("--wait-limit", "60"))
+        with following(follow, launched):
+            status, output = launched.finish(280)
         if status != 0:
             raise RuntimeError("the sign-up run ended with status %d\n%s" % (status, output[-20000:]))
         with open(run.accounts, encoding="utf-8") as f:
@@ -288,10 +298,10 @@ def match_screen(frame):
 
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
-               extra=(), frames=200000, watch=None, served=None):
+               extra=(), frames=200000, watch=None, served=None, follow=None):
     """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
     launched), when given, is called once the player is started (to act on the peers as it plays);
-    served: more files of the download server, by path."""
+    served: more files of the download server, by path; follow: as sign_up's."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
@@ -310,7 +320,8 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
         launched = run.launch(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
         if watch:
             watch(run, launched)
-        status, output = launched.finish(280)
+        with following(follow, launched):
+            status, output = launched.finish(280)
     return status, output, run
 
 
@@ -339,6 +350,14 @@ def sheet_text(total, frames):
     return "\n".join(lines)
 
 
+# What a stage run leaves in its folder, and what each file shows.
+FEEL_SHOTS = [("lobby", "the lobby's home screen"), ("sparks", "the stage-select screen, the \"Stage\" tap's sparks on it"),
+              ("entry", "the stage's entry popup before its \"Play\" tap"),
+              ("entry-sparks", "the lane under the stage's \"How to bowl\" hint, just after that tap"),
+              ("lane", "the lane before the first throw"), ("aim", "the first throw's finger held, its trail"),
+              ("rolling", "the first ball rolling, a hint above the pins")]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(os.path.dirname(here))
@@ -347,46 +366,85 @@ def main():
     parser.add_argument("--data", default=os.path.join(root, "build", "GameData"))
     parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
     parser.add_argument("--tables", default=os.path.join(root, "build", "GameTables", str(TABLE_VERSION)))
-    parser.add_argument("--output", default=os.path.join(root, "build", "play"))
+    parser.add_argument("--output", default=os.path.join(root, "build", "play", "stage"))
     parser.add_argument("extra", nargs="*", help="arguments for the player (for instance --window)")
     args = parser.parse_args()
-    os.makedirs(args.output, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="korva-stage-")
-    tools = os.path.join(root, "tools")
-    shot = os.path.join(os.path.abspath(args.output), "result.png")
-    wav = os.path.join(os.path.abspath(args.output), "game.wav")
-    log = os.path.join(os.path.abspath(args.output), "game.log")
-    feel = [os.path.join(os.path.abspath(args.output), name + ".png")
-            for name in ("lobby", "sparks", "entry", "entry-sparks", "lane", "aim", "rolling")]
+    output_dir = os.path.abspath(args.output)
+    window = "--window" in args.extra
+    shot = os.path.join(output_dir, "result.png")
+    wav = os.path.join(output_dir, "game.wav")
+    log = os.path.join(output_dir, "game.log")
+    peers = os.path.join(output_dir, "peers")
+    # In a window a person plays at their own pace, so shots at a touch script's moments would
+    # show whatever happens then: only the result screen, which the script waits for, is shot.
+    feel = [] if window else [(os.path.join(output_dir, name + ".png"), what) for name, what in FEEL_SHOTS]
+    os.makedirs(output_dir, exist_ok=True)
+    # Files an earlier run left here would pass for this run's.
+    for stale in [shot, wav, log, os.path.join(output_dir, "push.log"), os.path.join(output_dir, "PlayerPrefs.txt")] + \
+            [os.path.join(output_dir, name + ".png") for name, _ in FEEL_SHOTS]:
+        if os.path.exists(stale):
+            os.remove(stale)
+    shutil.rmtree(peers, ignore_errors=True)
     extra = ["--audio-wav", wav] + list(args.extra)
-    if "--window" in args.extra:
+    quiet = progress.QUIET
+    if window:
         # In a window the pointer is the finger and the script only waits, so a person plays at
         # their own pace: each step may take a quarter of an hour.
         extra += ["--wait-limit", "900"]
+        quiet = None
         print("play: in the window, click Stage, then the play button and the hint; swipe down then up to "
               "throw (mouse button held), ten frames; the result screen's button leads back to the lobby")
-    device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"))
-    status, output, stage_run = play_stage(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "stage"),
-                                   device, device[2], stage_script(PLAN, result_shot=shot, after=match_screen, feel_shots=feel),
-                                   game_scenario=PLAY_SCENARIO,
-                                   extra=extra)
-    with open(log, "w", encoding="utf-8") as f:
-        f.write(output)
-    pushes = os.path.join(os.path.abspath(args.output), "push.log")
+    work = tempfile.mkdtemp(prefix="korva-stage-")
+    tools = os.path.join(root, "tools")
+
+    def follow(steps, first):
+        return lambda path: progress.Progress(path, steps, quiet=quiet, first=first)
+
+    try:
+        with on_interrupt():
+            print("play: signing a new player up (the local peers: web API, downloads, game server)", flush=True)
+            device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"),
+                             follow=follow(progress.sign_up_steps(), "the player starts for the sign-up"))
+            # In a window the person throws: the script waits for no throw of the plan, only for the result.
+            script = stage_script([] if window else PLAN, result_shot=shot, after=match_screen,
+                                  feel_shots=[path for path, _ in feel] if feel else None)
+            status, output, stage_run = play_stage(tools, args.player, args.data, args.setup, args.tables,
+                                           os.path.join(work, "stage"), device, device[2], script,
+                                           game_scenario=PLAY_SCENARIO, extra=extra,
+                                           follow=follow(progress.stage_steps(USER), "the player starts for the stage"))
+    except KeyboardInterrupt:
+        keep_logs(work, peers)
+        shutil.rmtree(work, ignore_errors=True)
+        print("play: stopped by Ctrl-C; every process of the run is stopped, its logs are in %s" % peers)
+        return 130
+    except (RuntimeError, subprocess.TimeoutExpired) as error:
+        keep_logs(work, peers)
+        shutil.rmtree(work, ignore_errors=True)
+        print(str(error)[-4000:])
+        print("play: the run failed; the players' and peers' logs are in %s" % peers)
+        return 1
+    # What the push peer took and the preferences the run left, kept before the work folder goes.
+    pushes = os.path.join(output_dir, "push.log")
     with open(pushes, "w", encoding="utf-8") as f:
         f.writelines(json.dumps(entry) + "\n" for entry in stage_run.push_registrations())
-    prefs = os.path.join(stage_run.home, "Korva", "korva-player", "PlayerPrefs.txt")
+    prefs = os.path.join(output_dir, "PlayerPrefs.txt")
+    saved = os.path.join(stage_run.home, "Korva", "korva-player", "PlayerPrefs.txt")
+    if os.path.exists(saved):
+        shutil.copyfile(saved, prefs)
+    keep_logs(work, peers, skip=[os.path.join("stage", "player.log")])
+    shutil.rmtree(work, ignore_errors=True)
+    with open(log, "w", encoding="utf-8") as f:
+        f.write(output)
     sheet = last_sheet(output)
     if status != 0 or sheet is None:
         print(output[-4000:])
         print("play: the game ended with status %d; its log is in %s" % (status, log))
         return status or 1
     print(sheet_text(*sheet))
-    print("play: the result screen is in %s" % shot)
-    print("play: the lobby around its \"Stage\" and play taps and the lane around the first stroke are in %s" % ", ".join(feel))
-    print("play: the sound is in %s" % wav)
-    print("play: the game's log is in %s (peers' logs in %s)" % (log, work))
-    print("play: the push server's registrations are in %s, the player's preferences in %s" % (pushes, prefs))
+    files = [(shot, "the stage's result screen")] + feel + [
+        (wav, "the game's sound"), (log, "the game's log"), (pushes, "the push server's registrations"),
+        (prefs, "the player's preferences"), (peers, "the sign-up's log and the local peers' logs")]
+    tell_files(files)
     return 0
 
 

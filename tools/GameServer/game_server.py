@@ -1211,20 +1211,24 @@ def main():
     if server.game is not None:
         server.open_move_listener()
     print("PORT %d" % server.port, flush=True)
-    for line in sys.stdin:
-        words = line.split()
-        if not words:
-            continue
-        if words[0] == "quit":
-            break
-        try:
-            print("OK " + server.command(words), flush=True)
-        except Exception as error:  # a bad command must not end the server
-            print("ERR %s" % error, flush=True)
-    else:
-        # A game server started without commands serves until it is stopped.
-        if server.game is not None:
-            threading.Event().wait()
+    try:
+        for line in sys.stdin:
+            words = line.split()
+            if not words:
+                continue
+            if words[0] == "quit":
+                break
+            try:
+                print("OK " + server.command(words), flush=True)
+            except Exception as error:  # a bad command must not end the server
+                print("ERR %s" % error, flush=True)
+        else:
+            # A game server started without commands serves until it is stopped.
+            if server.game is not None:
+                threading.Event().wait()
+    except KeyboardInterrupt:
+        # Ctrl-C in the terminal reaches the whole run: the server just ends, as at "quit".
+        pass
     os._exit(0)
 
 
