@@ -66,7 +66,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as temporary:
         run = subprocess.run([sys.executable, match_game, "--player", player, "--data", data, "--setup", setup,
                               "--tables", table_set, "--output", folder],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1200,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1740,
                              env=dict(os.environ, TMPDIR=temporary))
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:

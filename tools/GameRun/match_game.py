@@ -211,7 +211,10 @@ def main():
     window = "--window" in args.extra
     # Each player waits through the other's turns, which a loaded machine draws far below 60 frames
     # a second: a wait of two minutes ran out there while both players were still playing.
-    wait_limit, limit = (900, 900 * len(TURNS) * 2) if window else (300, 900)
+    # A player stuck on a step ends by its own wait limit, which ends the match; the whole match's
+    # limit only bounds a run that keeps going, at a wait limit per turn of both players.
+    wait_limit = 900 if window else 300
+    limit = wait_limit * (len(TURNS) * 2 + 4)
     if window:
         print("play: two windows, one per player: in each, click Random match, then the play button; on your "
               "turn swipe down then up to throw (mouse button held), five frames each; the game closes once "
@@ -259,8 +262,10 @@ def main():
     except (MatchError, subprocess.TimeoutExpired) as error:
         keep_logs(work, peers)
         shutil.rmtree(work, ignore_errors=True)
-        print(error)
-        print("play: the match did not finish; the players' and peers' logs are in %s" % peers)
+        text = str(error)
+        print(text)
+        # The reason again last: the players' logs above it are long.
+        print("play: the match did not finish: %s; the players' and peers' logs are in %s" % (text.splitlines()[0], peers))
         return 1
     keep_logs(work, peers, skip=[os.path.join("match", name, "player.log") for name in PLAYERS])
     shutil.rmtree(work, ignore_errors=True)
