@@ -46,16 +46,6 @@ PLAYERS = {"first": ("K000001", 7, ["straight", "gutter"] * FRAMES),
            "second": ("K000002", 8, ["gutter", "gutter"] + ["straight", "gutter"] * (FRAMES - 1))}
 TURNS = [(frame, roll) for frame in range(1, FRAMES + 1) for roll in (1, 2)]
 
-# The match scripts/play.sh --match plays, to show the scoring: strikes, spares and open frames,
-# by device name (its strokes, and the rolls they give on the match's racks, frame by frame:
-# stage_game's strokes fell a full rack and a spare's leave as in the stage's plan). The first
-# wins 76 to 49.
-PLAY_PLANS = {"first": (["light", "strike", "corner", "strike", "gutter", "light", "strike", "gutter"],
-                        [[10], [9, 1], [9, 0], [10], [9, 0]]),
-              "second": (["strike", "corner", "gutter", "strike", "light", "strike", "corner", "gutter", "gutter"],
-                         [[9, 1], [0, 9], [10], [9, 1], [0, 0]])}
-
-
 def turns_of(rolls):
     """The (frame, roll) turns that rolls frame by frame take."""
     return [(frame, roll) for frame, pins in enumerate(rolls, 1) for roll in range(1, len(pins) + 1)]
@@ -241,7 +231,7 @@ def main():
             with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
                 start_match(run, signed, accounts, money, args.setup, args.tables)
                 # In windows the people throw: the scripts wait for no turn of a plan, only for the end.
-                plans = {name: ([], []) for name in PLAYERS} if window else PLAY_PLANS
+                plans = {name: ([], []) for name in PLAYERS} if window else None
                 launched = launch_pair(run, shots, args.extra, wait_limit, window, plans=plans)
                 silence = progress.Silence()
                 followers = [progress.Progress(launched[name].log, progress.match_steps(user), prefix="play: %s: " % name,
