@@ -47,8 +47,16 @@ def table_set_copy(stage_game, table_set, setup, folder):
     """A copy of the table set whose stage table gives the match stage its stake and commission;
     the sign-up and the match both serve it."""
     shutil.copytree(table_set, folder)
+    stage_table = served_stage_table(stage_game, table_set, setup)
     with open(os.path.join(folder, "stage_table.txt"), "wb") as out:
-        out.write(served_stage_table(stage_game, table_set, setup))
+        out.write(stage_table)
+    # The game checks each table against the set's digests: the changed table gets its own.
+    digests = os.path.join(folder, stage_game.DIGESTS)
+    if os.path.exists(digests):
+        with open(digests, encoding="utf-8") as f:
+            listing = stage_game.with_digest(f.read(), "stage_table.txt", stage_table)
+        with open(digests, "w", encoding="utf-8") as out:
+            out.write(listing)
     return folder
 
 
