@@ -7,7 +7,8 @@ for every ball and pin set of the game's tables:
   on the lane "<model>" (a sphere in its skin, turned by BallSpin with the ball) and the shop's
   turning model "<model>_model" (the same sphere, unlit, turned by Spin);
 - a pin set: its icon "<image>_res" (three pins of the set), its variant table "<model>_variants"
-  and one model per variant "<model>_<n>" (a capsule in the variant's skin);
+  and one model per variant "<model>_<n>" (the turned pin of Equipment/Pins/PinBody.obj, made by
+  Content/Game/make_lane_look.py, in the variant's skin);
 - the hurdle bundle's "hurdle0", the rack without a hurdle (a bare hurdle object), which every
   game puts on the lane as it starts.
 
@@ -38,9 +39,10 @@ PIN_STYLES = {
     "neon": ((40, 40, 48), (60, 255, 120), (2, 1, 3)),
 }
 PIN_VARIANTS = [0, 0, 0, 0, 0, 0, 1, 1, 1, 2]
-# The lane's ball model is 0.218 across and its pins' bodies 0.12 by 0.19: the models enclose them.
+# The lane's ball model is 0.218 across: the models enclose it. The pin mesh is in metres, its
+# base at the pin's origin.
 LANE_BALL_SCALE = 0.224
-PIN_SCALE = (0.125, 0.195, 0.125)
+PIN_MESH = "Equipment/Pins/PinBody.asset"
 # The shop's model, in the slot's units (one a screen point), before the slot's panel.
 SHOP_BALL_SCALE = 46
 SKIN_SIZE = (128, 64)
@@ -100,13 +102,14 @@ def ball_icon(skin):
 
 
 def pin_skin(body, stripe, stripes):
-    """The capsule's texture: latitude down, the stripes round the neck."""
+    """The turned pin's texture: its rows run down the pin from the top (0.38 m in 64 rows), the
+    stripes round the neck, 0.215 to 0.25 m up."""
     width, height = 32, 64
     image = Image.new("RGB", (width, height), body)
     draw = ImageDraw.Draw(image)
     for n in range(stripes):
-        top = 14 + n * 5
-        draw.rectangle([0, top, width, top + 2], fill=stripe)
+        top = 21 + n * 3
+        draw.rectangle([0, top, width, top + 1], fill=stripe)
     return image
 
 
@@ -133,9 +136,11 @@ def material(name, shader, texture):
 
 
 def mesh_object(name, mesh, scale, material_path, scripts=(), position=(0, 0, 0), layer=None):
+    """mesh: a built-in mesh's name, or a content path ending in .asset."""
+    reference = {"asset": mesh} if mesh.endswith(".asset") else {"builtin": mesh, "class": "Mesh"}
     made = {"name": name, "components": [
         {"class": "Transform", "fields": {"m_LocalPosition": list(position), "m_LocalScale": list(scale)}},
-        {"class": "MeshFilter", "fields": {"m_Mesh": {"builtin": mesh, "class": "Mesh"}}},
+        {"class": "MeshFilter", "fields": {"m_Mesh": reference}},
         {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": material_path}]}}] + list(scripts)}
     if layer:
         made["layer"] = layer
@@ -211,7 +216,7 @@ def pin_sets(writer, rows):
             lit = writer.path("Pins", name + "_lit.asset")
             writer.json(lit, material(name + " lit", "Diffuse", writer.path("Pins", name + "_skin.asset")))
             prefab = writer.path("Pins", name + ".prefab")
-            writer.json(prefab, mesh_object(name, "New-Capsule.fbx", PIN_SCALE, lit, position=(0, 0.19, 0)))
+            writer.json(prefab, mesh_object(name, PIN_MESH, (1, 1, 1), lit))
             assets.append(prefab)
     return assets
 
