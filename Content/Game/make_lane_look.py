@@ -13,7 +13,7 @@ import os
 import sys
 
 # Raised whenever the drawing below changes, so every file is made again.
-VERSION = 1
+VERSION = 2
 
 # The lane box of Start/Prefabs/Lane.prefab: 1.05 m wide, from z = 1.0 (the approach) to
 # z = -19.4 (the pit); the head pin stands at z = -18.29 and the ball waits at z = 0, the foul line
@@ -95,7 +95,7 @@ def draw_lane(path):
     draw = ImageDraw.Draw(image)
     board_width = width / spec["boards"]
     foul = row(spec["foul_line_z"])
-    draw.rectangle([0, foul - 2, width, foul + 2], fill=tuple(spec["foul"]))
+    draw.rectangle([0, foul - 3, width, foul + 3], fill=tuple(spec["foul"]))
     dots = row(spec["foul_line_z"] - spec["dots_after"])
     for n in spec["dot_boards"]:
         for board_number in (n, spec["boards"] + 1 - n):
@@ -145,9 +145,9 @@ def lathe(rings, segments):
             b = a + 1
             c = a + columns
             d = b + columns
-            # Angle grows from +x towards +z, which is on the left of a viewer outside: (a, b, d)
-            # runs clockwise for that viewer.
-            faces += [(a, b, d), (a, d, c)]
+            # Angle grows from +x towards +z, which (the engine's axes being left-handed) is on the
+            # right of a viewer outside: (a, d, b) runs clockwise for that viewer.
+            faces += [(a, d, b), (a, c, d)]
     lines = ["# made by make_lane_look.py"]
     lines += ["v %.5f %.5f %.5f" % v for v in vertices]
     lines += ["vt %.4f %.4f" % uv for uv in uvs]

@@ -21,7 +21,10 @@ the ball's hit sound when it felled any (the many pins' one at a strike, the few
 three or fewer standing). The
 lobby's "Stage" button and the entry popup's "Play" spark when tapped (pale gold round each just
 after, none before), a pale blue trail follows the aiming finger (under it mid-stroke, nowhere on
-the lane before), and the hints open while the first ball rolls leave the pins in view.
+the lane before), and the hints open while the first ball rolls leave the pins in view. Before the
+first throw the lane shows the player's ball in its colour at its place above the in-game panel,
+the foul line ahead of it and the pins' stripes (places by our own projection from the lane's
+numbers).
 The lobby's background screen is open from the title on and closed in the stage's phases, which
 show the loaded scenery; back in the lobby the scenery is hidden behind it again, and the match
 screen shows the pins standing when the game's last turn began.
@@ -248,17 +251,137 @@ def check_feel_shots(folder, finger_at, play_at):
     counts.append("the finger's trail %d pixels (%d before)" % (near, before))
     # The pins' red bands at the lane's far end, and no panel's pale frame or text over them; both
     # hints' frames and texts above (the menu button's column left out).
-    red = lambda p: p[0] > 140 and p[1] < 90 and p[2] < 90  # noqa: E731
+    # The pins are white themselves, so a panel over them shows as their stripes hidden: most of
+    # the front pins' stripes must show.
     pale = lambda p: min(p) > 200  # noqa: E731
     far_end = points_box(shot["rolling"], 160, 190, 35, 25)
-    pins = bright(shot["rolling"], far_end, red)
-    covered = bright(shot["rolling"], far_end, pale)
+    pins = bright(shot["rolling"], far_end, RED)
     hints = bright(shot["rolling"], (int(30 * scale), int(10 * scale), int(250 * scale), int(150 * scale)), pale)
-    if pins < 5 or covered > 600 or hints < 10000:
-        fail("while the ball rolls: %d pin pixels at the lane's far end, %d pale pixels over it, %d of the hints above"
-             % (pins, covered, hints))
-    counts.append("while the ball rolls %d pin pixels at the far end, %d pale, %d of the hints above" % (pins, covered, hints))
+    if pins < 20 or hints < 10000:
+        fail("while the ball rolls: %d pin stripe pixels at the lane's far end, %d of the hints above" % (pins, hints))
+    counts.append("while the ball rolls %d pin stripe pixels at the far end, %d of the hints above" % (pins, hints))
     print("play: " + "; ".join(counts))
+
+
+# The pins' neck stripes (make_equipment.py's classic set).
+RED = lambda p: p[0] > 140 and p[1] < 90 and p[2] < 90  # noqa: E731
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game")
+
+
+def _content_json(*parts):
+    import json
+    with open(os.path.join(CONTENT, *parts), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def _rotate(q, v):
+    """v turned by the unit quaternion q = (x, y, z, w)."""
+    x, y, z, w = q
+    # t = 2 q.xyz x v; v' = v + w t + q.xyz x t
+    t = (2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0]))
+    return (v[0] + w * t[0] + y * t[2] - z * t[1], v[1] + w * t[1] + z * t[0] - x * t[2],
+            v[2] + w * t[2] + x * t[1] - y * t[0])
+
+
+def lane_projection():
+    """Where the lane camera shows a world point before the first throw: a pinhole camera at the
+    rig's place (between its home and where its start clip ends, which the shot may catch at
+    either end), turned by its pivot, with the camera's vertical field of view; from the lane
+    prefab's numbers, by our own arithmetic. Returns project(point, width, height) -> (x, y)
+    pixels and the distance to the point."""
+    import math
+    lane = _content_json("Start", "Prefabs", "Lane.prefab")
+    rig = next(c for c in lane["children"] if c["name"] == "Camera Rig")
+    home = rig["components"][0]["fields"]["m_LocalPosition"]
+    pivot = rig["children"][0]
+    rotation = pivot["components"][0]["fields"]["m_LocalRotation"]
+    fov = pivot["children"][0]["components"][0]["fields"].get("field of view", 60.0)
+    scenery = _content_json("Start", "Prefabs", "Stage Scenery.prefab")
+    start_clip = scenery["components"][0]["fields"]["FollowStartClip"]["asset"]
+    end = _content_json("Start", *start_clip.split("/"))["fields"]["m_PositionCurves"][0]["curve"]["m_Curve"][-1]["value"]
+    eye = [(a + b) / 2.0 for a, b in zip(home, end)]
+    forward, up = _rotate(rotation, (0, 0, 1)), _rotate(rotation, (0, 1, 0))
+    right = (up[1] * forward[2] - up[2] * forward[1], up[2] * forward[0] - up[0] * forward[2],
+             up[0] * forward[1] - up[1] * forward[0])
+    tangent = math.tan(math.radians(fov) / 2)
+
+    def project(point, width, height):
+        d = [p - e for p, e in zip(point, eye)]
+        depth = sum(a * b for a, b in zip(d, forward))
+        x = sum(a * b for a, b in zip(d, right)) / (depth * tangent * width / float(height))
+        y = sum(a * b for a, b in zip(d, up)) / (depth * tangent)
+        return (1 + x) / 2 * width, (1 - y) / 2 * height, depth
+
+    return project, tangent
+
+
+def check_lane_shot(folder, log):
+    """Before the first throw the lane shows the player's ball in its own colour at its place
+    above the in-game panel, the foul line across the lane ahead of it, and the ten pins with their
+    stripes: places from the content's numbers by lane_projection, colours from the ball's look
+    (make_equipment.py) and the lane's (make_lane_look.py), pixels as Mesa drew them."""
+    import importlib.util
+    import math
+    shot = Image.open(os.path.join(folder, "lane.png")).convert("RGB")
+    width, height = shot.size
+    pixels = shot.load()
+    project, tangent = lane_projection()
+    faults, seen = [], []
+    model = re.findall(r"Game session: player 7 ball \d+ model (\S+)", log)
+    spec = importlib.util.spec_from_file_location("make_equipment", os.path.join(CONTENT, "Start", "make_equipment.py"))
+    equipment = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(equipment)
+    if not model or model[-1] not in equipment.BALL_STYLES:
+        fail("the game never logged the player's ball model: %s" % model)
+    base = equipment.BALL_STYLES[model[-1]][0]
+    lane = _content_json("Start", "Prefabs", "Lane.prefab")
+    ball = next(c for c in lane["children"] if c["name"] == "Ball")
+    ball_place = ball["components"][0]["fields"]["m_LocalPosition"]
+    sphere = next(c for c in ball["components"] if c.get("class") == "SphereCollider")["fields"]
+    centre = [a + b for a, b in zip(ball_place, sphere["m_Center"])]
+    bx, by, depth = project(centre, width, height)
+    radius = sphere["m_Radius"] / (depth * tangent) * height / 2
+    # The ball's disc, its middle half: pixels in the ball's hue (its pattern's dark dots aside).
+    length = math.sqrt(sum(c * c for c in base))
+    same = total = 0
+    for dy in range(-int(radius / 2), int(radius / 2) + 1):
+        for dx in range(-int(radius / 2), int(radius / 2) + 1):
+            p = pixels[int(bx + dx), int(by + dy)]
+            norm = math.sqrt(sum(c * c for c in p))
+            total += 1
+            if norm > 30 and sum(a * b for a, b in zip(p, base)) / (norm * length) > 0.97:
+                same += 1
+    if same < total / 2:
+        faults.append("%d of %d pixels round the ball's place (%d, %d) in its colour %s" % (same, total, bx, by, base))
+    seen.append("the ball at (%d, %d), radius %.0f: %d of %d pixels its colour" % (bx, by, radius, same, total))
+    # The foul line: dark across the lane at its place, wood a few pixels before and after,
+    # either side of the ball.
+    look = importlib.util.spec_from_file_location("make_lane_look", os.path.join(CONTENT, "make_lane_look.py"))
+    lane_look = importlib.util.module_from_spec(look)
+    look.loader.exec_module(lane_look)
+    foul_z = lane_look.LANE["foul_line_z"]
+    dark = wood = 0
+    for x in (-0.45, -0.35, -0.25, 0.25, 0.35, 0.45):
+        fx, fy, _ = project((x, 0.0, foul_z), width, height)
+        line = min(sum(pixels[int(fx), int(fy) + k]) for k in range(-3, 4))
+        dark += line < 200
+        wood += all(pixels[int(fx), int(fy) + k][0] > 140 for k in (-9, 9))
+    if dark < 5 or wood < 5:
+        faults.append("the foul line: dark at %d of 6 places across the lane, wood either side at %d" % (dark, wood))
+    seen.append("the foul line dark at %d of 6 places" % dark)
+    # The pins: their stripes round the head pin's and the back row's places.
+    rack = next(c for c in next(c for c in lane["children"] if c["name"] == "Pins")["children"] if c["name"] == "Standard Rack")
+    places = [pin["components"][0]["fields"]["m_LocalPosition"] for pin in rack["children"]]
+    corners = [project((p[0], 0.23, p[2]), width, height) for p in places]
+    left, right = int(min(c[0] for c in corners)) - 4, int(max(c[0] for c in corners)) + 4
+    top, bottom = int(min(c[1] for c in corners)) - 6, int(max(c[1] for c in corners)) + 6
+    stripes = bright(shot, (left, top, right, bottom), RED)
+    if stripes < 20 or bottom > height * 0.6:
+        faults.append("the pins: %d stripe pixels in (%d, %d)-(%d, %d)" % (stripes, left, top, right, bottom))
+    seen.append("the pins' stripes %d pixels in (%d, %d)-(%d, %d)" % (stripes, left, top, right, bottom))
+    if faults:
+        fail("the lane before the first throw: " + "; ".join(faults))
+    print("play: the lane before the first throw: " + "; ".join(seen))
 
 
 def check_backgrounds(log):
@@ -398,6 +521,7 @@ def main():
         check_mix(os.path.join(folder, "game.wav"), log_text)
         check_feel_shots(folder, stage_module(stage_game).FINGER_AT[1], stage_module(stage_game).PLAY)
         check_push(folder, output)
+        check_lane_shot(folder, log_text)
         for name in ("result.png", "game.wav", "game.log"):
             if os.path.join(folder, name) not in output:
                 fail("the output does not say where %s went" % name, output)

@@ -103,13 +103,13 @@ def ball_icon(skin):
 
 def pin_skin(body, stripe, stripes):
     """The turned pin's texture: its rows run down the pin from the top (0.38 m in 64 rows), the
-    stripes round the neck, 0.215 to 0.25 m up."""
+    stripes round the neck, 0.19 to 0.26 m up, each 2 cm wide so that it shows down the lane."""
     width, height = 32, 64
     image = Image.new("RGB", (width, height), body)
     draw = ImageDraw.Draw(image)
     for n in range(stripes):
-        top = 21 + n * 3
-        draw.rectangle([0, top, width, top + 1], fill=stripe)
+        top = 20 + n * 4
+        draw.rectangle([0, top, width, top + 2], fill=stripe)
     return image
 
 
