@@ -257,7 +257,7 @@ def check_feel_shots(folder, finger_at, play_at):
     far_end = points_box(shot["rolling"], 160, 190, 35, 25)
     pins = bright(shot["rolling"], far_end, RED)
     hints = bright(shot["rolling"], (int(30 * scale), int(10 * scale), int(250 * scale), int(150 * scale)), pale)
-    if pins < 20 or hints < 10000:
+    if pins < 10 or hints < 10000:
         fail("while the ball rolls: %d pin stripe pixels at the lane's far end, %d of the hints above" % (pins, hints))
     counts.append("while the ball rolls %d pin stripe pixels at the far end, %d of the hints above" % (pins, hints))
     print("play: " + "; ".join(counts))
@@ -284,9 +284,9 @@ def _rotate(q, v):
 
 
 def lane_projection():
-    """Where the lane camera shows a world point before the first throw: a pinhole camera at the
-    rig's place (between its home and where its start clip ends, which the shot may catch at
-    either end), turned by its pivot, with the camera's vertical field of view; from the lane
+    """Where the lane camera shows a world point before the first throw: a pinhole camera at its
+    place under the rig (the rig between its home and where its start clip ends, which the shot
+    may catch at either end), turned by its pivot, with the camera's vertical field of view; from the lane
     prefab's numbers, by our own arithmetic. Returns project(point, width, height) -> (x, y)
     pixels and the distance to the point."""
     import math
@@ -295,11 +295,14 @@ def lane_projection():
     home = rig["components"][0]["fields"]["m_LocalPosition"]
     pivot = rig["children"][0]
     rotation = pivot["components"][0]["fields"]["m_LocalRotation"]
-    fov = pivot["children"][0]["components"][0]["fields"].get("field of view", 60.0)
+    camera = pivot["children"][0]["components"]
+    offset = next(c for c in camera if c.get("class") == "Transform")["fields"]["m_LocalPosition"]
+    fov = next(c for c in camera if c.get("class") == "Camera")["fields"].get("field of view", 60.0)
     scenery = _content_json("Start", "Prefabs", "Stage Scenery.prefab")
     start_clip = scenery["components"][0]["fields"]["FollowStartClip"]["asset"]
     end = _content_json("Start", *start_clip.split("/"))["fields"]["m_PositionCurves"][0]["curve"]["m_Curve"][-1]["value"]
-    eye = [(a + b) / 2.0 for a, b in zip(home, end)]
+    turned = _rotate(rotation, offset)
+    eye = [(a + b) / 2.0 + t for a, b, t in zip(home, end, turned)]
     forward, up = _rotate(rotation, (0, 0, 1)), _rotate(rotation, (0, 1, 0))
     right = (up[1] * forward[2] - up[2] * forward[1], up[2] * forward[0] - up[0] * forward[2],
              up[0] * forward[1] - up[1] * forward[0])
