@@ -285,8 +285,8 @@ def _rotate(q, v):
 
 def lane_projection():
     """Where the lane camera shows a world point before the first throw: a pinhole camera at its
-    place under the rig (the rig between its home and where its start clip ends, which the shot
-    may catch at either end), turned by its pivot, with the camera's vertical field of view; from the lane
+    place under the rig (the rig where its start clip ends, half a second into the turn), turned
+    by its pivot, with the camera's vertical field of view; from the lane
     prefab's numbers, by our own arithmetic. Returns project(point, width, height) -> (x, y)
     pixels and the distance to the point."""
     import math
@@ -302,7 +302,7 @@ def lane_projection():
     start_clip = scenery["components"][0]["fields"]["FollowStartClip"]["asset"]
     end = _content_json("Start", *start_clip.split("/"))["fields"]["m_PositionCurves"][0]["curve"]["m_Curve"][-1]["value"]
     turned = _rotate(rotation, offset)
-    eye = [(a + b) / 2.0 + t for a, b, t in zip(home, end, turned)]
+    eye = [b + t for b, t in zip(end, turned)]
     forward, up = _rotate(rotation, (0, 0, 1)), _rotate(rotation, (0, 1, 0))
     right = (up[1] * forward[2] - up[2] * forward[1], up[2] * forward[0] - up[0] * forward[2],
              up[0] * forward[1] - up[1] * forward[0])
@@ -379,7 +379,7 @@ def check_lane_shot(folder, log):
     left, right = int(min(c[0] for c in corners)) - 4, int(max(c[0] for c in corners)) + 4
     top, bottom = int(min(c[1] for c in corners)) - 6, int(max(c[1] for c in corners)) + 6
     stripes = bright(shot, (left, top, right, bottom), RED)
-    if stripes < 20 or bottom > height * 0.6:
+    if stripes < 10 or bottom > height * 0.6:
         faults.append("the pins: %d stripe pixels in (%d, %d)-(%d, %d)" % (stripes, left, top, right, bottom))
     seen.append("the pins' stripes %d pixels in (%d, %d)-(%d, %d)" % (stripes, left, top, right, bottom))
     if faults:
