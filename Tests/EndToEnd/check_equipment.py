@@ -221,19 +221,20 @@ def main():
         lines = output.splitlines()
         check(any("Game session: player %d ball 3 model ball_comet" % stage_game.USER in line for line in lines),
               "the session rolls the Comet's model: %s" % [line for line in lines if "Game session: player" in line])
-        # The ball rolls on the lane's centre line, 0.6 of the screen down, above the player panel
-        # (its top 0.625 down), about 30 pixels across on the 640 x 960 screen.
+        # The ball rolls on the lane's centre line, half the screen down, above the player panel
+        # (its top 0.625 down), about 45 pixels across on the 640 x 960 screen.
         rolling = Image.open(shots["rolling"]).convert("RGB")
-        ball = (148, 258, 172, 282)
+        ball = (148, 228, 172, 252)
         for colour in skin_colours("ball_comet"):
             found = count(rolling, lambda p, c=colour: shaded(p, c), ball)
             check(found > 60, "the rolling ball shows the Comet skin's %s: %d pixels" % (colour, found))
-        # The pins' dark bodies and green stripes; the classic set is white with red ones.
+        # The pins' dark bodies and green stripes; the classic set is white with red ones. The
+        # lights leave a few white highlights on the dark heads; white bodies would be hundreds.
         lane = Image.open(shots["lane"]).convert("RGB")
-        deck = (100, 240, 220, 300)
+        deck = (100, 200, 220, 240)
         green = count(lane, lambda p: p[1] > 100 and p[1] > p[0] + 40 and p[1] > p[2] + 20, deck)
         white = count(lane, lambda p: min(p) > 190 and max(p) - min(p) < 30, deck)
-        check(green > 20 and white < 5, "the pins show the Neon's green stripes (%d pixels), none the classic white (%d)" % (green, white))
+        check(green > 20 and white < 40, "the pins show the Neon's green stripes (%d pixels), none the classic white (%d)" % (green, white))
         if failures:
             for shot in shots.values():
                 if os.path.exists(shot):
