@@ -536,8 +536,10 @@ GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chip
 
 
 # What a shot shows at random: the stage entry's player count (a made-up one below the rules'
-# threshold) and the stage-select screen's friend drawn behind it.
-MASKS = {"stage-entry.png": [(95, 166, 225, 190), (285, 72, 310, 104)]}
+# threshold) and the stage-select screen's friend drawn behind it; above the tier popup, the far
+# end of the lane, whose ball and pins stand wherever the replay has them at that moment.
+MASKS = {"stage-entry.png": [(95, 166, 225, 190), (285, 72, 310, 104)],
+         "tier-change.png": [(15, 90, 305, 135)]}
 
 
 def main():
