@@ -535,11 +535,19 @@ GOLDENS = {"level-up.png": POPUP_BOX, "bonus-level.png": POPUP_BOX, "reward-chip
            "item-choice.png": POPUP_BOX}
 
 
+def outside(frame, box=POPUP_BOX):
+    """The parts of box around frame: the lane a match popup stands over."""
+    (left, top, right, bottom), (x0, y0, x1, y1) = frame, box
+    return [(x0, y0, x1, top), (x0, bottom, x1, y1), (x0, top, left, bottom), (right, top, x1, bottom)]
+
+
 # What a shot shows at random: the stage entry's player count (a made-up one below the rules'
-# threshold) and the stage-select screen's friend drawn behind it; above the tier popup, the far
-# end of the lane, whose ball and pins stand wherever the replay has them at that moment.
+# threshold) and the stage-select screen's friend drawn behind it; around the match's popups, the
+# lane, whose camera, ball and pins stand wherever the replay has them at that moment.
 MASKS = {"stage-entry.png": [(95, 166, 225, 190), (285, 72, 310, 104)],
-         "tier-change.png": [(15, 90, 305, 135)]}
+         "tier-change.png": outside((21, 134, 301, 346)),
+         "rank-up.png": outside((21, 134, 301, 346)),
+         "loss-offer.png": outside((19, 109, 301, 371))}
 
 
 def main():
