@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/GUIControls.h"
 
 #include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUILayoutRecord.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 
@@ -43,8 +44,13 @@ bool ClickLogic(GUIState& state, const Rectf& rect, const GUIContent& content, c
         }
         return false;
     case kGUIRepaint:
+    {
+        GUILayoutRecord& record = GUILayoutRecord::Get();
+        const size_t drawn = record.Count();
         style.Draw(state, rect, content, id, on);
+        record.MarkPressableFrom(drawn);
         return false;
+    }
     default:
         return false;
     }

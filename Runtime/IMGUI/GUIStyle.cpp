@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/IMGUI/DefaultGUIFont.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
+#include "Runtime/IMGUI/GUILayoutRecord.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
@@ -469,6 +470,7 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& drawRect, const GUICont
     float totalWidth = 0.0f, totalHeight = 0.0f;
     CalcContentRects(contentRect, imageWidth, imageHeight, textWidth, textHeight, &imageRect, &textRect, &totalWidth,
                      &totalHeight, m_ImagePosition, m_Alignment, m_ContentOffset.x, m_ContentOffset.y);
+    GUILayoutRecord::Get().AddDrawn(state, *this, drawRect, content, generator != nullptr ? textRect : Rectf());
     const Rectf& visible = state.clip.GetVisibleRect();
     bool narrowed = false;
     if (m_TextClipping != 0 && (totalWidth > contentRect.width || totalHeight > contentRect.height))

@@ -74,6 +74,9 @@ public abstract class UIWidget : MonoBehaviour
 
     public bool isVisible { get { return mVisibleByPanel && finalAlpha > 0.001f; } }
 
+    // The quads last filled, in widget space.
+    public UIGeometry geometry { get { return mGeom; } }
+
     // Keeps the widget where it is on screen.
     public Pivot pivot
     {

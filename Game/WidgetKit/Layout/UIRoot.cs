@@ -66,6 +66,7 @@ public class UIRoot : MonoBehaviour
     {
         mTrans = transform;
         mRoots.Add(this);
+        UILayoutDump.AttachWhenRequested();
         if (automatic)
         {
             scalingStyle = Scaling.ScreenHeight;
