@@ -21,6 +21,8 @@ public class ItemEffectProps : MonoBehaviour
     public void ShowEffect()
     {
         SetAll(NormalObjects, false);
+        // One effect at a time, also when the server reports the effect again.
+        SetAll(EffectObjects, false);
         if (EffectObjects != null && EffectObjects.Length > 0)
         {
             GameObject chosen = EffectObjects[Random.Range(0, EffectObjects.Length)];

@@ -19,6 +19,8 @@ standard output that starts with "OK" (or "ERR"):
   frame TYPE             hex of the latest received frame payload of that message type
   calls                  JSON list of the application calls received: [host, session, rmi, first int32]
   acks                   JSON list of the keeper Acks received: [host, count]
+  keepers                JSON list of every keeper control message received: [host, kind]
+                         (1 Hello, 2 Resume, 5 Ack, 6 Goodbye)
   hosts                  JSON list of the joined hosts
   send HOST RMI MODE HEX an application call to a joined host; MODE 0 plain, 1 block, 2 stream,
                          3 compressed (then plain), 4 compressed then block
@@ -638,6 +640,7 @@ class Client:
         text1, _ = r.text(), r.text()
         count = r.i32()
         with server.lock:
+            server.keeper_messages.append([self.host, kind])
             if kind == K_HELLO or (kind == K_RESUME and text1 not in server.sessions):
                 token = uuid.uuid4().hex
                 self.session = server.sessions[token] = Session(token)
@@ -669,6 +672,7 @@ class Server:
         self.instance = uuid.uuid4()
         self.calls = []
         self.acks = []
+        self.keeper_messages = []   # [host, kind] of every keeper message, in arrival order
         self.sessions = {}
         self.groups = {}            # group id -> member hosts
         self.frame_counts = {}
@@ -1044,6 +1048,9 @@ class Server:
         if name == "acks":
             with self.lock:
                 return json.dumps(self.acks)
+        if name == "keepers":
+            with self.lock:
+                return json.dumps(self.keeper_messages)
         if name == "hosts":
             with self.lock:
                 return json.dumps(sorted(self.clients))

@@ -25,7 +25,7 @@ def fail(message):
 
 
 def main():
-    server = types.SimpleNamespace(lock=threading.Lock(), sessions={}, acks=[])
+    server = types.SimpleNamespace(lock=threading.Lock(), sessions={}, acks=[], keeper_messages=[])
     session = game_server.Session("token")
     session.outbox = [(1, 4054, b"", 1), (2, 4054, b"", 1), (3, 4055, b"", 1)]
     client = object.__new__(game_server.Client)

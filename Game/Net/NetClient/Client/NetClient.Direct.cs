@@ -251,7 +251,7 @@ namespace KorvaNet
                 return;
             if (peer.UdpSocket.IsClosed)
             {
-                if (!peer.UdpSocket.Recreate())
+                if (!peer.UdpSocket.Recreate(TcpLocalIPv4))
                     return;     // tried again at the next tick
                 m_C2SProxy.ReportPeerSocketReady(HostID.Server, RmiContext.InternalReliable, peer.Host);
                 Log("the UDP socket for host " + (int)peer.Host + " is open again");

@@ -67,18 +67,22 @@ namespace KorvaNet
             }
         }
 
-        // A closed socket is made again at its old local address; false when that fails.
-        public bool Recreate()
+        // Counts the Recreate calls.
+        public int Generation { get; private set; }
+
+        // A closed socket is made again on a fresh port of the TCP connection's local address
+        // (its old port may have been taken since); false when that fails.
+        public bool Recreate(IPAddress tcpLocal)
         {
             lock (m_Owner.GetLock())
             {
                 if (!IsClosed)
-                    return true;
-                var at = new IPEndPoint(LocalAddress.Address, LocalAddress.Port);
+                    throw new NetException("only a closed UDP socket can be made again");
                 if (m_Socket != null)
                     m_Socket.Close();
                 m_Socket = null;
-                return CreateAndBind(false, at);
+                Generation++;
+                return CreateAndBind(false, new IPEndPoint(tcpLocal ?? IPAddress.Any, 0));
             }
         }
 

@@ -49,6 +49,8 @@ namespace KorvaNet.Tests
                 Keeper.ConnectionLost += time => Events.Add("Lost");
                 Keeper.ConnectionRecovered += (lost, recovered) => Events.Add("Recovered");
                 Keeper.ExceptionRaised += error => Events.Add("Exception " + error);
+                Keeper.ServerChangeStarted += time => Events.Add("ChangeStarted");
+                Keeper.ServerChangeCompleted += time => Events.Add("ChangeCompleted");
             }
 
             public void UpdateUntil(Func<bool> done, string what, int timeoutMs = TestClient.WaitMs)
@@ -196,6 +198,55 @@ namespace KorvaNet.Tests
                 f.UpdateUntil(() => server.Command("acks").Contains("30"), "no third ack");
                 StringAssert.EndsWith(", 10], [" + (int)f.Keeper.Client.GetLocalHostId() + ", 20], ["
                                       + (int)f.Keeper.Client.GetLocalHostId() + ", 30]]", server.Command("acks"));
+            }
+        }
+
+        // The keeper control messages a server received, as "host kind" (1 Hello, 2 Resume,
+        // 5 Ack, 6 Goodbye).
+        static List<int> KeeperKinds(GameServerPeer server)
+        {
+            string json = server.Command("keepers").Trim('[', ']');
+            return json.Split(new[] { "], [" }, StringSplitOptions.RemoveEmptyEntries)
+                .Select(record => int.Parse(record.Trim('[', ']').Split(',')[1])).ToList();
+        }
+
+        [Test]
+        public void ChangingServerStartsAFreshLogicalConnection()
+        {
+            using (var first = new GameServerPeer())
+            using (var second = new GameServerPeer())
+            using (var f = new Fixture(first.Port))
+            {
+                Assert.IsFalse(f.Keeper.ChangeServer("127.0.0.1", (ushort)second.Port), "only when connected");
+                Assert.AreEqual(KeeperState.Idle, f.Keeper.State);
+                Assert.AreEqual((ushort)first.Port, f.Settings.ConnectParams.ServerPort);
+
+                Assert.IsTrue(f.Keeper.Connect(f.Settings));
+                f.UpdateUntil(() => f.Keeper.State == KeeperState.Connected, "not connected");
+                Assert.IsTrue(f.Proxy.Throw(HostID.Server, RmiContext.ReliablePlain, 1));
+                Assert.IsTrue(f.Proxy.Throw(HostID.Server, RmiContext.ReliablePlain, 2));
+                f.UpdateUntil(() => SessionValues(first).Count >= 2, "calls missing");
+                Assert.AreEqual(2, f.Keeper.Journal.Count(), "the first server never acknowledges");
+
+                Assert.IsTrue(f.Keeper.ChangeServer("127.0.0.1", (ushort)second.Port));
+                Assert.AreEqual(0, f.Keeper.Journal.Count(), "the old server's calls are dropped");
+                CollectionAssert.AreEqual(new[] { "Joined", "ChangeStarted" }, f.Events, "no loss is reported");
+                f.UpdateUntil(() => f.Keeper.State == KeeperState.Connected, "not connected to the new server");
+                CollectionAssert.AreEqual(new[] { 1, 6 }, KeeperKinds(first), "Hello, then Goodbye to the old server");
+                CollectionAssert.AreEqual(new[] { "Joined", "ChangeStarted", "ChangeCompleted", "Joined" }, f.Events);
+                CollectionAssert.AreEqual(new[] { 1 }, KeeperKinds(second), "the new connection starts with Hello");
+
+                Assert.IsTrue(f.Proxy.Throw(HostID.Server, RmiContext.ReliablePlain, 3));
+                f.UpdateUntil(() => SessionValues(second).Count >= 1, "call missing");
+                f.UpdateFor(200);
+                CollectionAssert.AreEqual(new[] { 3 }, SessionValues(second), "nothing of the old journal follows");
+
+                f.Keeper.Disconnect();
+                Assert.IsNull(f.Keeper.Client);
+                CollectionAssert.AreEqual(new[] { 1, 6 }, KeeperKinds(second), "Goodbye on leaving");
+                f.Keeper.Disconnect();
+                CollectionAssert.AreEqual(new[] { "Joined", "ChangeStarted", "ChangeCompleted", "Joined", "Left" }, f.Events);
+                Assert.AreEqual(ErrorType.Ok, f.LeftInfos.Single().Type);
             }
         }
 
