@@ -9,6 +9,12 @@ public static class DisplayUtil
     public const string MillionsFormatKey = "AmountMillions";
     public const string ThousandsFormatKey = "AmountThousands";
     public const string PlainFormatKey = "AmountPlain";
+    // The shipped English formats, used when the language file lacks a key or its text does
+    // not format: the amount is still shown, never the key's name.
+    const string BillionsFallback = "{0:0.#}B";
+    const string MillionsFallback = "{0:0.#}M";
+    const string ThousandsFallback = "{0:0.#}K";
+    const string PlainFallback = "{0:0}";
     public const string UserCodeFormat = "#{0}";
     public const int BuildNumber = 10008;
     const string BuildSuffix = " (Korva)";
@@ -16,31 +22,47 @@ public static class DisplayUtil
     // Billions, millions and, from 10,000 on, thousands; below that the plain number.
     public static string FormatAmount(long value, bool floor)
     {
-        string key;
+        string key, fallback;
         float shown;
         if (value >= 1000000000L)
         {
             key = BillionsFormatKey;
+            fallback = BillionsFallback;
             shown = value / 1e9f;
         }
         else if (value >= 1000000L)
         {
             key = MillionsFormatKey;
+            fallback = MillionsFallback;
             shown = value / 1e6f;
         }
         else if (value >= 10000L)
         {
             key = ThousandsFormatKey;
+            fallback = ThousandsFallback;
             shown = value / 1000f;
         }
         else
         {
             key = PlainFormatKey;
+            fallback = PlainFallback;
             shown = value;
         }
         if (floor)
             shown = Mathf.Floor(shown);
-        return string.Format(Localization.instance.Get(key), shown);
+        string format = Localization.instance.Get(key);
+        if (!string.IsNullOrEmpty(format) && format != key)
+        {
+            try
+            {
+                return string.Format(format, shown);
+            }
+            catch (FormatException e)
+            {
+                Debug.LogWarning("The amount format '" + key + "' cannot be used: " + e.Message);
+            }
+        }
+        return string.Format(fallback, shown);
     }
 
     public static string FormatAmount(long value)
