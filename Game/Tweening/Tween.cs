@@ -32,6 +32,8 @@ public partial class Tween : MonoBehaviour
     public EaseType easeType;
     public float duration;
     public float delay;
+    // The delay as launched: every restart of a loop waits it again, whatever a pause took off.
+    public float loopDelay;
     public LoopType loopType;
     public bool isRunning;
     public bool isPaused;
@@ -747,7 +749,7 @@ public partial class Tween : MonoBehaviour
             duration = shortForm.duration;
             if (HasBody())
                 usesPhysics = true;
-            delay = Defaults.delay;
+            delay = loopDelay = Defaults.delay;
             colorProperty = Defaults.colorProperty;
             loopType = LoopType.none;
             easeType = Defaults.easeType;
@@ -764,7 +766,7 @@ public partial class Tween : MonoBehaviour
         duration = arguments.Contains(Keys.duration) ? (float)arguments[Keys.duration] : Defaults.duration;
         if (HasBody())
             usesPhysics = true;
-        delay = arguments.Contains(Keys.delay) ? (float)arguments[Keys.delay] : Defaults.delay;
+        delay = loopDelay = arguments.Contains(Keys.delay) ? (float)arguments[Keys.delay] : Defaults.delay;
         colorProperty = ReadEnum(Keys.colorproperty, Defaults.colorProperty);
         loopType = ReadEnum(Keys.loop, LoopType.none);
         easeType = ReadEnum(Keys.ease, Defaults.easeType);
@@ -1068,14 +1070,17 @@ public partial class Tween : MonoBehaviour
         }
     }
 
+    // Marked a restart before its wait, so that a pause in the wait resumes as a restart and
+    // prepares no targets again.
     IEnumerator RestartRoutine()
     {
+        isRestart = true;
+        delay = loopDelay;
         if (delay > 0f)
         {
             delayStarted = Time.time;
             yield return new WaitForSeconds(delay);
         }
-        isRestart = true;
         BeginTween();
     }
 }

@@ -264,7 +264,8 @@ public partial class Tween
     }
 
     // A tween already paused keeps its remaining delay: the time since the delay began was taken
-    // off when it was first paused.
+    // off when it was first paused. A loop paused in the wait before a restart stops that wait
+    // too; the resume waits the rest and restarts it.
     void PauseTween()
     {
         if (isPaused)
@@ -273,6 +274,7 @@ public partial class Tween
         {
             delay = (float)((double)delay - ((double)Time.time - (double)delayStarted));
             StopCoroutine(DelayRoutineName);
+            StopCoroutine(RestartRoutineName);
         }
         isPaused = true;
         enabled = false;

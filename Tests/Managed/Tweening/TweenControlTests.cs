@@ -127,6 +127,47 @@ namespace KorvaGame.Tests
             Assert.IsTrue(tween.isRunning);
         }
 
+        // Frames until the next start message, which is taken.
+        static int FramesUntilStart()
+        {
+            int frames = 0;
+            while (TweenReceiver.Calls.Count == 0 && frames < 600)
+            {
+                RunFrame();
+                ++frames;
+            }
+            Assert.AreEqual(1, TweenReceiver.Calls.Count, "one start");
+            StringAssert.StartsWith("start", TweenReceiver.Take());
+            return frames;
+        }
+
+        [Test]
+        public void ALoopPausedAroundItsRestartsKeepsItsDelay()
+        {
+            GameObject cube = Make("Cube", typeof(TweenReceiver));
+            Tween.MoveBy(cube, Tween.MakeArgs("amount", new Vector3(1, 0, 0), "duration", 0.5f, "delay", 0.5f, "loop", "loop",
+                                              "startmessage", "OnTweenStart"));
+            Assert.AreEqual(30, FramesUntilStart(), 1);
+
+            // Paused a quarter of a second into the wait before the first restart: nothing starts
+            // while paused, and the resume waits the other quarter.
+            RunFrames(30 + 15);
+            Assert.AreEqual("", TweenReceiver.Take(), "still waiting to restart");
+            Tween.Pause(cube);
+            RunFrames(600);
+            Assert.AreEqual("", TweenReceiver.Take(), "no restart while paused");
+            Tween.Resume(cube);
+            Assert.AreEqual(15, FramesUntilStart(), 1);
+
+            // Paused in the middle of a pass: the next restart still waits the whole delay.
+            RunFrames(10);
+            Tween.Pause(cube);
+            RunFrames(60);
+            Tween.Resume(cube);
+            Assert.AreEqual(20 + 30, FramesUntilStart(), 1);
+            Assert.AreEqual(30 + 30, FramesUntilStart(), 1, "and so does every later one");
+        }
+
         [Test]
         public void TheRegistryWidePauseHandlesEachObjectOnce()
         {
