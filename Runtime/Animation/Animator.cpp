@@ -229,6 +229,7 @@ Animator::Animator(MemLabelId label, ObjectCreationMode mode)
 Animator::~Animator()
 {
     ClearBindings();
+    UnwatchBoundTransforms();
     for (Renderer* renderer : m_Renderers)
         renderer->RemoveEvent(&Animator::OnRendererEvent, this);
     m_Renderers.clear();
@@ -436,6 +437,7 @@ void Animator::ClearBindings()
 
 bool Animator::BindSkeleton(const kinetra::AvatarConstant& avatar, const Avatar& asset)
 {
+    UnwatchBoundTransforms();
     m_BoundTransforms.clear();
     m_BoundNodes.clear();
     const kinetra::Skeleton* skeleton = avatar.m_Skeleton.GetOrNull();
@@ -475,7 +477,38 @@ bool Animator::BindSkeleton(const kinetra::AvatarConstant& avatar, const Avatar&
         else
             LogString(FormatString("[kinetra]: BindSkeleton: cannot find Transform '%s'", found->second.c_str()));
     }
+    WatchBoundTransforms();
     return true;
+}
+
+void Animator::WatchBoundTransforms()
+{
+    m_WriteBackTransforms.resize(m_BoundTransforms.size());
+    for (size_t i = 0; i < m_BoundTransforms.size(); ++i)
+    {
+        Object* object = Object::IDToPointer(m_BoundTransforms[i]);
+        Transform* transform = object != nullptr && object->IsDerivedFrom<Transform>() ? static_cast<Transform*>(object) : nullptr;
+        m_WriteBackTransforms[i] = transform;
+        if (transform != nullptr)
+            transform->AddEvent(&Animator::OnBoundTransformEvent, this);
+    }
+}
+
+void Animator::UnwatchBoundTransforms()
+{
+    for (Transform* transform : m_WriteBackTransforms)
+        if (transform != nullptr)
+            transform->RemoveEvent(&Animator::OnBoundTransformEvent, this);
+    m_WriteBackTransforms.clear();
+}
+
+void Animator::OnBoundTransformEvent(void* userData, void* sender, int eventType)
+{
+    if (eventType != kWillDestroyEvent)
+        return;
+    for (Transform*& transform : static_cast<Animator*>(userData)->m_WriteBackTransforms)
+        if (transform == sender)
+            transform = nullptr;
 }
 
 void Animator::BindAvatarAndController()
@@ -1164,7 +1197,7 @@ Transform* Animator::GetBoneTransform(int humanBone) const
     const auto found = std::find(m_BoundNodes.begin(), m_BoundNodes.end(), node);
     if (node < 0 || found == m_BoundNodes.end())
         return nullptr;
-    return dynamic_cast<Transform*>(Object::IDToPointer(m_BoundTransforms[size_t(found - m_BoundNodes.begin())]));
+    return m_WriteBackTransforms[size_t(found - m_BoundNodes.begin())];
 }
 
 float Animator::GetPivotWeight() const
@@ -1355,13 +1388,6 @@ void Animator::ApplyRootMotion()
     // The next evaluation starts where the object really is.
     m_AvatarMemory->m_AvatarX.t = FromVector3(transform->GetPosition());
     m_AvatarMemory->m_AvatarX.q = FromQuaternion(transform->GetRotation());
-}
-
-void Animator::ResolveWriteBackTransforms()
-{
-    m_WriteBackTransforms.resize(m_BoundTransforms.size());
-    for (size_t i = 0; i < m_BoundTransforms.size(); ++i)
-        m_WriteBackTransforms[i] = dynamic_cast<Transform*>(Object::IDToPointer(m_BoundTransforms[i]));
 }
 
 void Animator::WriteBack()
@@ -1556,8 +1582,8 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
     if (!output)
         return;
     // Another thread (loading) may change the ID map while this pass's jobs run, under its mutex:
-    // the look-ups between the job groups take it too, and the jobs get their transforms found
-    // before each write-back group.
+    // the look-ups between the job groups take it too, and the jobs write to the transforms found
+    // when the binding was made.
     std::vector<Animator*> visible, human;
     std::vector<int> visibleIds, humanIds;
     int layers = 0;
@@ -1577,20 +1603,11 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
         }
     // Scripts called for IK may destroy or unbind animators of this pass, or their transforms.
     auto usable = [](Animator* animator, int id) { return Object::IDToPointerLocked(id) == animator && animator->IsBound(); };
-    // Off the main thread the ID map may be read only under its mutex: one lock a group.
-    auto resolve = [](const std::vector<Animator*>& animators) {
-        LockObjectIDMap();
-        for (Animator* animator : animators)
-            animator->ResolveWriteBackTransforms();
-        UnlockObjectIDMap();
-    };
     auto runHuman = [&](int (*job)(void*)) {
         std::vector<Animator*> live;
         for (size_t i = 0; i < human.size(); ++i)
             if (usable(human[i], humanIds[i]) && human[i]->IsHuman())
                 live.push_back(human[i]);
-        if (job == &AnimatorJobs::WriteBack)
-            resolve(live);
         AnimatorJobs::RunGroup(live, job);
     };
     auto notifyHuman = [&] {
@@ -1630,7 +1647,6 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, float d
     for (size_t i = 0; i < visible.size(); ++i)
         if (usable(visible[i], visibleIds[i]))
             generic.push_back(visible[i]);
-    resolve(generic);
     AnimatorJobs::RunGroup(generic, &AnimatorJobs::WriteBack);
     for (Animator* animator : generic)
     {

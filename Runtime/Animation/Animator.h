@@ -268,8 +268,11 @@ private:
     void PrepareInput(float deltaTime);
     void EvaluateController();
     void ApplyRootMotion();
-    // On the main thread, under the object mutex: the bound transforms the write-back job sets.
-    void ResolveWriteBackTransforms();
+    // The bound transforms' objects, found once a binding is made and each one's entry cleared by
+    // its destruction event: the write-back jobs read them without the ID map.
+    void WatchBoundTransforms();
+    void UnwatchBoundTransforms();
+    static void OnBoundTransformEvent(void* userData, void* sender, int eventType);
     void WriteBack();
     // Human avatars' output steps: the pose onto the human skeleton (and the foot goals), the IK
     // pass and the skeleton onto the avatar's nodes, and the call of the scripts' IK for a layer.
@@ -367,8 +370,8 @@ private:
 
     std::vector<int> m_BoundTransforms;
     std::vector<int> m_BoundNodes;
-    // m_BoundTransforms' objects as the last pass found them (null when destroyed): the jobs may
-    // not read the ID map, which another thread may be changing under its mutex.
+    // m_BoundTransforms' objects (null once destroyed): the jobs may not read the ID map, which
+    // another thread may be changing under its mutex.
     std::vector<Transform*> m_WriteBackTransforms;
     std::vector<Renderer*> m_Renderers;
     ListNode<Object> m_AvatarUser;

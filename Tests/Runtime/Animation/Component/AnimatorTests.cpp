@@ -154,13 +154,21 @@ TEST(Animator, BindsTheSkeletonAndWritesTheSampledClip)
     EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 1.5f);
 }
 
-TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
+// The rig bound to the swing clip's one-state graph; the clip and controller given back.
+AnimatorController* BindSwing(Rig& rig, AnimationClip*& clip)
 {
-    Rig rig;
-    AnimationClip* clip = rig.Keep(SwingClip());
+    clip = rig.Keep(SwingClip());
     AnimatorController* controller = rig.Keep(MakeController(kOneStateGraph, {clip}));
     rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
     rig.animator->SetRuntimeAnimatorController(controller);
+    return controller;
+}
+
+TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
+{
+    Rig rig;
+    AnimationClip* clip = nullptr;
+    AnimatorController* controller = BindSwing(rig, clip);
     ASSERT_TRUE(rig.animator->IsBound());
     controller->NotifyUsers();
     EXPECT_FALSE(rig.animator->IsBound());
@@ -176,6 +184,35 @@ TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
     EXPECT_FALSE(rig.animator->IsBound());
     rig.animator->Update(0.25f);
     EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 5.0f) << "rebound: a fresh state at 0.25";
+}
+
+// The write-back keeps the bound transforms it found at binding: one destroyed since is written no
+// more (an object made in its place is left alone), the rest still are, and a rebind goes on
+// without it.
+TEST(Animator, ABoundTransformDestroyedSinceTheBindingIsNotWritten)
+{
+    Rig rig;
+    AnimationClip* clip = nullptr;
+    AnimatorController* controller = BindSwing(rig, clip);
+    ASSERT_TRUE(rig.animator->IsBound());
+    rig.animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(rig.Hand().GetLocalScale().y, 1.5f);
+
+    DestroyObjectImmediate(rig.hand);
+    rig.hand = nullptr;
+    GameObject* decoy = CreateTestGameObject("Decoy");
+    decoy->Activate();
+    rig.animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(decoy->GetTransformPtr()->GetLocalScale().y, 1.0f);
+
+    TestLogCapture log;
+    controller->NotifyUsers();
+    rig.animator->Update(0.25f);
+    EXPECT_TRUE(rig.animator->IsBound());
+    EXPECT_EQ(log.Count("cannot find Transform 'Hand'"), 1);
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 0.5f) << "rebound: a fresh state at 0.25";
+    DestroyObjectImmediate(decoy);
 }
 
 // A generic avatar's body is the mean of its animated nodes in the world: Arm, moved half a unit
