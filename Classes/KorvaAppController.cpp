@@ -24,9 +24,7 @@
 #include "Platform/URLLoading/URLConnection.h"
 #include "Platform/Shell/TouchScript.h"
 #include "Platform/Shell/X11Window.h"
-#include "Runtime/IMGUI/GUILayoutRecord.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -264,7 +262,6 @@ void KorvaAppController::repaintDisplayLink()
         ++m_EngineFrame;
     PlatformInputStep();
     PlatformPlayerLoopStep();
-    GUILayoutRecord::Get().FinishShot();
     if (m_QuitAfterFrame)
     {
         // As a script's own quit: the engine cleans up at once, then the run ends with status 0.
@@ -354,14 +351,7 @@ void KorvaAppController::applyScriptCommand(const TouchScriptEvent& event)
         break;
     case TouchScriptEventKind::kScreenshot:
         ShellFrameCapture::instance().requestShot(event.text);
-        if (GUILayoutRecord::Requested())
-        {
-            // The widget kit's dump object writes its widgets after this frame's late update,
-            // as they are drawn; the GUI's controls are recorded while they draw.
-            GUILayoutRecord::Get().BeginShot(event.text);
-            PlatformSendMessage(kLayoutDumpObjectName, "DumpLayout",
-                                GUILayoutRecord::DumpPath(event.text, ".widgets.json").c_str());
-        }
+        PlatformLayoutDumpShot(event.text.c_str());
         break;
     case TouchScriptEventKind::kQuit:
         m_QuitAfterFrame = true;

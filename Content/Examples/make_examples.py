@@ -117,7 +117,8 @@ def volume_slider():
     path = "UI Root/Examples/Volume"
     bar = sprite("Bar", -150, 0, 300, 24, "white", (1, 1, 1, 1), depth=3)
     bar["components"][1]["fields"]["mPivot"] = 3
-    return obj("Volume", [transform(0, 420), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, 40, 1]}},
+    # Its touch area is its bar's: between the tween examples' link above and the lists below.
+    return obj("Volume", [transform(0, 414), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, 24, 1]}},
                           script("UISlider", {"foreground": {"object": path + "/Bar", "component": "Transform"}, "rawValue": 1}),
                           script("UISliderColors", {"widget": {"object": path + "/Bar", "component": "UISprite"}}),
                           script("UISoundVolume")],

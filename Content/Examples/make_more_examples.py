@@ -32,9 +32,11 @@ def examples():
     return make_examples
 
 
-def root(placed, title):
-    """The examples' UI root holding a page with the level's title."""
-    return examples().root([obj("Page", [script("UIPanel")], [label("Title", 0, 440, title, size=28)] + placed)])
+def root(placed, title, title_y=440):
+    """The examples' UI root holding a page with the level's title (none for a page whose
+    immediate-mode GUI fills the screen: it would lie under it)."""
+    shown = [label("Title", 0, title_y, title, size=28)] if title_y is not None else []
+    return examples().root([obj("Page", [script("UIPanel")], shown + placed)])
 
 
 def next_button(level, x=220, y=-430):
@@ -169,7 +171,8 @@ def panel_object(name, component, fields=None, assembly=kit.GAME):
 def dev_page():
     """The request column, the ad panel's five buttons and the hurdle picker."""
     names = ("Offer Wall", "Full Screen Ad", "Banner", "Create Interstitial", "Show Interstitial")
-    buttons = [button(name, 180, 300 - 90 * n, name, w=260, h=70) for n, name in enumerate(names)]
+    # Right of the hurdle picker's grid, which opens over the left two thirds.
+    buttons = [button(name, 210, 300 - 90 * n, name, w=200, h=70) for n, name in enumerate(names)]
     ad_fields = {key: {"object": "UI Root/Page/" + name} for key, name in zip(
         ("offerWallButton", "fullScreenAdButton", "bannerButton", "createInterstitialButton", "showInterstitialButton"), names)}
     ui = root(buttons, "Development panels")
@@ -247,7 +250,7 @@ def helpers_page():
     replay = forwarder(button("Replay", 200, 20, "Replay", w=160, h=60), {"object": path + "Group", "component": "ChildAnimationPlayer"},
                        "Play")
     finger = obj("Finger", [transform(), script("TouchFollower", {"viewCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})],
-                 [sprite("Ring", 0, 0, 50, 50, "frame", (1, 1, 0.4, 1), depth=6)])
+                 [sprite("Ring", 0, 0, 50, 50, "frame", (1, 1, 0.4, 1), depth=2)])
     snapshot = obj("Snapshot", [transform(-200, -340), script("WorldSpin", {"eulerPerSecond": [0, 0, 90]}), script("TransformSnapshot")],
                    [sprite("Face", 0, 0, 90, 24, "white", (0.6, 0.9, 0.3, 1), depth=2)])
     snapshot_ref = {"object": path + "Snapshot", "component": "TransformSnapshot"}
@@ -340,6 +343,12 @@ PAGES = [
 ]
 
 
+# Where a page's title stands clear of its panels' immediate-mode controls (units above the
+# centre): below the frame-rate window, the face cam's button and the attribution's first
+# fields, under the promoboard's column; the social console fills the screen.
+TITLE_ROWS = {"TestIdle": 170, "TestRecording": 150, "TestAttribution": 166, "TestPromoboard": -120, "TestSocial": None}
+
+
 def pages():
     made = {}
     for n, (level, title, objects) in enumerate(PAGES):
@@ -350,7 +359,7 @@ def pages():
             ui = next(made for made in scene if made["name"] == "UI Root")
             ui["children"][1]["children"] += following
         else:
-            scene = [root(following, title)] + objects
+            scene = [root(following, title, TITLE_ROWS.get(level, 440))] + objects
         made[level] = {"objects": scene}
     return made
 

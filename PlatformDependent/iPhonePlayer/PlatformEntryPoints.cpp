@@ -16,6 +16,7 @@
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/NotificationServices.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -26,6 +27,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/IMGUI/GUILayoutRecord.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/Player.h"
@@ -247,6 +249,16 @@ void PlatformInputStep()
                       touch.position[0], touch.position[1]);
 }
 
+void PlatformLayoutDumpShot(const char* shotPath)
+{
+    if (gEngineTerminated || shotPath == nullptr || !GUILayoutRecord::Requested())
+        return;
+    // The widget kit's dump object writes its widgets after this frame's late update, as they are
+    // drawn; the GUI's controls are recorded while they draw, and written after the frame.
+    GUILayoutRecord::Get().BeginShot(shotPath);
+    PlatformSendMessage(kLayoutDumpObjectName, "DumpLayout", GUILayoutRecord::DumpPath(shotPath, ".widgets.json").c_str());
+}
+
 void PlatformPlayerLoopStep()
 {
     if (gEngineTerminated || GetPlayerPauseState() != kPlayerRunning)
@@ -260,6 +272,7 @@ void PlatformPlayerLoopStep()
         gFrameTimeLog.lastStepStart = now;
     }
     PlayerLoop(nullptr, true, nullptr);
+    GUILayoutRecord::Get().FinishShot();
     InputManager* input = GetInputManagerIfExists();
     if (input != nullptr && input->ShouldQuit())
     {

@@ -77,6 +77,9 @@ void PlatformInputStep(void);
 // One player-loop pass, nothing while paused. When scripts asked to quit, cleans up the engine
 // and has the shell end its run (ShellTerminateApplication), which exits with status 0.
 void PlatformPlayerLoopStep(void);
+// A touch script's screenshot of this frame goes to shotPath: with KORVA_LAYOUT_DUMP set, the
+// frame's layout dumps go beside it (the widget kit's, the immediate-mode GUI's; nothing else).
+void PlatformLayoutDumpShot(const char* shotPath);
 // The steps, pausing and PlatformTerminate do nothing once the engine is cleaned up.
 void PlatformSetPaused(bool paused);
 // The platform's notification events of this frame (tokens, errors, notifications received),

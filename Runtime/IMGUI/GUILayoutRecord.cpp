@@ -126,7 +126,7 @@ void GUILayoutRecord::BeginShot(const std::string& shotPath)
 }
 
 void GUILayoutRecord::AddDrawn(const GUIState& state, const GUIStyle& style, const Rectf& rect,
-                               const GUIContent& content, const Rectf& textRect)
+                               const GUIContent& content, const Rectf& textRect, bool background)
 {
     if (m_Path.empty())
         return;
@@ -134,6 +134,7 @@ void GUILayoutRecord::AddDrawn(const GUIState& state, const GUIStyle& style, con
     entry.style = style.m_Name;
     AppendUTF8(entry.text, content.text);
     entry.rect = ToScreen(state, rect);
+    entry.background = background;
     entry.hasText = textRect.width > 0.0f && textRect.height > 0.0f;
     if (entry.hasText)
         entry.textRect = ToScreen(state, textRect);
@@ -166,6 +167,7 @@ void GUILayoutRecord::FinishShot()
             out += ", \"textRect\": ";
             AppendRect(out, e.textRect);
         }
+        out += e.background ? ", \"background\": true" : ", \"background\": false";
         out += e.pressable ? ", \"pressable\": true}" : ", \"pressable\": false}";
     }
     out += "\n]}\n";

@@ -28,9 +28,9 @@ public:
     void BeginShot(const std::string& shotPath);
     bool IsRecording() const { return !m_Path.empty(); }
     // A control drawn on Repaint: rect and textRect in the top clip's space (textRect empty for
-    // none). Nothing while no shot is recorded.
+    // none), whether a background was drawn. Nothing while no shot is recorded.
     void AddDrawn(const GUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContent& content,
-                  const Rectf& textRect);
+                  const Rectf& textRect, bool background);
     size_t Count() const { return m_Entries.size(); }
     // The controls added from index first on take clicks (a button's or a toggle's Repaint).
     void MarkPressableFrom(size_t first);
@@ -45,6 +45,7 @@ private:
         Rectf rect;
         Rectf textRect;
         bool hasText = false;
+        bool background = false;
         bool pressable = false;
     };
     std::string m_Path;

@@ -470,7 +470,8 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& drawRect, const GUICont
     float totalWidth = 0.0f, totalHeight = 0.0f;
     CalcContentRects(contentRect, imageWidth, imageHeight, textWidth, textHeight, &imageRect, &textRect, &totalWidth,
                      &totalHeight, m_ImagePosition, m_Alignment, m_ContentOffset.x, m_ContentOffset.y);
-    GUILayoutRecord::Get().AddDrawn(state, *this, drawRect, content, generator != nullptr ? textRect : Rectf());
+    GUILayoutRecord::Get().AddDrawn(state, *this, drawRect, content, generator != nullptr ? textRect : Rectf(),
+                                    Background(styleState) != nullptr);
     const Rectf& visible = state.clip.GetVisibleRect();
     bool narrowed = false;
     if (m_TextClipping != 0 && (totalWidth > contentRect.width || totalHeight > contentRect.height))

@@ -6,7 +6,7 @@ NAME.widgets.json (the widget kit's visible widgets and touch colliders) and NAM
 immediate-mode GUI's controls). This reads every such pair below the folders and reports, per
 shot: a label's text past its button, its line width or the screen's edge (a button's text keeps clear of its
 frame), or wrapped one word a line; a label under a GUI control (the GUI draws over the widgets); two buttons of the top-most
-panel level overlapping; a button on a frame's border or (partly) off the screen; a GUI button's
+panel level overlapping; a text under another widget drawn over it (a box, a marker); a button on a frame's border or (partly) off the screen; a GUI button's
 text past the button.
 Prints one line per fault and exits 1 when there is any, 2 when no dump was found.
 
@@ -76,7 +76,7 @@ def buttons(dump):
         # A panel parked out of view by the panel manager is not on the screen at all.
         if intersection(rect, [0, 0, screen_w, screen_h]) is None:
             continue
-        found.append(dict(p, rect=rect))
+        found.append(dict(p, rect=rect, full=p["rect"]))
     if found:
         top = max(p["level"] for p in found)
         found = [p for p in found if p["level"] == top or p["level"] < 0]
@@ -118,8 +118,9 @@ def shot_faults(name, dump, gui):
         owners = [p for p in pressed if owns(p, w)]
         # The innermost button; a caption wholly beside it (a slot's name under it) is not its text.
         owner = min(owners, key=lambda p: w["chain"].index(p["chain"][0])) if owners else None
+        # A list row half scrolled out of its panel's clip keeps its text in its whole rectangle.
         if owner is not None and intersection(text, owner["rect"]):
-            r = owner["rect"]
+            r = owner["full"]
             # A badge or a plate of its own on the button holds its text instead.
             plates = [s for s in widgets if s["kind"] != "UILabel" and owns(s, w) and owner["chain"][0] in s["chain"] and
                       s["chain"][0] != owner["chain"][0] and inside(text, s["rect"])]
@@ -131,11 +132,29 @@ def shot_faults(name, dump, gui):
         if len(lines) > 1 and "\n" not in w["text"] and all(len(line.split()) <= 1 for line in lines):
             out.append("%s: %s %s: wrapped one word a line" % (name, what, path))
         for c in controls:
-            # A GUI label covers where its text is; boxes, fields and buttons their whole rectangle.
-            cover = c["textRect"] if not c["pressable"] and c["text"] and "textRect" in c else c["rect"]
-            if intersection(text, cover):
+            # A GUI label covers where its text is; boxes, fields and buttons their whole
+            # rectangle; an area drawn without a background its text alone.
+            drawn = c.get("background", True) or c["pressable"]
+            cover = c["rect"] if drawn and not (not c["pressable"] and c["text"]) else c.get("textRect")
+            if cover and intersection(text, cover):
                 out.append("%s: %s %s: its text %s lies under the GUI's \"%s\" %s" %
                            (name, what, path, show(text), c["text"], show(c["rect"])))
+    # What is drawn over a text of the top level: a panel nearer the camera, or a
+    # higher depth in the same panel; not its own parts, not a backdrop.
+    top = max([w["level"] for w in widgets] + [-1])
+    shown = [w for w in widgets if w["level"] == top or w["level"] < 0]
+    covers = [w for w in shown if w["kind"] != "UILabel" and
+              width(w["rect"]) * height(w["rect"]) < BACKDROP * screen_w * screen_h]
+    targets = [(w, w["rect"], "label \"%s\"" % w["printed"].replace("\n", " / ")) for w in shown
+               if w["kind"] == "UILabel" and w.get("printed", "").strip()]
+    for target, rect, what in targets:
+        for c in covers:
+            if owns(c, target) or owns(target, c):
+                continue
+            same = c["panel"] == target.get("panel")
+            above = c["depth"] > target["depth"] if same else c.get("z", 0) < target.get("z", 0) - 1e-4
+            if above and intersection(rect, c["rect"]):
+                out.append("%s: %s %s %s lies under %s %s" % (name, what, target["path"], show(rect), c["path"], show(c["rect"])))
     for p in pressed:
         frame = frame_of(p, widgets)
         if frame is not None and intersection(p["rect"], frame["rect"]) and not inside(p["rect"], frame["inner"], 0):

@@ -37,8 +37,8 @@ def button(path, rect, level=0, row=0, **more):
     return dict(path=path, rect=rect, widget=True, level=level, chain=chain(path, row), **more)
 
 
-def gui(text, rect, pressable, text_rect=None):
-    control = dict(style="", text=text, rect=rect, pressable=pressable)
+def gui(text, rect, pressable, text_rect=None, background=True):
+    control = dict(style="", text=text, rect=rect, pressable=pressable, background=background)
     if text_rect:
         control["textRect"] = text_rect
     return control
@@ -67,6 +67,8 @@ CASES = [
      [PLAY, button("Root/Chips", [250, 440, 400, 500]), button("Root/1/Popup/OK", [240, 600, 400, 660], level=1)],
      None, []),
     ("a backdrop", [OK], [PLAY, button("Root/1/Dim", [0, 0, 640, 960], level=0)], None, []),
+    ("a row half clipped", [label("Root/List/Row 9/Caption", [140, 462, 200, 477], "Row 9")],
+     [button("Root/List/Row 9", [50, 440, 290, 500], clip=[0, 100, 640, 480])], None, []),
     ("a button off the screen", [label("Root/Post/Caption", [560, 420, 620, 440], "Post")],
      [button("Root/Post", [540, 400, 700, 460])], None,
      ["button Root/Post (540, 400)-(700, 460) is off the screen"]),
@@ -95,6 +97,19 @@ CASES = [
                                    sprite("Root/Popup/Post/Face", [250, 820, 410, 880]),
                                    label("Root/Popup/Post/Caption", [292, 838, 372, 862], "Post")],
      [button("Root/Popup/Post", [250, 820, 410, 880])], None, []),
+    ("a box over the buttons", [OK, sprite("Root/Play/Face", [100, 400, 300, 460]),
+                                dict(sprite("Root/Money/Back", [150, 380, 450, 425]), panel="Root/Money", z=-0.1)],
+     [PLAY], None, ['label "Play" Root/Play/Caption (150, 420)-(250, 440) lies under Root/Money/Back']),
+    ("a box behind the buttons", [OK, sprite("Root/Play/Face", [100, 400, 300, 460]),
+                                  dict(sprite("Root/Money/Back", [150, 380, 450, 425]), panel="Root/Money", z=0.1)],
+     [PLAY], None, []),
+    ("a marker over a caption", [OK, dict(sprite("Root/Finger/Ring", [170, 410, 220, 460]), depth=5)], [PLAY], None,
+     ['label "Play" Root/Play/Caption (150, 420)-(250, 440) lies under Root/Finger/Ring']),
+    ("a marker under the captions", [OK, dict(sprite("Root/Finger/Ring", [170, 410, 220, 460]), depth=2)], [PLAY], None, []),
+    ("beside a GUI area's labels", [label("Root/Title", [200, 30, 440, 55], "Social network")], [],
+     [gui("", [0, 0, 640, 960], False, background=False), gui("User id:", [0, 0, 640, 25], False, [0, 2, 60, 22], False)], []),
+    ("a GUI field over a title", [label("Root/Title", [200, 30, 440, 55], "Install attribution")], [],
+     [gui("", [240, 0, 560, 56], False)], ['label "Install attribution" Root/Title: its text (200, 30)-(440, 55) lies under']),
     ("GUI buttons overlapping", [], [], [gui("0", [0, 440, 100, 580], True, [40, 490, 60, 530]),
                                          gui("4", [0, 500, 100, 640], True, [40, 550, 60, 590])],
      ['buttons GUI "0" (0, 440)-(100, 580) and GUI "4" (0, 500)-(100, 640) overlap']),

@@ -64,6 +64,8 @@ public class UILayoutDump : MonoBehaviour
             sb.Append(", \"path\": ").Append(Quote(PathOf(w.gameObject)));
             sb.Append(", \"rect\": ").Append(RectText(rect));
             sb.Append(", \"depth\": ").Append(w.depth.ToString(CultureInfo.InvariantCulture));
+            // Nearer the camera is drawn later: how panels stack.
+            sb.Append(", \"z\": ").Append(Number(cam.WorldToViewportPoint(w.cachedTransform.position).z));
             sb.Append(", \"panel\": ").Append(Quote(w.panel != null ? PathOf(w.panel.gameObject) : ""));
             sb.Append(", \"level\": ").Append(ManagerLevel(w.cachedTransform).ToString(CultureInfo.InvariantCulture));
             sb.Append(", \"chain\": ").Append(Chain(w.cachedTransform));

@@ -163,6 +163,11 @@ void PlatformInputStep()
         gEngine.sensorHooks.readMotionSensors();
 }
 
+void PlatformLayoutDumpShot(const char*)
+{
+    Record("PlatformLayoutDumpShot");
+}
+
 void PlatformPlayerLoopStep()
 {
     Record("PlatformPlayerLoopStep");
