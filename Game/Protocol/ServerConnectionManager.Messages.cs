@@ -567,10 +567,14 @@ public partial class ServerConnectionManager
         return true;
     }
 
+    // Counted only while a card or result screen shows emoticons: outside a game nobody does.
     bool OnMessage4002(HostID remote, RmiContext context, int playerId, string emoticon)
     {
-        if (OnEmoticon != null)
-            OnEmoticon(playerId, emoticon);
+        if (OnEmoticon == null)
+            return true;
+        OnEmoticon(playerId, emoticon);
+        if (TurnController.Instance != null)
+            TurnController.Instance.IncrementNoticeCount(playerId);
         return true;
     }
 

@@ -150,6 +150,40 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The opponent's emoticons are counted on its entry only while something shows them: the
+        // card that shows the first one closes, so the second goes uncounted.
+        [Test]
+        public void AnEmoticonIsCountedWhileACardShowsIt()
+        {
+            var lane = new GameObject("lane");
+            var shown = new List<string>();
+            Action<int, string> card = null;
+            try
+            {
+                TurnController turns = lane.AddComponent<TurnController>();
+                GameSession opponent = turns.AddOrUpdatePlayer(false, "", 12, 1, 0, "", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+                Start(Accounts + ", \"pushes\": [" +
+                      "{\"message\": 4002, \"args\": [12, \"Emoticon01\"], \"afterMs\": 600}," +
+                      "{\"message\": 4002, \"args\": [12, \"Emoticon02\"], \"afterMs\": 700}," +
+                      "{\"message\": 4018, \"args\": [4321], \"afterMs\": 800}]", "alice");
+                card = (userId, key) =>
+                {
+                    shown.Add(userId + " " + key);
+                    m_Manager.OnEmoticon -= card;
+                };
+                m_Manager.OnEmoticon += card;
+                RunFramesUntil(() => PlayerData.GetInstance().money == 4321, "the chips after both emoticons");
+                CollectionAssert.AreEqual(new[] { "12 Emoticon01" }, shown);
+                Assert.AreEqual(1, opponent.NoticeCount);
+            }
+            finally
+            {
+                if (card != null)
+                    m_Manager.OnEmoticon -= card;
+                KorvaEngine.Object.DestroyImmediate(lane);
+            }
+        }
+
         // A request made with no connection is lost: each says so, whether or not its record
         // checks the connection first.
         [Test]
