@@ -137,7 +137,9 @@ bool ParseEntry(const std::string& line, std::string& key, PrefValue& value)
 
 std::string DefaultStorePath()
 {
-    const std::string folder = GetPersistentDataFolder();
+    // Not the run's own fallback folder: preferences it held would be gone at the next start, so
+    // they are kept in memory and the failure said.
+    const std::string folder = GetDocumentsFolder();
     return folder.empty() ? std::string() : JoinPath(folder, "PlayerPrefs.txt");
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +105,7 @@ std::string GetStreamingAssetsFolder()
     return JoinPath(GetDataFolder(), "Raw");
 }
 
-std::string GetPersistentDataFolder()
+std::string GetDocumentsFolder()
 {
     return CreatedFolder(GetDocumentsPath());
 }
@@ -127,65 +128,89 @@ std::string FolderProblem(const std::string& folder)
     return "it cannot be created";
 }
 
-// A private folder for the run's caches when the user's caches folder cannot be made: made fresh
-// under the system's temporary folder (owner only, a name no one else can take) and removed by
-// the engine's cleanup when the run ends, so a cache that cannot be kept never lands in the
-// working folder.
-class RunCacheFolder
+// A user folder and, when it cannot be made, a private folder for the run: made fresh under the
+// system's temporary folder (owner only, a name no one else can take) on first need, reported and
+// removed by the engine's cleanup when the run ends, so that what the run writes there never
+// lands in the working folder (where a name joined to an empty folder would put it, and a later
+// start would trust it). Once the run uses its own folder it stays there, so that what it wrote
+// is found.
+class FolderWithFallback
 {
 public:
-    RunCacheFolder()
+    // what names the folder in the report, use says what the run does in its own folder, nothing
+    // what it does without one.
+    FolderWithFallback(std::string (*user)(), const char* what, const char* prefix, const char* use, const char* nothing)
+        : m_User(user), m_What(what), m_Prefix(prefix), m_Use(use), m_Nothing(nothing)
     {
-        const std::string temporary = EnvironmentFolder("TMPDIR");
-        std::string pattern = JoinPath(temporary.empty() ? std::string("/tmp") : temporary, "korva-caches-XXXXXX");
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_Path = JoinPath(pattern, std::string());
-        const int error = errno;
-        const std::string caches = GetCachesPath();
-        const std::string why = FolderProblem(caches);
-        if (m_Path.empty())
-            ErrorString("The caches folder " + caches + " cannot be used (" + why +
-                        ") and no folder of the run's own could be made (" + std::strerror(error) + "); nothing is cached");
-        else
-            ErrorString("The caches folder " + caches + " cannot be used (" + why + "); this run caches in " + m_Path +
-                        ", removed when it ends");
     }
-    const std::string& Path() const { return m_Path; }
+
+    std::string Get()
+    {
+        if (!m_FallingBack)
+        {
+            const std::string folder = CreatedFolder(m_User());
+            if (!folder.empty())
+                return folder;
+            m_FallingBack = true;
+        }
+        std::call_once(m_Made, [this] { MakeRunFolder(); });
+        return m_RunFolder;
+    }
+
+    void Remove()
+    {
+        if (m_FallingBack && !m_RunFolder.empty())
+            DeleteRecursive(m_RunFolder);
+    }
 
 private:
-    std::string m_Path;
+    void MakeRunFolder()
+    {
+        const std::string temporary = EnvironmentFolder("TMPDIR");
+        std::string pattern = JoinPath(temporary.empty() ? std::string("/tmp") : temporary, std::string(m_Prefix) + "-XXXXXX");
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_RunFolder = JoinPath(pattern, std::string());
+        const int error = errno;
+        const std::string folder = m_User();
+        const std::string start = std::string("The ") + m_What + " folder " + folder + " cannot be used (" + FolderProblem(folder) + ")";
+        if (m_RunFolder.empty())
+            ErrorString(start + " and no folder of the run's own could be made (" + std::strerror(error) + "); " + m_Nothing);
+        else
+            ErrorString(start + "; this run " + m_Use + " in " + m_RunFolder + ", removed when it ends");
+    }
+
+    std::string (*m_User)();
+    const char* m_What;
+    const char* m_Prefix;
+    const char* m_Use;
+    const char* m_Nothing;
+    std::atomic<bool> m_FallingBack{false};
+    std::once_flag m_Made;
+    std::string m_RunFolder;
 };
 
-// Once the run caches in its own folder it stays there, so that what it cached is found.
-std::atomic<bool>& FallingBack()
+FolderWithFallback& UserFolderOf(bool caches)
 {
-    static std::atomic<bool> fallingBack{false};
-    return fallingBack;
+    static FolderWithFallback cachesFolder(&GetCachesPath, "caches", "korva-caches", "caches", "nothing is cached");
+    static FolderWithFallback dataFolder(&GetDocumentsPath, "data", "korva-data", "keeps its data", "nothing is kept");
+    return caches ? cachesFolder : dataFolder;
 }
 
-const RunCacheFolder& Fallback()
+void RemoveRunFolders()
 {
-    static const RunCacheFolder fallback;
-    return fallback;
+    UserFolderOf(true).Remove();
+    UserFolderOf(false).Remove();
 }
 
-void RemoveRunCacheFolder()
-{
-    if (FallingBack() && !Fallback().Path().empty())
-        DeleteRecursive(Fallback().Path());
+const bool kRunFolderCleanup = (RegisterInitializeAndCleanupCallbacks(nullptr, &RemoveRunFolders), true);
 }
 
-const bool kRunCacheFolderCleanup = (RegisterInitializeAndCleanupCallbacks(nullptr, &RemoveRunCacheFolder), true);
+std::string GetPersistentDataFolder()
+{
+    return UserFolderOf(false).Get();
 }
 
 std::string GetTemporaryCacheFolder()
 {
-    if (!FallingBack())
-    {
-        const std::string folder = CreatedFolder(GetCachesPath());
-        if (!folder.empty())
-            return folder;
-        FallingBack() = true;
-    }
-    return Fallback().Path();
+    return UserFolderOf(true).Get();
 }

@@ -25,6 +25,10 @@ void SetDataFolder(const std::string& path);
 // JoinPath(data folder, "Raw").
 std::string GetStreamingAssetsFolder();
 // The documents folder, created when missing; empty when it cannot be created.
+std::string GetDocumentsFolder();
+// The documents folder as scripts and plugins write to it: GetDocumentsFolder, else (it cannot be
+// made) a folder of the run's own under $TMPDIR (or /tmp), made once, reported and removed at
+// exit; empty only when that fails too.
 std::string GetPersistentDataFolder();
 // The caches folder, created when missing. When it cannot be, a folder of the run's own under
 // $TMPDIR (or /tmp), made once, reported and removed at exit; empty only when that fails too.

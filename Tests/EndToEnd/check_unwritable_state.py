@@ -6,12 +6,15 @@ peers of tools/GameRun. A new player signs up (tools/GameRun/stage_game.py); eac
 from a copy of that device, or from none:
 
   fifo       the preferences file is a FIFO: reported once as it is read, the game goes on from
-             memory as a new player to the first-play match
+             memory as a new player through the first-play match (its search given up from the
+             cancel popup) to the lobby
   immutable  the preferences file is immutable (chattr +i; skipped where the filesystem or the
              user cannot make it so): the returning player reaches the lobby, the first failed
              save reported once with its reason
-  home       the data home is a plain file: a new player reaches the first-play match, the
-             preferences reported once as having no folder
+  home       the data home is a plain file: a new player goes through the first-play match to the
+             lobby, the preferences reported once as having no folder and the data folder once as
+             unusable, the run keeping its data in a folder of its own under TMPDIR (removed at
+             its end); a pending-purchase list in the working folder is neither read nor touched
   stale      temporaries an interrupted save left beside the preferences are removed at the start
   caches     the caches home is a plain file: reported, the run caches in a folder of its own under
              TMPDIR (removed at its end), the set downloaded into it; nothing lands in the player's
@@ -29,9 +32,15 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 CASES = ("fifo", "immutable", "home", "stale", "caches")
 STALE = ("PlayerPrefs.txt.q7Zr2K", "PlayerPrefs.txt.000000")
-# A new player's start: the title's end, the first-play panel tapped away, the first match.
+# A new player's start: the title's end, the first-play panel tapped away, the first match, whose
+# search for a rival is given up from its cancel popup's button (check_match_cancel.py's place,
+# once the popup's opening clip has run), back to the lobby.
 NEW_PLAYER = ("1 wait title screen: step 16 Finish\n10 0 began 160 240\n11 0 ended 160 240\n"
-              "11 wait phase MatchReadyPhase entered\n30 quit\n")
+              "11 wait phase MatchReadyPhase entered\n71 0 began 264 444\n72 0 ended 264 444\n"
+              "73 wait phase LobbyPhase entered\n100 quit\n")
+# What a pending-purchase list in the working folder holds: a run whose data folder is unusable
+# must not take it for its own.
+DECOY = b'{"list":[{"order":"O-decoy-1","productid":"com.korva.gems.small","receipt":"ZGVjb3k=","transaction":"T-decoy"}]}'
 RETURNING = "1 wait phase LobbyPhase entered\n30 quit\n"
 
 
@@ -78,6 +87,9 @@ def main():
             cwd, temporary = os.path.join(work, how, "cwd"), os.path.join(work, how, "tmp")
             os.makedirs(cwd)
             os.makedirs(temporary)
+            if how == "home":
+                with open(os.path.join(cwd, "pending_purchases.json"), "wb") as f:
+                    f.write(DECOY)
             if how == "home":
                 with open(run.home, "w") as f:
                     f.write("a file where the data home should be\n")
@@ -142,6 +154,20 @@ def main():
                 removed = [line for line in errors if line.endswith(", left by an interrupted save")]
                 if left or len(removed) != len(STALE) or len(errors) != len(STALE):
                     fail("stale: the temporaries are removed and said so: left %s, lines %s" % (left, errors), output)
+            if how == "home":
+                pattern = (r"The data folder %s cannot be used \(%s is no folder\); this run keeps its data in "
+                           r"%s/korva-data-\w{6}, removed when it ends$" % (re.escape(os.path.join(run.home, "Korva", "korva-player")),
+                                                                             re.escape(run.home), re.escape(temporary)))
+                if sum(1 for line in lines if re.match(pattern, line)) != 1:
+                    fail("home: one line for the data folder matching %s" % pattern, output)
+                if any(line.startswith("title: completing the pending purchase") for line in lines):
+                    fail("home: the working folder's pending purchase is taken for the player's", output)
+                with open(os.path.join(cwd, "pending_purchases.json"), "rb") as f:
+                    if f.read() != DECOY:
+                        fail("home: the working folder's pending purchase is written over")
+                os.remove(os.path.join(cwd, "pending_purchases.json"))
+                if os.listdir(temporary):
+                    fail("home: the run's own data folder is removed at its end: %s" % os.listdir(temporary))
             if how == "caches":
                 pattern = (r"The caches folder %s/Korva/korva-player cannot be used \(%s is no folder\); this run caches in "
                            r"(%s/korva-caches-\w{6}), removed when it ends$" % (re.escape(run.caches), re.escape(run.caches),
