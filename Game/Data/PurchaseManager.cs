@@ -55,6 +55,11 @@ public class PurchaseManager : MonoBehaviour
     string m_TransactionId = "";
     // Orders resent in this run: one whose resend failed waits for the next run.
     readonly HashSet<string> m_ResentOrders = new HashSet<string>();
+    // Paid store transactions with no kept entry (the run that bought them ended before the entry
+    // was written): their order is asked for again from the receipt. Not kept in a file: the store
+    // announces an unfinished transaction at every start.
+    readonly List<StoreKitTransaction> m_Unmatched = new List<StoreKitTransaction>();
+    readonly HashSet<string> m_AskedTransactions = new HashSet<string>();
     bool m_OldPendingFileRead;
 
     // The component in the scene, else a new persistent one with its store listener.
@@ -182,15 +187,13 @@ public class PurchaseManager : MonoBehaviour
 
     void OnStartReply(string text)
     {
-        Dictionary<string, object> reply = ReadReply(text);
-        object result, order;
-        if (reply == null || !reply.TryGetValue(ResultKey(), out result) || !(result is bool) || !(bool)result ||
-            !reply.TryGetValue(OrderKey, out order) || order == null)
+        string order = OrderOf(ReadReply(text));
+        if (order == null)
         {
             OnPurchaseFailed();
             return;
         }
-        orderId = Convert.ToString(order, CultureInfo.InvariantCulture);
+        orderId = order;
         StoreKitBinding.PurchaseProduct(productId, 1);
     }
 
@@ -210,7 +213,7 @@ public class PurchaseManager : MonoBehaviour
         }
         if (!isPurchasing || orderId.Length == 0)
         {
-            Debug.LogWarning("A store transaction arrived without a purchase under way; it stays open for a later grant");
+            KeepUnmatched(transaction);
             return;
         }
         receipt = transaction.base64EncodedReceipt ?? "";
@@ -224,6 +227,76 @@ public class PurchaseManager : MonoBehaviour
         pendingPurchases.Add(entry);
         SavePendingFile();
         Post(grantAddress, GrantJson(orderId, loginId, data, loginId, purchaseValue), text => OnGrantReply(entry, text));
+    }
+
+    void KeepUnmatched(StoreKitTransaction transaction)
+    {
+        string id = transaction.transactionIdentifier ?? "";
+        if (id.Length == 0 || string.IsNullOrEmpty(transaction.base64EncodedReceipt))
+        {
+            Debug.LogError("A store transaction without an identifier or a receipt arrived with no purchase under way; it cannot be granted");
+            return;
+        }
+        if (m_AskedTransactions.Contains(id) || m_Unmatched.Exists(kept => kept.transactionIdentifier == id))
+            return;
+        m_Unmatched.Add(transaction);
+        Debug.LogWarning("The store transaction " + id + " (" + transaction.productIdentifier +
+                         ") has no kept purchase; its order is asked for again from its receipt with the pending purchases");
+    }
+
+    StoreKitTransaction NextUnmatched()
+    {
+        return m_Unmatched.Find(transaction => !m_AskedTransactions.Contains(transaction.transactionIdentifier));
+    }
+
+    // A new order for the transaction's product, then the grant of its receipt: the purchase server
+    // credits one receipt once, so a receipt it credited before is answered as credited and
+    // nothing is credited twice. From the order on it is a kept entry like any other.
+    void AskUnmatched(StoreKitTransaction transaction, string loginId)
+    {
+        m_AskedTransactions.Add(transaction.transactionIdentifier);
+        m_Unmatched.Remove(transaction);
+        isPurchasing = true;
+        string login = loginId ?? "";
+        string product = transaction.productIdentifier ?? "";
+        var request = new Dictionary<string, object>();
+        request[UserKey] = login;
+        request[ProductKey()] = product;
+        request[LoginKey()] = login;
+        Post(startAddress, JsonCodec.Serialize(request), text =>
+        {
+            string order = OrderOf(ReadReply(text));
+            if (order == null)
+            {
+                Debug.LogWarning("No order came for the store transaction " + transaction.transactionIdentifier +
+                                 "; it stays open for the next start");
+                RaisePurchaseFinished(false, 0, null);
+                return;
+            }
+            var entry = new Dictionary<string, string>();
+            entry[ReceiptKey] = transaction.base64EncodedReceipt;
+            entry[ExtraKey] = "";
+            entry[OrderKey] = order;
+            entry[ProductKey()] = product;
+            entry[ExtraAKey] = "";
+            entry[ExtraBKey] = "";
+            entry[LoginKey()] = login;
+            entry[TransactionKey] = transaction.transactionIdentifier;
+            pendingPurchases.Add(entry);
+            SavePendingFile();
+            Resend(entry, login);
+        });
+    }
+
+    // The order of a start reply that gave one, else null.
+    static string OrderOf(Dictionary<string, object> reply)
+    {
+        object result, order;
+        if (reply == null || !reply.TryGetValue(ResultKey(), out result) || !(result is bool) || !(bool)result ||
+            !reply.TryGetValue(OrderKey, out order) || order == null)
+            return null;
+        string text = Convert.ToString(order, CultureInfo.InvariantCulture);
+        return text.Length > 0 ? text : null;
     }
 
     Dictionary<string, string> CurrentEntry()
@@ -312,7 +385,8 @@ public class PurchaseManager : MonoBehaviour
         return id != null && products.TryGetValue(id, out info) ? info.text1 : "";
     }
 
-    // Entries not yet resent in this run; with none at all the file goes.
+    // Entries not yet resent in this run, or store transactions without one; with no entry at all
+    // the file goes.
     public bool HasPendingPurchase()
     {
         if (pendingPurchases.Count == 0)
@@ -320,9 +394,8 @@ public class PurchaseManager : MonoBehaviour
             string path = PendingPath();
             if (File.Exists(path))
                 File.Delete(path);
-            return false;
         }
-        return NextToResend() != null;
+        return NextToResend() != null || NextUnmatched() != null;
     }
 
     Dictionary<string, string> NextToResend()
@@ -337,19 +410,29 @@ public class PurchaseManager : MonoBehaviour
 
     public string GetPendingProductId()
     {
-        Dictionary<string, string> entry = NextToResend() ?? (pendingPurchases.Count > 0 ? pendingPurchases[0] : null);
+        Dictionary<string, string> entry = NextToResend();
+        StoreKitTransaction unmatched = entry == null ? NextUnmatched() : null;
+        if (unmatched != null)
+            return unmatched.productIdentifier ?? "";
+        if (entry == null && pendingPurchases.Count > 0)
+            entry = pendingPurchases[0];
         string id;
         return entry != null && entry.TryGetValue(ProductKey(), out id) ? id : "";
     }
 
-    // The oldest entry not yet resent in this run; it stays in the list and the file until the
-    // server has answered it.
+    // The oldest entry not yet resent in this run (it stays in the list and the file until the
+    // server has answered it), else a store transaction without one.
     public void ResendPendingPurchase(string loginId)
     {
         Dictionary<string, string> entry = NextToResend();
-        if (entry == null)
+        if (entry != null)
+        {
+            Resend(entry, loginId);
             return;
-        Resend(entry, loginId);
+        }
+        StoreKitTransaction unmatched = NextUnmatched();
+        if (unmatched != null)
+            AskUnmatched(unmatched, loginId);
     }
 
     void Resend(Dictionary<string, string> entry, string loginId)

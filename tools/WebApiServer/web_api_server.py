@@ -20,7 +20,8 @@ encrypted JSON with the success and result-code members.
             --game-server (host:port)
   others    success with the members the client reads (or what the scenario says)
   purchase start   a new order id;  purchase grant   credits the order once in --ledger (one
-            JSON line per credit); a repeat answers result false, "already credited"
+            JSON line per credit, with its receipt); a repeated order or receipt answers result
+            false, code 2 ("already credited", "receipt already credited")
 
 --scenario names a JSON file: {"<type>": [step, ...]} (the last step repeats), a step being
   {"reply": {...}}        members added to (or replacing) the default reply
@@ -363,21 +364,26 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             order = "O%d-%d" % (self.server_address[1], self.orders)
         return {self.purchase_keys["result"]: True, self.purchase_keys["order"]: order}
 
-    # Each order is credited once; the ledger holds one line per credit.
+    # Each order is credited once, and so is each store receipt: a receipt granted again under a
+    # new order (asked for after the first order was lost) is answered as credited before. The
+    # ledger holds one line per credit.
     def purchase_grant(self, request):
         keys = self.purchase_keys
         order = str(request.get(keys["order"], ""))
+        data = request.get(keys["data"], {})
+        receipt = str(data.get("receipt", "")) if isinstance(data, dict) else ""
         with self.lock:
-            credited = set()
+            credited = []
             if self.ledger_path and os.path.exists(self.ledger_path):
                 with open(self.ledger_path, encoding="utf-8") as ledger:
-                    credited = {json.loads(line)["order"] for line in ledger if line.strip()}
-            if not order or order in credited:
+                    credited = [json.loads(line) for line in ledger if line.strip()]
+            if not order or order in {entry["order"] for entry in credited}:
                 return {keys["result"]: False, self.code_key: 2, "message": "already credited" if order else "no order"}
-            data = request.get(keys["data"], {})
+            if receipt and receipt in {entry.get("receipt") for entry in credited}:
+                return {keys["result"]: False, self.code_key: 2, "message": "receipt already credited"}
             entry = {"order": order, "login": request.get(self.body_keys["A"], ""),
                      "product": data.get(keys["product"], "") if isinstance(data, dict) else "",
-                     "value": request.get(keys["value"], 0)}
+                     "value": request.get(keys["value"], 0), "receipt": receipt}
             if self.ledger_path:
                 with open(self.ledger_path, "a", encoding="utf-8") as ledger:
                     ledger.write(json.dumps(entry) + "\n")
