@@ -532,7 +532,8 @@ public class PopupController : MonoBehaviour
     }
 
     // The notice takes the pending handler once: a later notice must not run a closed screen's handler.
-    public void ShowMessageWithPendingHandler(string text, byte kind)
+    // The number names the player when its name cannot be printed: a whole user id.
+    public void ShowMessageWithPendingHandler(string text, int kind)
     {
         Action handler = pendingHandler;
         pendingHandler = null;

@@ -592,7 +592,7 @@ public partial class ServerConnectionManager
             GameSession entry = TurnController.Instance != null ? TurnController.Instance.FindById(playerId) : null;
             name = entry != null ? entry.DisplayName ?? "" : "";
         }
-        PopupController.GetInstance().ShowMessageWithPendingHandler(name, (byte)(playerId & 0xff));
+        PopupController.GetInstance().ShowMessageWithPendingHandler(name, playerId);
         return true;
     }
 

@@ -90,7 +90,7 @@ public class PanelPopupMessage : PanelBase
         Present(3, 7, onConfirm, null, OpenNoticePage);
     }
 
-    public void ShowServerNotice(string text, byte kind, Action onConfirm)
+    public void ShowServerNotice(string text, int kind, Action onConfirm)
     {
         string shown = ServerNoticeLabel != null ? LabelHelper.TextOrFallback(ServerNoticeLabel, text, WebRequestHelper.MakeDefaultName(kind)) : text;
         SetText(ServerNoticeLabel, Localization.instance.Format(ServerNoticeKey, shown));

@@ -85,6 +85,22 @@ namespace KorvaGame.Tests
             return "{\"afterMs\": " + afterMs + ", \"message\": " + message + ", \"args\": " + args + "}";
         }
 
+        // A friend notice for a player whose name cannot be printed names the player by its whole
+        // user id, which may not fit a byte.
+        [Test]
+        public void AFriendNoticeWithoutANameNamesThePlayersWholeId()
+        {
+            SetupFile.Use(SetupFile.Standard());
+            SetTexts(new Dictionary<string, string> { { PanelPopupMessage.ServerNoticeKey, "{0} is asked" } });
+            Controller();
+            PopupController popups = PopupController.GetInstance();
+            popups.serverNoticePopup = MessagePopup("server notice");
+            popups.noticeName = "";
+            Start("\"accounts\": {\"alice\": {\"userId\": 11}}, \"pushes\": [" + Push(600, 4036, "[70001, false, 0]") + "]");
+            RunFramesUntil(() => popups.serverNoticePopup.gameObject.activeSelf, "the server notice");
+            Assert.AreEqual(WebRequestHelper.DefaultNamePrefix + "70001 is asked", popups.serverNoticePopup.ServerNoticeLabel.text);
+        }
+
         [Test]
         public void ItemStageAndEquipmentBodiesApplyWhatTheServerSends()
         {
