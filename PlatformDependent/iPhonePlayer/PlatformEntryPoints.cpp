@@ -20,13 +20,17 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDevicePlatform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/GfxDevice/opengles20/RenderSurfaceGLES20.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUILayoutRecord.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -92,6 +96,34 @@ bool CreateMainGfxDevice()
     const bool created = InitializeGfxDevice();
     platform.describeContext = gShellDescribeContext;
     return created;
+}
+
+// The one texture that hands the shell's lower-resolution target to the engine's blit: made on
+// first use and kept for the run, its device ID mapped onto the shell's GL texture.
+int gLowerResBlitTexture = 0;
+Texture2D* LowerResBlitTexture(unsigned glTexture, int width, int height)
+{
+    Texture2D* blit = PPtr<Texture2D>::FromInstanceID(gLowerResBlitTexture).Get();
+    if (blit == nullptr)
+    {
+        blit = static_cast<Texture2D*>(
+            Object::CreateInstanceOfClass(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        blit->ResetToDefaults();
+        blit->SetHideFlags(13);
+        blit->SetName("LowerResBlitTexture");
+        blit->AwakeFromLoad(kDefaultAwakeFromLoad);
+        gLowerResBlitTexture = blit->GetInstanceID();
+    }
+    if (blit->GetDataWidth() != width || blit->GetDataHeight() != height ||
+        TextureIDMap::QueryNativeTexture(blit->GetTextureID()) == 0)
+    {
+        if (!blit->InitTexture(width, height, kTexFormatRGBA32, 0, 1, intptr_t(glTexture)))
+            return nullptr;
+    }
+    else
+        GetGfxDevice().UpdateExternalTextureFromNative(blit->GetTextureID(), intptr_t(glTexture));
+    blit->SetTexelSize(1.0f / float(width), 1.0f / float(height));
+    return blit;
 }
 
 GfxDeviceGLES20* GetGLES20DeviceIfCreated()
@@ -401,8 +433,21 @@ void PlatformDestroyRenderDepthSurface(int apiLevel, void* surface)
 
 void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidth, int surfaceHeight)
 {
-    // Drawing a texture over the surface needs the texture and blit code of the rendering side.
-    ErrorString("Rendering at a lower resolution than the display is not supported by this player");
+    if (!IsGfxDeviceCreated() || texture == 0 || width <= 0 || height <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0)
+        return;
+    RenderManager& renderManager = GetRenderManager();
+    const Rectf savedWindow = renderManager.GetWindowRect();
+    renderManager.SetWindowRect(Rectf(0.0f, 0.0f, float(surfaceWidth), float(surfaceHeight)));
+    if (Texture2D* blit = LowerResBlitTexture(texture, width, height))
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.SetViewport(0, 0, surfaceWidth, surfaceHeight);
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+        // Into the framebuffer the shell bound, not the engine's (lower-resolution) back buffer.
+        ImageFilters::BlitCopyIntoBoundTarget(blit);
+    }
+    renderManager.SetWindowRect(savedWindow);
 }
 
 void PlatformPresentFrame()

@@ -384,6 +384,12 @@ void ImageFilters::BlitCopy(Texture* source, RenderTexture* destination)
         Blit(source, destination, *material, -1, true);
 }
 
+void ImageFilters::BlitCopyIntoBoundTarget(Texture* source)
+{
+    if (Material* material = GetCopyMaterial())
+        Blit(source, nullptr, *material, -1, false);
+}
+
 void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Material& material, const Vector2f* offsets,
                                 int count)
 {

@@ -55,6 +55,8 @@ public:
     static void Blit(Texture* source, RenderTexture* destination, Material& material, int pass, bool setTarget);
     // Blit with the built-in copy material.
     static void BlitCopy(Texture* source, RenderTexture* destination);
+    // The copy over whatever framebuffer and viewport are bound, leaving the active target alone.
+    static void BlitCopyIntoBoundTarget(Texture* source);
     // Each tap offset (in source texels) on its own texture unit, at most the device's units.
     static void BlitMultiTap(Texture* source, RenderTexture* destination, Material& material, const Vector2f* offsets,
                              int count);

@@ -27,6 +27,7 @@ std::string gPlayer;
 std::string gSampleData;
 std::string gSampleGLES1Data;
 std::string gLandscapeData;  // a game fixed in landscape (Landscape/), its script ScreenProbe
+std::string gLowerResData;   // a game drawn at 320 x 480 on a larger screen (LowerRes/)
 
 struct RunResult
 {
@@ -197,11 +198,17 @@ TEST(PlayerRun, BrokenMainDataIsReportedNotCrashedOn)
     }
 }
 
+// A run of the player on a data folder for some frames, its last frame written to screenshot.
+RunResult RunForLastFrame(const std::string& data, int frames, const std::string& screenshot)
+{
+    return RunPlayer("--data '" + data + "' --frames " + std::to_string(frames) + " --screenshot '" + screenshot + "'");
+}
+
 TEST(PlayerRun, SampleBundleStartsLoadsTheLevelAndRendersItsCamera)
 {
     TempFolder output;
     const std::string screenshot = JoinPath(output.path, "frame.png");
-    const RunResult run = RunPlayer("--data '" + gSampleData + "' --frames 5 --screenshot '" + screenshot + "'");
+    const RunResult run = RunForLastFrame(gSampleData, 5, screenshot);
     ASSERT_TRUE(run.exited) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     ExpectLinesInOrder(run.output, {
@@ -238,6 +245,34 @@ TEST(PlayerRun, SampleBundleBuiltForOpenGLES1RunsOnThe1xDevice)
     EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
     ExpectSampleFrame(screenshot, run.output, true);
+}
+
+// A game whose player settings ask for a 320 x 480 drawing (target resolution 5) on the default
+// 640 x 960 screen: the engine draws into the shell's smaller target, and the present step blits
+// it over the whole screen. Its cameras clear the screen blue and the bottom-left quarter of the
+// width and half of the height red, so each shows at twice its size.
+TEST(PlayerRun, ALowerResolutionTargetIsDrawnOverTheWholeScreen)
+{
+    TempFolder output;
+    const std::string screenshot = JoinPath(output.path, "frame.png");
+    const RunResult run = RunForLastFrame(gLowerResData, 4, screenshot);
+    ASSERT_TRUE(run.exited && run.status == 0) << run.output;
+    EXPECT_EQ(run.output.find("(Filename:"), std::string::npos) << run.output;
+    PngImage image;
+    ASSERT_TRUE(ReadPngFile(screenshot, image)) << run.output;
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 960);
+    struct Sample { int column, row; unsigned char rgb[3]; };
+    const Sample samples[] = {
+        {0, 959, {255, 0, 0}},   {150, 490, {255, 0, 0}}, {170, 490, {0, 0, 255}}, {150, 470, {0, 0, 255}},
+        {639, 0, {0, 0, 255}},   {320, 480, {0, 0, 255}}, {0, 0, {0, 0, 255}},     {639, 959, {0, 0, 255}},
+    };
+    for (const Sample& sample : samples)
+    {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(image.Pixel(sample.column, sample.row)[channel], sample.rgb[channel], 1)
+                << sample.column << ", " << sample.row << " channel " << channel;
+    }
 }
 
 // The lines the sample level's scripts print, without their prefix, in output order.
@@ -501,11 +536,11 @@ int main(int argc, char** argv)
 {
     UseTestFonts();
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 5)
+    if (argc < 6)
     {
         fprintf(stderr,
                 "usage: %s <korva-player> <sample data folder> <sample data folder for OpenGL ES 1.x> "
-                "<landscape game's data folder>\n",
+                "<landscape game's data folder> <lower-resolution game's data folder>\n",
                 argv[0]);
         return 2;
     }
@@ -513,5 +548,6 @@ int main(int argc, char** argv)
     gSampleData = argv[2];
     gSampleGLES1Data = argv[3];
     gLandscapeData = argv[4];
+    gLowerResData = argv[5];
     return RUN_ALL_TESTS();
 }
