@@ -136,6 +136,9 @@ void SendHardwareStatistics()
     ReadStatisticsSettings(url, salt);
     if (url.empty() || GetBoolPref(kStatsDoneKey, false))
         return;
+    // Marked before anything is collected or sent: the report is made once, never retried, also
+    // when this post fails or the run ends before its answer.
+    SetBoolPref(kStatsDoneKey, true);
 
     HardwareStatisticsValues values;
     values.operatingSystem = GetOperatingSystem();
@@ -169,11 +172,6 @@ void ReleaseHardwareStatisticsRequest()
 {
     if (gStatisticsRequest == nullptr)
         return;
-    if (gStatisticsRequest->IsDone() && gStatisticsRequest->GetError() == nullptr)
-    {
-        SetBoolPref(kStatsDoneKey, true);
-        PlayerPrefs::Save();
-    }
     gStatisticsRequest->Release();
     gStatisticsRequest = nullptr;
 }

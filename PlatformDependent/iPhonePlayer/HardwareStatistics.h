@@ -3,8 +3,8 @@
 // statistics service. It is off unless the data folder's ServiceSettings.txt names the service:
 //   hardwareStatisticsURL = <URL>     where the report goes (path "/HWStats.cgi" is added)
 //   hardwareStatisticsSalt = <text>   the digest's salt (28 characters; a built-in default)
-// The marker "StatsDone" is set only once a post was answered with success, so a post that
-// failed or did not finish is made again at the next start.
+// The marker "StatsDone" is set as the report starts, so it is made once per installation: a post
+// that fails or does not finish is not made again.
 #include <string>
 
 struct HardwareStatisticsValues

@@ -41,10 +41,9 @@ protected:
         ASSERT_TRUE(WriteBytesToFile(text.data(), static_cast<int>(text.size()), m_Root + "/Data/ServiceSettings.txt"));
     }
 
-    // One start of the player with its preferences in the test's folder. The report's answer
-    // must arrive while the player still runs (a run that ends first posts again next time, as
-    // on the device): 120 headless frames could end within milliseconds of the post on a
-    // loaded machine, 1,000 leave it a second or more.
+    // One start of the player with its preferences in the test's folder. The post must reach
+    // the server while the player still runs: 120 headless frames could end within milliseconds
+    // of it on a loaded machine, 1,000 leave it a second or more.
     void RunPlayer()
     {
         const ProcessRun run = RunProcess("XDG_DATA_HOME='" + m_Root + "/home' '" + gPlayer + "' --data '" + m_Root +
@@ -73,13 +72,14 @@ TEST_F(HardwareStatisticsTest, TheReportIsPostedOnceOnTheFirstRunAndNotOnTheSeco
     EXPECT_EQ(CheckPosts(1), "ok");
 }
 
-TEST_F(HardwareStatisticsTest, AFailedPostIsMadeAgainAtTheNextStart)
+TEST_F(HardwareStatisticsTest, AFailedPostIsNotMadeAgainAtTheNextStart)
 {
-    // The service answers 404 at this path: the post does not count as made.
+    // The service answers 404 at this path: the report was made once all the same.
     WriteServiceSettings("hardwareStatisticsURL = " + m_Server.Url("/status/404") + "\n");
     RunPlayer();
+    EXPECT_EQ(CheckPosts(1), "ok");
     RunPlayer();
-    EXPECT_EQ(CheckPosts(2), "ok");
+    EXPECT_EQ(CheckPosts(1), "ok");
 }
 
 TEST_F(HardwareStatisticsTest, TheReportIsOffWithoutItsSettingAndTheSaltIsASetting)
