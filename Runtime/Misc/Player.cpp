@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/HardwareStatistics.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/CursorManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/VideoTexture.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/BuiltinResources.h"
@@ -268,11 +270,16 @@ bool NotifyPlayerQuit(bool forced)
     SendMessageToAllActiveGameObjects(kOnApplicationQuit, data);
     if (!forced && input != nullptr && !input->ShouldQuit())
         return false;
+    BaseVideoTexture::StopVideoTextures();
     for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
     {
         if (Object* manager = GetManagerByIndexIfExists(slot))
             static_cast<GameManager*>(manager)->NetworkReset();
     }
+    // The cursor is given back shown and free.
+    ScreenManagerIPhone& screen = GetScreenManager();
+    screen.SetShowCursor(true);
+    screen.SetLockCursor(false);
     StopPreloadManager();
     return true;
 }

@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDevicePlatform.h"
+#include "Runtime/Graphics/VideoTexture.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/Player.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 
 namespace
@@ -147,6 +151,63 @@ TEST_F(PlayerQuitTest, OnlyAnUnforcedShutdownCanBeCancelledByAScript)
 
     EXPECT_TRUE(PlayerCleanup(false, true));
     EXPECT_EQ(TakeLoopTrace(), "Quit");
+}
+
+namespace
+{
+// A video texture that only plays.
+class PlayingVideoTexture : public BaseVideoTexture
+{
+public:
+    PlayingVideoTexture() : BaseVideoTexture(kMemTexture, kCreateObjectDefault) {}
+    void UpdateVideoFrame() override {}
+};
+
+// A graphics device on a small headless context for the length of a scope: textures need one.
+class ScopedGfxDevice
+{
+public:
+    ScopedGfxDevice() : m_Saved(GetGfxDevicePlatform())
+    {
+        m_Created = m_Context.Create(16, 16);
+        GetGfxDevicePlatform().describeContext = [](int& apiVersion, int& width, int& height) {
+            apiVersion = 2;
+            width = height = 16;
+            return true;
+        };
+        m_Created = m_Created && InitializeGfxDevice();
+    }
+    ~ScopedGfxDevice()
+    {
+        if (IsGfxDeviceCreated())
+            DestroyGfxDevice();
+        GetGfxDevicePlatform() = m_Saved;
+        m_Context.Destroy();
+    }
+    bool Created() const { return m_Created; }
+
+private:
+    EGLTestContext m_Context;
+    GfxDevicePlatform m_Saved;
+    bool m_Created = false;
+};
+}
+
+// The quit stops every playing video texture; a cancelled one leaves them playing.
+TEST_F(PlayerQuitTest, TheQuitStopsThePlayingVideoTextures)
+{
+    ScopedGfxDevice device;
+    ASSERT_TRUE(device.Created()) << "no headless EGL context";
+    PlayingVideoTexture video;
+    video.Play();
+    TracingBehaviour::quitHook = [] { GetInputManagerIfExists()->CancelQuitApplication(); };
+    EXPECT_FALSE(NotifyPlayerQuit(false));
+    EXPECT_TRUE(video.IsPlaying());
+    TracingBehaviour::quitHook = nullptr;
+    EXPECT_TRUE(NotifyPlayerQuit(false));
+    EXPECT_FALSE(video.IsPlaying());
+    input->CancelQuitApplication();
+    TakeLoopTrace();
 }
 
 TEST_F(PlayerQuitTest, WithoutEngineCleanUpEverythingStaysAlive)
