@@ -157,7 +157,10 @@ void RunFixedStep(int stepIndex)
     if (animators)
         AnimatorFixedEvaluation(GetTimeManager().GetFixedDeltaTime());
     if (AnimationManager* animation = GetAnimationManagerIfExists())
+    {
+        ProfilerScope scope(FrameProfilerTotals::kAnimation);
         animation->Update();
+    }
     if (physics != nullptr)
     {
         ProfilerScope scope(FrameProfilerTotals::kPhysicsFixedStep);
@@ -245,6 +248,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     }
     if (IsPlayMode())
     {
+        ProfilerScope scope(FrameProfilerTotals::kAnimation);
         const bool animators = GetAnimatorManagerIfExists() != nullptr;
         if (animators)
             AnimatorFrameEvaluation(GetTimeManager().GetDeltaTime());
@@ -266,12 +270,13 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
         ProfilerScope scope(FrameProfilerTotals::kBehaviourUpdate);
         GetLateBehaviourManager().Update();
     }
-    if (AudioManager* audio = GetAudioManagerIfExists())
-        audio->Update();
     {
         ProfilerScope scope(FrameProfilerTotals::kDelayedCalls);
         RunDelayedCalls(kRunDynamicFrameRate);
     }
+    // After the late coroutines, so that a sound they start is mixed in this frame.
+    if (AudioManager* audio = GetAudioManagerIfExists())
+        audio->Update();
     ParticleEmitter::UpdateAllParticleSystems();
     ParticleSystem::EndUpdateAll();
 

@@ -216,7 +216,7 @@ TEST(LaneRun, TheCapturedSoundHasBothThrowsRollsAndKnocksPlacedInStereo)
 
 // The engine's present step hands each frame's totals to the shell, which sums them for
 // --frame-stats: every frame presented, the fixed steps of the lane's clock (LaneBowler's 60
-// frames a second, the project's 0.01 s step), and time in physics, scripts and rendering.
+// frames a second, the project's 0.01 s step), and time in physics, scripts, animation and rendering.
 TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
 {
     char folder[] = "/tmp/korva-lane-XXXXXX";
@@ -240,7 +240,7 @@ TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
     EXPECT_GE(totals["frames"], kRunFrames);
     EXPECT_LE(totals["frames"], kRunFrames + 2);
     EXPECT_NEAR(totals["fixedUpdates"], totals["frames"] * 100.0 / 60.0, 3.0);
-    for (const char* spent : {"physicsFixedStep", "fixedBehaviourUpdate", "behaviourUpdate", "rendering"})
+    for (const char* spent : {"physicsFixedStep", "fixedBehaviourUpdate", "behaviourUpdate", "animation", "rendering"})
         EXPECT_GT(totals[spent], 0.0) << spent;
     EXPECT_EQ(totals["skinning"], 0.0) << "the lane has no skinned meshes";
     // The lane, its gutters and walls, the ball and the ten pins, all in view in every frame. A
