@@ -5,7 +5,8 @@ What scripts/play.sh --match runs after its build: tools/GameRun/match_game.py p
 match between two headless players against the local peers. Checked from its output and files:
 each player's section prints both players' five-frame sheets, each frame with its rolls and running
 total (the rules' for those rolls, Tests/Managed/Bowling/score_oracle.py) and "score: N"; both
-sections print the same sheets; each one's result line names the winner the totals give, "won"
+sections print the same sheets; between them the two players bowl at least one strike, one spare
+and one open frame (the scoring to show); each one's result line names the winner the totals give, "won"
 for the winner and "lost" for the other; each result screen's PNG is not one flat colour (Pillow)
 and each log it names holds the game's last sheets. What the run leaves: each file its closing
 lines name exists, the temporary folder it ran under (TMPDIR) holds nothing afterwards, and
@@ -84,9 +85,12 @@ def main():
         if len(users) != 2 or sorted(found["second"][1]) != users:
             fail("the sections do not both print the two players' sheets", output)
         totals = {}
+        marks = set()
         for user in users:
             frames = found["first"][1][user]
             rolls = [r for r, _ in frames]
+            for kinds in score_oracle.roll_kinds(FRAMES, [10] * FRAMES, rolls):
+                marks.add("strike" if kinds[0] == "X" else "spare" if "/" in kinds else "open frame")
             scores = score_oracle.sheet(FRAMES, [10] * FRAMES, rolls)[0]
             running = [sum(scores[:n + 1]) for n in range(FRAMES)]
             if len(frames) != FRAMES or [t for _, t in frames] != running:
@@ -96,6 +100,8 @@ def main():
             for name in found:
                 if found[name][1][user] != frames or found[name][2].get(user) != running[-1]:
                     fail("%s prints player %d's sheet otherwise" % (name, user), output)
+        if marks != {"strike", "spare", "open frame"}:
+            fail("the match shows no %s" % " and no ".join(sorted({"strike", "spare", "open frame"} - marks)), output)
         winner = max(totals, key=totals.get) if len(set(totals.values())) > 1 else 0
         for name, (user, _, _, results) in found.items():
             other = [u for u in users if u != user][0]

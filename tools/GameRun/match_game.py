@@ -4,7 +4,8 @@
 Two new players ("first" and "second") sign up against one web-API server, then the peers are
 started once for the match and both players run at once, each with its own data copy,
 XDG_DATA_HOME, XDG_CACHE_HOME and touch script: the lobby's "Random match", then the match
-screen's play button, and each throw of its plan once its game logs its turn. The game-server
+screen's play button, and each throw of its plan (PLAY_PLANS: strikes, spares and open frames)
+once its game logs a turn. The game-server
 peer pairs the two on the five-frame stage and referees the match. Once both result screens are
 shot, both players are closed (SIGTERM).
 
@@ -46,9 +47,32 @@ PLAYERS = {"first": ("K000001", 7, ["straight", "gutter"] * FRAMES),
            "second": ("K000002", 8, ["gutter", "gutter"] + ["straight", "gutter"] * (FRAMES - 1))}
 TURNS = [(frame, roll) for frame in range(1, FRAMES + 1) for roll in (1, 2)]
 
-def turns_of(rolls):
-    """The (frame, roll) turns that rolls frame by frame take."""
-    return [(frame, roll) for frame, pins in enumerate(rolls, 1) for roll in range(1, len(pins) + 1)]
+# The match scripts/play.sh --match plays, to show the scoring: each player's strokes frame by
+# frame. How a rack falls is not certain here: the lane also replays the other player's throws as
+# they arrive, and a plan that counted on each rack's fall once waited for a turn that a rack
+# fallen otherwise never gave. So the scripts never wait on a turn that a rack's fall decides: a frame's second stroke waits for the
+# next turn of either player, and when a strike gave that turn to the other player the stroke
+# falls on the lane while this player does not throw, which throws nothing. The last frame's two
+# gutter balls leave no third ball to wait for. "light" fells a full rack: a strike first, a spare
+# after a gutter ball; each player tries both more than once, so that a rack falling otherwise
+# still leaves a strike and a spare to show; "straight" or a gutter ball and another make open frames.
+PLAY_PLANS = {"first": [("light", "gutter"), ("gutter", "light"), ("light", "gutter"), ("gutter", "light"),
+                        ("gutter", "gutter")],
+              "second": [("gutter", "light"), ("light", "gutter"), ("gutter", "light"), ("straight", "gutter"),
+                         ("gutter", "gutter")]}
+# The wait of a stroke that goes to whoever throws next.
+NEXT_TURN = None
+
+
+def frame_plan(frames):
+    """The strokes and turns of a plan frame by frame: each frame's first stroke at its first
+    roll, its second at the next turn of either player, the last frame's at its two rolls."""
+    strokes, turns = [], []
+    for number, frame in enumerate(frames, 1):
+        strokes += list(frame)
+        last = number == len(frames)
+        turns += [(number, 1), (number, 2) if last else NEXT_TURN]
+    return strokes, turns
 
 # The lobby's taps on the 320 x 480 touch screen (Content/Game/Start/make_lobby.py's layout
 # (x, y) at 160 + x, 240 - y): the home screen's "Random match" (0, 80), then the match screen's
@@ -67,13 +91,16 @@ class MatchError(Exception):
 
 
 def match_script(strokes, user, plan, turns=TURNS, end="phase MatchResultPhase entered (1)", after=None):
-    """The lobby's taps to the random match, then each throw of the plan once the game logs the
-    player's turn, then the end wait; then the lines of after(frame) when given (they end the
-    run), else a quit."""
+    """The lobby's taps to the random match, then each throw of the plan once the game logs its
+    turn (the player's (frame, roll), or NEXT_TURN: anyone's next), then the end wait; then the
+    lines of after(frame) when given (they end the run), else a quit."""
     lines = list(LOBBY_TAPS)
     frame = 53
-    for (frame_number, roll), stroke in zip(turns, plan):
-        lines.append("%d wait Game session: turn player %d frame %d roll %d" % (frame, user, frame_number, roll))
+    for turn, stroke in zip(turns, plan):
+        if turn is NEXT_TURN:
+            lines.append("%d wait Game session: turn player " % frame)
+        else:
+            lines.append("%d wait Game session: turn player %d frame %d roll %d" % ((frame, user) + turn))
         frame += 30
         for offset, text in strokes[stroke]:
             lines.append("%d %s" % (frame + offset, text))
@@ -128,13 +155,12 @@ def start_match(run, signed, accounts, money, setup, table_set):
 
 def launch_pair(run, shots, extra=(), wait_limit=300, window=False, plans=None):
     """Both players started at once, each shooting its result screen into shots[name]. plans: by
-    name, (strokes, rolls frame by frame) instead of PLAYERS' plans of two rolls a frame."""
+    name, strokes frame by frame (as PLAY_PLANS) instead of PLAYERS' plans of two rolls a frame."""
     launched = {}
     for name, (_, user, plan) in PLAYERS.items():
         turns = TURNS
         if plans:
-            plan, rolls = plans[name]
-            turns = turns_of(rolls)
+            plan, turns = frame_plan(plans[name])
         launched[name] = run.launch(match_script(stage_game.STROKES, user, plan, turns, after=shot_script(shots[name])),
                                     frames=100000000 if window else 200000,
                                     extra=("--wait-limit", str(wait_limit)) + tuple(extra), device=name)
@@ -231,7 +257,7 @@ def main():
             with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
                 start_match(run, signed, accounts, money, args.setup, args.tables)
                 # In windows the people throw: the scripts wait for no turn of a plan, only for the end.
-                plans = {name: ([], []) for name in PLAYERS} if window else None
+                plans = {name: [] for name in PLAYERS} if window else PLAY_PLANS
                 launched = launch_pair(run, shots, args.extra, wait_limit, window, plans=plans)
                 silence = progress.Silence()
                 followers = [progress.Progress(launched[name].log, progress.match_steps(user), prefix="play: %s: " % name,
