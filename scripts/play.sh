@@ -53,7 +53,10 @@ build_log="$output/build.log"
 
 # Ctrl-C (or a SIGTERM) stops the step that runs, which stops what it started, then one line.
 child=""
-# The game runs' drivers say so themselves (status 130) once they have stopped their players and peers.
+follower=""
+# Set while a game run's driver runs: the drivers say so themselves (status 130) once they have
+# stopped their players and peers.
+driving=0
 interrupted() {
   trap '' INT TERM
   local status=0
@@ -62,7 +65,11 @@ interrupted() {
     wait "$child" 2>/dev/null
     status=$?
   fi
-  if [ $status -ne 130 ]; then echo "play: stopped by Ctrl-C; the run's files so far are in $output"; fi
+  if [ -n "$follower" ]; then
+    kill -TERM "$follower" 2>/dev/null
+    wait "$follower" 2>/dev/null
+  fi
+  if [ $driving = 0 ] || [ $status -ne 130 ]; then echo "play: stopped by Ctrl-C; the run's files so far are in $output"; fi
   exit 130
 }
 trap interrupted INT TERM
@@ -74,6 +81,21 @@ step() {
   wait "$child"
   local status=$?
   child=""
+  return $status
+}
+
+# Waits for the player started last (its pid), printing its steps as they come from what it
+# writes (tools/GameRun/progress.py: a mode, and the log or folder to follow), with a line when
+# nothing came for ten seconds; returns the player's status.
+followed() {  # pid, mode, what to follow
+  child=$1
+  python3 "$root/tools/GameRun/progress.py" "$2" "$3" "$child" &
+  follower=$!
+  wait "$child"
+  local status=$?
+  child=""
+  wait "$follower"
+  follower=""
   return $status
 }
 
@@ -120,15 +142,15 @@ if [ "$mode" = lane ]; then
   frames="${KORVA_FRAMES:-1320}"
   rm -f "$output/lane.png" "$output/lane.wav" "$output/lane.log"
   echo "play: the lane demo runs for $frames frames"
-  step "$build/korva-player" --data "$build/LaneData" --frames "$frames" --screenshot "$output/lane.png" \
-    --audio-wav "$output/lane.wav" "$@" > "$output/lane.log" 2>&1
+  "$build/korva-player" --data "$build/LaneData" --frames "$frames" --screenshot "$output/lane.png" \
+    --audio-wav "$output/lane.wav" "$@" > "$output/lane.log" 2>&1 &
+  followed "$!" lane "$output/lane.log"
   status=$?
   if [ $status -ne 0 ]; then
     tail -n 40 "$output/lane.log"
     echo "play: the lane demo ended with status $status; its log: $output/lane.log"
     exit $status
   fi
-  grep -E '^(pins down: |LaneBowler: (throw|frame over))' "$output/lane.log" | sed 's/^/play: /'
   echo "play: the lane's last frame: $output/lane.png"
   echo "play: the lane's sound: $output/lane.wav"
   echo "play: the lane's log: $output/lane.log"
@@ -142,10 +164,8 @@ if [ "$mode" = examples ]; then
   # The touch script writes its screenshots into the current folder.
   (cd "$output" && exec "$build/korva-player" --data "$build/ExamplesData" \
     --touches "$root/Content/Examples/touches.txt" "$@") > "$output/examples.log" 2>&1 &
-  child=$!
-  wait "$child"
+  followed "$!" examples "$output"
   status=$?
-  child=""
   if [ $status -ne 0 ]; then
     tail -n 40 "$output/examples.log"
     echo "play: the examples ended with status $status; their log: $output/examples.log"
@@ -161,6 +181,7 @@ fi
 tables="$build/GameTables/$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$root/Content/Game/Tables/tables.json")"
 driver="$root/tools/GameRun/stage_game.py"
 if [ "$mode" = match ]; then driver="$root/tools/GameRun/match_game.py"; fi
+driving=1
 step python3 "$driver" --player "$build/korva-player" --data "$build/GameData" \
   --setup "$root/Content/Game/GameSetup.txt" --tables "$tables" --output "$output" -- "$@"
 status=$?

@@ -6,8 +6,15 @@ never looks hung.
 
     with Progress(log_path, stage_steps(user), prefix="play: "):
         status, output = launched.finish(280)
+
+From the command line (scripts/play.sh --lane and --examples), while the process PID runs:
+
+    progress.py lane LOG PID          the lane demo's throws and pins from its log
+    progress.py examples DIR PID      each screenshot of the examples' touch script as it is written
 """
+import os
 import re
+import signal
 import sys
 import threading
 import time
@@ -31,22 +38,25 @@ class Rolls:
 
     def __init__(self, user):
         self.user, self.frame, self.standing, self.ball, self.pending = user, 0, 10, 0, None
+        # The roll is at a full rack set up for it: all ten down is a strike, not a spare.
+        self.fresh = True
 
     def roll(self, match):
         if int(match.group(1)) != self.user:
             return None
         frame, pins = int(match.group(2)), int(match.group(3))
         if frame != self.frame:
-            self.frame, self.standing, self.ball = frame, 10, 0
+            self.frame, self.standing, self.ball, self.fresh = frame, 10, 0, True
         self.ball += 1
-        fresh = self.standing == 10
         self.standing -= pins
         mark = ""
         if self.standing <= 0:
-            mark = ", a strike" if fresh else ", a spare"
-            self.standing = 10
-        elif match.group(4) == "True":
-            mark = ", a gutter ball"
+            mark = ", a strike" if self.fresh else ", a spare"
+            self.standing, self.fresh = 10, True
+        else:
+            self.fresh = False
+            if match.group(4) == "True":
+                mark = ", a gutter ball"
         self.pending = "frame %d, ball %d: %d pin%s%s" % (frame, self.ball, pins, "" if pins == 1 else "s", mark)
         return None
 
@@ -108,8 +118,11 @@ class Progress:
     quiet: the seconds without a step after which a line says what the run waits on; None for
     none (a person playing in a window takes their time)."""
 
-    def __init__(self, log, steps, prefix="play: ", out=None, quiet=QUIET, first="the player starts", silence=None):
+    def __init__(self, log, steps, prefix="play: ", out=None, quiet=QUIET, first="the player starts", silence=None,
+                 watch=None):
         self.log, self.steps, self.prefix, self.quiet = log, steps, prefix, quiet
+        # Called at each look at the log: the steps seen elsewhere (texts to say).
+        self.watch = watch
         self.silence = silence or Silence()
         self.out = out or sys.stdout
         self.first = first
@@ -162,8 +175,73 @@ class Progress:
             partial = lines.pop()
             for raw in lines:
                 self.line(raw.decode("utf-8", "replace").rstrip("\r"))
+            for said in (self.watch() if self.watch else []):
+                self.say(said)
             if stopping:
                 return
             now = time.monotonic()
             if self.quiet is not None and now - self.silence.last_at >= self.quiet:
                 self.say("still at \"%s\", %d s into the run" % (self.last or "the start", now - self.started), step=False)
+
+
+def lane_steps():
+    """The lane demo's lines worth one: its start, each throw and the pins it left, the frame's end."""
+    said = lambda match: match.group(1)
+    return [(re.compile(r"LaneBowler: (\d+ pins, first throw at frame \d+|throw \d+ at frame \d+)"), said),
+            (re.compile(r"(pins down: .*)"), said), (re.compile(r"LaneBowler: (frame over, .*)"), said)]
+
+
+def written_shots(folder, described):
+    """A watch naming each screenshot once the player has written it whole, with what it shows."""
+    seen = set()
+
+    def watch():
+        said = []
+        try:
+            # In the order they were written: several may come between two looks.
+            names = sorted((os.stat(os.path.join(folder, n)).st_mtime_ns, n) for n in os.listdir(folder)
+                           if n.endswith(".png") and n not in seen)
+        except OSError:
+            return said
+        for _, name in names:
+            try:
+                with open(os.path.join(folder, name), "rb") as f:
+                    f.seek(-8, os.SEEK_END)
+                    whole = f.read() == b"IEND\xaeB`\x82"
+            except OSError:
+                whole = False
+            if whole:
+                seen.add(name)
+                said.append("%s: %s" % (name, described.get(name, "a screenshot of the touch script")))
+        return said
+    return watch
+
+
+def running(pid):
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        return False
+    return True
+
+
+def main():
+    """Follows a run until its process ends; a SIGTERM (the caller's Ctrl-C) stops it silently."""
+    mode, path, pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    signal.signal(signal.SIGINT, lambda *_: sys.exit(0))
+    if mode == "lane":
+        follower = Progress(path, lane_steps(), first=None)
+    elif mode == "examples":
+        import examples_shots
+        follower = Progress(os.devnull, [], first=None, watch=written_shots(path, examples_shots.SHOTS))
+    else:
+        sys.exit("progress.py: no mode " + mode)
+    with follower:
+        while running(pid):
+            time.sleep(0.25)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
