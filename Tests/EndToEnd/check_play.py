@@ -476,9 +476,12 @@ def check_push(folder, output):
 def main():
     stage_game, player, data, setup, table_set = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as temporary:
+        # The run bounds itself (each player is killed once its log stops growing); this only
+        # catches a driver that hangs. A loaded machine took more than 14 minutes over the sign-up
+        # and the ten frames.
         run = subprocess.run([sys.executable, stage_game, "--player", player, "--data", data, "--setup", setup,
                               "--tables", table_set, "--output", folder],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=840,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1740,
                              env=dict(os.environ, TMPDIR=temporary))
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
