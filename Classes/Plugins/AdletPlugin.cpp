@@ -294,7 +294,8 @@ void AdletPlugin::adViewWillLeaveApplication()
     postBannerMessage("AdViewWillLeaveApplication", "Calling AdViewWillLeaveApplication.");
 }
 
-void AdletPlugin::interstitialDidReceiveAd()
+// With no receiver registered the result goes nowhere, rather than to an object without a name.
+void AdletPlugin::postInterstitialResult(const char* result)
 {
     std::string object, method;
     {
@@ -302,18 +303,18 @@ void AdletPlugin::interstitialDidReceiveAd()
         object = m_CallbackName;
         method = m_CallbackFuncName;
     }
-    PlatformSendMessage(object.c_str(), method.c_str(), "true");
+    if (!object.empty())
+        PlatformSendMessage(object.c_str(), method.c_str(), result);
+}
+
+void AdletPlugin::interstitialDidReceiveAd()
+{
+    postInterstitialResult("true");
 }
 
 void AdletPlugin::interstitialDidFailToReceiveAd(const std::string&)
 {
-    std::string object, method;
-    {
-        std::lock_guard<std::mutex> lock(m_NamesMutex);
-        object = m_CallbackName;
-        method = m_CallbackFuncName;
-    }
-    PlatformSendMessage(object.c_str(), method.c_str(), "false");
+    postInterstitialResult("false");
 }
 
 extern "C" {

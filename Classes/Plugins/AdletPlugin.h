@@ -61,6 +61,7 @@ private:
     // The banner's size and origin in the root view for its size name and the alignments.
     void layOutBanner();
     void postBannerMessage(const char* method, const std::string& text);
+    void postInterstitialResult(const char* result);
 
     int m_AlignTypeWidth = 0;
     int m_AlignTypeHeight = 0;

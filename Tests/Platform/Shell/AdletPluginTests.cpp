@@ -241,6 +241,20 @@ TEST_F(AdletPluginTest, InterstitialsAnswerTheRegisteredMethodAndShowOnceReady)
     EXPECT_EQ(AdletPlugin::pluginSharedInstance().interstitial()->timesPresented(), 0);
 }
 
+// Until a receiver is registered an interstitial's result goes nowhere: nothing is queued for a
+// receiver without a name (which the queue would report as a missing object).
+TEST_F(AdletPluginTest, AnInterstitialResultWithNothingRegisteredIsNotSent)
+{
+    for (const char* settings : {"adNetworkInterstitial = 1 loaded\n", "adNetworkInterstitial = 1 failed Network error\n"})
+    {
+        SCOPED_TRACE(settings);
+        AdletPlugin::pluginSharedInstance().reset();
+        Configure(settings);
+        _CreateInterstitial("unit-9");
+        EXPECT_EQ(Frames(3), Messages{});
+    }
+}
+
 TEST_F(AdletPluginTest, TheBannerKeepsItsAlignmentWhenTheInterfaceRotates)
 {
     GetFakeEngine().requestedOrientation = 5;
