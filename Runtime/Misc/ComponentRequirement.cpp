@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/ScriptLookup.h"
@@ -204,7 +205,10 @@ void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
 Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
 {
     const std::string className = Object::ClassIDToString(classID);
-    const int gameObjectID = gameObject.GetInstanceID();
+    // Scripts called below (required scripts' Awake, this one's Awake and OnEnable) may destroy
+    // the game object or the component: watched, not looked up again in the ID map, whose entry
+    // for an object made long before is seldom in the cache.
+    const ObjectDestructionWatch gameObjectWatch(&gameObject);
     if (!Object::IsDerivedFromClassID(classID, Component::kClassID))
         return RefuseAdd(error,
                          FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
@@ -237,7 +241,7 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
             return RefuseAdd(error, FormatString(refusal, script->GetName()));
         AddScriptRequiredComponents(gameObject, script->GetClass());
         // A required script may have destroyed the game object.
-        if (Object::IDToPointer(gameObjectID) == nullptr)
+        if (gameObjectWatch.Destroyed())
             return RefuseAdd(error, std::string());
     }
     if (IsAbstractClass(classID))
@@ -250,14 +254,14 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
         return RefuseAdd(error, FormatString("Can't add component because the component '%s' can't be produced.",
                                              className.c_str()));
     Component* component = static_cast<Component*>(object);
-    const int instanceID = component->GetInstanceID();
+    const ObjectDestructionWatch componentWatch(component);
     component->ResetToDefaults();
     gameObject.AddComponentInternal(component);
     if (classID == MonoBehaviour::kClassID)
     {
         static_cast<MonoBehaviour*>(component)->SetScript(script->GetInstanceID());
         // Awake or OnEnable may have destroyed it.
-        if (Object::IDToPointer(instanceID) == nullptr)
+        if (componentWatch.Destroyed())
             return RefuseAdd(error, std::string());
         // The script's handlers decide which messages the game object asks for (contact reports).
         gameObject.UpdateHandledMessageMask();
