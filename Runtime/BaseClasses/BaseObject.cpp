@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/BaseClasses/ObjectArena.h"
+#include "Runtime/BaseClasses/InstanceIDPrefetch.h"
 #include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/BaseClasses/ObjectPersistence.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
@@ -512,6 +513,16 @@ Object* Object::IDToPointer(int instanceID)
     MapRead read;
     auto found = gInstanceIDToObject->find(instanceID);
     return found != gInstanceIDToObject->end() ? found->second : nullptr;
+}
+
+void PrefetchInstanceID(int instanceID)
+{
+    if (gInstanceIDToObject == nullptr || !CurrentThreadIsMainThread())
+        return;
+    MapRead read;
+    // The probe starts at the hash's bucket: the table's size is a power of two.
+    const size_t bucket = InstanceIDHash()(instanceID) & (gInstanceIDToObject->bucket_count() - 1);
+    __builtin_prefetch(&*gInstanceIDToObject->begin(bucket));
 }
 
 Object* Object::IDToPointerLocked(int instanceID)

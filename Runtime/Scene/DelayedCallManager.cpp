@@ -1,5 +1,6 @@
 #include "Runtime/Scene/DelayedCallManager.h"
 
+#include "Runtime/BaseClasses/InstanceIDPrefetch.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Scene/TimeManager.h"
 
@@ -78,12 +79,28 @@ void DelayedCallManager::Update(int mask)
     ++m_Stamp;
 
     m_NextIterator = m_CallQueue.begin();
+    // Each call's object is looked up in the ID map, whose slots for objects made long before
+    // are seldom in the cache: every kLookAhead calls, the slots of the kLookAhead after them
+    // are asked for (at the start, of both runs). The walk starts from the next call each time,
+    // as the callbacks may add and remove calls.
+    constexpr int kLookAhead = 16;
+    int untilLookAhead = 0;
+    bool first = true;
     while (m_NextIterator != m_CallQueue.end())
     {
         const iterator current = m_NextIterator;
         // Not yet due (or not a number): nothing later is due either.
         if (!(current->second.time <= now))
             break;
+        if (--untilLookAhead <= 0)
+        {
+            iterator ahead = current;
+            for (int k = 0; k < 2 * kLookAhead && ahead != m_CallQueue.end() && ahead->second.time <= now; ++k, ++ahead)
+                if (first || k >= kLookAhead)
+                    PrefetchInstanceID(ahead->second.objectInstanceID);
+            untilLookAhead = kLookAhead;
+            first = false;
+        }
         ++m_NextIterator;
 
         DelayedCall call = current->second;
