@@ -103,7 +103,7 @@ def play_menu():
         "countLabel": ref(p + "InvitationButton/Requests/Badge/Count", "UILabel")})], [count_badge("Badge", 92, 14)]))
     social = reward_kind_view("SocialRewardView", p, "SocialReward", -133, -20,
                               {"flagSetObject": ref(p + "SocialReward/Linked"), "flagClearObject": ref(p + "SocialReward/NotLinked")},
-                              [label("Linked", 0, 24, "linked", size=12), label("NotLinked", 0, 24, "link", size=12)])
+                              [label("Linked", -10, 10, "linked", size=12), label("NotLinked", -10, 10, "link", size=12)], mark_x=20)
     # A tap on what linking earns opens the social-link reward panel.
     social["components"].insert(1, {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [50, 60, 1]}})
     kit.press_feedback(social)
@@ -138,9 +138,10 @@ def social_link_parts(p):
         "extraObjects": [ref(p + "FriendList/Title")]})], [
         label("Title", -130, 0, "Invite", size=12),
         obj("Grid", [transform(-66, 0), script("UIGrid", {"cellWidth": 60, "cellHeight": 24})], [template])], active=False)
-    return [button("SocialLinkButton", -135, 40, "Link", w=46, h=26),
-            label("UnlinkedReward", -135, 62, "+reward", size=12), label("UnlinkedPlain", -135, 62, "friends", size=12),
-            label("LinkedMark", -135, 40, "linked", size=12),
+    # Clear of the screen's edge: the caption above the button is wider than the button.
+    return [button("SocialLinkButton", -128, 40, "Link", w=46, h=26, size=16),
+            label("UnlinkedReward", -128, 62, "+reward", size=12), label("UnlinkedPlain", -128, 62, "friends", size=12),
+            label("LinkedMark", -128, 40, "linked", size=12),
             button("InviteRewardButton", 135, 40, "Claim", w=46, h=26), label("InviteRewardLabel", 135, 62, size=12),
             friends]
 
@@ -214,19 +215,21 @@ def count_badge(name, x, y):
                                          label("Count", 0, 0, size=14, depth=5)], active=False)
 
 
-def reward_kind_view(script_name, at, name, x, y, extra=None, children=()):
-    """A RewardKindView (the invite or social-link reward): one object per kind, the amounts."""
+def reward_kind_view(script_name, at, name, x, y, extra=None, children=(), mark_x=0):
+    """A RewardKindView (the invite or social-link reward): one object per kind, the amounts. Two
+    rows in the play menu's narrow side columns: the kind's mark (after the social view's
+    caption), then the amount beside the kind's name."""
     p = at + name + "/"
     fields = {"otherKindsObject": ref(p + "Other"), "kind1Object": ref(p + "Kind1"), "kind0Object": ref(p + "Kind0"),
               "kind2Object": ref(p + "Kind2"), "kind1AmountLabel": ref(p + "Kind1/Amount", "UILabel"),
               "amountLabel": ref(p + "Other/Amount", "UILabel"), "kindNameLabel": ref(p + "KindName", "UILabel")}
     fields.update(extra or {})
     return obj(name, [transform(x, y), script(script_name, fields)], [
-        obj("Other", [transform()], [label("Amount", 0, -8, size=14)]),
-        obj("Kind1", [transform()], [label("Amount", 0, -8, size=14)]),
-        obj("Kind0", [transform()], [label("Mark", 0, 8, "G", size=14)]),
-        obj("Kind2", [transform()], [label("Mark", 0, 8, "T", size=14)]),
-        label("KindName", 0, -24, size=12)] + list(children))
+        obj("Other", [transform()], [label("Amount", -15, -8, size=12)]),
+        obj("Kind1", [transform()], [label("Amount", -15, -8, size=12)]),
+        obj("Kind0", [transform()], [label("Mark", mark_x, 10, "G", size=14)]),
+        obj("Kind2", [transform()], [label("Mark", mark_x, 10, "T", size=14)]),
+        label("KindName", 8, -8, size=12)] + list(children))
 
 
 def side_menu():
