@@ -417,13 +417,18 @@ def result_card(root, path, x):
         "eventObject": r("Rematch")})], children)
 
 
+# The invite, post and replay buttons' row, above the result menu's (make_result_screens.py); the
+# chips box stands right of the experience gained, above the buttons' reward amounts.
+REWARD_ROW = -180
+
+
 def reward_button(root, name, x, caption):
     path = name
 
     def r(p, component=None):
         return ref(root, path + "/" + p, component)
 
-    face = button(name, x, -185, caption, w=84, h=30)
+    face = button(name, x, REWARD_ROW, caption, w=84, h=30)
     face["components"].append(animation(["ResultIdle", "ResultReward"]))
     face["children"] += [obj("Kind%d" % k, [transform(0, 26)], [small("Name", -14, 0, text)], active=False)
                          for k, text in enumerate(["Gold", "Chips", "Tickets"])]
@@ -455,7 +460,7 @@ def result_screen():
         "levelBeforeLabel": r("Level/Before", "UILabel"), "nextLevelLabel": r("Level/Next", "UILabel"),
         "rewardObjects": [r("Level/Reward%d" % i) for i in range(3)]})],
         [small("Before", -110, 0), small("Next", 110, 0), sprite("Track", 0, 0, 180, 10, "white", GREY, depth=1),
-         filled("Bar", 0, 0, 180, 10, GREEN), small("Gain", 0, -20)] +
+         filled("Bar", 0, 0, 180, 10, GREEN), small("Gain", -70, -20)] +
         [obj("Reward%d" % i, [transform(-40 + 40 * i, 22)], [small("Text", 0, 0, text)], active=False)
          for i, text in enumerate(["Gold", "Chips", "Tix"])])
     invite, invite_fields = reward_button(root, "InviteButton", -95, "Invite")
@@ -463,7 +468,7 @@ def result_screen():
     fields = {"matchAmountLabel": r("MatchAmount", "UILabel"), "resultAmountLabel": r("ResultAmount", "UILabel"),
               "localCard": r("LocalCard", "PanelResultPlayer"), "opponentCard": r("OpponentCard", "PanelResultPlayer"),
               "chip": r("Chip", "PanelResultChip"), "level": r("Level", "PanelResultLevel"),
-              "replayButton": r("ReplayButton"), "replayWinnerPosition": [95, -185, 0], "replayOtherPosition": [0, -185, 0],
+              "replayButton": r("ReplayButton"), "replayWinnerPosition": [95, REWARD_ROW, 0], "replayOtherPosition": [0, REWARD_ROW, 0],
               "addFriendButton": r("AddFriendButton"), "idleClip": "ResultIdle", "rewardClip": "ResultReward",
               # Parked while a popup's level is over it: the screen covers the whole screen.
               "parkWhenHidden": 1}
@@ -471,7 +476,7 @@ def result_screen():
     fields.update(post_fields)
     add_friend = button("AddFriendButton", 75, 20, "Add friend", w=110, h=28)
     add_friend["active"] = False
-    replay = button("ReplayButton", 95, -185, "Replay", w=84, h=30)
+    replay = button("ReplayButton", 95, REWARD_ROW, "Replay", w=84, h=30)
     return panel_root(root, [script("PanelResult", fields)],
                       [sprite("Frame", 0, 0, 310, 460, "frame", depth=0), label("Title", 0, 205, "Match result"),
                        result_card(root, "LocalCard", -75), result_card(root, "OpponentCard", 75),

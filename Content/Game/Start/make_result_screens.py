@@ -137,11 +137,11 @@ def stage_companion(prefab, name, x=0, y=178, size=22):
         "nameLabel": kit.ref(prefab, name + "/Name", "UILabel")})], [value("Name", x, y, size=size, colour=GOLD)], active=False))
 
 
-def chips_panel(prefab, name, y):
+def chips_panel(prefab, name, y, x=0):
     """The chips the player holds (counted up after a won match)."""
     return in_front(obj(name, [transform(), script("UIPanel"), script("PanelMoney", {
         "moneyLabel": kit.ref(prefab, name + "/Chips/Amount", "UILabel")})],
-        [obj("Chips", [transform(0, y)], [sprite("Back", 0, 0, 150, 28, "white", (0.1, 0.12, 0.2, 1), depth=6),
+        [obj("Chips", [transform(x, y)], [sprite("Back", 0, 0, 150, 28, "white", (0.1, 0.12, 0.2, 1), depth=6),
                                         sprite("Mark", -58, 0, 16, 16, "white", (0.3, 0.85, 0.4, 1), depth=7),
                                         text("Caption", -24, 0, "ResultChips", size=14, depth=7),
                                         value("Amount", 32, 0, size=16, depth=7)])], active=False))
@@ -273,9 +273,10 @@ def stage_screens():
 
 
 # The match result screen (PanelResult, Content/Game/Screens/make_ingame.py) fills the screen: the
-# menu's row goes below its buttons' row, along its frame's bottom, the chips below its level bar.
-MENU_ROW = -214
-MATCH_CHIPS_ROW = -162
+# menu's row goes below its buttons' row, inside its frame's border, the chips below its level
+# bar beside the experience gained, clear of the reward buttons' amounts.
+MENU_ROW = -208
+MATCH_CHIPS_ROW, MATCH_CHIPS_X = -130, 70
 
 
 def match_menu(prefab):
@@ -329,7 +330,7 @@ def match_result_panels(prefab):
         obj("Match Extra", [script("PanelBasic")], active=False),
         # Beside the result screen's title, clear of the ready screen's.
         stage_companion(p, "Match Stage", 110, 216, 12),
-        chips_panel(p, "Match Money", MATCH_CHIPS_ROW),
+        chips_panel(p, "Match Money", MATCH_CHIPS_ROW, MATCH_CHIPS_X),
         bonus_level_popup(p, "Match Bonus Level Popup"),
         ranking_popup(p, "Match Tier Popup", "PanelTierChange", "TierChangeTitle"),
         ranking_popup(p, "Match Rank Up Popup", "PanelRankUp", "RankUpTitle"),

@@ -260,7 +260,8 @@ def stage_entry():
         mark("Kind1", -25, -66, TIER_COLOURS[1]), mark("Kind3", -25, -66, TIER_COLOURS[3]),
         mark("Kind2", -25, -66, TIER_COLOURS[2]), mark("Kind5", -25, -66, TIER_COLOURS[5]),
         label("Kind1Amount", 25, -66, depth=5), label("OtherAmount", 25, -66, depth=5)])
-    record = obj("Record", [transform(0, -148), script("StageRecordView", {
+    # The record, then the share row, inside the frame's border under the play button.
+    record = obj("Record", [transform(0, -118), script("StageRecordView", {
         "scoreLabel": ref("Record/Score", "UILabel"), "recordLabel": ref("Record/Text", "UILabel"),
         "newRecordMark": ref("Record/NewRecord")})], [
         label("Score", -100, 0, depth=5), label("Text", 5, 0, depth=5, size=16), mark("NewRecord", 108, 0, (0.9, 0.2, 0.2, 1))])
@@ -288,19 +289,23 @@ def stage_entry():
         label("FeeLabel", 20, FEE_Y, depth=5), play_button("PlayB", PLAY_B[0], PLAY_B[1], "Pay", w=90, h=36),
         button("Video", 55, PLAY_B[1], "Video", w=90, h=36)], active=False)
     # The popups' way out: its close button, or the back key, without paying.
-    close = button("CloseButton", -112, 170, "X", w=30, h=30)
+    close = button("CloseButton", -104, 163, "X", w=30, h=30)
     close["components"].append(script("ClickCloser"))
     # Opened on the lobby's level, its widgets drawn above the stage list's.
     popup = screens.raised(obj(POPUP, [transform(0, POPUP_Y), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
                                        script("BackKeyCloser")], [
         sprite("Frame", 0, 0, 260, 380, "frame", depth=0), player, info, season, record, off, on, close,
-        play_button("PlayA", PLAY_A[0], PLAY_A[1], "Play", w=160, h=40), badge("StageReward", 85, 170), badge("ShareReward", 85, -172),
-        button("Post", 5, -172, "Post", w=80, h=30), button("VideoShare", -80, -172, "Replay", w=80, h=30)],
+        play_button("PlayA", PLAY_A[0], PLAY_A[1], "Play", w=160, h=40), badge("StageReward", 85, 163), badge("ShareReward", 85, SHARE_ROW),
+        button("Post", 5, SHARE_ROW, "Post", w=80, h=30), button("VideoShare", -80, SHARE_ROW, "Replay", w=80, h=30)],
         active=False), LOBBY_DEPTHS)
     # The sparks beside the popup, not in it: a play changes the phase, which closes it at once.
     import make_lobby  # here: make_lobby imports this module
     sparks = [make_lobby.play_spark_burst(name + " Sparks", x, y + POPUP_Y) for name, (x, y) in (("PlayA", PLAY_A), ("PlayB", PLAY_B))]
     return obj(ENTRY, [transform()], [popup] + sparks)
+
+
+# The entry popup's bottom row: its share buttons and the share's reward.
+SHARE_ROW = -148
 
 
 def main():
