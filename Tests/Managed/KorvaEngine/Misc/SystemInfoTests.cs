@@ -54,7 +54,15 @@ namespace KorvaEngine.Tests
         [Test]
         public void DeviceFactsComeFromTheHost()
         {
-            Assert.AreEqual(Environment.ProcessorCount, SystemInfo.processorCount);
+            // The machine's online processors, as the kernel lists them: not the runtime's count,
+            // which is the process's affinity and smaller under taskset.
+            int listed = 0;
+            foreach (string line in File.ReadAllLines("/proc/cpuinfo"))
+            {
+                if (line.StartsWith("processor"))
+                    listed++;
+            }
+            Assert.AreEqual(listed, SystemInfo.processorCount);
             string[] words = SystemInfo.operatingSystem.Split(' ');
             Assert.AreEqual("Linux", words[0]);
             Assert.IsTrue(words.Length >= 2 && words[1].Length > 0, SystemInfo.operatingSystem);
