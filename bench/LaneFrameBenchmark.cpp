@@ -16,12 +16,21 @@
 // (which Linux gives the peer in /proc) less that of its empty scene over as many steps, less its
 // bowler's time; GDScript has no CPU clock fine enough for one call, so the bowler's calls are
 // timed by the wall clock, each a few microseconds. The engine's wall times are printed beside.
+//
+// The two sides' pins do not fall alike, so the shares to the count weigh different work. The
+// rolling steps do not hang on that: 50 steps from 160 after the ball's first moving step, the ball
+// rolling down the lane with every pin asleep on both sides and none yet touched (the peer checks
+// both). Their cost a step is printed for each side: the engine's main-thread CPU time in its
+// steps from its per-frame records (--frame-log), the peer's by the wall clock less its empty
+// scene's over the same steps and less its bowler's calls (its CPU clock in /proc moves only at
+// the kernel's ticks, as coarse as the whole span; the peer runs alone on its core).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -38,6 +47,11 @@ const int kProbeFrames = 900;
 const int kRuns = 3;
 // The lane's frames advance 1/60 s (LaneBowler's capture rate) and its fixed step is 0.01 s.
 const int kGodotStepsPerSecond = 100;
+// The rolling steps, counted from the ball's first moving step (the peer's ROLL_FROM, ROLL_STEPS).
+const int kRollFrom = 160;
+const int kRollSteps = 50;
+// The peer's THROW_STEP, its ball's first moving step.
+const int kGodotThrowStep = 50;
 
 struct KorvaRun
 {
@@ -45,7 +59,72 @@ struct KorvaRun
     double physicsMs = -1, scriptsMs = -1, delayedCallsMs = -1, renderingMs = -1;
     double physicsWallMs = -1, scriptsWallMs = -1;
     double maxFrameScriptsMs = -1, maxFrameScriptsBeforeMs = -1, maxFrameScriptsIndex = -1;
+    // A rolling step's physics, CPU time and wall time, in us.
+    double rollingStepUs = -1, rollingStepWallUs = -1;
 };
+
+// The throw's frame in LaneBowler's line "throw 1 at frame F", or -1.
+int ThrowFrame(const std::string& output)
+{
+    int frame = -1;
+    const size_t at = output.find("throw 1 at frame ");
+    if (at == std::string::npos || std::sscanf(output.c_str() + at, "throw 1 at frame %d", &frame) != 1)
+        return -1;
+    return frame;
+}
+
+// The mean physics step of the rolling steps, from a --frame-log file: the ball first moves in the
+// first step after the throw's frame (the throw is set in that frame's Update, after its steps).
+// Only frames whose steps lie wholly within the span count; output is the run's printed lines.
+void ReadRollingSteps(const std::string& logPath, const std::string& output, KorvaRun& run)
+{
+    const int throwFrame = ThrowFrame(output);
+    std::ifstream log(logPath);
+    std::string header;
+    std::getline(log, header);
+    std::istringstream names(header);
+    std::vector<std::string> columns;
+    for (std::string name; names >> name;)
+        columns.push_back(name);
+    const auto column = [&](const char* name) {
+        return int(std::find(columns.begin(), columns.end(), name) - columns.begin());
+    };
+    const int frameAt = column("frame"), stepsAt = column("fixedUpdates"), cpuAt = column("physicsFixedStepCpu"),
+              wallAt = column("physicsFixedStep");
+    if (std::max({frameAt, stepsAt, cpuAt, wallAt}) >= int(columns.size()))
+        return;
+    double cpu = 0, wall = 0;
+    long long stepsBefore = 0, firstMoving = -1, counted = 0;
+    for (std::string line; std::getline(log, line);)
+    {
+        std::istringstream fields(line);
+        std::vector<double> values;
+        for (double value; fields >> value;)
+            values.push_back(value);
+        if (values.size() != columns.size())
+            continue;
+        const long long steps = (long long)values[stepsAt];
+        const long long first = stepsBefore + 1, last = stepsBefore + steps;
+        stepsBefore = last;
+        if (int(values[frameAt]) == throwFrame)
+            firstMoving = last + 1;
+        if (firstMoving < 0 || steps == 0 || first < firstMoving + kRollFrom || last >= firstMoving + kRollFrom + kRollSteps)
+            continue;
+        cpu += values[cpuAt];
+        wall += values[wallAt];
+        counted += steps;
+    }
+    // Only when no pin was hit before the span's end (PinSound's "first knock at T", in seconds).
+    double knock = -1;
+    const size_t at = output.find("first knock at ");
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at, "first knock at %lf", &knock);
+    if (counted > 0 && (knock < 0 || knock * kGodotStepsPerSecond + 0.5 >= firstMoving + kRollFrom + kRollSteps))
+    {
+        run.rollingStepUs = cpu / counted / 1000.0;
+        run.rollingStepWallUs = wall / counted / 1000.0;
+    }
+}
 
 // LaneBowler's first count in a run's output: "pins down: N (throw 1, frame F, ...)".
 struct Count
@@ -67,10 +146,18 @@ Count FirstCount(const std::string& output)
 KorvaRun RunKorva(const std::string& statsPath, int frames, std::string* output = nullptr)
 {
     KorvaRun run;
-    std::map<std::string, double> values = RunPlayerFrameStats(
-        std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA + "' --frames " + std::to_string(frames), statsPath, output);
+    const std::string logPath = statsPath + ".log";
+    std::string printed;
+    std::map<std::string, double> values = RunPlayerFrameStats(std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA +
+                                                                    "' --frames " + std::to_string(frames) + " --frame-log '" +
+                                                                    logPath + "'",
+                                                                statsPath, &printed);
+    if (output != nullptr)
+        *output = printed;
     if (values.empty())
         return run;
+    ReadRollingSteps(logPath, printed, run);
+    std::remove(logPath.c_str());
     const double kNsPerMs = 1e6;
     run.frames = values["frames"];
     run.fixedUpdates = values["fixedUpdates"];
@@ -90,13 +177,16 @@ struct GodotRun
 {
     double physicsMs = -1, scriptsMs = -1;
     int steps = -1, pinsDown = -1;
+    double rollingStepUs = -1;
 };
 
 // The peer's main-thread CPU time over its steps up to its count minus that of its empty scene
 // over as many steps, less its bowler's time, gives Godot's physics; its bowler times itself.
 GodotRun RunGodot()
 {
-    const std::vector<std::string> keys = {"usec_physics_frames_cpu", "usec_script", "steps", "pins_down"};
+    const std::vector<std::string> keys = {"usec_physics_frames_cpu", "usec_script", "steps", "pins_down",
+                                           "usec_rolling", "usec_rolling_script", "rolling_steps", "rolling_pins_asleep",
+                                           "first_knock_step"};
     auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys);
     GodotRun run;
     if (full.size() != keys.size())
@@ -109,6 +199,12 @@ GodotRun RunGodot()
     run.pinsDown = int(full["pins_down"]);
     run.scriptsMs = full["usec_script"] / 1000.0;
     run.physicsMs = (full["usec_physics_frames_cpu"] - empty["usec_physics_frames_cpu"]) / 1000.0 - run.scriptsMs;
+    // Only while all ten pins slept through the span and the ball touched none before its end.
+    const bool untouched = full["first_knock_step"] < 0 || full["first_knock_step"] >= kGodotThrowStep + kRollFrom + kRollSteps;
+    if (full["rolling_steps"] == kRollSteps && full["rolling_pins_asleep"] == 10 && untouched && full["usec_rolling"] > 0 &&
+        empty["usec_rolling"] > 0)
+        run.rollingStepUs = (full["usec_rolling"] - full["usec_rolling_script"] -
+                             (empty["usec_rolling"] - empty["usec_rolling_script"])) / kRollSteps;
     return run;
 }
 
@@ -146,7 +242,8 @@ int main()
         korva.frames = run.frames;
         korva.fixedUpdates = run.fixedUpdates;
         for (double KorvaRun::*field : {&KorvaRun::physicsMs, &KorvaRun::scriptsMs, &KorvaRun::delayedCallsMs,
-                                        &KorvaRun::renderingMs, &KorvaRun::physicsWallMs, &KorvaRun::scriptsWallMs})
+                                        &KorvaRun::renderingMs, &KorvaRun::physicsWallMs, &KorvaRun::scriptsWallMs,
+                                        &KorvaRun::rollingStepUs, &KorvaRun::rollingStepWallUs})
             KeepBest(korva, run, field);
         // The largest frame with its frame before, from the run where it was smallest.
         if (run.maxFrameScriptsMs >= 0 && (korva.maxFrameScriptsMs < 0 || run.maxFrameScriptsMs < korva.maxFrameScriptsMs))
@@ -163,6 +260,7 @@ int main()
         }
         KeepBest(godot, peer, &GodotRun::physicsMs);
         KeepBest(godot, peer, &GodotRun::scriptsMs);
+        KeepBest(godot, peer, &GodotRun::rollingStepUs);
     }
     std::remove(statsPath.c_str());
     rmdir(folder);
@@ -184,6 +282,13 @@ int main()
     row("physics", korva.physicsMs, godot.physicsMs, korva.physicsWallMs);
     row("scripts", korva.scriptsMs, godot.scriptsMs, korva.scriptsWallMs);
     std::printf("(CPU time: the main threads; Godot's less its empty scene's, its scripts by the wall clock)\n");
+    if (godot.rollingStepUs > 0 && korva.rollingStepUs >= 0)
+        std::printf("%-12s %12.1f %12.1f %9.2fx %16.1f   us a step, %d rolling steps (Godot's by the wall clock)\n",
+                    "rolling", korva.rollingStepUs, godot.rollingStepUs, korva.rollingStepUs / godot.rollingStepUs,
+                    korva.rollingStepWallUs, kRollSteps);
+    else
+        std::printf("%-12s %12.1f %12s %10s %16.1f   us a step, %d rolling steps\n", "rolling", korva.rollingStepUs, "-", "-",
+                    korva.rollingStepWallUs, kRollSteps);
     std::printf("%-12s %12.3f   the largest frame of scripts (frame %.0f); the frame before it %.3f ms, %.1fx it\n",
                 "scripts max", korva.maxFrameScriptsMs, korva.maxFrameScriptsIndex, korva.maxFrameScriptsBeforeMs,
                 korva.maxFrameScriptsBeforeMs > 0 ? korva.maxFrameScriptsMs / korva.maxFrameScriptsBeforeMs : 0.0);

@@ -8,7 +8,9 @@
 # KORVA_BENCH_EMPTY set the scene is empty, the script does nothing and the run ends after the
 # step the full scene's count falls on. Prints the microseconds of the physics frames after the
 # first up to the count (by the wall clock and as the main thread's CPU time, which Linux gives in
-# /proc/thread-self/schedstat), the steps they were, and the microseconds spent in the script.
+# /proc/thread-self/schedstat), the steps they were, and the microseconds spent in the script; and
+# the wall time and script time of ROLL_STEPS steps of the ball's roll, whose work does not hang on
+# how the pins fall.
 #
 # Set up to behave as the engine's scene does where Godot's defaults differ:
 # - Godot combines friction by the lesser and bounce by the sum, the engine both by the average.
@@ -29,6 +31,11 @@ const BALL_RADIUS = 0.109
 const TILT_THRESHOLD = 45.0
 const MAX_WAIT = 10.0
 const PIN_CENTRE_OF_MASS = 0.1867
+# Steps after the throw in which both sides step the same bodies in the same states, whatever the
+# pins do later: the ball rolling down the lane, every pin asleep (here from step 204, the engine's
+# from before the throw), the ball not yet near the head pin (a pin wakes at step 264).
+const ROLL_FROM = 160
+const ROLL_STEPS = 50
 
 var steps = 0
 var started = 0
@@ -41,6 +48,10 @@ var release = Vector3()
 var rolling = false
 var throw_step = 0
 var knocks = 0
+var first_knock_step = -1
+var roll_usec = -1
+var roll_script = 0
+var roll_asleep = 10
 var counts = []
 # The empty scene's run ends at the step given in KORVA_BENCH_STEPS (the full scene's count).
 var empty_steps = -1
@@ -74,6 +85,8 @@ func on_knock(other):
 	# PinSound.cs plays its clip on a hit by the ball or another pin.
 	if other is RigidBody:
 		knocks += 1
+		if first_knock_step < 0:
+			first_knock_step = steps
 
 func _ready():
 	if OS.get_environment("KORVA_BENCH_EMPTY") != "":
@@ -179,6 +192,17 @@ func _physics_process(_delta):
 	bowl()
 	if steps > 1:
 		script_usec += OS.get_ticks_usec() - begin
+	# The rolling steps' time: from this call to the one ROLL_STEPS later, their physics steps. By the
+	# wall clock: the thread's CPU time in /proc moves only at the kernel's ticks, as coarse as the
+	# whole span.
+	if steps == THROW_STEP + ROLL_FROM or steps == THROW_STEP + ROLL_FROM + ROLL_STEPS:
+		var start = steps == THROW_STEP + ROLL_FROM
+		roll_usec = (-1 if start else 1) * OS.get_ticks_usec() + (0 if start else roll_usec)
+		roll_script = (-1 if start else 1) * script_usec + (0 if start else roll_script)
+		var asleep = 0
+		for pin in pins:
+			asleep += 1 if pin.sleeping else 0
+		roll_asleep = min(roll_asleep, asleep)
 	if steps == 1:
 		started_cpu = thread_cpu_usec()
 		started = OS.get_ticks_usec()
@@ -192,4 +216,9 @@ func _physics_process(_delta):
 		print("usec_script %d" % script_usec)
 		print("pins_down %d" % (counts[0] if counts.size() > 0 else 0))
 		print("knocks %d" % knocks)
+		print("first_knock_step %d" % first_knock_step)
+		print("usec_rolling %d" % roll_usec)
+		print("usec_rolling_script %d" % roll_script)
+		print("rolling_steps %d" % ROLL_STEPS)
+		print("rolling_pins_asleep %d" % roll_asleep)
 		get_tree().quit()
