@@ -212,6 +212,15 @@ public:
 
     // Rendering.
     void Render(int flags, int replacementShaderID = 0, const std::string& replacementTag = std::string());
+    // Whether a render of this camera would draw nothing but its clear: it sees no layer, draws
+    // to the screen, and its object holds no component besides its transform and itself that a
+    // render could call or draw.
+    bool RendersOnlyItsClear();
+    // Whether this camera's render starts by clearing every buffer of the screen over all of
+    // other's pixel rect.
+    bool ClearsScreenOver(const Camera& other) const;
+    // The part of a render that a skipped one still does: the velocity follows the position.
+    void TrackVelocity();
     void StandaloneRender(int flags, int replacementShaderID = 0, const std::string& replacementTag = std::string());
     // The six views around the camera's position (faces in faceMask), straight into a cube render
     // texture or face by face through a temporary texture into a cube texture; false when nothing

@@ -317,10 +317,7 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
     const std::string tag = shaderPassed ? replacementTag : m_ReplacementTag;
     SetCullingInProgress(true);
 
-    const Vector3f position = GetCameraPosition();
-    const float dt = GetTimeManager().GetDeltaTime();
-    m_Velocity = (position - m_LastPosition) * (dt > 0.00001f ? 1.0f / dt : 1.0f);
-    m_LastPosition = position;
+    TrackVelocity();
 
     GetRenderManager().SetCurrentCamera(this);
     UpdateDepthTextures();
@@ -350,6 +347,43 @@ void Camera::Render(int flags, int replacementShaderID, const std::string& repla
     ReleaseGrabTextures();
     // A camera that skipped its final stage (disabled while it rendered) still gives back the stage textures.
     m_RenderLoop->GetImageFilters().ReleaseStageTextures();
+}
+
+void Camera::TrackVelocity()
+{
+    const Vector3f position = GetCameraPosition();
+    const float dt = GetTimeManager().GetDeltaTime();
+    m_Velocity = (position - m_LastPosition) * (dt > 0.00001f ? 1.0f / dt : 1.0f);
+    m_LastPosition = position;
+}
+
+bool Camera::RendersOnlyItsClear()
+{
+    if (GetCullingMask() != 0 || m_TargetTexture.GetInstanceID() != 0 || HasTargetBuffers() || m_DepthTextureMode != 0 ||
+        !m_IntermediateRenderers.empty() || m_RenderLoop->GetImageFilters().HasFilters() ||
+        !GetRenderManager().GetOnRenderObjectList().empty())
+        return false;
+    const GameObject& object = GetGameObject();
+    for (int i = 0; i < object.GetComponentCount(); ++i)
+    {
+        const int classID = object.GetComponentClassIDAtIndex(i);
+        if (classID != Transform::kClassID && classID != Camera::kClassID)
+            return false;
+    }
+    return true;
+}
+
+bool Camera::ClearsScreenOver(const Camera& other) const
+{
+    const bool clearsAll = m_ClearFlags == kClearSolidColor || (m_ClearFlags == kClearSkybox && GetSkyboxMaterialID() == 0);
+    if (!clearsAll || !IsValidToRender() || m_TargetTexture.GetInstanceID() != 0 || HasTargetBuffers() ||
+        m_RenderLoop->GetImageFilters().HasFilters() || RendersOpaqueStageIntoTexture(*this))
+        return false;
+    const RectInt mine = RectfToRectInt(GetPixelRect());
+    const RectInt under = RectfToRectInt(other.GetPixelRect());
+    return under.width <= 0 || under.height <= 0 ||
+           (mine.x <= under.x && mine.y <= under.y && mine.x + mine.width >= under.x + under.width &&
+            mine.y + mine.height >= under.y + under.height);
 }
 
 void Camera::DoRender(bool skipMessages, int replacementShaderID, const std::string& replacementTag)

@@ -20,6 +20,23 @@ void RemoveAll(std::list<int>& list, int instanceID)
 {
     list.remove(instanceID);
 }
+
+// A camera that draws only its clear, with the next camera to render clearing the whole screen
+// over it first, would fill every one of its pixels for nothing: on a software rasterizer a
+// screen's fill (the game's background camera under the lane's).
+bool ClearIsCoveredByNext(Camera& camera, std::list<int>::const_iterator next)
+{
+    if (!camera.RendersOnlyItsClear())
+        return false;
+    const std::list<int>& cameras = GetRenderManager().GetOnscreenCameras();
+    for (; next != cameras.end(); ++next)
+    {
+        const Camera* later = ResolveCamera(*next);
+        if (later != nullptr && later->GetEnabled())
+            return later->ClearsScreenOver(camera);
+    }
+    return false;
+}
 }
 
 RenderManager& GetRenderManager()
@@ -142,12 +159,14 @@ void RenderManager::RenderCameras()
 {
     m_InsideRenderOrCull = true;
     Scene& scene = GetScene();
-    for (int id : m_Cameras)
+    for (auto it = m_Cameras.begin(); it != m_Cameras.end(); ++it)
     {
-        Camera* camera = ResolveCamera(id);
+        Camera* camera = ResolveCamera(*it);
         scene.BeginCameraRender();
         SetCurrentCamera(camera);
-        if (camera != nullptr && camera->GetEnabled())
+        if (camera != nullptr && camera->GetEnabled() && ClearIsCoveredByNext(*camera, std::next(it)))
+            camera->TrackVelocity();
+        else if (camera != nullptr && camera->GetEnabled())
         {
             camera->Cull();
             if (camera->GetEnabled())
