@@ -117,11 +117,7 @@ public class PurchaseManager : MonoBehaviour
         receipt = "";
         orderId = "";
         m_TransactionId = "";
-        var request = new Dictionary<string, object>();
-        request[UserKey] = this.loginId;
-        request[ProductKey()] = this.productId;
-        request[LoginKey()] = this.loginId;
-        Post(startAddress, JsonCodec.Serialize(request), OnStartReply);
+        Post(startAddress, StartJson(this.loginId, this.productId), OnStartReply);
     }
 
     static string LoginKey() { return VMApi.GetInstance().Key('A'); }
@@ -259,11 +255,7 @@ public class PurchaseManager : MonoBehaviour
         isPurchasing = true;
         string login = loginId ?? "";
         string product = transaction.productIdentifier ?? "";
-        var request = new Dictionary<string, object>();
-        request[UserKey] = login;
-        request[ProductKey()] = product;
-        request[LoginKey()] = login;
-        Post(startAddress, JsonCodec.Serialize(request), text =>
+        Post(startAddress, StartJson(login, product), text =>
         {
             string order = OrderOf(ReadReply(text));
             if (order == null)
@@ -273,15 +265,8 @@ public class PurchaseManager : MonoBehaviour
                 RaisePurchaseFinished(false, 0, null);
                 return;
             }
-            var entry = new Dictionary<string, string>();
-            entry[ReceiptKey] = transaction.base64EncodedReceipt;
-            entry[ExtraKey] = "";
-            entry[OrderKey] = order;
-            entry[ProductKey()] = product;
-            entry[ExtraAKey] = "";
-            entry[ExtraBKey] = "";
-            entry[LoginKey()] = login;
-            entry[TransactionKey] = transaction.transactionIdentifier;
+            var entry = Entry(transaction.base64EncodedReceipt, "", order, product, "", "", login,
+                              transaction.transactionIdentifier);
             pendingPurchases.Add(entry);
             SavePendingFile();
             Resend(entry, login);
@@ -301,16 +286,32 @@ public class PurchaseManager : MonoBehaviour
 
     Dictionary<string, string> CurrentEntry()
     {
+        return Entry(receipt, receiptExtra, orderId, productId, extraTextA, extraTextB, loginId, m_TransactionId);
+    }
+
+    static Dictionary<string, string> Entry(string receipt, string extra, string order, string product, string extraA,
+                                            string extraB, string login, string transaction)
+    {
         var entry = new Dictionary<string, string>();
         entry[ReceiptKey] = receipt;
-        entry[ExtraKey] = receiptExtra;
-        entry[OrderKey] = orderId;
-        entry[ProductKey()] = productId;
-        entry[ExtraAKey] = extraTextA;
-        entry[ExtraBKey] = extraTextB;
-        entry[LoginKey()] = loginId;
-        entry[TransactionKey] = m_TransactionId;
+        entry[ExtraKey] = extra;
+        entry[OrderKey] = order;
+        entry[ProductKey()] = product;
+        entry[ExtraAKey] = extraA;
+        entry[ExtraBKey] = extraB;
+        entry[LoginKey()] = login;
+        entry[TransactionKey] = transaction;
         return entry;
+    }
+
+    // The start request: the order the purchase server opens for the login's product.
+    static string StartJson(string login, string product)
+    {
+        var request = new Dictionary<string, object>();
+        request[UserKey] = login;
+        request[ProductKey()] = product;
+        request[LoginKey()] = login;
+        return JsonCodec.Serialize(request);
     }
 
     static string GrantJson(string order, string login, Dictionary<string, object> data, string user, object value)
