@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/ImagePixelAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -77,6 +78,15 @@ void WriteTexel(uint8_t* p, int format, const ColorRGBAf& color)
     }
 }
 
+// A script's u or v may be NaN or far beyond an int: NaN samples at 0, the rest is kept where
+// the conversion to a texel index is defined (repeat addressing still wraps it).
+float SampleCoordinate(float value)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    return std::clamp(value, -1073741824.0f, 1073741824.0f);
+}
+
 ColorRGBAf ToFloat(const ColorRGBA32& c)
 {
     return ColorRGBAf(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
@@ -106,9 +116,11 @@ int WrapTexelCoordinate(int value, int size, bool clamp)
         return value;
     if (clamp)
         return value < 0 ? 0 : size - 1;
-    if (value < 0)
-        value += (1 - value / size) * size;
-    return value % size;
+    // In 64 bits: the shift that brings a negative value up overflows an int near INT_MIN.
+    int64_t wide = value;
+    if (wide < 0)
+        wide += (1 - wide / size) * int64_t(size);
+    return int(wide % size);
 }
 
 void SetImagePixel(const ImageReference& image, int x, int y, bool clamp, const ColorRGBAf& color)
@@ -157,7 +169,7 @@ ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int width, int height, int
         ErrorString(kUnsupportedReadFormat);
         return ColorRGBAf(1, 1, 1, 1);
     }
-    const float fxCoord = u * float(width), fyCoord = v * float(height);
+    const float fxCoord = SampleCoordinate(u * float(width)), fyCoord = SampleCoordinate(v * float(height));
     const int xi = int(std::floor(fxCoord)), yi = int(std::floor(fyCoord));
     const float fx = fxCoord - float(xi), fy = fyCoord - float(yi);
     ColorRGBAf s[4]; // s00, s10, s01, s11

@@ -71,6 +71,19 @@ TEST_F(ImageDecodingTest, PNGsDecodeToPillowsPixels)
     }
 }
 
+TEST_F(ImageDecodingTest, AGammaChunkIsCorrectedTowardsAScreenGammaOfTwo)
+{
+    // The expected pixels are the exact power law; the library's tables round within one step.
+    const std::vector<uint8_t> bytes = ReadFixture("gamma_palette.png");
+    ASSERT_TRUE(LoadImageIntoTexture(*m_Texture, bytes.data(), bytes.size(), 0, false));
+    const std::vector<uint8_t> expected = ReadFixture("gamma_palette.png.rgba");
+    const std::vector<uint8_t> decoded = TopDownRGBA();
+    ASSERT_EQ(decoded.size(), expected.size());
+    for (size_t i = 0; i < decoded.size(); ++i)
+        EXPECT_NEAR(decoded[i], expected[i], 1) << "byte " << i;
+    EXPECT_NE(decoded[4], 64) << "64 is the uncorrected palette value";
+}
+
 TEST_F(ImageDecodingTest, JPEGsDecodeToPillowsPixelsWithinASmallTolerance)
 {
     for (const char* name : {"color.jpg", "gray.jpg"})

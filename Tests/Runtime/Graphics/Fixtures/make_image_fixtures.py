@@ -68,6 +68,16 @@ def main():
                 rows.append(row)
     open('interlaced.png', 'wb').write(png(width, height, 8, 2, rows, interlace=1))
 
+    # A 4 x 1 palette picture whose gAMA chunk says 0.45: the decoder corrects it towards a screen
+    # gamma of 2.0, v' = 255 (v / 255) ^ (1 / (0.45 x 2.0)). Pillow ignores gamma, so the expected
+    # pixels are worked out here.
+    colours = [(0, 0, 0), (64, 128, 192), (255, 255, 255), (10, 100, 200)]
+    plte = chunk(b'PLTE', b''.join(bytes(c) for c in colours))
+    gama = chunk(b'gAMA', struct.pack('>I', 45000))
+    open('gamma_palette.png', 'wb').write(png(4, 1, 8, 3, [bytes([0, 1, 2, 3])], gama + plte))
+    corrected = lambda v: int(255 * (v / 255) ** (1 / 0.9) + 0.5)
+    open('gamma_palette.png.rgba', 'wb').write(b''.join(bytes([corrected(v) for v in c] + [255]) for c in colours))
+
     gradient(16, 8, 'RGB').save('color.jpg', quality=95)
     gradient(8, 8, 'L').save('gray.jpg', quality=95)
     for name in ['rgb.png', 'rgba.png', 'palette_trns.png', 'interlaced.png', 'color.jpg', 'gray.jpg']:
