@@ -8,11 +8,13 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/PhysicsKitGlue.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Support/TestConsoleCapture.h"
 #include "Tests/Support/TestLogCapture.h"
 
 TEST_F(PhysicsTest, SettingsKeepTheKitsForms)
@@ -35,6 +37,48 @@ TEST_F(PhysicsTest, SettingsKeepTheKitsForms)
     EXPECT_FLOAT_EQ(manager->GetMinPenetrationForPenalty(), 0.01f);
 }
 
+TEST_F(PhysicsTest, KitReportsReachTheLogWithTheKitsSourcePosition)
+{
+    GameObject& body = Make("Body", {"Rigidbody"});
+    {
+        // A kit call refused for its argument: the kit's own text at the kit's own file.
+        TestLogCapture log;
+        TestConsoleCapture console;
+        Get<Rigidbody>(body).GetActor()->setMass(-1.0f);
+        EXPECT_EQ(log.Count("Body::setMass: mass is -1.000000, should be positive!"), 1);
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(console.Count("KitActor.cpp Line: "), 1);
+    }
+    {
+        // The kit's debug warnings are dropped; an assertion is logged and the kit goes on.
+        TestLogCapture log;
+        GetPhysicsSDK()->reportError(kit::kKitDebugWarning, "debug warning", "kit.cpp", 7);
+        EXPECT_EQ(log.Size(), 0u);
+        GetPhysicsSDK()->reportError(kit::kKitDebugWarning + 1, "other report", "kit.cpp", 7);
+        EXPECT_EQ(log.Count("other report"), 1);
+        EXPECT_EQ(GetPhysicsErrorStream().reportAssertViolation("kit assertion", "kit.cpp", 9), 0);
+        EXPECT_EQ(log.Count("kit assertion"), 1);
+    }
+}
+
+TEST_F(PhysicsTest, OnlyANewGravityWakesTheBodiesAndANegativeBounceIsRefused)
+{
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 5, 0));
+    Rigidbody& body = Get<Rigidbody>(ball);
+    body.Sleep();
+    manager->SetGravity(manager->GetGravity());
+    EXPECT_TRUE(body.IsSleeping());
+    manager->SetGravity(Vector3f(0, -4.0f, 0));
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_FLOAT_EQ(GetDynamicsScene()->getGravity().y, -4.0f);
+
+    manager->SetBounceThreshold(2.0f);
+    TestLogCapture log;
+    manager->SetBounceThreshold(-1.0f);
+    EXPECT_TRUE(log.Contains("setParameter: parameter value out of range."));
+    EXPECT_FLOAT_EQ(manager->GetBounceThreshold(), 2.0f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndChecked)
 {
     manager->IgnoreLayerCollision(8, 9, true);
@@ -47,6 +91,52 @@ TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndChecked)
     EXPECT_EQ(log.Count("layer numbers must be between 0 and 32"), 2);
     manager->IgnoreLayerCollision(8, 9, false);
     EXPECT_FALSE(manager->GetIgnoreLayerCollision(8, 9));
+}
+
+TEST_F(PhysicsTest, AnIgnoredPairLastsAsLongAsItsShapes)
+{
+    GameObject& a = Make("A", {"BoxCollider"});
+    GameObject& b = Make("B", {"SphereCollider", "Rigidbody"}, Vector3f(0, 0.5f, 0));
+    BoxCollider& first = Get<BoxCollider>(a);
+    SphereCollider& second = Get<SphereCollider>(b);
+    manager->IgnoreCollision(first, second, true);
+    EXPECT_EQ(GetDynamicsScene()->getShapePairFlags(*first.GetShape(), *second.GetShape()), 1u);
+    // A recreated shape starts without the pair's flag.
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    ASSERT_NE(first.GetShape(), nullptr);
+    EXPECT_EQ(GetDynamicsScene()->getShapePairFlags(*first.GetShape(), *second.GetShape()), 0u);
+
+    a.SetActiveRecursively(false);
+    TestLogCapture log;
+    manager->IgnoreCollision(first, second, true);
+    EXPECT_EQ(log.Count("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision"), 1);
+}
+
+TEST_F(PhysicsTest, FreezingRotationKeepsThePositionBitsAndExplosionsFadeToTheirRadius)
+{
+    GameObject& box = Make("Box", {"BoxCollider", "Rigidbody"});
+    Rigidbody& body = Get<Rigidbody>(box);
+    body.SetUseGravity(false);
+    body.SetConstraints(4);
+    body.SetFreezeRotation(true);
+    EXPECT_EQ(body.GetConstraints(), 0x74);
+    EXPECT_TRUE(body.GetFreezeRotation());
+    body.SetFreezeRotation(false);
+    EXPECT_EQ(body.GetConstraints(), 4);
+    body.SetConstraints(0);
+
+    // At the body's own closest point (its top face's centre): straight up, at full strength.
+    body.AddExplosionForce(10.0f, Vector3f(0, 0.5f, 0), 5.0f, 0.0f, 2);
+    EXPECT_NEAR(body.GetVelocity().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(body.GetVelocity().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(body.GetVelocity().z, 0.0f, 1e-5f);
+    // 1.5 m above the face with a radius of 1.5: nothing left.
+    body.AddExplosionForce(10.0f, Vector3f(0, 2.0f, 0), 1.5f, 0.0f, 2);
+    EXPECT_NEAR(body.GetVelocity().y, 10.0f, 1e-4f);
+    // Halfway to the radius: half the strength, pointing away from the centre of the blast.
+    body.AddExplosionForce(10.0f, Vector3f(0, 1.25f, 0), 1.5f, 0.0f, 2);
+    EXPECT_NEAR(body.GetVelocity().y, 10.0f - 5.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, FreeFallingBodyIsWrittenBackEachStep)
