@@ -6,6 +6,7 @@
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Particles/MeshParticleEmitter.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
 
 IMPLEMENT_CLASS(MeshFilter, false)
 IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
@@ -29,6 +30,9 @@ MeshParticleEmitter* EmitterOf(const MeshFilter& filter)
 
 void MeshFilter::InitializeClass()
 {
+    // Older data named the mesh reference after the class it pointed to then.
+    RegisterFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
+    RegisterAllowTypeNameConversion("PPtr<LodMesh>", "PPtr<Mesh>");
     RegisterMessageCallback(kClassID, kOnDidAddComponent, &ForwardMessage<MeshFilter, &MeshFilter::AssignMeshToRenderer>, Component::kClassID);
 }
 

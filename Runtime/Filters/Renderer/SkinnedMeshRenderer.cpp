@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -41,6 +42,10 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer()
 
 void SkinnedMeshRenderer::InitializeClass()
 {
+    // Older data: the mesh reference under its old name, and an animation reference that no
+    // field carries any more (read under a name nothing has, so its value is dropped).
+    RegisterFieldRename("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
+    RegisterFieldRename("SkinnedMeshRenderer", "m_Animation", "m_DisableAnimationWhenOffscreen");
     RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnMeshDeleted>, 0);
     RegisterMessageCallback(kClassID, kOnDidModifyMesh, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnMeshChanged>, 0);
     RegisterMessageCallback(kClassID, kOnDidModifyMeshBlendShapeCount, &ForwardMessage<SkinnedMeshRenderer, &SkinnedMeshRenderer::OnBlendShapeCountChanged>, 0);

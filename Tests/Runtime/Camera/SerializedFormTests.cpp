@@ -99,6 +99,15 @@ TEST(RenderingSerializedForm, MeshRendererReadsAndWritesBackItsBytes)
     });
 }
 
+TEST(RenderingSerializedForm, MeshComponentsKnowTheirOlderFieldNames)
+{
+    EXPECT_TRUE(HasOldName("MeshFilter", "m_Mesh", "m_LodMesh"));
+    EXPECT_TRUE(IsAllowedTypeNameConversion("PPtr<LodMesh>", "PPtr<Mesh>"));
+    EXPECT_TRUE(HasOldName("SkinnedMeshRenderer", "m_Mesh", "m_LodMesh"));
+    EXPECT_TRUE(HasOldName("SkinnedMeshRenderer", "m_DisableAnimationWhenOffscreen", "m_Animation"));
+    EXPECT_FALSE(HasOldName("MeshRenderer", "m_Mesh", "m_LodMesh")) << "the renames are the two classes' own";
+}
+
 TEST(RenderingSerializedForm, LightReadsAndWritesBackItsBytes)
 {
     ExpectRoundTrip<Light>("light", [](Light& light) {
