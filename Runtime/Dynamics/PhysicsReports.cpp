@@ -169,8 +169,9 @@ void PhysicsReports::Process()
         }
     }
     contacts.clear();
-    SetImmediateDestructionDisabled(false);
 
+    // The break handlers run under the same rule as the contact handlers; only the broken
+    // joint itself is destroyed at once.
     for (size_t i = 0; i < jointBreaks.size(); ++i)
     {
         const JointBreakRecord record = jointBreaks[i];
@@ -184,7 +185,12 @@ void PhysicsReports::Process()
         }
         // A handler may have destroyed it already.
         if (Object::IDToPointer(record.jointInstanceID) == joint)
+        {
+            SetImmediateDestructionDisabled(false);
             DestroyObjectImmediate(joint);
+            SetImmediateDestructionDisabled(true);
+        }
     }
     jointBreaks.clear();
+    SetImmediateDestructionDisabled(false);
 }

@@ -266,6 +266,21 @@ TEST_F(JointTest, JointsBreakAboveTheirLimitsAndTellTheirObject)
     EXPECT_EQ(GetDynamicsScene()->getNbJoints(), 1);
 }
 
+TEST_F(JointTest, AJointBreakHandlerMayNotDestroyImmediatelyButTheJointGoesAllTheSame)
+{
+    GameObject& weak = Make("Weak", {"BoxCollider", "Rigidbody", "FixedJoint", "MessageRecorder"});
+    GameObject& bystander = Make("Bystander", {"BoxCollider"}, Vector3f(20, 0, 0));
+    Get<FixedJoint>(weak).SetBreakForce(1.0f);
+    Recorder(weak).destroyOnJointBreak = bystander.GetInstanceID();
+    TestLogCapture log;
+    Steps(1);
+    ASSERT_EQ(Recorder(weak).messages.size(), 1u);
+    EXPECT_EQ(log.Count("immediately is not permitted during physics trigger/contact"), 1);
+    EXPECT_EQ(Object::IDToPointer(bystander.GetInstanceID()), &bystander);
+    EXPECT_EQ(weak.QueryComponent<Joint>(), nullptr);
+    EXPECT_FALSE(IsImmediateDestructionDisabled());
+}
+
 TEST_F(JointTest, RefusedDescriptorsLeaveNoKitJoint)
 {
     GameObject& body = Make("Body", {"BoxCollider", "Rigidbody", "FixedJoint"});

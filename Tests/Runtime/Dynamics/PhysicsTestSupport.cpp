@@ -65,7 +65,12 @@ void MessageRecorder::InitializeClass()
         Record(o, "ControllerHit", collider != nullptr ? collider->GetGameObject().GetName() : "null");
     }, kManagedObjectMessageParameter);
     RegisterMessageCallback(kClassID, kOnJointBreak,
-                            [](Object* o, int, MessageData& d) { Record(o, "JointBreak", std::to_string(d.GetFloat())); },
+                            [](Object* o, int, MessageData& d) {
+                                Record(o, "JointBreak", std::to_string(d.GetFloat()));
+                                MessageRecorder& recorder = *static_cast<MessageRecorder*>(o);
+                                if (recorder.destroyOnJointBreak != 0)
+                                    DestroyObjectImmediate(Object::IDToPointer(std::exchange(recorder.destroyOnJointBreak, 0)));
+                            },
                             kFloatMessageParameter);
     RegisterMessageCallback(kClassID, kOnTerrainChanged,
                             [](Object* o, int, MessageData& d) { Record(o, "TerrainChanged", std::to_string(d.GetInt())); },

@@ -19,7 +19,8 @@
 // Records "Enter", "Stay", "Exit" (collisions) and "TriggerEnter"... with the other object's name,
 // "JointBreak" with the breaking force, "ControllerHit" with the touched object's name and
 // "TerrainChanged" with the flags, "ParticleCollision" with the other object's name. A particle
-// collision also destroys destroyOnParticleCollision's object at once, as a handler may.
+// collision also destroys destroyOnParticleCollision's object at once, as a handler may; a joint
+// break tries the same with destroyOnJointBreak's object.
 class MessageRecorder : public Component
 {
     REGISTER_DERIVED_CLASS(MessageRecorder, Component, 215)
@@ -31,6 +32,7 @@ public:
     int GetHandledMessageMask() override { return 3; }
     std::vector<std::string> messages;
     int destroyOnParticleCollision = 0;
+    int destroyOnJointBreak = 0;
 };
 
 // What a Python 3 script printed (empty when it failed), and its printed numbers; RunNumpy has
