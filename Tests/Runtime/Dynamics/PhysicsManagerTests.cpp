@@ -7,6 +7,7 @@
 #include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicsKitGlue.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -137,6 +138,39 @@ TEST_F(PhysicsTest, FreezingRotationKeepsThePositionBitsAndExplosionsFadeToTheir
     // Halfway to the radius: half the strength, pointing away from the centre of the blast.
     body.AddExplosionForce(10.0f, Vector3f(0, 1.25f, 0), 1.5f, 0.0f, 2);
     EXPECT_NEAR(body.GetVelocity().y, 10.0f - 5.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RootMotionOnADynamicBodyKeepsOrReplacesTheFallByItsGravityWeight)
+{
+    const float dt = GetTimeManager().GetDeltaTime();
+    const float inverse = dt > 1e-5f ? 1.0f / dt : 1.0f;
+    const Vector3f gravity = manager->GetGravity();
+    struct Case
+    {
+        float weight, expectedY, fallAfterStep;
+    };
+    // Weight 1 keeps the body's own vertical speed and lets gravity act; weight 0 takes the
+    // animation's vertical motion and cancels gravity with an opposite force.
+    for (const Case& c : {Case{1.0f, 3.0f, gravity.y * time->GetFixedDeltaTime()}, Case{0.0f, 0.2f * inverse, 0.0f}})
+    {
+        GameObject& body = Make("Body", {"SphereCollider", "Rigidbody"}, Vector3f(0, 10, 0));
+        Rigidbody& rigidbody = Get<Rigidbody>(body);
+        rigidbody.SetAngularDrag(0.0f);
+        rigidbody.SetVelocity(Vector3f(0, 3, 0));
+        AnimatorMoveData move;
+        move.deltaPosition = Vector3f(0.1f, 0.2f, 0.0f);
+        move.deltaRotation = Quaternionf(0, 0, 0, 1);
+        move.gravityWeight = c.weight;
+        MessageData data(kAnimatorMoveMessageParameter, reinterpret_cast<intptr_t>(&move));
+        body.SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+        EXPECT_TRUE(move.handled);
+        EXPECT_NEAR(rigidbody.GetVelocity().x, 0.1f * inverse, 1e-3f) << c.weight;
+        EXPECT_NEAR(rigidbody.GetVelocity().y, c.expectedY, 1e-3f) << c.weight;
+        Steps(1);
+        EXPECT_NEAR(rigidbody.GetVelocity().y, c.expectedY + c.fallAfterStep, 1e-3f) << c.weight;
+        DestroyObjectImmediate(&body);
+        objects.clear();
+    }
 }
 
 TEST_F(PhysicsTest, FreeFallingBodyIsWrittenBackEachStep)
