@@ -55,6 +55,22 @@ TEST_F(GLES11CreationTest, DeviceIsMadeForVersionOneWithMesasStrings)
     device.reset();
 }
 
+TEST_F(GLES11CreationTest, OnlyVersionsOneAndTwoMakeADevice)
+{
+    for (int version : {0, 3, -1})
+        EXPECT_EQ(CreateGfxDeviceForContext(version, kSize, kSize), nullptr) << version;
+    // The shell describing a context of another version: the engine gets no device.
+    GfxDevicePlatform& platform = GetGfxDevicePlatform();
+    const auto shellContext = platform.describeContext;
+    platform.describeContext = [](int& apiVersion, int& width, int& height) {
+        apiVersion = 3;
+        width = height = 4;
+        return true;
+    };
+    EXPECT_FALSE(InitializeGfxDevice());
+    platform.describeContext = shellContext;
+}
+
 TEST_F(GLES11CreationTest, InjectedAnswersGiveThePartsCapabilities)
 {
     struct Case
