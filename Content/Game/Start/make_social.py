@@ -229,10 +229,18 @@ def own_close(made, x, y):
     return made
 
 
+def auto_hide_banner():
+    """A banner that hides itself once its clip has played; kept hidden until something shows it."""
+    return obj("AutoHideBanner", [transform(0, 300), {"class": "Animation", "fields": {
+        "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/OutcomeBanner.asset"}]}}, script("UIPanel"),
+        script("AutoHideBanner")], [sprite("Band", 0, 0, 320, 60, "white", (0.16, 0.2, 0.3, 0.9), depth=1)], active=False)
+
+
 def social_screens():
     at = ROOT + "/"
     return obj(ROOT, [transform()], [social_link_reward(at), player_search(at), nearby_ranking(at), league_share(at),
-                                     rank_panel(at), rank_reward_preview(at), rank_share(at), new_balls(at)])
+                                     rank_panel(at), rank_reward_preview(at), rank_share(at), new_balls(at),
+                                     auto_hide_banner()])
 
 
 # ---- panels other prefabs hold (each laid out for a 640-point screen, as their neighbours) ----
