@@ -101,6 +101,7 @@ TEST(RenderingSerializedForm, MeshRendererReadsAndWritesBackItsBytes)
 
 TEST(RenderingSerializedForm, MeshComponentsKnowTheirOlderFieldNames)
 {
+    EnsureRenderingRuntime();
     EXPECT_TRUE(HasOldName("MeshFilter", "m_Mesh", "m_LodMesh"));
     EXPECT_TRUE(IsAllowedTypeNameConversion("PPtr<LodMesh>", "PPtr<Mesh>"));
     EXPECT_TRUE(HasOldName("SkinnedMeshRenderer", "m_Mesh", "m_LodMesh"));
