@@ -110,7 +110,11 @@ void Mesh::SetChannelsDirty(uint32_t changedChannels, bool indicesChanged)
     if (changedChannels != 0)
         m_VerticesDirty = true;
     if (indicesChanged)
+    {
+        // New indices replace whatever only the buffer held.
         m_IndicesDirty = true;
+        m_IndicesOnlyInVBO = false;
+    }
     if ((changedChannels & kShaderChannelsVertex) || indicesChanged)
     {
         m_CollisionMesh.MarkDirty();

@@ -97,6 +97,8 @@ public:
     const VertexData& GetVertexData() const { return m_VertexData; }
     VertexData& GetVertexDataForWriting() { return m_VertexData; }
     const std::vector<UInt8>& GetIndexBuffer() const { return m_IndexBuffer; }
+    // Indices in memory or, after a load that freed them, in the shared VBO alone.
+    bool HasIndices() const { return !m_IndexBuffer.empty() || m_IndicesOnlyInVBO; }
     // The submesh's first index, null when the index buffer is empty.
     const UInt16* GetSubMeshIndices(int submesh) const;
     // All submeshes as triangle lists (quads and strips expanded); lines and points as stored.
@@ -205,6 +207,8 @@ private:
     bool m_IndicesDirty = true;
     bool m_IsDynamic = false;
     bool m_IsInternal = false;
+    // The index buffer was freed after the load's upload: the shared VBO holds the only copy.
+    bool m_IndicesOnlyInVBO = false;
 };
 
 // The mesh owned by the component: the current one when it is already the owner's, else a copy

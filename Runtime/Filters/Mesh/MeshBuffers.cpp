@@ -49,7 +49,7 @@ void Mesh::GetIndexBufferData(IndexBufferData& out) const
 
 void Mesh::UpdateSharedVBO(uint32_t channels)
 {
-    if (m_IndexBuffer.empty())
+    if (!HasIndices())
     {
         if (m_VBO != nullptr)
             GetGfxDevice().DeleteVBO(m_VBO);
@@ -101,7 +101,7 @@ VBO* Mesh::GetSharedVBO(uint32_t wantedChannels)
         m_VBO->UploadVertices(data);
         m_ChannelsInVBO = all;
     }
-    return m_IndexBuffer.empty() ? nullptr : m_VBO;
+    return HasIndices() ? m_VBO : nullptr;
 }
 
 bool Mesh::UploadToVBO(uint32_t wantedChannels, VBO& vbo)
@@ -137,10 +137,11 @@ void Mesh::AwakeFromLoad(int awakeMode)
             m_VertexData.FreeData();
             m_VBO->UnloadSourceVertices();
         }
-        if (!m_KeepIndices && !m_VBO->IsUsingSourceIndices())
+        if (!m_KeepIndices && !m_VBO->IsUsingSourceIndices() && !m_IndexBuffer.empty())
         {
             m_IndexBuffer.clear();
             m_IndexBuffer.shrink_to_fit();
+            m_IndicesOnlyInVBO = true;
         }
     }
     if (m_MeshID == 0)
@@ -161,6 +162,7 @@ bool Mesh::ReleaseResources()
     if (m_VBO != nullptr && IsGfxDeviceCreated())
         GetGfxDevice().DeleteVBO(m_VBO);
     m_VBO = nullptr;
+    m_IndicesOnlyInVBO = false;
     m_ChannelsInVBO = 0;
     m_VerticesDirty = m_IndicesDirty = true;
     return true;

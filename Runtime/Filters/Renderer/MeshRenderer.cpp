@@ -209,7 +209,9 @@ void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 
 bool CanUseDynamicBatching(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount)
 {
-    if (mesh.GetStreamCompression() != 0 || mesh.GetIndexBuffer().empty())
+    // The CPU transform reads the mesh's own vertices and indices, which a mesh that is not
+    // readable may have freed after upload.
+    if (mesh.GetStreamCompression() != 0 || mesh.GetIndexBuffer().empty() || !mesh.HasVertexData())
         return false;
     // Every batched vertex is transformed on the CPU each frame: only small meshes pay off.
     return vertexCount <= kMaxDynamicBatchVertices &&

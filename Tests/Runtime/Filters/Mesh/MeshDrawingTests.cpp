@@ -187,6 +187,59 @@ TEST_F(MeshDrawingTest, SmallMeshesAreTransformedIntoOneBatch)
     DeleteObject(settings);
 }
 
+TEST_F(MeshDrawingTest, MeshesThatDropTheirDataAfterLoadStillDraw)
+{
+    // A mesh that is not readable frees what it need not keep once its buffer holds it: the
+    // buffer then has the only copy, which drawing must keep using.
+    struct Case
+    {
+        bool keepVertices, keepIndices;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}};
+    EnsureMeshRuntime();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "keep vertices " << c.keepVertices << ", keep indices " << c.keepIndices);
+        const float black[4] = {0, 0, 0, 1};
+        GetGfxDevice().Clear(kGfxClearAll, black, 1.0f, 0);
+        Mesh* red = NewSquareMesh(4, ColorRGBA32(255, 0, 0, 255));
+        Mesh* green = NewSquareMesh(4, ColorRGBA32(0, 255, 0, 255));
+        for (Mesh* mesh : {red, green})
+        {
+            mesh->SetIsReadable(false);
+            mesh->SetKeepVertices(c.keepVertices);
+            mesh->SetKeepIndices(c.keepIndices);
+            mesh->AwakeFromLoad(kDidLoadFromDisk);
+            EXPECT_EQ(mesh->HasVertexData(), c.keepVertices);
+            EXPECT_EQ(mesh->GetIndexBuffer().empty(), !c.keepIndices);
+        }
+        GameObject* left = NewGameObject("left", {MeshFilter::kClassID, MeshRenderer::kClassID});
+        GameObject* right = NewGameObject("right", {MeshFilter::kClassID, MeshRenderer::kClassID});
+        left->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(red));
+        right->QueryComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(green));
+        BatchInstance entries[2];
+        entries[0].xform.SetTranslate(Vector3f(-0.5f, 0, 0));
+        entries[1].xform.SetTranslate(Vector3f(0.5f, 0, 0));
+        entries[0].renderer = left->QueryComponent<MeshRenderer>();
+        entries[1].renderer = right->QueryComponent<MeshRenderer>();
+        entries[0].subsetIndex = entries[1].subsetIndex = 0;
+        entries[0].xformType = entries[1].xformType = 0;
+        // Small enough to batch on the CPU, which reads vertex bytes these meshes may not have.
+        entries[0].renderer->RenderMultiple(entries, 2, MakePositionColorChannels());
+        EXPECT_EQ(ReadAt(-0.5f, 0), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(ReadAt(0.5f, 0), (Pixel{0, 255, 0, 255}));
+        EXPECT_EQ(ReadAt(0, 0), (Pixel{0, 0, 0, 255}));
+        // A wider channel request later must not lose the buffer either.
+        ChannelAssigns withNormals = MakePositionColorChannels();
+        withNormals.Bind(kShaderChannelNormal, kVertexInputNormal);
+        EXPECT_NE(red->GetSharedVBO(withNormals.GetSourceMap()), nullptr);
+        DestroyGameObject(left);
+        DestroyGameObject(right);
+        DestroyMesh(red);
+        DestroyMesh(green);
+    }
+}
+
 TEST_F(MeshDrawingTest, VisibleSkinnedRenderersAreSkinnedOncePerFrame)
 {
     // A red square that follows one bone.
