@@ -374,6 +374,25 @@ TEST_F(PhysicsTest, ContactAndTriggerMessagesReachTheRightObjects)
     EXPECT_EQ(std::count(zoneMessages.begin(), zoneMessages.end(), "TriggerEnter BallShape"), 1);
 }
 
+TEST_F(PhysicsTest, ABodyWhoseScriptsHandleOnlyEnterAndExitIsNeverToldOfStaying)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+    GameObject& ball = Make("Ball", {"SphereCollider", "MessageRecorder", "Rigidbody"}, Vector3f(0, 0.3f, 0));
+    Get<SphereCollider>(ball).SetRadius(0.25f);
+    Rigidbody& body = Get<Rigidbody>(ball);
+    // What the game object reports when its scripts define OnCollisionEnter or OnCollisionExit
+    // but not OnCollisionStay.
+    body.HandledMessagesChanged(2);
+    EXPECT_EQ(body.GetActor()->getGroup(), 1u);
+    Steps(30);
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3f(0, 0, 0));
+    body.SetPosition(Vector3f(0, 5, 0));
+    Steps(3);
+    EXPECT_EQ(Recorder(ball).messages, (std::vector<std::string>{"Enter Floor", "Exit Floor"}));
+}
+
 TEST_F(PhysicsTest, KinematicMoveLandsAfterTheStep)
 {
     GameObject& pusher = Make("Pusher", {"BoxCollider", "Rigidbody"});
