@@ -169,16 +169,18 @@ def panel_object(name, component, fields=None, assembly=kit.GAME):
 
 
 def dev_page():
-    """The request column, the ad panel's five buttons and the hurdle picker."""
+    """The request column and the ad panel's five buttons. The hurdle picker has a page of its
+    own: its grid, laid out on 320 x 480 from the screen's top left, opens over the column's last
+    button."""
     names = ("Offer Wall", "Full Screen Ad", "Banner", "Create Interstitial", "Show Interstitial")
-    # Right of the hurdle picker's grid, which opens over the left two thirds.
+    # Right of the request column.
     buttons = [button(name, 210, 300 - 90 * n, name, w=200, h=70) for n, name in enumerate(names)]
     ad_fields = {key: {"object": "UI Root/Page/" + name} for key, name in zip(
         ("offerWallButton", "fullScreenAdButton", "bannerButton", "createInterstitialButton", "showInterstitialButton"), names)}
     ui = root(buttons, "Development panels")
     ui["children"][0]["components"].append(script("AdTestPanel", ad_fields))
     return [ui, {"name": "Plugins", "components": [script("PluginManager")]},
-            {"name": "Dev Panels", "components": [script("RequestTestPanel"), script("HurdlePicker")]}]
+            {"name": "Dev Panels", "components": [script("RequestTestPanel")]}]
 
 
 def tile(name, x, y, colour, size=60, sprite_name="white", depth=2):
@@ -325,6 +327,7 @@ def sounds():
 PAGES = [
     ("Helpers", "Helpers", helpers_page),
     ("TestDevelopment", "Development panels", dev_page),
+    ("TestHurdles", "Hurdle picker", [panel_object("Hurdle Picker", "HurdlePicker")]),
     ("TestIdle", "Idle button and frame rate", [panel_object("Idle", "IdleTestButton"),
                                                panel_object("Frame Rate", "FpsDisplay", {"windowRect": {"x": 300, "y": 10, "width": 150, "height": 60}})]),
     ("TestReload", "Restart", [panel_object("Restart", "ReloadLevelButton")]),
@@ -345,8 +348,9 @@ PAGES = [
 
 # Where a page's title stands clear of its panels' immediate-mode controls (units above the
 # centre): below the frame-rate window, the face cam's button and the attribution's first
-# fields, under the promoboard's column; the social console fills the screen.
-TITLE_ROWS = {"TestIdle": 170, "TestRecording": 150, "TestAttribution": 166, "TestPromoboard": -120, "TestSocial": None}
+# fields, under the promoboard's column; the social console's in the bottom row its column
+# leaves free, beside "Next".
+TITLE_ROWS = {"TestIdle": 170, "TestRecording": 150, "TestAttribution": 166, "TestPromoboard": -120, "TestSocial": -430}
 
 
 def pages():

@@ -12,6 +12,10 @@ public class HurdlePicker : MonoBehaviour
     public float designHeight = 480f;
     public bool expanded;
 
+    // The toggle's label, wider than its 70-unit button at the skin's size, wraps at a smaller one.
+    const int ToggleLabelSize = 10;
+    GUIStyle toggleStyle;
+
     void Awake()
     {
         DevelopmentOnly.Allows(this);
@@ -23,7 +27,13 @@ public class HurdlePicker : MonoBehaviour
             return;
         GUI.matrix = Matrix4x4.TRS(new Vector3(1f, 1f, 1f), Quaternion.identity,
                                    new Vector3(Screen.width / designWidth, Screen.height / designHeight, 1f));
-        if (GUI.Button(new Rect(150f, 430f, 70f, 50f), "Choose a hurdle"))
+        if (toggleStyle == null)
+        {
+            toggleStyle = new GUIStyle(GUI.skin.buttonStyle);
+            toggleStyle.fontSize = ToggleLabelSize;
+            toggleStyle.wordWrap = true;
+        }
+        if (GUI.Button(new Rect(150f, 430f, 70f, 50f), "Choose a hurdle", toggleStyle))
             expanded = !expanded;
         if (!expanded)
             return;

@@ -8,6 +8,10 @@ public class RequestTestPanel : MonoBehaviour
     const string FirstTestText = "testfrnd1";
     const string SecondTestText = "testfrnd2";
     static readonly string[] Labels = { "Request3026", "Request3027", "Request3028", "Request3029", "Request3030" };
+    // The calls' names are wider than a 100-pixel button at the skin's own size.
+    const int LabelSize = 13;
+
+    GUIStyle style;
 
     void Awake()
     {
@@ -16,9 +20,14 @@ public class RequestTestPanel : MonoBehaviour
 
     void OnGUI()
     {
+        if (style == null)
+        {
+            style = new GUIStyle(GUI.skin.buttonStyle);
+            style.fontSize = LabelSize;
+        }
         for (int row = 0; row < Labels.Length; ++row)
         {
-            if (GUI.Button(new Rect(0f, row * Size, Size, Size), Labels[row]))
+            if (GUI.Button(new Rect(0f, row * Size, Size, Size), Labels[row], style))
                 Send(row);
         }
     }

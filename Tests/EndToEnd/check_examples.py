@@ -22,7 +22,8 @@ floor, the screen picture turned to its second texture, the idle button and the 
 window drawn; each of the recorder's page's calls once (a tap on the controls level's locked button
 at the top, where that page drew a button, is not one). The last page's "Next" button leads on to
 the controls level and its second page, left by the back key (examples_controls.py reads their shots and the preferences file; the
-second page's music is heard fading in)."""
+second page's music is heard fading in). Every shot is laid out well (check_layout.py on the dumps
+the player writes beside each)."""
 import glob
 import os
 import subprocess
@@ -32,6 +33,7 @@ import numpy
 from PIL import Image, ImageChops
 
 from level_run import LevelRun
+import check_layout
 import examples_controls
 import game_sound
 
@@ -54,9 +56,9 @@ LATER = ["UIStorageSlot Cell(Clone): ", "UIEquipmentSlot Weapon Slot: ", "ChatIn
          "Game-server request 3027 (testfrnd1,220) not sent", "AdletPlugin: hideBannerView", "HurdlePicker: hurdle 5 ",
          "Plugin call: UploadCustomEvent_()", 'Plugin call: _promoBoardCacheInterstitial("Default")', 'Plugin call: init("16384"',
          "Plugin call: iosInit(", "Plugin call: ClipcastFaceCamRequestRecordingPermission()", "Plugin call: ClipcastShow()"]
-# Level loads: the store, "More", nine pages' "Next", the restart, the last page's "Next" to the
+# Level loads: the store, "More", ten pages' "Next", the restart, the last page's "Next" to the
 # controls, their "Next" to the second page and the back key's return from it.
-LOADS = 15
+LOADS = 16
 # The helpers page (pixels; "a" before its buttons, "b" after them with a finger held): the
 # sprite cycler, the quarter-filled bar's row, the colour-locked and the self-hiding tiles, the
 # spinner's locked bar, the leader's and the follower's rows, the clip sequence's box, the
@@ -74,9 +76,9 @@ UNDER_GLASS, GLASS = (200, 150), (280, 150)
 # gravity of 2 lets the box fall its 0.21 m to the ledge in 0.46 s (0.21 s at the usual 9.81).
 PAGE, MUSIC_ALONE, AFTER = (5.5, 7.7), (7.4, 7.65), (7.9, 9.0)
 LANDING = (0.36, 0.6)
-# The controls' second page opens near frame 1131 and fades its music in over 2 s: heard low in
-# its first quarter second, at full volume 2.25 s on (before the back key near 22.6 s).
-MUSIC_FADING, MUSIC_FULL = (18.95, 19.2), (21.1, 21.6)
+# The controls' second page opens near frame 1191 and fades its music in over 2 s: heard low in
+# its first quarter second, at full volume 2.25 s on (before the back key near 23.6 s).
+MUSIC_FADING, MUSIC_FULL = (19.95, 20.2), (22.1, 22.6)
 SOUNDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Examples", "Sounds")
 MUSICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Game", "Start", "Audio")
 
@@ -98,14 +100,19 @@ def main():
     with LevelRun(data, "korva-examples-") as run:
         run.shell()
         # User folders of the run's own: the volume slider saves its value, and a second run in
-        # the test's folders would start where the first one left it.
-        env = dict(os.environ, XDG_DATA_HOME=run.path("data-home"), XDG_CACHE_HOME=run.path("cache-home"))
+        # the test's folders would start where the first one left it. Each shot's layout dumps
+        # beside it, for the layout check.
+        env = dict(os.environ, XDG_DATA_HOME=run.path("data-home"), XDG_CACHE_HOME=run.path("cache-home"),
+                   KORVA_LAYOUT_DUMP="1")
         status = subprocess.run([os.path.abspath(player), "--data", run.data, "--touches", os.path.abspath(touches), "--frames", "3000",
                                  "--wait-limit", "60", "--audio-wav", run.path("examples.wav")], cwd=run.work, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, timeout=240)
         output = status.stdout.decode("utf-8", "replace")
         if status.returncode != 0:
             fail("the player ended with status %d" % status.returncode, output)
+        layout = check_layout.failure(run.work)
+        if layout:
+            fail(layout)
         lines = output.splitlines()
         expected = ["DragDropItem: Crate dropped into Shelf", "TweenMoveExample: Mover moves, ping-ponging",
                     "TweenRotateExample: Turner turns, ping-ponging", "can make payments: "]

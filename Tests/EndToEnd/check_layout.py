@@ -10,7 +10,8 @@ panel level overlapping; a text under another widget drawn over it (a box, a mar
 text past the button.
 Prints one line per fault and exits 1 when there is any, 2 when no dump was found.
 
-As a module: faults(folder) -> [line], the end-to-end runs' check of their own shots."""
+As a module: faults(folder) -> ([line], shots read); failure(folder), the end-to-end runs' check
+of their own shots."""
 import glob
 import json
 import os
@@ -187,6 +188,17 @@ def faults(folder):
         count += 1
         out += shot_faults(os.path.relpath(base, folder), dump, load(base + ".gui.json"))
     return out, count
+
+
+def failure(folder):
+    """What a run whose player wrote the dumps fails with: no dump below folder, or every fault
+    found; None when its shots are laid out well."""
+    found, count = faults(folder)
+    if count == 0:
+        return "the layout check: no layout dump below %s" % folder
+    if found:
+        return "the layout check: %d faults in %d shots:\n%s" % (len(found), count, "\n".join(found))
+    return None
 
 
 def main():

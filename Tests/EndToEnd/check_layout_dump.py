@@ -3,7 +3,7 @@
 
 The layout dumps that KORVA_LAYOUT_DUMP asks the player for, on the examples' touch script: each
 screenshot gets NAME.widgets.json and NAME.gui.json beside it in the working folder; on the
-development page the hurdle picker's GUI buttons stand where its 320 x 480 layout places them
+hurdle picker's page its GUI buttons stand where its 320 x 480 layout places them
 on the 640 x 960 screen (its grid of 50 x 30, four columns from y 220) and take clicks; and each
 kit label's dumped text extent holds the text's pixels in the shot (Pillow), so that the layout
 check (check_layout.py) measures what a player sees. A run without the setting writes no dump."""
@@ -47,7 +47,7 @@ def main():
         for name in shots:
             for suffix in (".widgets.json", ".gui.json"):
                 checks(os.path.exists(run.path(name + suffix)), "%s.png has its %s" % (name, suffix))
-        with open(run.path("development.gui.json"), encoding="utf-8") as f:
+        with open(run.path("hurdles.gui.json"), encoding="utf-8") as f:
             controls = {c["text"]: c for c in json.load(f)["controls"]}
         for n in range(24):
             c = controls.get(str(n))

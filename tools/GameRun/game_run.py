@@ -81,10 +81,14 @@ class Launched:
 class GameRun:
     """host: the address the peers listen on and the players are given (loopback, or the peers'
     side of a test link, bad_link.py); peer_prefix and player_prefix: the commands each peer's and
-    player's command line is run under (e.g. ip netns exec NAME)."""
+    player's command line is run under (e.g. ip netns exec NAME); layout_dump: every player it
+    launches writes the layout dumps beside its screenshots (KORVA_LAYOUT_DUMP, read by
+    Tests/EndToEnd/check_layout.py)."""
 
-    def __init__(self, tools, player, data, setup, work, host="127.0.0.1", peer_prefix=(), player_prefix=()):
+    def __init__(self, tools, player, data, setup, work, host="127.0.0.1", peer_prefix=(), player_prefix=(),
+                 layout_dump=False):
         self.tools, self.player, self.data, self.setup, self.work = tools, player, data, setup, work
+        self.layout_dump = layout_dump
         self.host, self.peer_prefix, self.player_prefix = host, list(peer_prefix), list(player_prefix)
         self.served = os.path.join(work, "served")
         os.makedirs(self.served, exist_ok=True)
@@ -225,6 +229,8 @@ class GameRun:
         with open(script, "w", encoding="utf-8") as out:
             out.write(touches)
         environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=home, XDG_CACHE_HOME=caches, **(env or {}))
+        if self.layout_dump:
+            environment["KORVA_LAYOUT_DUMP"] = "1"
         command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + list(extra)
         if clock:
             command = ["faketime", "-f", "@" + clock] + command
@@ -312,6 +318,12 @@ def keep_logs(work, folder, skip=()):
             target = os.path.join(folder, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(path, target)
+
+
+def with_dumps(shots):
+    """The shots' paths and the layout dumps a run with layout_dump writes beside each."""
+    return [path for shot in shots for path in (shot, shot[:-len(".png")] + ".widgets.json",
+                                                shot[:-len(".png")] + ".gui.json")]
 
 
 def tell_files(files):

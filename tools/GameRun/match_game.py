@@ -33,7 +33,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import progress  # noqa: E402
 import stage_game  # noqa: E402
-from game_run import GameRun, keep_logs, on_interrupt, tell_files  # noqa: E402
+from game_run import GameRun, keep_logs, on_interrupt, tell_files, with_dumps  # noqa: E402
 
 # The match stage of the game's table set, its frames and the fee each player stakes.
 STAGE = 2
@@ -218,6 +218,8 @@ def main():
     parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
     parser.add_argument("--tables", default=os.path.join(root, "build", "GameTables", str(stage_game.TABLE_VERSION)))
     parser.add_argument("--output", default=os.path.join(root, "build", "play", "match"))
+    parser.add_argument("--layout-dump", action="store_true",
+                        help="write each result shot's layout dumps beside it (Tests/EndToEnd/check_layout.py reads them)")
     parser.add_argument("extra", nargs="*", help="arguments for both players (for instance --window)")
     args = parser.parse_args()
     output_dir = os.path.abspath(args.output)
@@ -239,7 +241,7 @@ def main():
     logs = {name: os.path.join(output_dir, "match-%s.log" % name) for name in PLAYERS}
     peers = os.path.join(output_dir, "peers")
     # Files an earlier run left here would pass for this run's.
-    for stale in list(shots.values()) + list(logs.values()):
+    for stale in with_dumps(list(shots.values())) + list(logs.values()):
         if os.path.exists(stale):
             os.remove(stale)
     shutil.rmtree(peers, ignore_errors=True)
@@ -254,7 +256,8 @@ def main():
             print("play: two new players sign up (the local peers: web API, downloads, game server)", flush=True)
             signed, accounts, money, _ = sign_up_two(tools, args.player, args.data, args.setup, args.tables,
                                                      os.path.join(work, "sign-up"), follow=follow_sign_up)
-            with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match")) as run:
+            with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match"),
+                         layout_dump=args.layout_dump) as run:
                 start_match(run, signed, accounts, money, args.setup, args.tables)
                 # In windows the people throw: the scripts wait for no turn of a plan, only for the end.
                 plans = {name: [] for name in PLAYERS} if window else PLAY_PLANS

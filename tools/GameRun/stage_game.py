@@ -28,7 +28,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_run import GameRun, keep_logs, on_interrupt, table_source_version, tell_files  # noqa: E402
+from game_run import GameRun, keep_logs, on_interrupt, table_source_version, tell_files, with_dumps  # noqa: E402
 import progress  # noqa: E402
 
 TABLE_VERSION = table_source_version()
@@ -298,17 +298,18 @@ def match_screen(frame):
 
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
-               extra=(), frames=200000, watch=None, served=None, follow=None):
+               extra=(), frames=200000, watch=None, served=None, follow=None, layout_dump=False):
     """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
     launched), when given, is called once the player is started (to act on the peers as it plays);
-    served: more files of the download server, by path; follow: as sign_up's."""
+    served: more files of the download server, by path; follow: as sign_up's; layout_dump: the
+    layout dumps beside the shots (GameRun's)."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
     game_scenario["accounts"] = dict(game_scenario.get("accounts", {}))
     for login in accounts:
         game_scenario["accounts"].setdefault(login, {"userId": USER, "name": login})
-    run = GameRun(tools, player, data, setup, work)
+    run = GameRun(tools, player, data, setup, work, layout_dump=layout_dump)
     shutil.copytree(home, run.home)
     shutil.copytree(caches, run.caches)
     with run:
@@ -367,6 +368,8 @@ def main():
     parser.add_argument("--setup", default=os.path.join(root, "Content", "Game", "GameSetup.txt"))
     parser.add_argument("--tables", default=os.path.join(root, "build", "GameTables", str(TABLE_VERSION)))
     parser.add_argument("--output", default=os.path.join(root, "build", "play", "stage"))
+    parser.add_argument("--layout-dump", action="store_true",
+                        help="write each shot's layout dumps beside it (Tests/EndToEnd/check_layout.py reads them)")
     parser.add_argument("extra", nargs="*", help="arguments for the player (for instance --window)")
     args = parser.parse_args()
     output_dir = os.path.abspath(args.output)
@@ -380,8 +383,8 @@ def main():
     feel = [] if window else [(os.path.join(output_dir, name + ".png"), what) for name, what in FEEL_SHOTS]
     os.makedirs(output_dir, exist_ok=True)
     # Files an earlier run left here would pass for this run's.
-    for stale in [shot, wav, log, os.path.join(output_dir, "push.log"), os.path.join(output_dir, "PlayerPrefs.txt")] + \
-            [os.path.join(output_dir, name + ".png") for name, _ in FEEL_SHOTS]:
+    for stale in [wav, log, os.path.join(output_dir, "push.log"), os.path.join(output_dir, "PlayerPrefs.txt")] + \
+            with_dumps([shot] + [os.path.join(output_dir, name + ".png") for name, _ in FEEL_SHOTS]):
         if os.path.exists(stale):
             os.remove(stale)
     shutil.rmtree(peers, ignore_errors=True)
@@ -411,7 +414,8 @@ def main():
             status, output, stage_run = play_stage(tools, args.player, args.data, args.setup, args.tables,
                                            os.path.join(work, "stage"), device, device[2], script,
                                            game_scenario=PLAY_SCENARIO, extra=extra,
-                                           follow=follow(progress.stage_steps(USER), "the player starts for the stage"))
+                                           follow=follow(progress.stage_steps(USER), "the player starts for the stage"),
+                                           layout_dump=args.layout_dump)
     except KeyboardInterrupt:
         keep_logs(work, peers)
         shutil.rmtree(work, ignore_errors=True)

@@ -26,6 +26,12 @@ public class DemoGUIBase : MonoBehaviour
     bool isLargeScreen;
     bool isSetUp;
     Application.LogCallback logHandler;
+    // The columns' buttons' look, a copy of the skin's with their geometry, stands in the shared
+    // skin's place while the columns are laid out and is taken out when they end: the skin
+    // outlives this screen, and every later screen's buttons kept this one's height. It stays
+    // the style those buttons were reserved with, which the layout reads after the GUI handler.
+    GUIStyle columnStyle;
+    GUIStyle skinButton;
 
     // This frame's button geometry and the console's state, for the screens and their checks.
     public float buttonWidth { get { return width; } }
@@ -81,11 +87,17 @@ public class DemoGUIBase : MonoBehaviour
         width = Screen.width / 2 - 15;
         bool large = Screen.width >= LargeScreenSide || Screen.height >= LargeScreenSide || isLargeScreen;
         height = large ? LargeButtonHeight : SmallButtonHeight;
-        GUIStyle button = GUI.skin.buttonStyle;
-        button.GetRectOffset1.top = ButtonTopMargin;
-        button.fixedHeight = buttonHeight;
-        button.stretchWidth = true;
-        button.wordWrap = false;
+        if (columnStyle == null)
+            columnStyle = new GUIStyle(GUI.skin.buttonStyle);
+        columnStyle.GetRectOffset1.top = ButtonTopMargin;
+        columnStyle.fixedHeight = buttonHeight;
+        columnStyle.stretchWidth = true;
+        columnStyle.wordWrap = false;
+        if (skinButton == null)
+        {
+            skinButton = GUI.skin.buttonStyle;
+            GUI.skin.buttonStyle = columnStyle;
+        }
         Rect area = consoleVisible ? new Rect(0, 0, 0, 0) : new Rect(Edge, Edge, buttonWidth, Screen.height);
         GUILayoutControls.BeginFixedArea(area);
         GUILayoutControls.BeginColumn();
@@ -108,7 +120,17 @@ public class DemoGUIBase : MonoBehaviour
                                        : new Rect(Screen.width - buttonWidth - Edge, Edge, buttonWidth, Screen.height);
             GUILayoutControls.BeginFixedArea(area);
             GUILayoutControls.BeginColumn();
+            return;
         }
+        RestoreSkin();
+    }
+
+    void RestoreSkin()
+    {
+        if (skinButton == null)
+            return;
+        GUI.skin.buttonStyle = skinButton;
+        skinButton = null;
     }
 
     void DrawConsole()

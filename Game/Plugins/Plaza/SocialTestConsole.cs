@@ -13,6 +13,9 @@ public class SocialTestConsole : MonoBehaviour
     const string LoginScope = "email,publish_actions";
     const int DefaultWidth = 800;
     const int DefaultHeight = 600;
+    // The screen's bottom row stays clear of the scrolling column: the screen's own buttons
+    // (the examples' "Next") lie there, and the column's fields drew over them.
+    const float NavigationRow = 100;
     const string PictureQueryText = "picture";
     // The screenshot upload: a photo post of the logged-in user.
     public const string UploadPath = "me/photos";
@@ -144,7 +147,7 @@ public class SocialTestConsole : MonoBehaviour
 
     void OnGUI()
     {
-        GUILayoutControls.BeginFixedArea(new Rect(0, 0, Screen.width, Screen.height));
+        GUILayoutControls.BeginFixedArea(new Rect(0, 0, Screen.width, Screen.height - NavigationRow));
         scrollPosition = GUILayoutControls.BeginScrollAreaWithSkinStyles(scrollPosition);
 
         GUILayoutControls.Label("User id: " + PZ.UserId);
