@@ -793,6 +793,14 @@ Mesh* InstantiateMeshForOwner(Mesh* current, Object& owner)
     auto createMesh = []() {
         return static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     };
+    // Vertices that live only in the device buffer (a mesh that is not readable) cannot be
+    // copied, and resetting the mesh for this owner would empty it for every other user.
+    if (current != nullptr && !current->HasVertexData() && current->GetVertexCount() != 0)
+    {
+        ErrorStringObject(FormatString("Not allowed to access vertices on mesh '%s'", current->GetName()),
+                          current->GetInstanceID());
+        return current;
+    }
     if (current == nullptr || !current->HasVertexData())
     {
         Mesh* mesh = current != nullptr ? current : createMesh();

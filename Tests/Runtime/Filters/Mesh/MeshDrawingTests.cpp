@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 
 namespace
@@ -238,6 +239,53 @@ TEST_F(MeshDrawingTest, MeshesThatDropTheirDataAfterLoadStillDraw)
         DestroyMesh(red);
         DestroyMesh(green);
     }
+}
+
+TEST_F(MeshDrawingTest, AFiltersOwnMeshIsACopyAndNeverWipesASharedOne)
+{
+    EnsureMeshRuntime();
+    Mesh* shared = NewSquareMesh(4, ColorRGBA32(255, 0, 0, 255));
+    shared->SetName("square");
+    GameObject* object = NewGameObject("filter", {MeshFilter::kClassID, MeshRenderer::kClassID});
+    MeshFilter* filter = object->QueryComponent<MeshFilter>();
+    filter->SetSharedMesh(PPtr<Mesh>(shared));
+
+    // A readable mesh: the filter gets a copy of its own, and keeps it.
+    Mesh* own = filter->GetInstantiatedMesh();
+    ASSERT_NE(own, shared);
+    EXPECT_STREQ(own->GetName(), "square Instance");
+    EXPECT_EQ(own->GetVertexCount(), 4);
+    EXPECT_EQ(filter->GetSharedMesh().GetInstanceID(), own->GetInstanceID());
+    EXPECT_EQ(filter->GetInstantiatedMesh(), own) << "the owner's mesh is not copied again";
+    EXPECT_EQ(shared->GetVertexCount(), 4);
+
+    // A mesh whose vertices live only in its buffer cannot be copied: it stays shared and intact
+    // (resetting it for this filter would empty it for every other user too).
+    Mesh* deviceOnly = NewSquareMesh(4, ColorRGBA32(0, 255, 0, 255));
+    deviceOnly->SetName("device only");
+    deviceOnly->SetIsReadable(false);
+    deviceOnly->AwakeFromLoad(kDidLoadFromDisk);
+    ASSERT_FALSE(deviceOnly->HasVertexData());
+    filter->SetSharedMesh(PPtr<Mesh>(deviceOnly));
+    TestLogCapture log;
+    EXPECT_EQ(filter->GetInstantiatedMesh(), deviceOnly);
+    EXPECT_EQ(deviceOnly->GetVertexCount(), 4);
+    EXPECT_EQ(deviceOnly->GetSubMesh(0).indexCount, 6u);
+    EXPECT_STREQ(deviceOnly->GetName(), "device only");
+    EXPECT_TRUE(log.Contains("Not allowed to access vertices on mesh 'device only'"));
+
+    // An empty mesh (no vertices at all) is taken over as the filter's own.
+    Mesh* empty = NewMesh();
+    filter->SetSharedMesh(PPtr<Mesh>(empty));
+    EXPECT_EQ(filter->GetInstantiatedMesh(), empty);
+    EXPECT_EQ(empty->GetOwnerInstanceID(), filter->GetInstanceID());
+    EXPECT_STREQ(empty->GetName(), "filter");
+
+    DestroyGameObject(object);
+    DestroyMesh(shared);
+    DestroyMesh(own);
+    DestroyMesh(deviceOnly);
+    DestroyMesh(empty);
 }
 
 TEST_F(MeshDrawingTest, VisibleSkinnedRenderersAreSkinnedOncePerFrame)
