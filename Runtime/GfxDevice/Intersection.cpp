@@ -94,7 +94,15 @@ bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEnter, float* o
     const Vector3f offset = box.m_Center - ray.origin;
     for (int axis = 0; axis < 3; ++axis)
     {
-        // A zero direction component gives infinities, which keep or reject the whole slab.
+        // A ray parallel to the slab is inside it or misses. Through the reciprocal's infinity a
+        // ray lying in one of the two faces would give 0 x infinity, which kept the one face and
+        // dropped the other.
+        if (ray.direction[axis] == 0.0f)
+        {
+            if (!(std::fabs(offset[axis]) <= box.m_Extent[axis]))
+                return false;
+            continue;
+        }
         const float inverse = 1.0f / ray.direction[axis];
         const float t1 = (offset[axis] - box.m_Extent[axis]) * inverse;
         const float t2 = (offset[axis] + box.m_Extent[axis]) * inverse;

@@ -117,6 +117,11 @@ TEST(BoxIntersectionTests, RayAgainstBox)
         {{{0, 5, -5}, {0, 0, 1}}, false, 0, 0, "zero y direction outside the y slab"},
         {{{0.5f, 0.5f, -5}, {0, 0, 2}}, true, 2, 3, "zero x and y direction inside both slabs"},
         {{{-5, 3, 0}, {1, 0, 0}}, false, 0, 0, "passes above"},
+        // Lying in a face: on the box, whichever face it is and whatever the sign of the zero.
+        {{{-5, 1, 0}, {1, 0, 0}}, true, 4, 6, "along the top face"},
+        {{{-5, -1, 0}, {1, 0, 0}}, true, 4, 6, "along the bottom face"},
+        {{{-5, 1, 0}, {1, -0.0f, 0}}, true, 4, 6, "along the top face, negative zero"},
+        {{{-5, -1, 0}, {1, -0.0f, 0}}, true, 4, 6, "along the bottom face, negative zero"},
     };
     for (const Case& c : cases)
     {
