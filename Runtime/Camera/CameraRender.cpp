@@ -224,8 +224,14 @@ void Camera::SetCameraShaderProps()
     const float grey = GetActiveColorSpace() == kLinearColorSpace ? std::pow((0.5f + 0.055f) / 1.055f, 2.4f) : 0.5f;
     SetBuiltinVector("korva_ColorSpaceGrey", Vector4f(grey, grey, grey, 0.5f));
 
-    // The reflection matrix: the camera's rotation with y mirrored. No built-in slot holds it;
-    // shaders that want it read it as a global property once the shader system provides them.
+    // The camera's rotation with y mirrored, for shaders that reflect about the view.
+    static const FastPropertyName reflection("_Reflection");
+    Matrix4x4f rotation = cameraToWorld;
+    rotation.Get(0, 3) = rotation.Get(1, 3) = rotation.Get(2, 3) = 0.0f;
+    rotation.Scale(Vector3f(1.0f, -1.0f, 1.0f));
+    // The global sheet may not exist yet when a camera renders before any shader was made.
+    InitializeFacetryGlobals();
+    GetGlobalProperties()->SetArray(reflection, 16, rotation.GetPtr());
     SetCameraClipPlanes();
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 
 namespace
@@ -110,6 +111,24 @@ TEST_F(DeviceParameterTest, FogOffLoadsTheFarValuesAndLinearFogItsOwn)
 }
 
 // Awake, the render settings give halos the built-in falloff as the global "_HaloFalloff".
+// "_Reflection": the camera's world rotation without its position, y mirrored. A camera turned
+// 90 degrees about y has its x axis along -z and its z axis along +x.
+TEST_F(DeviceParameterTest, TheReflectionMatrixIsTheCamerasRotationWithYMirrored)
+{
+    Transform& transform = *m_Camera->GetTransformPtr();
+    transform.SetPosition(Vector3f(3, 4, 5));
+    transform.SetRotation(EulerToQuaternion(Vector3f(0, 1.5707964f, 0)));
+    RenderCameras();
+    ASSERT_NE(GetGlobalProperties(), nullptr);
+    int count = 0;
+    const float* matrix = GetGlobalProperties()->GetArray(FastPropertyName("_Reflection"), &count);
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_EQ(count, 16);
+    const float expected[16] = {0, 0, -1, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(matrix[i], expected[i], 1e-6f) << "element " << i << " (column " << i / 4 << ", row " << i % 4 << ")";
+}
+
 TEST_F(DeviceParameterTest, AwakeSettingsPublishTheHaloFalloff)
 {
     UploadBuiltinTextures();
