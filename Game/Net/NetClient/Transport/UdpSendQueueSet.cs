@@ -117,8 +117,11 @@ namespace KorvaNet
 
         public bool NextPacket(UdpPacketBuilder builder, long now, bool force)
         {
-            for (LinkedListNode<Destination> node = m_Ready.First; node != null; node = node.Next)
+            // The next node is taken before this one leaves the list: a removed node has no next,
+            // and a destination whose queue went stale in its sweep must not end the walk.
+            for (LinkedListNode<Destination> node = m_Ready.First, next; node != null; node = next)
             {
+                next = node.Next;
                 Destination d = node.Value;
                 if (!CanSendNow(d, now, force))
                     continue;

@@ -83,6 +83,31 @@ namespace KorvaNet.Tests
             }
         }
 
+        // The first destination on the ready list has only a frame that waited past the age limit
+        // of its priority: the sweep drops it and that destination sends nothing, but the next
+        // one on the list still sends in the same call.
+        [Test]
+        public void AStaleDestinationDoesNotKeepTheNextFromSending()
+        {
+            var queues = new UdpSendQueueSet(null);
+            var other = new IPEndPoint(IPAddress.Parse("127.0.0.1"), 40001);
+            var options = new SendOptions(2, false);
+            // Two 1,000-byte frames do not share a datagram: the second waits in the ready list.
+            queues.Enqueue(HostID.Server, 0x21, Peer, Framed(996), 1000, options);
+            queues.Enqueue(HostID.Server, 0x21, Peer, Framed(996), 1000, options);
+            var builder = new UdpPacketBuilder();
+            Assert.IsTrue(queues.NextPacket(builder, 1000, true));
+            Assert.AreEqual(Peer, builder.Destination);
+            Assert.AreEqual(1, queues.QueuedCount(Peer));
+
+            long late = 1000 + NetConfig.StaleUnreliableAgeMs + 1;
+            queues.Enqueue(HostID.Server, 0x21, other, Framed(96), late, options);
+            Assert.IsTrue(queues.NextPacket(builder, late, false), "the second destination sends");
+            Assert.AreEqual(other, builder.Destination);
+            Assert.AreEqual(0, queues.QueuedCount(Peer), "the stale frame was dropped");
+            Assert.IsFalse(queues.NextPacket(builder, late, true));
+        }
+
         // Datagrams laid out by hand: [header word][total][id][index][bytes].
         static byte[] Fragment(int total, int id, int index, byte fill, int count, byte tagByte = 0x00)
         {
