@@ -106,7 +106,8 @@ public class ActiveAnimation : IgnoreTimeScale
             UITools.SetActiveTree(gameObject, false);
     }
 
-    void Play(string clipName, Direction playDirection)
+    // Plays again on the animation of the last static play, keeping the callbacks set since.
+    public void Play(string clipName, Direction playDirection)
     {
         if (mAnim == null)
             return;

@@ -51,6 +51,32 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The component's own play runs its clips again without the static play's reset of the
+        // callbacks: a screen that set its finish handler once keeps hearing it.
+        [Test]
+        public void TheComponentsOwnPlayKeepsItsCallbacks()
+        {
+            Animation anim = Sliding("replayed");
+            ActiveAnimation aa = ActiveAnimation.Play(anim, "slide", Direction.Forward);
+            int finished = 0;
+            aa.onFinished = a => ++finished;
+            GraphicsHost.RunFrame(0f);
+            GraphicsHost.RunFrame(1f);
+            GraphicsHost.RunFrame(1.1f);
+            Assert.AreEqual(1, finished);
+            Assert.AreEqual(100f, anim.transform.localPosition.x, 1e-3f);
+
+            aa.Play("slide", Direction.Toggle);
+            Assert.IsTrue(aa.enabled);
+            GraphicsHost.RunFrame(0f);
+            GraphicsHost.RunFrame(0.5f);
+            Assert.AreEqual(75f, anim.transform.localPosition.x, 1e-3f, "a toggle after a forward play runs back");
+            GraphicsHost.RunFrame(1f);
+            GraphicsHost.RunFrame(1f);
+            Assert.AreEqual(0f, anim.transform.localPosition.x, 1e-3f);
+            Assert.AreEqual(2, finished, "the handler set before is called again");
+        }
+
         [Test]
         public void DisableAfterReverseDeactivatesOnlyAfterAReverse()
         {
