@@ -53,6 +53,16 @@ namespace KorvaGame.Tests
             RunFrame(seconds);
         }
 
+        // Durations are differences of the game clock, a single-precision time that every earlier
+        // fixture has moved on: a few of its steps at the present time, well under a frame.
+        static float ClockTolerance()
+        {
+            float now = GameBehaviour.GetTime();
+            int bits = System.BitConverter.ToInt32(System.BitConverter.GetBytes(now), 0);
+            float step = System.BitConverter.ToSingle(System.BitConverter.GetBytes(bits + 1), 0) - now;
+            return 1e-4f + 8f * step;
+        }
+
         static void Same(Vector3 expected, Vector3 actual, string what)
         {
             Assert.Less(Vector3.Distance(expected, actual), 1e-3f, what + ": expected " + expected + ", was " + actual);
@@ -71,7 +81,7 @@ namespace KorvaGame.Tests
             Assert.IsFalse(SwipeTracker.IsTracking());
             Same(Vector3.zero, SwipeTracker.GetEndVector(), "end vector");
             // Down from the first frame to the one that found no touch: three frames.
-            Assert.AreEqual(3f / 60f, SwipeTracker.GetEndDuration(), 1e-4f);
+            Assert.AreEqual(3f / 60f, SwipeTracker.GetEndDuration(), ClockTolerance());
             Frame();
             Assert.IsFalse(SwipeTracker.HasEnded());
         }
@@ -85,12 +95,12 @@ namespace KorvaGame.Tests
             Same(Vector3.zero, SwipeTracker.GetCurrentVector(), "under the sample distance");
             Frame(0, 1, 100, 140);
             Same(new Vector3(0, 40, 0), SwipeTracker.GetCurrentVector(), "first sample");
-            Assert.AreEqual(2f / 60f, SwipeTracker.GetCurrentDuration(), 1e-4f);
+            Assert.AreEqual(2f / 60f, SwipeTracker.GetCurrentDuration(), ClockTolerance());
             Frame(0, 1, 100, 180);
             Frame(0, 1, 100, 220);
             Same(new Vector3(0, 120, 0), SwipeTracker.GetCurrentVector(), "third sample");
             Same(new Vector3(0, 80, 0), SwipeTracker.GetPreviousVector(), "previous");
-            Assert.AreEqual(4f / 60f, SwipeTracker.GetCurrentDuration(), 1e-4f);
+            Assert.AreEqual(4f / 60f, SwipeTracker.GetCurrentDuration(), ClockTolerance());
             Same(new Vector3(0, 40f / Screen.height, 0), SwipeTracker.GetVectorChangeOnScreen(), "change on screen");
         }
 
