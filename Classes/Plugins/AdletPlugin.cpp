@@ -237,8 +237,6 @@ void AdletPlugin::registerCallback(const std::string& objectName, const std::str
     std::lock_guard<std::mutex> lock(m_NamesMutex);
     m_CallbackName = objectName;
     m_CallbackFuncName = methodName;
-    // No entry point names the banner's receiver: without this its messages would reach nobody.
-    m_CallbackHandlerName = objectName;
 }
 
 std::string AdletPlugin::callbackHandlerName() const
@@ -259,8 +257,12 @@ std::string AdletPlugin::callbackFuncName() const
     return m_CallbackFuncName;
 }
 
+// No entry point names the banner's receiver and no script listens for its events: while it is
+// unset the banner's outcomes are sent nowhere, not to the interstitial's object nor to no name.
 void AdletPlugin::postBannerMessage(const char* method, const std::string& text)
 {
+    if (callbackHandlerName().empty())
+        return;
     PlatformSendMessage(callbackHandlerName().c_str(), method, text.c_str());
 }
 

@@ -31,8 +31,8 @@ public:
     void showBannerView();
     void createInterstitial(const std::string& adUnitId);
     void showInterstitial();
-    // The receiver of both kinds of messages: the object gets the banner messages under their own
-    // method names and the interstitial's under methodName.
+    // The receiver of the interstitial's result, sent to objectName under methodName; the banner's
+    // messages have a receiver of their own, which no entry point names.
     void registerCallback(const std::string& objectName, const std::string& methodName);
 
     std::shared_ptr<AdNetworkBannerView> bannerView() const { return m_BannerView; }

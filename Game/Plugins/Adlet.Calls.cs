@@ -84,14 +84,6 @@ public partial class Adlet : MonoBehaviour
         _HideBannerView();
     }
 
-    // The banner's events, sent to the registered object as they are to the interstitial's
-    // receiver: the game only notes them (a failed banner leaves its space empty).
-    public void AdViewDidReceiveAd(string text) { Debug.Log("Adlet: banner: " + text); }
-    public void AdViewDidFailToReceiveAd(string text) { Debug.Log("Adlet: banner: " + text); }
-    public void AdViewWillPresentScreen(string text) { Debug.Log("Adlet: banner: " + text); }
-    public void AdViewWillDismissScreen(string text) { Debug.Log("Adlet: banner: " + text); }
-    public void AdViewDidDismissScreen(string text) { Debug.Log("Adlet: banner: " + text); }
-
     // "true" is a loaded interstitial, heard only while advertising is on; anything else failed.
     public void OnInterstitialResult(string result)
     {

@@ -167,52 +167,33 @@ TEST_F(AdletPluginTest, RequestsCarryTheTestDeviceAndTheExtrasWithTheKorvaKey)
     }
 }
 
-struct OutcomeCase
+// No entry point names the banner's receiver, so none of its six outcomes is sent: not to the
+// object registered for the interstitial, whose own result still arrives in the same frames.
+TEST_F(AdletPluginTest, NoOutcomeOfABannerIsSentWhileItsReceiverIsUnnamed)
 {
-    const char* settings;
-    Messages messages;
-};
-
-TEST_F(AdletPluginTest, EachOutcomeOfABannerReachesTheRegisteredObjectInOrder)
-{
-    const std::string received = "Lane|AdViewDidReceiveAd|Received ad successfully.";
-    const OutcomeCase cases[] = {
-        {"", {received}},
-        {"adNetworkBanner = 2 failed No fill for this placement\n",
-         {"Lane|AdViewDidFailToReceiveAd|Failed to receive ad with error: No fill for this placement"}},
-        {"adNetworkBanner = 1 loaded\nadNetworkBanner = 1 clicked\n",
-         {received, "Lane|AdViewWillPresentScreen|Calling AdViewWillPresentScreen."}},
-        {"adNetworkBanner = 1 loaded\nadNetworkBanner = 1 clicked\nadNetworkBanner = 2 closed\n",
-         {received, "Lane|AdViewWillPresentScreen|Calling AdViewWillPresentScreen.",
-          "Lane|AdViewWillDismissScreen|Calling adViewWillDismissScreen.",
-          "Lane|AdViewDidDismissScreen|Calling AdViewDidDismissScreen."}},
-        {"adNetworkBanner = 1 loaded\nadNetworkBanner = 0 left\n",
-         {received, "Lane|AdViewWillLeaveApplication|Calling AdViewWillLeaveApplication."}},
+    const char* const cases[] = {
+        "",
+        "adNetworkBanner = 2 failed No fill for this placement\n",
+        "adNetworkBanner = 1 loaded\nadNetworkBanner = 1 clicked\n",
+        "adNetworkBanner = 1 loaded\nadNetworkBanner = 1 clicked\nadNetworkBanner = 2 closed\n",
+        "adNetworkBanner = 1 loaded\nadNetworkBanner = 0 left\n",
     };
-    for (const OutcomeCase& c : cases)
+    for (const char* settings : cases)
     {
-        SCOPED_TRACE(c.settings);
-        Configure(c.settings);
+        SCOPED_TRACE(settings);
+        Configure(std::string(settings) + "adNetworkInterstitial = 3 loaded\n");
         _RegisterCallback("Lane", "OnInterstitial");
         _CreateBannerView("pub-1", "BANNER", 0, 1);
         _RequestBannerAd(0, "{}");
-        EXPECT_EQ(TakePluginMessages(), Messages{}) << "nothing before the network answers";
-        EXPECT_EQ(Frames(8), c.messages);
+        _CreateInterstitial("unit-7");
+        EXPECT_EQ(Frames(2), Messages{});
+        EXPECT_EQ(Frames(6), Messages{"Lane|OnInterstitial|true"});
+        _RequestBannerAd(0, "{}");
+        _CreateBannerView("pub-2", "BANNER", 0, 1);
+        _RequestBannerAd(0, "{}");
+        EXPECT_EQ(Frames(8), Messages{}) << "a reloaded or replaced banner is silent too";
+        AdletPlugin::pluginSharedInstance().reset();
     }
-}
-
-TEST_F(AdletPluginTest, TheFirstEventComesAfterItsFramesAndAReplacedBannerIsSilent)
-{
-    Configure("adNetworkBanner = 3 loaded\n");
-    _RegisterCallback("Lane", "OnInterstitial");
-    _CreateBannerView("pub-1", "BANNER", 0, 1);
-    _RequestBannerAd(0, "{}");
-    EXPECT_EQ(Frames(2), Messages{});
-    EXPECT_EQ(Frames(1), Messages{"Lane|AdViewDidReceiveAd|Received ad successfully."});
-
-    _RequestBannerAd(0, "{}");
-    _CreateBannerView("pub-2", "BANNER", 0, 1);
-    EXPECT_EQ(Frames(5), Messages{}) << "the replaced banner's answer is not the plugin's any more";
 }
 
 TEST_F(AdletPluginTest, InterstitialsAnswerTheRegisteredMethodAndShowOnceReady)
