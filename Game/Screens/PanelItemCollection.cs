@@ -38,6 +38,8 @@ public class PanelItemCollection : PanelBase
     public override void OnOpen(bool firstTime)
     {
         AchievementProgress inventory = AchievementProgress.GetInstance();
+        // The items that count whole hours of play catch up with the time played so far.
+        inventory.ReportKind23((int)(PlayRecord.GetInstance().GetPlayTime() / 3600.0));
         int owned = inventory.GetCompletedCount();
         int total = AchievementInfoManager.GetInstance().Count();
         if (progressGauge != null)

@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using KorvaEngine;
 using NUnit.Framework;
+using VMNetworkFrameworkCS;
 
 namespace KorvaGame.Tests
 {
@@ -110,6 +111,23 @@ namespace KorvaGame.Tests
             Assert.IsFalse(profile.socialRewardBadge.activeSelf);
         }
 
+        // The ranking place beside the league: 1 to 3 by their own texts, any other numbered, none the placeholder.
+        [TestCase(2, "2nd")]
+        [TestCase(57, "No. 57")]
+        [TestCase(0, PanelProfile.Placeholder)]
+        public void TheRankingPlaceReadsAsAPlace(int position, string shown)
+        {
+            UseEnglishTexts();
+            RankManager.Discard();
+            RankManager.GetInstance().SetRankingState(new CRankingInfo { rankingType = (RankingType)0, state = RankingState.Active, position = position });
+            PanelProfile profile = Profile();
+            profile.secondRankTypeLabel = Label(profile.gameObject, "SecondRankType");
+            PanelManager.ShowPanel(profile);
+            RunFrames(2);
+            Assert.AreEqual(shown, profile.secondRankTypeLabel.text);
+            RankManager.Discard();
+        }
+
         [Test]
         public void WithoutGamesTheWinRateIsZero()
         {
@@ -149,6 +167,32 @@ namespace KorvaGame.Tests
             made.rewardFrame = Child(slot, "Frame");
             slot.SetActive(false);
             return made;
+        }
+
+        // Opening the book brings the items that count hours of play up to the whole hours played
+        // (3 h 30 min: 3), capped at each item's goal; items of other kinds keep their progress.
+        [Test]
+        public void OpeningTheBookSetsThePlayHourItemsToTheWholeHoursPlayed()
+        {
+            var hours = (CommonDefine.AchievementType)23;
+            AchievementInfoManager table = AchievementInfoManager.GetInstance();
+            table.Add(new AchievementInfo("700", hours, "k700", 10, 1, 0, 5, "Hours 10", "", 0, true, false, true));
+            table.Add(new AchievementInfo("701", hours, "k701", 2, 1, 0, 5, "Hours 2", "", 1, true, false, true));
+            table.Add(new AchievementInfo("702", hours, "k702", 10, 1, 0, 5, "Hours again", "", 2, true, false, true));
+            table.Add(new AchievementInfo("703", (CommonDefine.AchievementType)0, "k703", 10, 1, 0, 5, "Strikes", "", 3, true, false, true));
+            AchievementProgress.GetInstance().SetInProgress(new[] { 700, 701, 702, 703 }, new[] { 0, 0, 5, 1 });
+            PlayRecord.GetInstance().SetFromLogin(3 * 3600f + 1800f, 0, 0, 0, null, null, null, null, 0, 0, 0, 0);
+            GameObject root = Make("PanelItemCollection");
+            root.transform.parent = uiCamera.transform;
+            PanelItemCollection book = root.AddComponent<PanelItemCollection>();
+            book.grid = Child(root, "Grid").AddComponent<UIGrid>();
+            book.slotPrefab = CollectionSlot(root).gameObject;
+            root.SetActive(false);
+            PanelManager.ShowPanel(book);
+            RunFrames(2);
+            AchievementProgress progress = AchievementProgress.GetInstance();
+            Assert.AreEqual(new[] { 3, 2, 3, 1 },
+                            new[] { progress.GetProgress("700"), progress.GetProgress("701"), progress.GetProgress("702"), progress.GetProgress("703") });
         }
 
         [Test]
