@@ -44,6 +44,16 @@ public class WebRequestHelper
         return Localization.instance.Get(sTypeTextKeys[type - 1]);
     }
 
+    public const string PlaceNumberKey = "RankingPosition";
+
+    // A place as the ranking and profile screens show it: 1, 2 and 3 by their texts of their own,
+    // any other place numbered (a blank label would leave the place unsaid).
+    public static string GetPlaceText(int place)
+    {
+        string own = GetTypeText(place);
+        return own.Length > 0 ? own : Localization.instance.Format(PlaceNumberKey, place);
+    }
+
     // The localization keys of the short number form, each with the divided value as its argument.
     public const string ThousandsKey = "ShortThousands";
     public const string MillionsKey = "ShortMillions";

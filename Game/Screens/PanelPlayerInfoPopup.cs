@@ -77,7 +77,7 @@ public class PanelPlayerInfoPopup : PanelBase
         if (rankTypeLabel != null)
         {
             rankTypeLabel.gameObject.SetActive(player.rank == 1);
-            rankTypeLabel.text = WebRequestHelper.GetTypeText(player.position);
+            rankTypeLabel.text = WebRequestHelper.GetPlaceText(player.position);
         }
         int games = player.unread11, wins = player.unread12;
         if (recordLabel != null)

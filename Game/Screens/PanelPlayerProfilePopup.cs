@@ -10,7 +10,6 @@ public class PanelPlayerProfilePopup : PanelBase
     public const string NameKey = "ProfileName";
     public const string WinRecordKey = "ProfileWinRecord";
     public const string WinningsKey = "ProfileWinnings";
-    public const string PositionKey = "ProfilePosition";
     public const string ItemCountKey = "ProfileItemCount";
     public const string FallbackName = "Player";
 
@@ -109,15 +108,8 @@ public class PanelPlayerProfilePopup : PanelBase
             bool top = player.Rank == 1;
             positionLabel.gameObject.SetActive(top);
             if (top)
-                positionLabel.text = PositionText((int)player.RankPoints);
+                positionLabel.text = WebRequestHelper.GetPlaceText((int)player.RankPoints);
         }
-    }
-
-    // Places 1, 2 and 3 have texts of their own, the others a number.
-    static string PositionText(int position)
-    {
-        string text = WebRequestHelper.GetTypeText(position);
-        return string.IsNullOrEmpty(text) ? Localization.instance.Format(PositionKey, position) : text;
     }
 
     public void ShowGrade()

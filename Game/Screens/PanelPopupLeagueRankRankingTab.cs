@@ -116,15 +116,7 @@ public class PanelPopupLeagueRankRankingTab : RankingListPage
             position = mine != null ? mine.position : 0;
         }
         if (positionLabel != null)
-            positionLabel.text = position == 0 ? PanelPopupLeagueRankRankingSlot.Placeholder : PositionText(position);
-    }
-
-    public const string PositionKey = "RankingPosition";
-
-    // The player's place as its localized ordinal text.
-    public static string PositionText(int position)
-    {
-        return Localization.instance.Format(PositionKey, position);
+            positionLabel.text = position == 0 ? PanelPopupLeagueRankRankingSlot.Placeholder : WebRequestHelper.GetPlaceText(position);
     }
 
     public void ShowMyReward()

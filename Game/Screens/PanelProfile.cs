@@ -186,7 +186,7 @@ public class PanelProfile : PanelBase
             if (rankTypeLabel != null)
             {
                 rankTypeLabel.gameObject.SetActive(ranks.IsAtTopGrade((RankingType)1));
-                rankTypeLabel.text = WebRequestHelper.GetTypeText(league.position);
+                rankTypeLabel.text = WebRequestHelper.GetPlaceText(league.position);
             }
         }
         else
@@ -203,7 +203,7 @@ public class PanelProfile : PanelBase
         }
         CRankingInfo ranking = ranks.GetRankingState((RankingType)0);
         if (secondRankTypeLabel != null)
-            secondRankTypeLabel.text = ranking != null && ranking.position != 0 ? WebRequestHelper.GetTypeText(ranking.position) : Placeholder;
+            secondRankTypeLabel.text = ranking != null && ranking.position != 0 ? WebRequestHelper.GetPlaceText(ranking.position) : Placeholder;
     }
 
     void ShowGameServiceButton()

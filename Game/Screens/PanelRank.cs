@@ -68,7 +68,7 @@ public class PanelRank : PanelBase
         {
             tierLabel.gameObject.SetActive(topRank);
             if (topRank)
-                tierLabel.text = WebRequestHelper.GetTypeText(entry.position);
+                tierLabel.text = WebRequestHelper.GetPlaceText(entry.position);
         }
         Transform anchor = topRank ? topRankAnchor : otherAnchor;
         if (anchor != null)

@@ -368,6 +368,22 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The player's place under the list: places 1 to 3 by their own texts, any other numbered.
+        [TestCase(2, 0, "2nd")]
+        [TestCase(0, 230, "No. 230")]
+        [TestCase(0, 42, "No. 101")]
+        public void ThePlayersPlaceReadsAsAPlace(int ownAt, int stored, string shown)
+        {
+            UseEnglishTexts();
+            Build();
+            popup.SetTabToOpen(2);
+            State(0, RankingState.Active, 0, stored, 40);
+            PanelManager.ShowPanel(popup);
+            Reply(0, 1, Entries(1, 12, ownAt));
+            RunFrames(30);
+            Assert.AreEqual(shown, rankingTab.positionLabel.text);
+        }
+
         [Test]
         public void NextDuringARunningFillStopsItFirst()
         {
