@@ -89,6 +89,12 @@ def owns(outer, inner):
     return outer["chain"][0] in inner["chain"]
 
 
+def plate_beside(plate, text):
+    """plate is a child of text's parent in text's panel, drawn before it."""
+    return len(plate["chain"]) > 1 and len(text["chain"]) > 1 and plate["chain"][1] == text["chain"][1] and \
+        plate["panel"] == text["panel"] and plate["depth"] < text["depth"]
+
+
 def frame_of(button, widgets):
     """The sliced frame a button stands on: the largest one of its panel around its centre that
     is not the button's own."""
@@ -122,9 +128,10 @@ def shot_faults(name, dump, gui):
         # A list row half scrolled out of its panel's clip keeps its text in its whole rectangle.
         if owner is not None and intersection(text, owner["rect"]):
             r = owner["full"]
-            # A badge or a plate of its own on the button holds its text instead.
-            plates = [s for s in widgets if s["kind"] != "UILabel" and owns(s, w) and owner["chain"][0] in s["chain"] and
-                      s["chain"][0] != owner["chain"][0] and inside(text, s["rect"])]
+            # A badge or a plate of its own on the button holds its text instead: one of the
+            # text's objects, or a sibling drawn under it (a badge's dot beside its count).
+            plates = [s for s in widgets if s["kind"] != "UILabel" and (owns(s, w) or plate_beside(s, w)) and
+                      owner["chain"][0] in s["chain"] and s["chain"][0] != owner["chain"][0] and inside(text, s["rect"])]
             if not plates and not inside(text, [r[0] + INSET, r[1] + INSET, r[2] - INSET, r[3] - INSET], 0):
                 out.append("%s: %s %s: its text %s passes its button %s" % (name, what, path, show(text), show(r)))
         if "lineWidth" in w and width(text) > w["lineWidth"] + 2 * SLACK:
