@@ -13,14 +13,26 @@ namespace KorvaEngine
         [SerializeField] float m_CursorFlashSpeed = -1;
         [SerializeField] Color m_SelectionColor = new Color(0.5f, 0.5f, 1, 1);
 
-        // Kept with the other settings; nothing reads it.
+        // Whether a double click selects a word and a triple click a line. The skin's older
+        // names for the same two values, optionA and optionB, stay for scripts that use them.
+        public bool selectWordOnDoubleClick
+        {
+            get { return m_DoubleClickSelectsWord; }
+            set { m_DoubleClickSelectsWord = value; }
+        }
+
+        public bool selectLineOnTripleClick
+        {
+            get { return m_TripleClickSelectsLine; }
+            set { m_TripleClickSelectsLine = value; }
+        }
+
         public bool optionA
         {
             get { return m_DoubleClickSelectsWord; }
             set { m_DoubleClickSelectsWord = value; }
         }
 
-        // Kept with the other settings; nothing reads it.
         public bool optionB
         {
             get { return m_TripleClickSelectsLine; }

@@ -115,6 +115,8 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(0.5f, settings.cursorFlashSpeed);
             settings.cursorFlashSpeed = -3f;
             Assert.AreEqual(2.0f, settings.cursorFlashSpeed);
+            settings.cursorFlashSpeed = 0f;
+            Assert.AreEqual(0f, settings.cursorFlashSpeed, "zero is a period of its own, not the default");
             Object.DestroyImmediate(skin);
         }
 

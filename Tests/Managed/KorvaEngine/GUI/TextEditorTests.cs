@@ -37,8 +37,13 @@ namespace KorvaEngine.Tests
             GUISettings settings = new GUISettings();
             Assert.IsTrue(settings.optionA);
             Assert.IsTrue(settings.optionB);
+            Assert.IsTrue(settings.selectWordOnDoubleClick);
+            Assert.IsTrue(settings.selectLineOnTripleClick);
             settings.optionA = false;
             Assert.IsFalse(settings.optionA);
+            Assert.IsFalse(settings.selectWordOnDoubleClick, "one value under both names");
+            settings.selectLineOnTripleClick = false;
+            Assert.IsFalse(settings.optionB);
             Assert.AreEqual(new[] { 0, 1, 2 }, new[] { (int)TextureScaleMode.StretchToFill, (int)TextureScaleMode.ScaleAndCrop,
                                                       (int)TextureScaleMode.ScaleToFit });
             Assert.IsNotNull(typeof(GUI).GetMethod("DrawTexture", new[] { typeof(Rect), typeof(Texture), typeof(TextureScaleMode) }));
