@@ -142,6 +142,9 @@ bool KorvaAppController::applicationDidFinishLaunching(ShellApplication& applica
     PrintLifeCycle("-> applicationDidFinishLaunching()");
     // The player is never launched for a notification here, so there are no launch options to
     // hand on.
+    // The device's orientation is known from launch on, not only once a script asks for it.
+    if (!ShellIsGeneratingDeviceOrientationNotifications())
+        ShellBeginGeneratingDeviceOrientationNotifications();
     m_MainDisplay = DisplayManager::Initialize().mainDisplay();
     KeyboardDelegate::Initialize();
     m_MainDisplay->createView(true, false);
@@ -191,6 +194,9 @@ void KorvaAppController::startKorva()
         PlatformSetFrameRate(options.frameRate);
     startTouchSources(options);
     DisplayManager::Instance().updateDisplayListInKorva();
+    // The first level loads in the orientation the splash has turned to.
+    if (SplashScreenController* splash = SplashScreenController::Instance())
+        ApplyOrientationOf(*splash);
     SetMainScreenScale(ShellScreen::mainScreen().scale());
     // The splash stays on the screen while the first level loads.
     DrawSplashScreen();

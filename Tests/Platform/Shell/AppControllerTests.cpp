@@ -81,6 +81,10 @@ TEST_F(ShellControllerTest, RunStartsTheEngineRunsTheFramesAndTerminates)
         "PlatformConfigureAdvertising '' 0",
         "PlatformInitEngine /tmp/korva-bundle/Data",
         "PlatformUpdateDisplayList",
+        // the splash's orientation taken and forced before the first level loads (the engine
+        // has not started, so no rendering is finished)
+        "PlatformSetScreenOrientation 1",
+        "PlatformSetScreenOrientation 1",
         "SetMainScreenScale 2",
         "PlatformLoadFirstLevel",
         // the root view controller's orientation taken as the screen's and forced: rendering

@@ -4,12 +4,14 @@
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/Shell/Orientation.h"
 #include "PlatformDependent/iPhonePlayer/ActivityIndicatorEntryPoints.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
@@ -63,6 +65,16 @@ protected:
         SplashScreenController::SetSupportedOrientations({});
         ShellTest::TearDown();
         DeleteRecursive(m_Folder);
+    }
+
+    // Launches with a settings file whose property list supports portrait and landscape left.
+    void LaunchSupportingPortraitAndLandscapeLeft()
+    {
+        const std::string settings = "UISupportedInterfaceOrientations = UIInterfaceOrientationPortrait, "
+                                     "UIInterfaceOrientationLandscapeLeft\n";
+        ASSERT_TRUE(WriteBytesToFile(settings.data(), int(settings.size()), m_Options.dataPath + "/ShellSettings.txt"));
+        ASSERT_TRUE(LoadShellSettings(m_Options));
+        Launch(m_Options);
     }
 
     std::string m_Folder;
@@ -161,17 +173,39 @@ TEST_F(SplashScreenTest, ShowsTheLaunchImageFromTheDataFolderUntilTheEngineHasSt
 
 TEST_F(SplashScreenTest, TheSupportedOrientationsComeFromTheSettingsFile)
 {
-    const std::string settings = "UISupportedInterfaceOrientations = UIInterfaceOrientationPortrait, "
-                                 "UIInterfaceOrientationLandscapeLeft\n";
-    ASSERT_TRUE(WriteBytesToFile(settings.data(), int(settings.size()), m_Options.dataPath + "/ShellSettings.txt"));
-    ASSERT_TRUE(LoadShellSettings(m_Options));
-    Launch(m_Options);
+    LaunchSupportingPortraitAndLandscapeLeft();
+    if (HasFatalFailure())
+        return;
     SplashScreenController* controller = SplashScreenController::Instance();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->shouldAutorotate());
     EXPECT_EQ(controller->supportedInterfaceOrientations(), 2u | 16u);
     EXPECT_TRUE(controller->shouldAutorotateToInterfaceOrientation(4));
     EXPECT_FALSE(controller->shouldAutorotateToInterfaceOrientation(3));
+}
+
+// The engine takes the splash's orientation before its first level loads, so the level starts
+// on a screen turned as the splash was; the device reports its orientation from launch on.
+TEST_F(SplashScreenTest, TheFirstLevelLoadsInTheSplashsOrientation)
+{
+    LaunchSupportingPortraitAndLandscapeLeft();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(ShellIsGeneratingDeviceOrientationNotifications());
+    const int landscapeLeft = 4;
+    ShellSetDeviceOrientation(landscapeLeft);
+    ASSERT_NE(SplashScreenController::Instance(), nullptr);
+    ASSERT_EQ(SplashScreenController::Instance()->interfaceOrientation(), landscapeLeft);
+    EXPECT_EQ(ShellGetDeviceOrientation(), landscapeLeft);
+
+    FakeEngine& engine = GetFakeEngine();
+    engine.calls.clear();
+    m_Controller->startKorva();
+    const std::vector<std::string>& calls = engine.calls;
+    const auto load = std::find(calls.begin(), calls.end(), "PlatformLoadFirstLevel");
+    ASSERT_NE(load, calls.end());
+    const std::string turned = "PlatformSetScreenOrientation " + std::to_string(PlatformToEngineOrientation(landscapeLeft));
+    EXPECT_NE(std::find(calls.begin(), load, turned), load) << "before the first level: " << turned;
 }
 
 TEST_F(SplashScreenTest, TheLoadingIndicatorStyleComesFromTheSettingsFile)
