@@ -335,9 +335,14 @@ void Scene::NotifyInvisible()
         m_Visibility[i] = (m_Visibility[i] & kVisibleCurrentFrame) ? kVisiblePreviousFrame : 0;
     }
     SetCullingInProgress(false);
+    // Removals asked for by the messages wait for no camera.
+    EndCameraRender();
+}
+
+void Scene::EndFrame()
+{
     if (GetBoundsCullingHooks().endFrame != nullptr)
         GetBoundsCullingHooks().endFrame();
-    // Removals asked for by the messages wait for no camera.
     EndCameraRender();
 }
 

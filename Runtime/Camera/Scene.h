@@ -69,8 +69,11 @@ public:
                            const std::vector<IntermediateRenderer*>* cameraIntermediate);
     // OnBecameVisible to the nodes first seen this frame.
     void NotifyBecameVisible();
-    // End of frame: OnBecameInvisible to the nodes seen in the previous frame but not in this one.
+    // Start of a rendered frame: OnBecameInvisible to the nodes seen in the frame before the last
+    // rendered one but not in it, then every node's visibility aged by a frame.
     void NotifyInvisible();
+    // End of frame: the bounds-culling hooks' step and the removals the frame's messages asked for.
+    void EndFrame();
 
     // The immediate draws of this frame for every camera; the list owns them.
     std::vector<IntermediateRenderer*>& GetIntermediateRenderers() { return m_IntermediateRenderers; }

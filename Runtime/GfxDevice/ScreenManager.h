@@ -29,6 +29,9 @@ public:
     virtual void SetShowCursor(bool) {}
     virtual bool GetLockCursor() const { return false; }
     virtual void SetLockCursor(bool) {}
+    // Whether the pointer was over the screen at the start of this frame.
+    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
+    void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
     // -1: the screen never darkens.
     virtual int GetSleepTimeout() const { return -1; }
     virtual void SetSleepTimeout(int) {}
@@ -80,6 +83,7 @@ protected:
     bool m_RequestedFullScreen = false; // of the resolution request
     bool m_AllowCursorLock = true;
     bool m_AllowCursorHide = false;
+    bool m_CursorInsideWindow = false;
     bool m_FullScreen = false;
     int m_Width = 0;
     int m_Height = 0;

@@ -279,6 +279,7 @@ bool NotifyPlayerQuit(bool forced)
     // The cursor is given back shown and free.
     ScreenManagerIPhone& screen = GetScreenManager();
     screen.SetShowCursor(true);
+    screen.SetCursorInsideWindow(false);
     screen.SetLockCursor(false);
     StopPreloadManager();
     return true;

@@ -187,6 +187,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     }
     gMainLoopRecursionGuard = true;
 
+    if (target == nullptr)
+        UpdateCursorInsideWindow();
     const bool hasDevice = IsGfxDeviceCreated();
     const bool resetsStatsAtFrameEnd = !hasDevice || GetGfxDevice().ResetsStatsAtFrameEnd();
     if (!resetsStatsAtFrameEnd)
@@ -202,6 +204,11 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     time.Update();
     KorvaWebStream::UpdateAllMainThread();
     GetPreloadManager().Update();
+    // What the last rendered frame no longer saw, before any script of this frame runs.
+    if (render)
+        GetScene().NotifyInvisible();
+    if (hasDevice)
+        GetRenderTexturePool().UpdateFrame();
     TextMeshGenerator::GarbageCollect();
     InputManager* input = GetInputManagerIfExists();
     if (IsPlayMode() && input != nullptr)
@@ -309,13 +316,11 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
             GetGfxDevice().EndFrame();
             FinishFramePresentation(resetsStatsAtFrameEnd);
         }
-        Scene& scene = GetScene();
-        scene.ClearIntermediateRenderers();
-        scene.NotifyInvisible();
+        GetScene().ClearIntermediateRenderers();
     }
+    if (render)
+        GetScene().EndFrame();
     GetScreenManager().UpdateScreen();
-    if (hasDevice)
-        GetRenderTexturePool().UpdateFrame();
 
     if (input != nullptr)
     {
@@ -375,13 +380,29 @@ void PlayerPause(bool paused)
     const PlayerPauseState requested = paused ? kPlayerPaused : kPlayerRunning;
     if (requested == gPauseState || GetBuildSettingsIfExists() == nullptr)
         return;
-    if (Object* manager = GetManagerByIndexIfExists(kTimeManagerSlot))
-        static_cast<TimeManager*>(manager)->SetPaused();
-    gPauseState = requested;
     if (AudioManager* audio = GetAudioManagerIfExists())
         audio->SetPause(paused);
+    if (Object* manager = GetManagerByIndexIfExists(kTimeManagerSlot))
+        static_cast<TimeManager*>(manager)->SetPaused();
+    if (paused)
+    {
+        ScreenManagerIPhone& screen = GetScreenManager();
+        screen.SetCursorInsideWindow(false);
+        screen.SetLockCursor(false);
+    }
+    gPauseState = requested;
     MessageData data = MessageData::FromBool(paused);
     SendMessageToAllActiveGameObjects(kOnApplicationPause, data);
+}
+
+void UpdateCursorInsideWindow()
+{
+    const InputManager* input = GetInputManagerIfExists();
+    if (input == nullptr)
+        return;
+    ScreenManagerIPhone& screen = GetScreenManager();
+    const float x = input->mousePosition[0], y = input->mousePosition[1];
+    screen.SetCursorInsideWindow(x >= 0.0f && x <= float(screen.GetWidth()) && y >= 0.0f && y <= float(screen.GetHeight()));
 }
 
 PlayerPauseState GetPlayerPauseState()

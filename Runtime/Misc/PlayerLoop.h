@@ -51,6 +51,8 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
 // sends OnApplicationPause (true when pausing) to every active game object.
 void PlayerPause(bool paused);
 PlayerPauseState GetPlayerPauseState();
+// Tells the screen manager whether the input manager's pointer lies on the screen (edges included).
+void UpdateCursorInsideWindow();
 // The state alone, without the notifications (shutdown).
 void SetPlayerPauseState(PlayerPauseState state);
 

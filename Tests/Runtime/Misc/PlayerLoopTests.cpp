@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Scene.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 
 namespace
 {
@@ -71,6 +74,25 @@ public:
     int calls = 0;
     bool reenter = false;
 };
+
+// A renderer with bounds at the origin that traces its became-invisible notice.
+class TracingRenderer : public BaseRenderer
+{
+public:
+    TracingRenderer() : BaseRenderer(kRendererUnknown)
+    {
+        m_TransformInfo.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+        m_TransformDirty = m_BoundsDirty = false;
+    }
+    void Render(int, const ChannelAssigns&) override {}
+    void RenderMultiple(const BatchInstance*, int, const ChannelAssigns&) override {}
+    void RendererBecameInvisible() override { AddLoopTrace("Invisible"); }
+};
+
+bool AcceptAll(void*, const SceneNode&, const AABB&, float)
+{
+    return true;
+}
 }
 
 TEST_F(PlayerLoopTest, FixedStepsComeBeforeUpdateAndLateUpdateWithDelayedCallsBetween)
@@ -129,6 +151,62 @@ TEST_F(PlayerLoopTest, ResumingMakesTheNextFrameAFixedStepLong)
     EXPECT_FLOAT_EQ(time->GetDeltaTime(), 0.01f);
     time->SetTimeScale(1.0f);
     DeleteObject(build);
+}
+
+TEST_F(PlayerLoopTest, WhatTheLastRenderedFrameNoLongerSawIsToldBeforeTheNextUpdate)
+{
+    TracingRenderer renderer;
+    Scene& scene = GetScene();
+    const int handle = scene.AddRenderer(&renderer);
+    CullingParameters everything;
+    everything.cullingMask = 0xFFFFFFFFu;
+    scene.CullScene(everything, &AcceptAll, nullptr, nullptr);  // seen by frame n's camera
+
+    PlayerLoop(nullptr, true, nullptr);  // frame n + 1 sees nothing
+    EXPECT_EQ(TakeLoopTrace(), "U L");
+    PlayerLoop(nullptr, true, nullptr);
+    EXPECT_EQ(TakeLoopTrace(), "Invisible U L");
+    PlayerLoop(nullptr, true, nullptr);
+    EXPECT_EQ(TakeLoopTrace(), "U L") << "told once";
+    scene.RemoveRenderer(handle);
+}
+
+TEST_F(PlayerLoopTest, ThePointerOnTheScreenIsNotedAtTheFrameStartAndPausingTakesItOff)
+{
+    InputManager* input = static_cast<InputManager*>(
+        Object::CreateInstanceOfClass(InputManager::kClassID, 0, kMemManager, kCreateObjectDefault));
+    SetManagerByIndex(kInputManagerSlot, input);
+    ScreenManagerIPhone& screen = GetScreenManager();
+    const int width = screen.GetWidth(), height = screen.GetHeight();
+    screen.SetScreenSize(100, 50);
+    const struct
+    {
+        float x, y;
+        bool inside;
+    } cases[] = {{10, 10, true}, {0, 0, true}, {100, 50, true}, {100.5f, 10, false}, {10, 50.5f, false}, {-0.5f, 10, false}, {10, -1, false}};
+    for (const auto& c : cases)
+    {
+        screen.SetCursorInsideWindow(!c.inside);
+        input->mousePosition[0] = c.x;
+        input->mousePosition[1] = c.y;
+        RunFrame(0.005);
+        EXPECT_EQ(screen.GetCursorInsideWindow(), c.inside) << c.x << ", " << c.y;
+    }
+
+    Object* build = Object::CreateInstanceOfClass(BuildSettings::kClassID, 0, kMemManager, kCreateObjectDefault);
+    SetManagerByIndex(kBuildSettingsSlot, build);
+    input->mousePosition[0] = input->mousePosition[1] = 10;
+    RunFrame(0.005);
+    ASSERT_TRUE(screen.GetCursorInsideWindow());
+    PlayerPause(true);
+    EXPECT_FALSE(screen.GetCursorInsideWindow());
+    PlayerPause(false);
+    TakeLoopTrace();
+
+    DeleteObject(build);
+    SetManagerByIndex(kInputManagerSlot, nullptr);
+    DeleteObject(input);
+    screen.SetScreenSize(width, height);
 }
 
 TEST(PlayerTargetFrameRate, SettingItTellsTheShell)

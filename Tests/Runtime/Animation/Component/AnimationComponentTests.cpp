@@ -412,7 +412,7 @@ TEST(AnimationComponent, BoundsCulledAnimationPlaysWhileACameraSeesItsBounds)
 
     camera.Cull();
     EXPECT_TRUE(rig.animation->IsInManager());
-    GetScene().NotifyInvisible();
+    GetScene().EndFrame();
     EXPECT_TRUE(rig.animation->IsInManager()) << "seen during the frame";
     Advance(0.5);
     EXPECT_NEAR(rig.Arm().GetLocalPosition().x, 0.5f, 1e-3f);
@@ -420,7 +420,7 @@ TEST(AnimationComponent, BoundsCulledAnimationPlaysWhileACameraSeesItsBounds)
     // Turned half round, the camera looks away from the bounds.
     eye->GetTransformPtr()->SetRotation(Quaternionf(0, 1, 0, 0));
     camera.Cull();
-    GetScene().NotifyInvisible();
+    GetScene().EndFrame();
     EXPECT_FALSE(rig.animation->IsInManager());
     const float stopped = rig.Arm().GetLocalPosition().x;
     Advance(0.5);

@@ -113,6 +113,7 @@ protected:
     {
         RenderCameras();
         GetScene().NotifyInvisible();
+        GetScene().EndFrame();
         const std::vector<uint8_t> rgba = ReadTargetPixels(kCameraSize, kCameraSize);
         return {PixelRGB(rgba, kCameraSize, kCameraSize / 2, kCameraSize / 2), PixelRGB(rgba, kCameraSize, 2, 2)};
     }
