@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace KorvaEngine
 {
@@ -16,11 +17,8 @@ namespace KorvaEngine
             AppDomain.CurrentDomain.UnhandledException += HandleUnhandledException;
         }
 
-        static void HandleUnhandledException(object sender, UnhandledExceptionEventArgs args)
-        {
-            Exception exception = args.ExceptionObject as Exception;
-            string text = exception != null ? exception.ToString() : Convert.ToString(args.ExceptionObject);
-            Console.Error.WriteLine("Unhandled Exception: " + text);
-        }
+        // Logs the exception; on the main thread the process then ends.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void HandleUnhandledException(object sender, UnhandledExceptionEventArgs args);
     }
 }

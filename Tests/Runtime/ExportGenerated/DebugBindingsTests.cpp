@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,4 +95,23 @@ TEST(DebugLog, AConsoleLineIsOneWriteWithItsBreak)
     ConsoleCapture console;
     CallProbe("DebugProbe", "WriteLinesThroughTheConsole");
     EXPECT_EQ(console.Text(), "first line\n\nlast line\n");
+}
+
+TEST(UnhandledException, AWorkerThreadsIsLoggedAndTheThreadGoesOn)
+{
+    TestLogCapture log;
+    EXPECT_EQ(CallProbeString("DebugProbe", "UnhandledOnAWorkerThread"), "returned");
+    EXPECT_EQ(log.Count("InvalidOperationException: lost on a worker"), 1);
+}
+
+TEST(UnhandledException, OnTheMainThreadItEndsTheProcessAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CallProbeString("DebugProbe", "UnhandledOnTheMainThread");
+            std::fprintf(stderr, "the handler returned\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
 }

@@ -70,4 +70,35 @@ public static class DebugProbe
         Quaternion.LookRotation(Vector3.zero);
         Quaternion.LookRotation(Vector3.up);
     }
+
+    // The handlers the engine put on the domain's event for exceptions that nothing caught,
+    // called as the runtime calls them.
+    static void RaiseUnhandled(string message)
+    {
+        FieldInfo field = typeof(AppDomain).GetField("UnhandledException", BindingFlags.Instance | BindingFlags.NonPublic);
+        Delegate handlers = (Delegate)field.GetValue(AppDomain.CurrentDomain);
+        if (handlers == null)
+            return;
+        UnhandledExceptionEventArgs arguments = new UnhandledExceptionEventArgs(new InvalidOperationException(message), true);
+        foreach (Delegate handler in handlers.GetInvocationList())
+            handler.DynamicInvoke(AppDomain.CurrentDomain, arguments);
+    }
+
+    public static string UnhandledOnAWorkerThread()
+    {
+        string outcome = "not run";
+        System.Threading.Thread worker = new System.Threading.Thread(() => {
+            RaiseUnhandled("lost on a worker");
+            outcome = "returned";
+        });
+        worker.Start();
+        worker.Join();
+        return outcome;
+    }
+
+    public static string UnhandledOnTheMainThread()
+    {
+        RaiseUnhandled("lost on the main thread");
+        return "returned";
+    }
 }
