@@ -465,6 +465,9 @@ void KorvaAppController::applicationWillResignActive(ShellApplication&)
     // to a paused engine.
     if (m_Pointer.down)
         sendPointerTouch(4, m_Pointer.x, m_Pointer.y, ShellRunLoop::now());
+    // A full-screen movie stops with the application's activity. It goes first: its end
+    // resumes the player it had paused, which must not undo the pause of an inactive application.
+    MoviePlayerContext::StopCurrent();
     // A run ended before the deferred engine start has no engine to pause.
     if (m_EngineInitialized)
         PlatformSetPaused(true);

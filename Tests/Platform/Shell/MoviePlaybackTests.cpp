@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -402,6 +403,33 @@ TEST_F(MoviePlaybackTest, AFullScreenMoviePausesThePlayerAndDrawsItsFramesOverTh
     EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused false"});
     Turn();
     EXPECT_EQ(MoviePlayerContext::Current(), nullptr);
+}
+
+// An application that resigns active stops its movie; the player stays paused until the
+// application is active again.
+TEST_F(MoviePlaybackTest, ResigningActiveStopsTheMovieAndLeavesThePlayerPaused)
+{
+    const MovieHooks* hooks = GetFakeEngine().movieHooks;
+    ASSERT_NE(hooks, nullptr);
+    const float black[4] = {0, 0, 0, 1};
+    ASSERT_TRUE(hooks->play("Data/Raw/colours.mp4", false, black, 2, 1, false));
+    Turn();
+    ASSERT_NE(MoviePlayerContext::Current(), nullptr);
+    PauseCalls();
+
+    m_Controller->applicationWillResignActive(*m_Application);
+    EXPECT_FALSE(hooks->isPlaying());
+    const std::vector<std::string> expected = {"PlatformSetPaused false", "PlatformSetPaused true"};
+    EXPECT_EQ(PauseCalls(), expected) << "the movie's end resumes the player, then the inactive application pauses it";
+    GetFakeEngine().calls.clear();
+    m_Controller->repaintDisplayLink();
+    const std::vector<std::string> calls = GetFakeEngine().calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlatformPlayerLoopStep"), 0) << "no frame while inactive";
+    Turn();
+    EXPECT_EQ(MoviePlayerContext::Current(), nullptr);
+
+    m_Controller->applicationDidBecomeActive(*m_Application);
+    EXPECT_EQ(PauseCalls(), std::vector<std::string>{"PlatformSetPaused false"});
 }
 
 TEST_F(MoviePlaybackTest, CancelOnInputEndsTheMovieOnAScriptedTouchThatTheEngineNeverSees)
