@@ -64,7 +64,7 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
-        public void OneCamerasFrameSendsItsMessagesInOrderAndInvisibilityComesAtTheEndOfTheNextFrame()
+        public void OneCamerasFrameSendsItsMessagesInOrderAndInvisibilityIsToldAtTheStartOfTheFrameAfter()
         {
             MakeCamera("Eye", 0, typeof(FrameProbe), typeof(ImageProbe));
             var mesh = new Mesh();
@@ -82,11 +82,15 @@ namespace KorvaEngine.Tests
                                 "Eye:OnRenderObject:Eye Eye:OnRenderImage",
                             CallLog.Take());
 
-            // Behind the camera from now on: frame n + 1 still counts it as seen in frame n.
+            // Behind the camera from now on: frame n + 1 does not see it, and frame n + 2 is told
+            // so before its scripts and cameras run.
             quad.transform.position = new Vector3(0, 0, -5);
             GraphicsHost.RenderFrame();
-            Assert.AreEqual("Eye:OnPreCull Eye:OnPreRender Eye:OnPostRender:empty Eye:OnRenderObject:Eye Eye:OnRenderImage " +
-                                "Quad:OnBecameInvisible",
+            Assert.AreEqual("Eye:OnPreCull Eye:OnPreRender Eye:OnPostRender:empty Eye:OnRenderObject:Eye Eye:OnRenderImage",
+                            CallLog.Take());
+            GraphicsHost.RenderFrame();
+            Assert.AreEqual("Quad:OnBecameInvisible Eye:OnPreCull Eye:OnPreRender Eye:OnPostRender:empty " +
+                                "Eye:OnRenderObject:Eye Eye:OnRenderImage",
                             CallLog.Take());
             GraphicsHost.RenderFrame();
             Assert.AreEqual("Eye:OnPreCull Eye:OnPreRender Eye:OnPostRender:empty Eye:OnRenderObject:Eye Eye:OnRenderImage",
