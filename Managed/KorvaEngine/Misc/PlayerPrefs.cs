@@ -18,9 +18,6 @@ namespace KorvaEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool TrySetSetString(string key, string value);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool TrySave();
-
         public static void SetInt(string key, int value)
         {
             if (!TrySetInt(key, value))
@@ -76,9 +73,7 @@ namespace KorvaEngine
         // Writes the preferences to the device. A save that cannot land is logged by the engine
         // (once while the saves go on failing) and the values stay in memory for the rest of the
         // run: losing a write never stops the game.
-        public static void Save()
-        {
-            TrySave();
-        }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Save();
     }
 }

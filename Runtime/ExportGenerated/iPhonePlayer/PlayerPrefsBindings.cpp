@@ -52,10 +52,10 @@ void PlayerPrefs_CUSTOM_DeleteAll()
     PlayerPrefs::DeleteAll();
 }
 
-// False (the store has logged why) when the preferences could not be written.
-mono_bool PlayerPrefs_CUSTOM_TrySave()
+// A failed write is logged by the store; scripts are not told.
+void PlayerPrefs_CUSTOM_Save()
 {
-    return PlayerPrefs::Save();
+    PlayerPrefs::Save();
 }
 
 const InternalCall kInternalCalls[] = {
@@ -68,7 +68,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_ICALL("KorvaEngine.PlayerPrefs::HasKey", PlayerPrefs_CUSTOM_HasKey),
     KORVA_ICALL("KorvaEngine.PlayerPrefs::DeleteKey", PlayerPrefs_CUSTOM_DeleteKey),
     KORVA_ICALL("KorvaEngine.PlayerPrefs::DeleteAll", PlayerPrefs_CUSTOM_DeleteAll),
-    KORVA_ICALL("KorvaEngine.PlayerPrefs::TrySave", PlayerPrefs_CUSTOM_TrySave),
+    KORVA_ICALL("KorvaEngine.PlayerPrefs::Save", PlayerPrefs_CUSTOM_Save),
 };
 }
 

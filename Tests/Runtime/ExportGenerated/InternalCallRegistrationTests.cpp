@@ -83,7 +83,8 @@ TEST(InternalCallRegistration, EveryDeclarationIsRegisteredAndEveryRegistrationD
     // The input and device classes' calls are among them.
     for (const char* name : {"KorvaEngine.Input::GetKeyInt", "KorvaEngine.Gyroscope::attitude_Internal",
                              "KorvaEngine.LocationService::get_lastData", "KorvaEngine.Compass::set_enabled",
-                             "KorvaEngine.Touch::Internal_GetPtr"})
+                             "KorvaEngine.Touch::Internal_GetPtr", "KorvaEngine.PlayerPrefs::Save",
+                             "KorvaEngine.UnhandledExceptionHandler::HandleUnhandledException"})
         EXPECT_TRUE(declared.count(name) && registered.count(name)) << name;
 }
 
