@@ -16,6 +16,15 @@ namespace
 {
 constexpr int kMaxChannels = 8;
 
+// Parameters come from scripts and files: a NaN takes the lower bound, since it would pass a
+// plain clamp and size delay lines and index buffers with it.
+float ClampParameter(float value, float low, float high)
+{
+    if (!(value >= low))
+        return low;
+    return value > high ? high : value;
+}
+
 class Biquad : public EffectProcessor
 {
 public:
@@ -23,9 +32,9 @@ public:
     bool SetParameter(int index, float value) override
     {
         if (index == 0)
-            m_Cutoff = std::clamp(value, 10.0f, 22000.0f);
+            m_Cutoff = ClampParameter(value, 10.0f, 22000.0f);
         else if (index == 1)
-            m_Resonance = std::clamp(value, 1.0f, 10.0f);
+            m_Resonance = ClampParameter(value, 1.0f, 10.0f);
         else
             return false;
         Design();
@@ -102,11 +111,11 @@ public:
     {
         switch (index)
         {
-            case 0: m_Delay = std::clamp(value, 10.0f, 5000.0f); Resize(); return true;
-            case 1: m_Decay = std::clamp(value, 0.0f, 1.0f); return true;
-            case 2: m_ChannelLimit = std::clamp(value, 0.0f, 16.0f); return true;
-            case 3: m_Dry = std::clamp(value, 0.0f, 1.0f); return true;
-            case 4: m_Wet = std::clamp(value, 0.0f, 1.0f); return true;
+            case 0: m_Delay = ClampParameter(value, 10.0f, 5000.0f); Resize(); return true;
+            case 1: m_Decay = ClampParameter(value, 0.0f, 1.0f); return true;
+            case 2: m_ChannelLimit = ClampParameter(value, 0.0f, 16.0f); return true;
+            case 3: m_Dry = ClampParameter(value, 0.0f, 1.0f); return true;
+            case 4: m_Wet = ClampParameter(value, 0.0f, 1.0f); return true;
             default: return false;
         }
     }
@@ -155,7 +164,7 @@ public:
     {
         if (index != 0)
             return false;
-        m_Level = std::clamp(value, 0.0f, 1.0f);
+        m_Level = ClampParameter(value, 0.0f, 1.0f);
         return true;
     }
     bool GetParameter(int index, float* value) const override
@@ -189,11 +198,11 @@ public:
     {
         switch (index)
         {
-            case 0: m_Dry = std::clamp(value, 0.0f, 1.0f); return true;
-            case 1: case 2: case 3: m_Wet[index - 1] = std::clamp(value, 0.0f, 1.0f); return true;
-            case 4: m_Delay = std::clamp(value, 0.1f, 100.0f); return true;
-            case 5: m_Rate = std::clamp(value, 0.0f, 20.0f); return true;
-            case 6: m_Depth = std::clamp(value, 0.0f, 1.0f); return true;
+            case 0: m_Dry = ClampParameter(value, 0.0f, 1.0f); return true;
+            case 1: case 2: case 3: m_Wet[index - 1] = ClampParameter(value, 0.0f, 1.0f); return true;
+            case 4: m_Delay = ClampParameter(value, 0.1f, 100.0f); return true;
+            case 5: m_Rate = ClampParameter(value, 0.0f, 20.0f); return true;
+            case 6: m_Depth = ClampParameter(value, 0.0f, 1.0f); return true;
             default: return false;
         }
     }
@@ -297,18 +306,18 @@ private:
     void Apply()
     {
         ReverbProperties properties;
-        properties.room = int(std::clamp(m_Values[1], -10000.0f, 0.0f));
-        properties.roomHF = int(std::clamp(m_Values[2], -10000.0f, 0.0f));
-        properties.decayTime = std::clamp(m_Values[3], 0.1f, 20.0f);
-        properties.decayHFRatio = std::clamp(m_Values[4], 0.1f, 2.0f);
-        properties.reflections = int(std::clamp(m_Values[5], -10000.0f, 1000.0f));
-        properties.reflectionsDelay = std::clamp(m_Values[6], 0.0f, 0.3f);
-        properties.reverb = int(std::clamp(m_Values[7], -10000.0f, 2000.0f));
-        properties.reverbDelay = std::clamp(m_Values[8], 0.0f, 0.1f);
+        properties.room = int(ClampParameter(m_Values[1], -10000.0f, 0.0f));
+        properties.roomHF = int(ClampParameter(m_Values[2], -10000.0f, 0.0f));
+        properties.decayTime = ClampParameter(m_Values[3], 0.1f, 20.0f);
+        properties.decayHFRatio = ClampParameter(m_Values[4], 0.1f, 2.0f);
+        properties.reflections = int(ClampParameter(m_Values[5], -10000.0f, 1000.0f));
+        properties.reflectionsDelay = ClampParameter(m_Values[6], 0.0f, 0.3f);
+        properties.reverb = int(ClampParameter(m_Values[7], -10000.0f, 2000.0f));
+        properties.reverbDelay = ClampParameter(m_Values[8], 0.0f, 0.1f);
         properties.diffusion = m_Values[9];
         properties.density = m_Values[10];
         properties.hfReference = m_Values[11];
-        properties.roomLF = int(std::clamp(m_Values[12], -10000.0f, 0.0f));
+        properties.roomLF = int(ClampParameter(m_Values[12], -10000.0f, 0.0f));
         properties.lfReference = m_Values[13];
         m_Processor.SetProperties(properties);
     }
@@ -376,17 +385,17 @@ ReverbProcessor::ReverbProcessor(int sampleRate, int channels) : m_SampleRate(sa
 void ReverbProcessor::SetProperties(const ReverbProperties& properties)
 {
     m_Properties = properties;
-    const float decay = std::clamp(properties.decayTime, 0.1f, 20.0f);
+    const float decay = ClampParameter(properties.decayTime, 0.1f, 20.0f);
     for (int i = 0; i < 4; ++i)
         m_CombFeedback[i] = float(std::pow(10.0, -3.0 * kCombSeconds[i] / decay));
     // A lower HF ratio damps the highs faster.
-    m_Damping = std::clamp(1.0f - std::clamp(properties.decayHFRatio, 0.1f, 2.0f) * 0.5f, 0.0f, 0.95f) *
+    m_Damping = std::clamp(1.0f - ClampParameter(properties.decayHFRatio, 0.1f, 2.0f) * 0.5f, 0.0f, 0.95f) *
                 (1.0f - MillibelsToGain(float(properties.roomHF)) * 0.5f);
     const float room = MillibelsToGain(float(properties.room));
     m_WetGain = room * MillibelsToGain(float(properties.reverb)) * 0.25f;
     m_ReflectionsGain = room * MillibelsToGain(float(properties.reflections));
-    m_ReflectionsDelayFrames = size_t(std::clamp(properties.reflectionsDelay, 0.0f, 0.3f) * m_SampleRate);
-    m_ReverbDelayFrames = m_ReflectionsDelayFrames + size_t(std::clamp(properties.reverbDelay, 0.0f, 0.1f) * m_SampleRate);
+    m_ReflectionsDelayFrames = size_t(ClampParameter(properties.reflectionsDelay, 0.0f, 0.3f) * m_SampleRate);
+    m_ReverbDelayFrames = m_ReflectionsDelayFrames + size_t(ClampParameter(properties.reverbDelay, 0.0f, 0.1f) * m_SampleRate);
 }
 
 void ReverbProcessor::Process(const float* input, float* output, unsigned frames)

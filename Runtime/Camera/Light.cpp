@@ -31,6 +31,15 @@ void OnLightTransformChanged(Object* receiver, int, MessageData&)
 {
     static_cast<Light*>(receiver)->TransformChanged();
 }
+
+// A NaN from a file or a script takes the lower bound: a plain clamp lets it through into the
+// spot matrices and the shadow parameters.
+float ClampOrLow(float value, float low, float high)
+{
+    if (!(value >= low))
+        return low;
+    return value > high ? high : value;
+}
 }
 
 float LightAttenuateNormalized(float x)
@@ -102,11 +111,11 @@ void Light::CheckConsistency()
         }
     }
     m_Range = std::max(0.0f, m_Range);
-    m_SpotAngle = std::clamp(m_SpotAngle, 1.0f, 179.0f);
+    m_SpotAngle = ClampOrLow(m_SpotAngle, 1.0f, 179.0f);
     m_CookieSize = std::max(0.0f, m_CookieSize);
-    m_Shadows.m_Bias = std::clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
-    m_Shadows.m_Softness = std::clamp(m_Shadows.m_Softness, 1.0f, 8.0f);
-    m_Shadows.m_SoftnessFade = std::clamp(m_Shadows.m_SoftnessFade, 0.1f, 5.0f);
+    m_Shadows.m_Bias = ClampOrLow(m_Shadows.m_Bias, 0.0f, 10.0f);
+    m_Shadows.m_Softness = ClampOrLow(m_Shadows.m_Softness, 1.0f, 8.0f);
+    m_Shadows.m_SoftnessFade = ClampOrLow(m_Shadows.m_SoftnessFade, 0.1f, 5.0f);
 }
 
 void Light::UpdateTransform()
@@ -187,7 +196,7 @@ void Light::SetColor(const ColorRGBAf& color)
 
 void Light::SetIntensity(float intensity)
 {
-    m_Intensity = std::clamp(intensity, 0.0f, 8.0f);
+    m_Intensity = ClampOrLow(intensity, 0.0f, 8.0f);
     m_VertexLightValid = false;
     Precalc();
     if (IsAddedToManager())

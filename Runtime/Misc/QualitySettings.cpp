@@ -118,7 +118,8 @@ void QualitySettings::CheckConsistency()
         level.textureQuality = std::clamp(level.textureQuality, 0, 10);
         level.anisotropicTextures = std::clamp(level.anisotropicTextures, 0, 3);
         level.vSyncCount = std::clamp(level.vSyncCount, 0, 2);
-        if (level.lodBias <= 0.0f)
+        // Only a bias above 0 is kept: a NaN would pass a "<= 0" test.
+        if (!(level.lodBias > 0.0f))
             level.lodBias = 0.0f;
         level.maximumLODLevel = std::clamp(level.maximumLODLevel, 0, 7);
     }

@@ -428,6 +428,49 @@ TEST_F(AudioKitTest, MasterLimiterKeepsTheMixUnderFullScaleAsTheLookAheadModelDo
     }
 }
 
+// A parameter that is not a number (a script's or a file's) takes the unit's lower bound: passed
+// on, it sized the echo's delay line and indexed the reverb's delay buffer with garbage.
+TEST_F(AudioKitTest, ParametersThatAreNotNumbersTakeTheLowerBound)
+{
+    Start(false, 256);
+    struct Case
+    {
+        int type, parameter;
+        float lowerBound;
+    };
+    const Case cases[] = {{kDSPTypeLowPass, 0, 10.0f},   {kDSPTypeLowPass, 1, 1.0f},  {kDSPTypeHighPass, 0, 10.0f},
+                          {kDSPTypeEcho, 0, 10.0f},      {kDSPTypeEcho, 1, 0.0f},     {kDSPTypeEcho, 4, 0.0f},
+                          {kDSPTypeDistortion, 0, 0.0f}, {kDSPTypeChorus, 4, 0.1f},   {kDSPTypeChorus, 5, 0.0f}};
+    ChannelGroup* master = nullptr;
+    system->getMasterChannelGroup(&master);
+    for (const Case& c : cases)
+    {
+        DSP* dsp = nullptr;
+        ASSERT_EQ(system->createDSPByType(c.type, &dsp), kOK);
+        ASSERT_EQ(dsp->setParameter(c.parameter, std::nanf("")), kOK);
+        float value = -1.0f;
+        ASSERT_EQ(dsp->getParameter(c.parameter, &value), kOK);
+        EXPECT_EQ(value, c.lowerBound) << "type " << c.type << " parameter " << c.parameter;
+        master->addDSP(dsp);
+    }
+    // Every delay and level of the reverb at once; the mix through all units stays numbers.
+    DSP* reverb = nullptr;
+    ASSERT_EQ(system->createDSPByType(kDSPTypeSFXReverb, &reverb), kOK);
+    for (int parameter : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12})
+        reverb->setParameter(parameter, std::nanf(""));
+    master->addDSP(reverb);
+    DSPDescription description;
+    description.read = [](DSPState*, float*, float* out, unsigned length, int channels, int) -> Result {
+        for (unsigned i = 0; i < length * unsigned(channels); ++i)
+            out[i] = (i / unsigned(channels)) % 32 < 16 ? 0.25f : -0.25f;
+        return kOK;
+    };
+    DSP* source = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &source), kOK);
+    master->addDSP(source);
+    EXPECT_NO_THROW(system->mixFrames(256 * 16));
+}
+
 TEST_F(AudioKitTest, MasterLimiterSilencesSamplesThatAreNotNumbers)
 {
     Start(true, 256);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Light.h"
@@ -69,6 +70,20 @@ TEST_F(LightingTest, SettersClampAndRepair)
     EXPECT_FLOAT_EQ(light.GetSpotAngle(), 179.0f);
     light.SetRange(0.0005f);
     EXPECT_FALSE(light.IsValidToRender()) << "a spot light needs range 0.001";
+
+    // A NaN from a script or a file takes the lower bound instead of passing every clamp.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    light.SetIntensity(nan);
+    EXPECT_FLOAT_EQ(light.GetIntensity(), 0.0f);
+    light.SetSpotAngle(nan);
+    EXPECT_FLOAT_EQ(light.GetSpotAngle(), 1.0f);
+    light.SetShadowBias(nan);
+    light.SetShadowSoftness(nan);
+    light.SetShadowSoftnessFade(nan);
+    light.CheckConsistency();
+    EXPECT_FLOAT_EQ(light.GetShadowSettings().m_Bias, 0.0f);
+    EXPECT_FLOAT_EQ(light.GetShadowSettings().m_Softness, 1.0f);
+    EXPECT_FLOAT_EQ(light.GetShadowSettings().m_SoftnessFade, 0.1f);
     light.SetType(kLightPoint);
     EXPECT_TRUE(light.IsValidToRender());
 }

@@ -104,6 +104,9 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(7, QualitySettings.maximumLODLevel);
             QualitySettings.lodBias = -1;
             Assert.AreEqual(0f, QualitySettings.lodBias);
+            QualitySettings.lodBias = 2;
+            QualitySettings.lodBias = float.NaN;
+            Assert.AreEqual(0f, QualitySettings.lodBias, "a NaN bias is not above 0");
             QualitySettings.maxQueuedFrames = 20;
             Assert.AreEqual(10, QualitySettings.maxQueuedFrames);
             QualitySettings.maxQueuedFrames = -5;
