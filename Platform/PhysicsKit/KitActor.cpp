@@ -31,6 +31,15 @@ namespace
 constexpr int kActorObject = 0;
 constexpr int kTriggerObject = 1;
 
+// A non-finite value handed to a body would spread through the solver to every body it touches:
+// the kit refuses it with a report, as it refuses a mass that is not positive.
+bool RefuseNonFinite(bool finite, const char* message)
+{
+    if (!finite)
+        KitReportError(kKitErrorInvalidParameter, message, __FILE__, __LINE__);
+    return !finite;
+}
+
 bool IsIdentity(const btTransform& t)
 {
     return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(t.getRotation().w()) - 1.0f) < 1e-7f;
@@ -345,6 +354,8 @@ Pose KitActor::getGlobalPose() const
 
 void KitActor::setGlobalPose(const Pose& pose)
 {
+    if (RefuseNonFinite(IsFinite(pose), "Actor::setGlobalPose: pose is not finite!"))
+        return;
     const btTransform transform = bodyTransformFor(pose);
     m_Body->setWorldTransform(transform);
     m_Body->setInterpolationWorldTransform(transform);
@@ -389,6 +400,8 @@ void KitActor::moveGlobalPose(const Pose& pose)
         KitReportError(kKitErrorInvalidOperation, "Actor::moveGlobalPose: Actor must be kinematic!", __FILE__, __LINE__);
         return;
     }
+    if (RefuseNonFinite(IsFinite(pose), "Actor::moveGlobalPose: pose is not finite!"))
+        return;
     m_MotionState->target = bodyTransformFor(pose);
 }
 
@@ -587,7 +600,7 @@ Pose KitActor::getCMassLocalPose() const
 
 void KitActor::setCMassOffsetLocalPosition(const Vec3& position)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || RefuseNonFinite(IsFinite(position), "Actor::setCMassOffsetLocalPosition: position is not finite!"))
         return;
     btTransform frame = ToBt(m_MassLocal);
     frame.setOrigin(ToBt(position));
@@ -596,7 +609,7 @@ void KitActor::setCMassOffsetLocalPosition(const Vec3& position)
 
 void KitActor::setCMassOffsetLocalOrientation(const Quat& rotation)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || RefuseNonFinite(IsFinite(rotation), "Actor::setCMassOffsetLocalOrientation: rotation is not finite!"))
         return;
     btTransform frame = ToBt(m_MassLocal);
     frame.setRotation(ToBt(rotation));
@@ -628,6 +641,8 @@ void KitActor::setLinearVelocity(const Vec3& velocity)
         KitReportError(kKitErrorInvalidOperation, "Actor::setLinearVelocity: Actor must be (non-kinematic) dynamic!", __FILE__, __LINE__);
         return;
     }
+    if (RefuseNonFinite(IsFinite(velocity), "Actor::setLinearVelocity: velocity is not finite!"))
+        return;
     m_Body->setLinearVelocity(ToBt(velocity));
     if (ToBt(velocity).length2() > 0.0f)
         wakeUp(0.4f);
@@ -645,6 +660,8 @@ void KitActor::setAngularVelocity(const Vec3& velocity)
         KitReportError(kKitErrorInvalidOperation, "Actor::setAngularVelocity: Actor must be (non-kinematic) dynamic!", __FILE__, __LINE__);
         return;
     }
+    if (RefuseNonFinite(IsFinite(velocity), "Actor::setAngularVelocity: velocity is not finite!"))
+        return;
     m_Body->setAngularVelocity(ToBt(velocity));
     if (ToBt(velocity).length2() > 0.0f)
         wakeUp(0.4f);
@@ -684,7 +701,7 @@ void KitActor::setSolverIterationCount(int count)
 
 void KitActor::addForce(const Vec3& force, int mode, bool wake)
 {
-    if (!m_Dynamic || readBodyFlag(kBodyKinematic))
+    if (!m_Dynamic || readBodyFlag(kBodyKinematic) || RefuseNonFinite(IsFinite(force), "Actor::addForce: force is not finite!"))
         return;
     const btVector3 f = ToBt(force);
     switch (mode)
@@ -706,7 +723,7 @@ void KitActor::addLocalForce(const Vec3& force, int mode, bool wake)
 
 void KitActor::addTorque(const Vec3& torque, int mode, bool wake)
 {
-    if (!m_Dynamic || readBodyFlag(kBodyKinematic))
+    if (!m_Dynamic || readBodyFlag(kBodyKinematic) || RefuseNonFinite(IsFinite(torque), "Actor::addTorque: torque is not finite!"))
         return;
     const btVector3 t = ToBt(torque);
     const btMatrix3x3& basis = m_Body->getWorldTransform().getBasis();
@@ -730,7 +747,8 @@ void KitActor::addLocalTorque(const Vec3& torque, int mode, bool wake)
 
 void KitActor::addForceAtPos(const Vec3& force, const Vec3& position, int mode, bool wake)
 {
-    if (!m_Dynamic || readBodyFlag(kBodyKinematic))
+    if (!m_Dynamic || readBodyFlag(kBodyKinematic) ||
+        RefuseNonFinite(IsFinite(force) && IsFinite(position), "Actor::addForceAtPos: force or position is not finite!"))
         return;
     const btVector3 f = ToBt(force);
     const btVector3 arm = ToBt(position) - m_Body->getWorldTransform().getOrigin();

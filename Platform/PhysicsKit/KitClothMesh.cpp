@@ -14,11 +14,6 @@ constexpr uint32_t kClothMagic = 0x4D4C434Bu;  // "KCLM", little-endian
 constexpr uint32_t kFormatVersion = 1;
 constexpr uint32_t kStoredTearable = 1;
 constexpr uint32_t kMaxVertices = 65535;
-
-bool Finite(const Vec3& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 }
 
 bool KitCookClothMesh(const KitClothMeshDesc& desc, KitStream& stream)
@@ -49,7 +44,8 @@ KitClothMesh* KitClothMesh::read(KitStream& stream)
         triangleCount > kMaxVertices)
         return nullptr;
     std::vector<Vec3> vertices;
-    if (!ReadArray(stream, vertexCount, vertices) || !std::all_of(vertices.begin(), vertices.end(), Finite))
+    if (!ReadArray(stream, vertexCount, vertices) ||
+        !std::all_of(vertices.begin(), vertices.end(), [](const Vec3& p) { return IsFinite(p); }))
         return nullptr;
     std::vector<uint16_t> indices;
     if (!ReadArray(stream, triangleCount * 3, indices) || !ReadDword(stream, end) || end != kCookedEndMarker)

@@ -19,10 +19,6 @@ constexpr float kPi = 3.14159265f;
 // The middle angle of Bullet's XYZ order is limited to a quarter turn.
 constexpr float kMaxSwing1 = kPi * 0.5f - 1e-3f;
 
-bool Finite(const Vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // The joint frame (x axis, y normal, z their cross product) at the anchor.
 btTransform JointFrame(const Vec3& anchor, const Vec3& axisIn, const Vec3& normalIn)
@@ -141,7 +137,7 @@ bool KitJoint::IsValid(const KitJointDesc& desc)
     if (!(desc.maxForce > 0.0f) || !(desc.maxTorque > 0.0f))
         return false;
     for (int slot = 0; slot < 2; ++slot)
-        if (!Finite(desc.localAnchor[slot]) || !Finite(desc.localAxis[slot]) || !Finite(desc.localNormal[slot]))
+        if (!IsFinite(desc.localAnchor[slot]) || !IsFinite(desc.localAxis[slot]) || !IsFinite(desc.localNormal[slot]))
             return false;
     if (desc.type == kJointDistance && (!std::isfinite(desc.distance.minDistance) || !std::isfinite(desc.distance.maxDistance)))
         return false;

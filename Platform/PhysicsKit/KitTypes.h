@@ -3,6 +3,7 @@
 // the engine's physics components run on. The kit sits on Bullet; its interface is shaped by what
 // the components ask of a physics SDK (scenes, actors, shapes, materials, numbered parameters,
 // report objects) and includes nothing of the engine.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,21 @@ struct Pose
     Vec3 position;
     Quat rotation;
 };
+
+inline bool IsFinite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline bool IsFinite(const Quat& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+inline bool IsFinite(const Pose& pose)
+{
+    return IsFinite(pose.position) && IsFinite(pose.rotation);
+}
 
 // Row-major 3x3 rotation.
 struct Mat33

@@ -1,6 +1,7 @@
 // The physics manager, rigid bodies and colliders in the engine, against closed-form results.
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitScene.h"
@@ -78,6 +79,53 @@ TEST_F(PhysicsTest, OnlyANewGravityWakesTheBodiesAndANegativeBounceIsRefused)
     manager->SetBounceThreshold(-1.0f);
     EXPECT_TRUE(log.Contains("setParameter: parameter value out of range."));
     EXPECT_FLOAT_EQ(manager->GetBounceThreshold(), 2.0f);
+}
+
+TEST_F(PhysicsTest, NonFiniteValuesAreRefusedBeforeTheyReachTheSolver)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        void (*apply)(Rigidbody& body, float bad);
+        float bad;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"velocity", [](Rigidbody& b, float v) { b.SetVelocity(Vector3f(v, 0, 0)); }, nan, "velocity is not finite"},
+        {"angular velocity", [](Rigidbody& b, float v) { b.SetAngularVelocity(Vector3f(0, v, 0)); }, inf, "velocity is not finite"},
+        {"position", [](Rigidbody& b, float v) { b.SetPosition(Vector3f(0, v, 0)); }, nan, "pose is not finite"},
+        {"rotation", [](Rigidbody& b, float v) { b.SetRotation(Quaternionf(v, 0, 0, 1)); }, nan, "pose is not finite"},
+        {"transform", [](Rigidbody& b, float v) { b.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(v, 0, 0)); }, -inf,
+         "pose is not finite"},
+        {"force", [](Rigidbody& b, float v) { b.AddForce(Vector3f(v, 0, 0), 0); }, inf, "force is not finite"},
+        {"torque", [](Rigidbody& b, float v) { b.AddTorque(Vector3f(0, 0, v), 1); }, nan, "torque is not finite"},
+        {"force position", [](Rigidbody& b, float v) { b.AddForceAtPosition(Vector3f(0, 1, 0), Vector3f(v, 0, 0), 1); }, nan,
+         "force or position is not finite"},
+        {"centre of mass", [](Rigidbody& b, float v) { b.SetCenterOfMass(Vector3f(0, v, 0)); }, nan, "position is not finite"},
+    };
+    for (const Case& c : cases)
+    {
+        // Two balls overlapping on the floor: a poisoned one would spread to its neighbour.
+        GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+        Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+        GameObject& first = Make("First", {"SphereCollider", "Rigidbody"}, Vector3f(0, 0.5f, 0));
+        GameObject& second = Make("Second", {"SphereCollider", "Rigidbody"}, Vector3f(0.9f, 0.5f, 0));
+        TestLogCapture log;
+        c.apply(Get<Rigidbody>(first), c.bad);
+        EXPECT_EQ(log.Count(c.message), 1) << c.what;
+        Steps(20);
+        for (GameObject* body : {&first, &second})
+        {
+            const Vector3f p = body->GetTransformPtr()->GetPosition();
+            const Vector3f v = Get<Rigidbody>(*body).GetVelocity();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what << " " << body->GetName();
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.what << " " << body->GetName();
+        }
+        for (GameObject* object : {&second, &first, &floor})
+            DestroyObjectImmediate(object);
+        objects.clear();
+    }
 }
 
 TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndChecked)
