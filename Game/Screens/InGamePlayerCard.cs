@@ -158,9 +158,13 @@ public class InGamePlayerCard : MonoBehaviour
             if (emoticonCollider != null)
                 emoticonCollider.enabled = false;
         }
-        else if (clicked == cardButton && entry != null && entry.IsLocalPlayerTurn())
+        else if (clicked == cardButton && entry != null)
         {
-            PopupController.GetInstance().ShowProfilePopup();
+            // The player's own card opens their profile, the opponent's that player's.
+            if (entry.IsLocalPlayerTurn())
+                PopupController.GetInstance().ShowProfilePopup();
+            else
+                PopupController.GetInstance().ShowPopupD(entry);
         }
     }
 

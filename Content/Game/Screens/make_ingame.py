@@ -71,9 +71,13 @@ def card(root, path, with_emoticons):
     def r(p, component=None):
         return ref(root, path + "/" + p, component)
 
+    # The name strip is the button to the player's profile: a touch area over the whole card
+    # would take the throws begun over it from the lane.
+    profile = press_feedback(obj("CardButton", [transform(-10, 32),
+                                                {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 20, 1]}}]))
     children = [sprite("Frame", 0, 0, 150, 100, "frame", depth=1),
                 obj("TurnHighlight", [transform()], [sprite("Edge", 0, 0, 156, 106, "white", YELLOW, depth=0)], active=False),
-                small("NameLabel", -10, 32, codes=False), small("LevelLabel", -55, 10), small("ScoreLabel", 30, 10),
+                small("NameLabel", -10, 32, codes=False), profile, small("LevelLabel", -55, 10), small("ScoreLabel", 30, 10),
                 filled("ExperienceBar", 0, -10, 130, 4, GREEN), filled("TimerBar", 0, -24, 130, 8, (0.3, 0.6, 1, 1)),
                 sprite("StatusLight", 62, 32, 12, 12, "white", (1, 1, 1, 1), depth=3),
                 obj("SpeechBubble", [transform(0, 80), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
@@ -83,7 +87,7 @@ def card(root, path, with_emoticons):
               "timerBar": r("TimerBar", "UIFilledSprite"), "statusWidget": r("StatusLight", "UISprite"),
               "turnHighlight": r("TurnHighlight"), "speechBubble": r("SpeechBubble", "SpeechBubble"),
               "animationTarget": ref(root, path, "Animation"), "normalClip": "CardNormal", "warningClip": "CardWarning",
-              "warningTimerColour": [1, 0.2, 0.2, 1]}
+              "warningTimerColour": [1, 0.2, 0.2, 1], "cardButton": r("CardButton")}
     if with_emoticons:
         children.append(button("EmoticonButton", 0, -40, "Emo", w=60, h=20))
         template = press_feedback(obj("Item", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [70, 22, 1]}},

@@ -390,6 +390,46 @@ namespace KorvaGame.Tests
             }
         }
 
+        // A card's button opens its player's profile: the local player's own, the opponent's that
+        // player's, handed the opponent's entry.
+        [Test]
+        public void ACardsButtonOpensItsPlayersProfile()
+        {
+            PlayerData.Discard();
+            PlayerData.GetInstance().userId = LocalId;
+            TurnController turns = Make("turns").AddComponent<TurnController>();
+            GameSession local = turns.AddOrUpdatePlayer(false, "alice", LocalId, 1, 0, "Alice", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            GameSession remote = turns.AddOrUpdatePlayer(true, "bob", RemoteId, 1, 0, "Bob", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            PopupController controller = Make("Popups").AddComponent<PopupController>();
+            GameObject profileRoot = Make("own profile");
+            profileRoot.transform.parent = uiCamera.transform;
+            controller.profilePopup = profileRoot.AddComponent<PanelBase>();
+            profileRoot.SetActive(false);
+            GameObject otherRoot = Make("player profile");
+            otherRoot.transform.parent = uiCamera.transform;
+            var other = otherRoot.AddComponent<PanelPlayerProfilePopup>();
+            controller.popupD = other;
+            otherRoot.SetActive(false);
+            InGamePlayerCard localCard = Card("local card");
+            InGamePlayerCard remoteCard = Card("remote card");
+            localCard.cardButton = Button(localCard.gameObject, "CardButton");
+            remoteCard.cardButton = Button(remoteCard.gameObject, "CardButton");
+            localCard.Setup(local);
+            remoteCard.Setup(remote);
+            RunFrames(2);
+            Click(remoteCard.cardButton);
+            RunFrames(2);
+            Assert.IsTrue(otherRoot.activeSelf, "the opponent's card opens the player profile");
+            Assert.AreSame(remote, other.Player);
+            Assert.IsFalse(profileRoot.activeSelf);
+            other.CloseImmediately();
+            RunFrames(2);
+            Click(localCard.cardButton);
+            RunFrames(2);
+            Assert.IsTrue(profileRoot.activeSelf, "the player's own card opens their own profile");
+            Assert.IsFalse(otherRoot.activeSelf);
+        }
+
         [Test]
         public void AnEmoticonFromTheServerShowsInTheSendersCardForFourSecondsAsTyped()
         {
