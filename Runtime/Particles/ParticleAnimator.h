@@ -71,7 +71,8 @@ void ParticleAnimator::Transfer(TransferFunction& transfer)
     transfer.Transfer(rndForce, "rndForce", 2048 | 0x200000);
     transfer.Transfer(force, "force", 2048 | 0x200000);
     transfer.Transfer(damping, "damping", 2048);
-    damping = damping < 0.0f ? 0.0f : (damping > 1.0f ? 1.0f : damping);
+    // Kept within 0 .. 1; a damaged value that is not a number keeps the velocity, as the default does.
+    damping = damping != damping ? 1.0f : (damping < 0.0f ? 0.0f : (damping > 1.0f ? 1.0f : damping));
     transfer.Transfer(stopSimulation, "stopSimulation", 1);
     bool autodestruct = m_Autodestruct != 0;
     transfer.Transfer(autodestruct, "autodestruct");

@@ -16,6 +16,7 @@
 #include "Runtime/Particles/ParticleAnimator.h"
 #include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/WorldParticleCollider.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
 
 namespace
@@ -460,6 +461,30 @@ TEST_F(LegacyParticleTest, StoredFormsReadAndRewriteByteIdentical)
     EXPECT_TRUE(c.m_SendCollisionMessage);
     EXPECT_FLOAT_EQ(c.m_MinKillVelocity, 0.125f);
     DeleteObject(object);
+}
+
+TEST_F(LegacyParticleTest, StoredDampingIsKeptWithinZeroAndOne)
+{
+    // The stored animator above with its damping replaced (the last six bytes: damping, two bools).
+    std::istringstream lines(RunPython(std::string(kLegacyFixtures) +
+                                       "for d in (2, -1, float('nan'), 0.25):\n"
+                                       "    print((animator[:-6] + P('f', d) + P('BB', 0, 1)).hex())\n"));
+    std::string line;
+    for (int i = 0; i < 5; ++i)
+        std::getline(lines, line);
+    for (float expected : {1.0f, 0.0f, 1.0f, 0.25f})
+    {
+        ASSERT_TRUE(std::getline(lines, line));
+        SCOPED_TRACE(line);
+        const std::vector<UInt8> bytes = HexBytes(line);
+        DynamicArray<UInt8> input(kMemDefault);
+        input.assign(bytes.begin(), bytes.end());
+        Object* object = Object::CreateInstanceOfClass(Object::StringToClassID("ParticleAnimator"), 0, kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr);
+        ReadObjectFromVector(*object, input, 0);
+        EXPECT_EQ(static_cast<ParticleAnimator*>(object)->damping, expected);
+        DeleteObject(object);
+    }
 }
 
 TEST_F(LegacyParticleTest, RendererFramesRunLeftToRightThenDown)
