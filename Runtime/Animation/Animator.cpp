@@ -665,6 +665,16 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
     const std::vector<PPtr<AnimationClip>>& clips = controller->GetAnimationClips();
     size_t cursor = 0;
     const kinetra::Skeleton& skeleton = *m_AvatarConstant->m_Skeleton;
+    // The nodes the human pose writes: a generic clip's curves on them are overwritten.
+    const bool human = kinetra::IsHumanAvatar(*m_AvatarConstant);
+    std::vector<bool> humanNodes(skeleton.m_Count, false);
+    if (human)
+        for (UInt32 h = 0; h < m_AvatarConstant->m_HumanSkeletonIndexCount; ++h)
+        {
+            const SInt32 node = m_AvatarConstant->m_HumanSkeletonIndexArray[h];
+            if (node >= 0 && UInt32(node) < skeleton.m_Count)
+                humanNodes[size_t(node)] = true;
+        }
     for (UInt32 layer = 0; layer < constant.m_LayerCount && cursor < clips.size(); ++layer)
     {
         const kinetra::HumanLayerConstant& layerConstant = *constant.m_HumanLayerArray[layer];
@@ -684,7 +694,7 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                 const ClipMuscleConstant* data = clip != nullptr ? clip->GetCompiledClipData() : nullptr;
                 if (data == nullptr)
                     continue;
-                if (clip->IsHumanClip() && !m_AvatarConstant->m_Human.GetOrNull())
+                if (clip->IsHumanClip() && !human)
                     ReportWarning(FormatString("Generic Animator [%s] has a human AnimationClip [%s] that cannot be applied on non-human Animator",
                                                GetGameObject().GetName(), clip->GetName()));
                 auto bound = std::make_unique<BoundClip>();
@@ -724,6 +734,7 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                 slot.m_Constant = &bound->constant;
                 slot.m_Values = &bound->values;
                 slot.m_Memory = kinetra::CreateClipMemory(bound->clip, m_Allocator);
+                bool onHumanNodes = false;
                 for (UInt32 i = 0; i < curves && slot.m_Memory != nullptr; ++i)
                 {
                     const int channel = ChannelOfAttribute(binding[i].m_TypeID);
@@ -733,9 +744,15 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                     for (UInt32 n = 1; node < 0 && n < skeleton.m_Count; ++n)
                         if (skeleton.m_ID[n] == binding[i].m_ID)
                             node = int(n);
-                    if (node >= 0)
-                        slot.m_Memory->m_CurveBindings[i] = {node, channel};
+                    if (node < 0)
+                        continue;
+                    slot.m_Memory->m_CurveBindings[i] = {node, channel};
+                    onHumanNodes = onHumanNodes || humanNodes[size_t(node)];
                 }
+                if (onHumanNodes && !clip->IsHumanClip())
+                    ReportWarning(FormatString("Human Animator [%s], has a generic AnimationClip [%s],  with animation on human "
+                                               "transforms, animation on those transforms will be discarded",
+                                               GetGameObject().GetName(), clip->GetName()));
                 BindParameterCurves(*data, constant, *bound);
                 if (!bound->parameterCurveEntries.empty())
                     slot.m_ParameterCurves = &bound->parameterCurves;

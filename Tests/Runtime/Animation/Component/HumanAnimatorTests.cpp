@@ -743,3 +743,86 @@ TEST(HumanAnimator, CurvesBeyondTheMusclesDriveOtherNodesAndParameters)
     }
 }
 }
+
+namespace
+{
+// The muscle clip with one more curve: the x position of the avatar's node named node.
+AnimationClip* MakeClipMovingNode(const char* name, const Avatar& avatar, const std::string& node, int animationType)
+{
+    AnimationClip* clip = MakeMuscleClip(name);
+    auto data = std::make_unique<ClipMuscleConstant>(*clip->GetCompiledClipData());
+    DenseClip& dense = data->m_Clip->m_DenseClip;
+    const UInt32 muscles = dense.m_CurveCount;
+    UInt32 id = 0;
+    for (const auto& entry : avatar.GetTOS())
+        if (entry.second == node || (entry.second.size() > node.size() &&
+                                     entry.second.compare(entry.second.size() - node.size() - 1, std::string::npos, "/" + node) == 0))
+            id = entry.first;
+    EXPECT_NE(id, 0u) << "the avatar names no " << node;
+    std::vector<float> samples;
+    for (UInt32 f = 0; f < UInt32(dense.m_FrameCount); ++f)
+    {
+        samples.insert(samples.end(), dense.m_SampleArray.begin() + f * muscles, dense.m_SampleArray.begin() + (f + 1) * muscles);
+        samples.push_back(0.1f * float(f));
+    }
+    dense.m_SampleArray.assign(samples.begin(), samples.end());
+    dense.m_CurveCount = muscles + 1;
+    kinetra::ValueConstant binding;
+    binding.m_ID = id;
+    binding.m_TypeID = kinetra::ValueIDFromName("PositionX");
+    binding.m_Type = kinetra::kFloatType;
+    binding.m_Index = muscles;
+    data->m_Clip->m_Binding->m_ValueArray.push_back(binding);
+    clip->SetCompiledClipData(std::move(data));
+    clip->SetAnimationType(animationType);
+    return clip;
+}
+
+// A generic clip whose curves move a bone the human pose writes is named once per bind, as its
+// warning; one on a node outside the human skeleton, or a human clip, is not; a generic avatar
+// names a human clip instead.
+TEST(HumanAnimator, AGenericClipOnHumanBonesIsNamedAtBinding)
+{
+    const char* const humanWarning = "has a generic AnimationClip";
+    const char* const genericWarning = "has a human AnimationClip";
+    struct Case
+    {
+        const char* node;
+        int animationType;
+        bool logWarnings;
+        int warnings;
+    } cases[] = {
+        {"Spine", AnimationClip::kLegacyAnimationType, true, 1},
+        {"Spine", AnimationClip::kLegacyAnimationType, false, 0},
+        {"Prop", AnimationClip::kLegacyAnimationType, true, 0},
+        {"Spine", AnimationClip::kHumanoidAnimationType, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.node) + " type " + std::to_string(c.animationType));
+        HumanRig rig(true);
+        rig.animator->SetLogWarnings(c.logWarnings);
+        TestLogCapture log;
+        AnimationClip* clip = rig.Keep(MakeClipMovingNode("Moving", *rig.figure.avatar, c.node, c.animationType));
+        rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(LayersGraph({{"Moving", ""}}), {clip})));
+        ASSERT_TRUE(rig.animator->IsBound());
+        EXPECT_EQ(log.Count(std::string("Human Animator [Stage], ") + humanWarning + " [Moving],  with animation on human "
+                                                                                     "transforms, animation on those transforms will be discarded"),
+                  c.warnings);
+        EXPECT_EQ(log.Count(genericWarning), 0);
+    }
+
+    HumanRig rig;
+    Figure generic;
+    ASSERT_EQ(generic.Build(AvatarBuilder::kGeneric), "");
+    rig.animator->SetAvatar(generic.avatar);
+    TestLogCapture log;
+    AnimationClip* clip = rig.Keep(MakeClipMovingNode("Moving", *generic.avatar, "Spine", AnimationClip::kHumanoidAnimationType));
+    rig.animator->SetRuntimeAnimatorController(rig.Keep(MakeController(LayersGraph({{"Moving", ""}}), {clip})));
+    ASSERT_TRUE(rig.animator->IsBound());
+    EXPECT_FALSE(rig.animator->IsHuman());
+    EXPECT_EQ(log.Count("Generic Animator [Stage] has a human AnimationClip [Moving] that cannot be applied on non-human Animator"), 1);
+    EXPECT_EQ(log.Count(humanWarning), 0);
+    rig.animator->SetAvatar(nullptr);
+}
+}
