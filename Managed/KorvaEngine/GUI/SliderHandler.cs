@@ -90,8 +90,13 @@ namespace KorvaEngine
                 return currentValue;
             GUI.changed = true;
             CurrentEvent().Use();
+            // A track no longer than its thumb leaves the thumb no room: the value stays, rather
+            // than becoming a division by zero (infinite, or not a number for no movement).
+            float perPixel = PixelsPerUnit();
+            if (perPixel == 0)
+                return Clamp(state.dragStartValue);
             float delta = MousePosition() - state.dragStartPosition;
-            return Clamp(state.dragStartValue + delta / PixelsPerUnit());
+            return Clamp(state.dragStartValue + delta / perPixel);
         }
 
         float OnMouseUp()
@@ -166,9 +171,12 @@ namespace KorvaEngine
 
         float ValueForCurrentMousePosition()
         {
+            float perPixel = PixelsPerUnit();
+            if (perPixel == 0)
+                return ClampedCurrentValue();
             Rect thumb = ThumbRect();
             float half = horizontal ? thumb.width * 0.5f : thumb.height * 0.5f;
-            return (MousePosition() - half) / PixelsPerUnit() + startValue - visibleSize * 0.5f;
+            return (MousePosition() - half) / perPixel + startValue - visibleSize * 0.5f;
         }
 
         float Clamp(float value)

@@ -105,6 +105,14 @@ TEST_F(GUIControls, ASliderFollowsItsThumbAndJumpsToAPressBesideIt)
                          {kGUIMouseDrag, -300, 6, 0, "10/True/Used"}});
     // Equal ends take no press; the repaint still draws (the thumb at the start).
     Run("flat", 5, {{kGUIMouseDown, 6, 6, 0, "5/False/MouseDown"}, {kGUIRepaint, 6, 6, 0, "5/False/Repaint"}});
+    // A track no longer than the thumb: no pixel per unit, so neither a drag nor a press beside
+    // the thumb moves the value (it neither runs off to an end nor becomes not a number).
+    Run("cramped", 30, {{kGUIMouseDown, 8, 6, 0, "30/False/Used"},
+                        {kGUIMouseDrag, 8, 6, 0, "30/True/Used"},
+                        {kGUIMouseDrag, 15, 6, 0, "30/True/Used"},
+                        {kGUIMouseUp, 15, 6, 0, "30/False/Used"},
+                        {kGUIMouseDown, 0.5f, 6, 0, "30/True/Used"},
+                        {kGUIMouseDrag, 0.5f, 6, 0, "30/True/Used"}});
 }
 
 TEST_F(GUIControls, AScrollbarClampsItsValueToTheRangeLessItsSize)

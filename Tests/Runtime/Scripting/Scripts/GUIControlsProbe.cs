@@ -8,6 +8,7 @@ using KorvaEngine;
 //   hslider   0..100 over 112 pixels, a 12-wide thumb and no padding: a pixel per unit
 //   reversed  the same from 10 to 0
 //   flat      the same from 5 to 5
+//   cramped   0..100 over 16 pixels with 2 of padding at each end: the track is all thumb
 //   scrollbar 0..100, size 10, over 140 pixels with 20-wide step buttons: 100 pixels of track
 //   backbar   the same from 100 to 0
 //   grid3     a choice grid of three over (0, 0, 300, 30) in margin-free styles
@@ -58,6 +59,7 @@ public class GUIControlsProbe : MonoBehaviour
             case "hslider": s_Value = GUI.HSlider(slider, s_Value, 0, 100, s_Track, s_Thumb); break;
             case "reversed": s_Value = GUI.HSlider(slider, s_Value, 10, 0, s_Track, s_Thumb); break;
             case "flat": s_Value = GUI.HSlider(slider, s_Value, 5, 5, s_Track, s_Thumb); break;
+            case "cramped": s_Value = GUI.HSlider(new Rect(0, 0, 16, 12), s_Value, 0, 100, Padded(), s_Thumb); break;
             case "scrollbar": s_Value = Scrollbar(0, 100); break;
             case "backbar": s_Value = Scrollbar(100, 0); break;
             case "grid3": s_Selected = GUI.ChoiceGrid(new Rect(0, 0, 300, 30), s_Selected, new[] { "a", "b", "c" }, 3, s_Button); break;
@@ -70,6 +72,19 @@ public class GUIControlsProbe : MonoBehaviour
         result = s_Control.StartsWith("grid") ? s_Selected.ToString(CultureInfo.InvariantCulture)
                                                : s_Value.ToString("0.###", CultureInfo.InvariantCulture);
         MessageRecorder.Record(result + "/" + GUI.changed + "/" + current.type);
+    }
+
+    static GUIStyle s_PaddedTrack;
+
+    static GUIStyle Padded()
+    {
+        if (s_PaddedTrack == null)
+        {
+            s_PaddedTrack = new GUIStyle();
+            s_PaddedTrack.GetRectOffset2.left = 2;
+            s_PaddedTrack.GetRectOffset2.right = 2;
+        }
+        return s_PaddedTrack;
     }
 
     static void Scroll()
