@@ -98,6 +98,34 @@ namespace KorvaGame.Tests
             CollectionAssert.AreEqual(new[] { "failed", "received", "failed" }, m_Events, "only \"true\" is a loaded one");
         }
 
+        // As the boot phase makes it: hidden, shown only by a screen's ask while advertising is on.
+        [Test]
+        public void TheBannerShowsOnlyWhileAdvertisingIsOnAndTheSwitchHidesIt()
+        {
+            Adlet adlet = Boot().GetAdlet();
+            adlet.CreateBanner(BannerSize.Banner, false, 1, 1);
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState());
+            adlet.ShowBanner();
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "asked to show with advertising off");
+
+            PluginManager.SetAdsEnabled(true);
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "turning on shows nothing by itself");
+            adlet.ShowBanner();
+            Assert.AreEqual(ServiceHost.Banner.Shown, ServiceHost.BannerState());
+            PluginManager.SetAdsEnabled(false);
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "turning off hides the shown banner");
+            PluginManager.SetAdsEnabled(true);
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState());
+            adlet.ShowBanner();
+            adlet.HideBanner();
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "hiding with advertising on");
+            PluginManager.SetAdsEnabled(false);
+            // Shown by the native half itself: hiding still reaches it with advertising off.
+            Adlet._ShowBannerView();
+            adlet.HideBanner();
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "hiding with advertising off");
+        }
+
         [Test]
         public void TheOfferWallConnectsAnswersAndRoutesPlacementEvents()
         {

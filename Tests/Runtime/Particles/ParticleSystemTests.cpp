@@ -125,6 +125,60 @@ TEST_F(ParticleTest, EmissionRateBurstsAndTheCap)
     EXPECT_EQ(state.spacing, 1.0f);
 }
 
+TEST_F(ParticleTest, EmissionByDistanceAtTheRateMaximumWithStoredValuesClamped)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        Vector3f velocity;
+        float t0, t1, dt;
+        int total, rateOnly;
+        float spacing;
+    };
+    // Rate 5..20 between two constants, loop 5 s: the max side, 20 per second or per unit.
+    const Case cases[] = {
+        {"by time, one second", 0, Vector3f(0, 0, 0), 1.0f, 2.0f, 1.0f, 20, 20, 0.05f},
+        {"by distance, resting", 1, Vector3f(0, 0, 0), 1.0f, 2.0f, 1.0f, 0, 0, 1.0f},
+        {"by distance, 3-4-0 units a second for half a second", 1, Vector3f(3, 4, 0), 1.0f, 1.5f, 0.5f, 50, 50, 0.02f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EmissionModule emission;
+        emission.type = c.type;
+        emission.rate.minMaxState = kMMRandomConstants;
+        emission.rate.minCurve.SetKey(0, Keyframe(0, 5.0f));
+        emission.rate.maxCurve.SetKey(0, Keyframe(0, 20.0f));
+        emission.rate.SetScalar(1.0f);
+        EmissionState state;
+        int total = -1, rateOnly = -1;
+        EmissionModule::Emit(emission, state, c.velocity, c.t0, c.t1, c.dt, 5.0f, total, rateOnly);
+        EXPECT_EQ(total, c.total);
+        EXPECT_EQ(rateOnly, c.rateOnly);
+        EXPECT_FLOAT_EQ(state.spacing, c.spacing);
+    }
+
+    // Stored data: a negative rate emits nothing, a burst before the loop's start fires at it,
+    // and a burst count past the four slots counts the four.
+    EmissionModule stored;
+    stored.rate.SetScalar(1.0f);
+    stored.rate.scalar = -3.0f;
+    stored.burstCount = 200;
+    const std::uint16_t counts[] = {1, 2, 4, 8};
+    for (int i = 0; i < EmissionModule::kMaxBursts; ++i)
+        stored.burstCounts[i] = counts[i];
+    stored.burstTimes[0] = -1.0f;
+    stored.CheckConsistency();
+    EXPECT_EQ(stored.rate.scalar, 0.0f);
+    EXPECT_EQ(stored.burstTimes[0], 0.0f);
+    EmissionState state;
+    int total = -1, rateOnly = -1;
+    EmissionModule::Emit(stored, state, Vector3f(0, 0, 0), 0.0f, 1.0f, 1.0f, 5.0f, total, rateOnly);
+    EXPECT_EQ(rateOnly, 0);
+    EXPECT_EQ(total, 15);
+}
+
 TEST_F(ParticleTest, FrameSplitsIntoSubStepsOfAtMostThirtyMilliseconds)
 {
     // One particle at rest under gravity: its drop tells how many steps a 0.1 s frame took.
