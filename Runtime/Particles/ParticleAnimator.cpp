@@ -79,8 +79,11 @@ void ParticleAnimator::AnimateParticles(ParticleArray& particles, ParticleEmitte
         }
         if (doesAnimateColor)
         {
-            const float t = std::min(p.energy * 4.0f / p.startEnergy, 3.99999f);
-            const unsigned k = t > 0.0f ? unsigned(t) : 0u;
+            // A start energy of 0, or one a script left not a number, reads as full energy; the
+            // byte conversions below need t within 0 .. 4.
+            float t = p.energy * 4.0f / p.startEnergy;
+            t = !(t < 3.99999f) ? 3.99999f : (t > 0.0f ? t : 0.0f);
+            const unsigned k = unsigned(t);
             const unsigned f = unsigned((t - float(k)) * 255.0f + 0.5f);
             const ColorRGBA32& a = keys[k];
             const ColorRGBA32& b = keys[k + 1];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "Runtime/Camera/Scene.h"
@@ -112,6 +113,9 @@ TEST_F(LegacyParticleTest, AnimatorColoursFollowIntegerBlendOfTheKeys)
     std::vector<ScriptParticle> records;
     for (float e : energies)
         records.push_back(Record(Vector3f(0, 0, 0), Vector3f(0, 8, 0), 1, e, 4.0f));
+    // A script's particle whose start energy is not a number reads as full energy, as a start
+    // energy of 0 does (t = 3.99999).
+    records.push_back(Record(Vector3f(0, 0, 0), Vector3f(0, 8, 0), 1, 2.0f, std::numeric_limits<float>::quiet_NaN()));
     emitter.SetParticles(records.data(), int(records.size()));
     const float dt = 0.05f;
     emitter.UpdateParticleSystem(dt);
@@ -126,10 +130,15 @@ for e0 in [4.0, 3.3, 2.0, 1.01, 0.43, 0.1]:
     frac = int(f(f(t - f(k)) * f(255) + f(0.5)))
     a, b = rev[k], rev[k + 1]
     print(' '.join(str(a[c] + ((b[c] - a[c]) * frac) // 256) for c in range(4)))
+for t in (f(3.99999),):
+    k = int(t)
+    frac = int(f(f(t - f(k)) * f(255) + f(0.5)))
+    a, b = rev[k], rev[k + 1]
+    print(' '.join(str(a[c] + ((b[c] - a[c]) * frac) // 256) for c in range(4)))
 )");
     std::istringstream lines(reference);
-    ASSERT_EQ(emitter.GetParticleCount(), 6);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(emitter.GetParticleCount(), 7);
+    for (int i = 0; i < 7; ++i)
     {
         int r = -1, g = -1, b = -1, a = -1;
         lines >> r >> g >> b >> a;
