@@ -97,11 +97,21 @@ TEST(DebugLog, AConsoleLineIsOneWriteWithItsBreak)
     EXPECT_EQ(console.Text(), "first line\n\nlast line\n");
 }
 
+// In a child process: once a managed thread has run in this host, the collector crashes when a
+// native thread attaches later (the loading thread of UnloadUnusedAssetsTest), so the worker must
+// not outlive the test's own process.
 TEST(UnhandledException, AWorkerThreadsIsLoggedAndTheThreadGoesOn)
 {
-    TestLogCapture log;
-    EXPECT_EQ(CallProbeString("DebugProbe", "UnhandledOnAWorkerThread"), "returned");
-    EXPECT_EQ(log.Count("InvalidOperationException: lost on a worker"), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestLogCapture log;
+            const bool returned = CallProbeString("DebugProbe", "UnhandledOnAWorkerThread") == "returned";
+            const bool logged = log.Count("InvalidOperationException: lost on a worker") == 1;
+            std::fprintf(stderr, "returned %d, logged once %d\n", returned, logged);
+            std::exit(returned && logged ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UnhandledException, OnTheMainThreadItEndsTheProcessAtOnce)
