@@ -224,8 +224,13 @@ public class ThrowSynchronizer : MonoBehaviour
     {
         if (receiving && sender == throwerId)
             return true;
-        Debug.LogWarning("ThrowSynchronizer: " + what + " of player " + sender + " dropped (" +
-                         (receiving ? "player " + throwerId + " throws" : "not receiving") + ")");
+        string line = "ThrowSynchronizer: " + what + " of player " + sender + " dropped (" +
+                      (receiving ? "player " + throwerId + " throws" : "not receiving") + ")";
+        // A sample still on its way when the throw's replay ended is a network's lateness, not a fault.
+        if (receiving)
+            Debug.LogWarning(line);
+        else
+            Debug.Log(line);
         return false;
     }
 
