@@ -106,7 +106,8 @@ void SortParticles(const Matrix4x4f& matrix, ParticleSystemParticles& ps, int mo
     }
 }
 
-void CopyParticlesToWorld(const ParticleSystem& system, ParticleSystemParticles& out, int offset)
+// The first count particles of system.
+void CopyParticlesToWorld(const ParticleSystem& system, ParticleSystemParticles& out, int offset, int count)
 {
     const ParticleSystemParticles& ps = system.GetParticles();
     Matrix4x4f toWorld;
@@ -114,7 +115,7 @@ void CopyParticlesToWorld(const ParticleSystem& system, ParticleSystemParticles&
     if (system.GetSettings().moveWithTransform)
         if (Transform* transform = system.GetGameObject().GetTransformPtr())
             toWorld.SetTR(transform->GetPosition(), transform->GetRotation());
-    for (int j = 0; j < ps.GetCount(); ++j)
+    for (int j = 0; j < count; ++j)
     {
         const int i = offset + j;
         out.position[i] = toWorld.MultiplyPoint3(ps.position[j]);
@@ -445,6 +446,12 @@ ParticleSystemRenderer::ParticleSystemRenderer(MemLabelId label, ObjectCreationM
     SetVisible(false);
 }
 
+struct ParticleSystemRenderer::Scratch
+{
+    ParticleRenderArrays arrays;
+    ParticleSystemParticles combined;
+};
+
 ParticleSystemRenderer::~ParticleSystemRenderer() = default;
 
 void ParticleSystemRenderer::AwakeFromLoad(int awakeMode)
@@ -657,13 +664,20 @@ void ParticleSystemRenderer::PrepareContext(ParticleSystem& system, ParticleQuad
 void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const ChannelAssigns& channels, ParticleQuadVertex* target,
                                             int total)
 {
+    if (!m_Scratch)
+        m_Scratch = std::make_unique<Scratch>();
+    ParticleSystemParticles& combined = m_Scratch->combined;
+    ParticleRenderArrays& arrays = m_Scratch->arrays;
+    // Emptied first so every element starts zero, as in fresh arrays; the capacity stays.
+    arrays.color.clear();
+    arrays.size.clear();
+    arrays.frame.clear();
     ParticleSystemParticles* ps = &system.GetParticlesForEditing();
-    ParticleSystemParticles combined;
-    ParticleRenderArrays arrays;
     int n = ps->GetCount();
     const bool combine = n < total;
     if (combine)
     {
+        combined.Clear();
         combined.Resize(total);
         ps = &combined;
         n = total;
@@ -691,7 +705,7 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const Channe
             const int count = std::min(s.GetParticleCount(), n - offset);
             if (count <= 0)
                 return;
-            CopyParticlesToWorld(s, combined, offset);
+            CopyParticlesToWorld(s, combined, offset, count);
             s.UpdateModulesNonIncremental(combined, arrays, offset, offset + count);
             offset += count;
         });

@@ -3,6 +3,7 @@
 // systems that have no renderer of their own, as camera-facing, stretched or axis-aligned quads
 // built on the CPU in view space in the device's dynamic vertex buffer. Several particle
 // renderers of one material pass share a buffer chunk and a draw.
+#include <memory>
 #include <vector>
 
 #include "Runtime/Filters/Renderer/Renderer.h"
@@ -142,6 +143,9 @@ private:
     PPtr<Mesh> m_CachedMeshes[4];
     std::vector<UInt16> m_CachedIndices[4];
     AABB m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    // Kept across frames so a draw does not allocate and fault in fresh pages each time.
+    struct Scratch;
+    std::unique_ptr<Scratch> m_Scratch;
 };
 
 template <class TransferFunction>

@@ -341,6 +341,35 @@ TEST_F(ParticleRenderTest, RendererDrawsItsRendererLessChildren)
     EXPECT_EQ(device->recorder.drawn, (std::vector<int>{25 * 4}));
 }
 
+// A renderer keeps its arrays from draw to draw: a draw after one with a texture sheet must be
+// the draw it made before the sheet was on, alone and with a renderer-less child.
+TEST_F(ParticleRenderTest, ADrawCarriesNothingOverFromTheDrawBefore)
+{
+    ParticleSystem& alone = Filled("Alone", 9);
+    ParticleSystem& parent = Filled("Parent", 5);
+    ParticleSystem& child = Filled("Child", 7);
+    child.GetGameObject().GetTransformPtr()->SetParent(parent.GetGameObject().GetTransformPtr(), 0);
+    DestroyObjectImmediate(&RendererOf(child));
+    for (ParticleSystem* sheeted : {&alone, &child})
+    {
+        ParticleSystemRenderer& renderer = RendererOf(sheeted == &child ? parent : alone);
+        const auto draw = [&]() {
+            device->recorder.drawn.clear();
+            renderer.Render(0, channels);
+            EXPECT_EQ(device->recorder.drawn.size(), 1u);
+            return device->recorder.vertices;
+        };
+        const std::vector<uint8_t> plain = draw();
+        sheeted->uv.enabled = true;
+        sheeted->uv.tilesX = 4;
+        sheeted->uv.tilesY = 2;
+        sheeted->uv.frameOverTime.SetScalar(0.5f);
+        EXPECT_NE(draw(), plain);
+        sheeted->uv.enabled = false;
+        EXPECT_EQ(draw(), plain);
+    }
+}
+
 TEST_F(ParticleRenderTest, LegacyParticlesOfALocalEmitterAreDrawnWhereItsTransformPutsThem)
 {
     // The camera looks along world +x; both emitters are turned the same way, 5 ahead of it.
