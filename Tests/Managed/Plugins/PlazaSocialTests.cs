@@ -224,6 +224,55 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AResultOverATextHasNoTextureAndKeepsItsOwnError()
+        {
+            var cases = new[] { new { text = "body", error = "failed" }, new { text = (string)null, error = (string)null } };
+            foreach (var c in cases)
+            {
+                var result = new PZResult(c.text, c.error);
+                Assert.AreEqual(c.text, result.Text);
+                Assert.AreEqual(c.error, result.Error);
+                Assert.IsNull(result.Texture, "a text is no texture");
+                result.Dispose();
+                result.Dispose();
+                Assert.AreEqual(c.text, result.Text, "disposing a text result leaves its text");
+            }
+        }
+
+        // The settings the program ships without a settings asset: the placeholder app id, which
+        // is not valid, under its label, and setters that store only a different value.
+        [Test]
+        public void TheDefaultSettingsHoldThePlaceholderAppId()
+        {
+            var settings = (SocialSettings)ScriptableObject.CreateInstance(typeof(SocialSettings));
+            CollectionAssert.AreEqual(new[] { "0" }, settings.appIds);
+            Assert.AreEqual(1, settings.appLabels.Count);
+            Assert.LessOrEqual(settings.appLabels[0].Length, 8);
+            Assert.AreEqual("", settings.iosURLSuffix);
+            Assert.AreEqual(0, settings.selectedAppIndex);
+            CollectionAssert.AreEqual(new[] { true, true, true, false, true },
+                                      new[] { settings.cookie, settings.logging, settings.status, settings.xfbml, settings.frictionlessRequests });
+            Assert.AreEqual(13, SocialSettings.ChannelUrl.Length);
+            Assert.AreEqual(16, SocialSettings.ResourceName.Length);
+
+            // The program's own instance (none in its resources): the defaults, so no valid id.
+            Assert.AreEqual(SocialSettings.PlaceholderAppId, SocialSettings.AppId);
+            Assert.IsFalse(SocialSettings.IsValidAppId, "the placeholder is no app id");
+            SocialSettings.Instance.SetAppId(0, "4711");
+            try
+            {
+                Assert.IsTrue(SocialSettings.IsValidAppId);
+                Assert.AreEqual("4711", SocialSettings.AppId);
+                SocialSettings.Instance.SetAppId(3, "x");
+                CollectionAssert.AreEqual(new[] { "4711" }, SocialSettings.Instance.appIds, "an index past the list stores nothing");
+            }
+            finally
+            {
+                SocialSettings.Instance.SetAppId(0, SocialSettings.PlaceholderAppId);
+            }
+        }
+
+        [Test]
         public void AspectRatiosAskForWholeMultiplesOfTheScreenHeight()
         {
             var cases = new[] { new { h = 768, w = 1024 }, new { h = 700, w = 932 }, new { h = 2, w = 0 } };
