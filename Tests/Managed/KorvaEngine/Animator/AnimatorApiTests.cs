@@ -48,6 +48,43 @@ namespace KorvaEngine.Tests
             }
         }
 
+        // The parameter calls report a failure as the animator's warning, and only while its
+        // warnings flag is set; the curve query reports no code of its own either.
+        [Test]
+        public void ParameterFailuresWarnOnlyWithLogWarnings()
+        {
+            GameObject made = new GameObject("Animated", typeof(Animator));
+            var log = new System.Collections.Generic.List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(type + " " + text));
+            try
+            {
+                Animator animator = made.GetComponent<Animator>();
+                animator.logWarnings = true;
+                animator.SetFloat("Speed", 1f);
+                Assert.AreEqual(0f, animator.GetFloat("Speed"));
+                animator.SetInteger(12345, 2);
+                Assert.IsFalse(animator.IsParameterControlledByCurve("Speed"));
+                CollectionAssert.AreEqual(new[]
+                {
+                    "Warning Animator has not been initialized.", "Warning Animator has not been initialized.",
+                    "Warning Animator has not been initialized.", "Warning Animator has not been initialized.",
+                }, log);
+
+                log.Clear();
+                animator.logWarnings = false;
+                animator.SetFloat("Speed", 1f);
+                Assert.AreEqual(0f, animator.GetFloat("Speed"));
+                animator.SetBool(null, true);
+                Assert.IsFalse(animator.IsParameterControlledByCurve("Speed"));
+                CollectionAssert.IsEmpty(log, "without the warnings flag nothing is told");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                Object.DestroyImmediate(made);
+            }
+        }
+
         [Test]
         public void TheRecorderTimesFollowTheFramesOnly()
         {
