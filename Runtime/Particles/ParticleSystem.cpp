@@ -857,12 +857,26 @@ void ParticleSystem::KillParticle(int index)
 
 void ParticleSystem::RemoveDeadParticles()
 {
+    // Outside an update the sub-emitters are not listed: list them for these deaths, and emit
+    // at once, as a synchronous update does.
+    const bool listed = !m_State.subEmitters[2].empty();
+    const bool threaded = m_State.threadedUpdate;
+    if (!listed && sub.enabled)
+    {
+        m_State.threadedUpdate = false;
+        PrepareSubEmitters();
+    }
     for (int i = 0; i < m_Particles.GetCount();)
     {
         if (m_Particles.lifetime[i] < 0.0f)
             KillParticle(i);
         else
             ++i;
+    }
+    if (!listed && sub.enabled)
+    {
+        FreeSubEmitterData();
+        m_State.threadedUpdate = threaded;
     }
 }
 

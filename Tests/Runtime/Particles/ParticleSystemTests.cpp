@@ -353,6 +353,12 @@ TEST_F(ParticleTest, DeathAndBirthSubEmitters)
     Frames(5, 0.02f);
     EXPECT_EQ(parent.GetParticleCount(), 0);
     EXPECT_EQ(child.GetParticleCount(), 20);
+    // A script's record without life dies at once, between updates, and fires the death burst.
+    ParticleSystemScriptParticle records[2] = {Record(Vector3f(1, 2, 3), -1.0f), Record(Vector3f(0, 0, 0), 1.0f)};
+    parent.SetParticles(records, 2);
+    EXPECT_EQ(parent.GetParticleCount(), 1);
+    EXPECT_EQ(child.GetParticleCount(), 30);
+    EXPECT_TRUE(parent.GetState().subEmitters[2].empty()) << "the listing was for those deaths only";
 
     // A birth sub-emitter with start delay 1 and duration 2 emits while its parent is 1 to 3 s old.
     ParticleSystem& births = MakeSystem("BirthChild", [](ParticleSystem& s) {
