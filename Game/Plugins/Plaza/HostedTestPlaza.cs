@@ -64,8 +64,8 @@ namespace Plaza
         }
 
         // The dialog's end: a checked user and token log in here and in the held implementation;
-        // none (the dialog was cancelled) leaves the state. The waiting auth callbacks get the
-        // summary either way.
+        // none (the dialog was cancelled) leaves the state. The waiting auth callbacks get an
+        // empty answer either way: the login state is read from the front end.
         internal void AnswerTokenDialog(string userId, string accessToken)
         {
             if (userId != null)
@@ -77,7 +77,7 @@ namespace Plaza
                     held.TakeLogin(userId, accessToken);
                 IsLoggedIn = true;
             }
-            OnAuthResponse(new PZResult("", null));
+            AnswerAuthCallbacks(new PZResult("", null));
         }
 
         // A token the graph did not confirm for this application is not kept, nor a login on it.

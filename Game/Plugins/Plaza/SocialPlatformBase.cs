@@ -156,7 +156,12 @@ namespace Plaza
             summary["user_id"] = UserId;
             summary[AccessTokenParameter] = AccessToken;
             summary[ExpiresAtKey] = AccessTokenExpiresAt.ToString("s", CultureInfo.InvariantCulture);
-            var answer = new PZResult(SocialJson.Serialize(summary), result != null ? result.Error : null);
+            AnswerAuthCallbacks(new PZResult(SocialJson.Serialize(summary), result != null ? result.Error : null));
+        }
+
+        // Every callback waiting since the last answer gets this one, once.
+        protected void AnswerAuthCallbacks(PZResult answer)
+        {
             List<PZCallback> waiting = m_AuthCallbacks;
             m_AuthCallbacks = new List<PZCallback>();
             foreach (PZCallback callback in waiting)

@@ -341,17 +341,15 @@ namespace KorvaGame.Tests
             }
             Assert.AreEqual("77", held.UserId, "the held implementation has the user");
             Assert.AreEqual("tok en", held.AccessToken, "and the token");
-            var summary = (Dictionary<string, object>)JsonCodec.Parse(m_Answers[0].Substring("login ".Length, m_Answers[0].Length - "login ".Length - " none".Length));
-            Assert.AreEqual(true, summary["is_logged_in"]);
-            Assert.AreEqual("77", summary["user_id"]);
+            Assert.AreEqual("login  none", m_Answers[0], "an empty answer without an error");
+            Assert.IsTrue(hosted.IsLoggedIn);
 
             hosted.Login("email", Answer("cancelled"));
             Assert.IsTrue(dialog.IsShown);
             dialog.Cancel();
             Assert.IsFalse(dialog.IsShown, "cancelling closes the dialog");
             Assert.AreEqual(2, m_Answers.Count);
-            StringAssert.StartsWith("cancelled {", m_Answers[1], "the callback answered without an error");
-            StringAssert.EndsWith(" none", m_Answers[1]);
+            Assert.AreEqual("cancelled  none", m_Answers[1], "the callback answered, empty and without an error");
             Assert.AreEqual(4, m_Graph.Lines("requests.log").Count, "cancelling sends nothing");
         }
 
