@@ -97,8 +97,7 @@ void BeginDraw(BatchRenderer& batcher, const BaseRenderer& renderer, const Defer
         state.hasPrevious = true;
         state.runLength = 0;
     }
-    device.SetInverseScale(key.invScale);
-    device.GetBuiltinParamValues().SetScale(Vector4f(0, 0, key.lodFade, key.invScale));
+    SetObjectScaleAndLODFade(key.invScale, key.lodFade, GetLODFadeKeyword());
     if (renderer.GetCustomProperties() != nullptr)
     {
         batcher.Flush();
@@ -426,6 +425,7 @@ RenderTexture* DeferredLightingLoop::RenderBasePass(RenderTexture& cameraTarget,
         }
     }
     m_Batcher.Flush();
+    GlobalShaderKeywords().Disable(GetLODFadeKeyword());
     return normals;
 }
 
@@ -518,6 +518,8 @@ void DeferredLightingLoop::RenderFinalPass(RenderTexture* lightBuffer, bool hdr,
         }
     }
     m_Batcher.Flush();
+    // Whatever draws after the loop does not cross-fade.
+    GlobalShaderKeywords().Disable(GetLODFadeKeyword());
     device.SetSRGBWrite(false);
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/DeferredLightPass.h"
 #include "Runtime/Camera/DeferredRenderLoop.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -822,4 +823,62 @@ TEST_F(DeferredRenderTest, ForwardItemsGoIntoTheLightingDepthWhenADepthTextureIs
         else
             EXPECT_EQ(litBehindQuad, 0) << "lit at the plane's own depth, out of range";
     }
+}
+
+// The LOD cross-fade reaches the deferred passes as it reaches the forward ones: a final pass whose
+// "ENABLE_LOD_FADE" variant draws red and whose plain variant draws green, on a quad of a fading
+// LOD group and a quad outside any group.
+TEST_F(DeferredRenderTest, TheFinalPassSeesTheLODFadeKeywordOfAFadingObject)
+{
+    const char* const program = R"(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(COLOR, 1.0); }
+#endif
+)";
+    auto variant = [&](const char* keywords, const char* color) {
+        std::string text = program;
+        text.replace(text.find("COLOR"), 5, color);
+        return std::string("SubProgram \"gles \" { ") + keywords + "\n\"!!GLES" + text + "\" }\n";
+    };
+    const std::string text = "Shader \"Test/DeferredLODFade\" {\nSubShader {\n"
+                             "Pass { Tags { \"LightMode\" = \"PrePassBase\" } Cull Off Color (0,0,0,0) }\n"
+                             "Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Cull Off\nProgram \"vp\" {\n" +
+                             variant("", "0.0, 1.0, 0.0") + variant("Keywords { \"ENABLE_LOD_FADE\" }", "1.0, 0.0, 0.0") +
+                             "}\n}\n}\n}\n";
+    Shader* shader = Own(NewShader(text));
+    Material* material = NewMaterial(*shader, ColorRGBAf(1, 1, 1, 1));
+    MeshRenderer& grouped = AddQuad(Vector3f(-2, 0, 0), 1.0f, *material);
+    AddQuad(Vector3f(2, 0, 0), 1.0f, *material);
+    // Seen from 10 units, a group of size 10 / 1.3 fills two thirds of the view's height: between
+    // levels 0 and 1 with a transition height of 0.1 (fade 0.5).
+    GameObject* groupObject = NewGameObject("group", {LODGroup::kClassID});
+    m_Objects.push_back(groupObject);
+    LODGroup& group = *groupObject->QueryComponent<LODGroup>();
+    group.SetSize(10.0f / 1.3f);
+    std::vector<LOD> lods(3);
+    const float heights[3] = {0.6f, 0.3f, 0.1f};
+    for (int i = 0; i < 3; ++i)
+        lods[size_t(i)].screenRelativeHeight = heights[i];
+    lods[0].renderers.push_back(LODRenderer{PPtr<Renderer>(&grouped)});
+    group.SetLODs(lods);
+    group.SetScreenRelativeTransitionHeight(0.1f);
+
+    auto colors = [&] {
+        const std::vector<uint8_t> rgba = RenderAndRead();
+        auto at = [&](float x) {
+            const uint8_t* p = &rgba[size_t(PixelOf(x, 0, 0)) * 4];
+            return (uint32_t(p[0] > 128) << 16) | (uint32_t(p[1] > 128) << 8) | uint32_t(p[2] > 128);
+        };
+        return std::make_pair(at(-2), at(2));
+    };
+    const uint32_t red = 0x010000, green = 0x000100;
+    EXPECT_EQ(colors(), std::make_pair(red, green)) << "the grouped quad fades, the plain one does not";
+    group.SetScreenRelativeTransitionHeight(0.0f);
+    EXPECT_EQ(colors(), std::make_pair(green, green)) << "a level drawn whole (fade 0.999) has no fade variant";
+    EXPECT_FALSE(GlobalShaderKeywords().IsEnabled(ShaderKeyword::Create("ENABLE_LOD_FADE")));
 }
