@@ -7,6 +7,7 @@
 #include <mono/metadata/class.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/DestroyDelayed.h"
@@ -144,6 +145,19 @@ void DestroyObjectFromScript(int instanceID, float delay)
 
 void DestroyObjectImmediateFromScript(Object* object)
 {
+    // A camera's cull and render keep raw pointers to the camera and to the renderers it saw until
+    // the render ends; a scene object freed from one of its messages would leave them dangling.
+    // It goes the way Destroy sends it instead.
+    if (object != nullptr && GetCullingDepth() > 0 &&
+        (object->GetClassID() == GameObject::kClassID || Object::IsDerivedFromClassID(object->GetClassID(), Component::kClassID)))
+    {
+        WarningStringObject(FormatString("DestroyImmediate of '%s' while a camera culls or renders: it is destroyed as "
+                                         "Destroy would, after this frame's rendering",
+                                         object->GetName()),
+                            object->GetInstanceID());
+        DestroyObjectFromScript(object->GetInstanceID(), 0.0f);
+        return;
+    }
     DestroyObjectImmediate(object, false);
 }
 

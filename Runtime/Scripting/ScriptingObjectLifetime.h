@@ -10,7 +10,8 @@ class Object;
 // Turns behaviours off at once for delay <= 0 (a behaviour; a game object's and its direct
 // children's), then queues the destruction; nothing for an instance ID of no object.
 void DestroyObjectFromScript(int instanceID, float delay);
-// The engine's immediate destruction with the removal rules on.
+// The engine's immediate destruction with the removal rules on; a scene object (game object or
+// component) asked for while a camera culls or renders is destroyed as Destroy would, with a warning.
 void DestroyObjectImmediateFromScript(Object* object);
 // Deletes an asset at once; game objects and components are refused with an error.
 void UnloadAssetFromScript(Object* object);

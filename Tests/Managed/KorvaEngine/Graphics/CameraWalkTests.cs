@@ -96,6 +96,55 @@ namespace KorvaEngine.Tests
             Assert.AreEqual("Eye:OnPreCull Eye:OnPreRender Eye:OnPostRender:empty Eye:OnRenderObject:Eye Eye:OnRenderImage",
                             CallLog.Take(), "one message per disappearance");
         }
+
+        // A scene object destroyed at once from a message of a camera's cull or render would leave the
+        // camera's visible renderers (or the camera itself) freed in the middle of its render: it is
+        // destroyed as Destroy would, once the frame has rendered, with a warning.
+        [Test]
+        public void ObjectsDestroyedAtOnceWhileACameraRendersGoAfterTheFrame()
+        {
+            MakeCamera("Eye", 0, typeof(FrameProbe));
+            var mesh = new Mesh();
+            mesh.vertices = new[] { new Vector3(-1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0), new Vector3(1, -1, 0) };
+            mesh.triangles = new[] { 0, 1, 2, 2, 3, 0 };
+            mesh.RecalculateBounds();
+            GameObject quad = Make("Quad", typeof(MeshFilter), typeof(MeshRenderer), typeof(SelfDestroyingProbe));
+            quad.transform.position = new Vector3(0, 0, 5);
+            ((MeshFilter)quad.GetComponent(typeof(MeshFilter))).mesh = mesh;
+            ((MeshRenderer)quad.GetComponent(typeof(MeshRenderer))).sharedMaterial = new Material(kGreen);
+            Camera viewer = MakeCamera("Viewer", 1, typeof(PreRenderDestroyer));
+            viewer.rect = new Rect(0f, 0f, 0.5f, 0.5f);
+            viewer.cullingMask = 0;
+            CallLog.Take();
+
+            var warnings = new System.Collections.Generic.List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
+                if (type == LogType.Warning)
+                    warnings.Add(condition);
+            };
+            Application.RegisterLogCallback(handler);
+            try
+            {
+                GraphicsHost.RenderFrame();
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            Assert.AreEqual("Eye:OnPreCull Quad:OnWillRenderObject:kept Eye:OnPreRender Eye:OnPostRender:drawn " +
+                                "Eye:OnRenderObject:Eye Viewer:OnPreRender:kept",
+                            CallLog.Take(), "both stay until their cameras have rendered");
+            Assert.AreEqual(2, warnings.Count, string.Join(" | ", warnings.ToArray()));
+            StringAssert.Contains("'Quad'", warnings[0]);
+            StringAssert.Contains("'Viewer'", warnings[1]);
+            Assert.IsTrue(quad != null && viewer != null, "nothing is destroyed before the next frame");
+
+            GraphicsHost.RenderFrame();
+            Assert.IsTrue(quad == null, "the quad went with the next frame's destructions");
+            Assert.IsTrue(viewer == null, "so did the camera");
+            Assert.AreEqual("Eye:OnPreCull Eye:OnPreRender Eye:OnPostRender:empty Eye:OnRenderObject:Eye", CallLog.Take());
+        }
     }
 
     // Records a camera's OnPreCull; the camera named Enabler enables ToEnable there.
@@ -163,6 +212,26 @@ namespace KorvaEngine.Tests
         void OnBecameInvisible()
         {
             CallLog.Add(name + ":OnBecameInvisible");
+        }
+    }
+
+    // Destroys its own game object at once from the cull that sees it.
+    public class SelfDestroyingProbe : MonoBehaviour
+    {
+        void OnWillRenderObject()
+        {
+            Object.DestroyImmediate(gameObject);
+            CallLog.Add(name + ":OnWillRenderObject:" + (this != null ? "kept" : "gone"));
+        }
+    }
+
+    // Destroys its camera's game object at once before the camera draws.
+    public class PreRenderDestroyer : MonoBehaviour
+    {
+        void OnPreRender()
+        {
+            Object.DestroyImmediate(gameObject);
+            CallLog.Add(name + ":OnPreRender:" + (this != null ? "kept" : "gone"));
         }
     }
 }
