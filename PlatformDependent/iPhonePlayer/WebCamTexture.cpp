@@ -44,13 +44,15 @@ std::vector<WebCamDevice> GetWebCamDevices()
     std::vector<WebCamDevice> devices;
     for (const CaptureDeviceInfo& device : CaptureDevices::Get().Devices())
     {
-        std::string name = device.localizedName;
         const auto taken = [&devices](const std::string& candidate) {
             return std::any_of(devices.begin(), devices.end(),
                                [&candidate](const WebCamDevice& listed) { return listed.name == candidate; });
         };
+        // Each try numbers the localized name afresh: appending to the name tried before made a
+        // third camera of one name "Camera 1 2".
+        std::string name = device.localizedName;
         for (int counter = 1; taken(name); ++counter)
-            name += FormatString(" %d", counter);
+            name = device.localizedName + FormatString(" %d", counter);
         devices.push_back(WebCamDevice{name, device.frontFacing});
     }
     return devices;

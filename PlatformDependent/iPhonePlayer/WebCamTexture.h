@@ -24,7 +24,8 @@ struct WebCamDevice
     bool frontFacing = false;
 };
 
-// The cameras, names made unique by " 1", " 2" ... in the platform's order.
+// The cameras in the platform's order, a name already listed made unique by the first free
+// " 1", " 2" ... after it.
 std::vector<WebCamDevice> GetWebCamDevices();
 // The index of the named camera (the first for an empty name), or -1 with the error logged.
 int FindWebCamDevice(const std::string& name);

@@ -92,6 +92,29 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(texture);
         }
 
+        // A name already listed takes the first free number after the localized name, each try
+        // numbering that name afresh; the numbered name opens its own camera.
+        [Test]
+        public void CamerasOfOneNameAreNumberedFromTheirOwnName()
+        {
+            ServiceHost.Configure("camera = front 640 Cam\ncamera = back 1280 Cam\ncamera = front 640 Cam 2\n" +
+                                  "camera = back 480 Cam\n");
+            string[] expected = { "Cam", "Cam 1", "Cam 2", "Cam 3" };
+            WebCamDevice[] devices = WebCamTexture.devices;
+            Assert.AreEqual(expected.Length, devices.Length);
+            for (int i = 0; i < expected.Length; ++i)
+                Assert.AreEqual(expected[i], devices[i].name, "camera " + i);
+            Assert.AreEqual(expected.Length, WebCamTexture.devices.Length, "listed again: the same names");
+            Assert.AreEqual("Cam 3", WebCamTexture.devices[3].name, "listed again: the same names");
+
+            var texture = new WebCamTexture("Cam 3", 480, 360, 30);
+            texture.Play();
+            WaitForFrame(texture);
+            Assert.AreEqual(480, texture.width, "the fourth camera's largest preset");
+            texture.Stop();
+            Object.DestroyImmediate(texture);
+        }
+
         [Test]
         public void APlayingTextureShowsTheMovingBarsOfThePresetClosestToTheRequestedWidth()
         {
