@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/AudioKit/KitDSP.h"
+#include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
@@ -32,8 +33,8 @@ void AudioHighPassFilter::ResetToDefaults()
 void AudioHighPassFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_CutoffFrequency = std::clamp(m_CutoffFrequency, 10.0f, 22000.0f);
-    m_HighpassResonanceQ = std::clamp(m_HighpassResonanceQ, 1.0f, 10.0f);
+    m_CutoffFrequency = ClampNaNToLow(m_CutoffFrequency, 10.0f, 22000.0f);
+    m_HighpassResonanceQ = ClampNaNToLow(m_HighpassResonanceQ, 1.0f, 10.0f);
 }
 
 void AudioHighPassFilter::Update()
@@ -63,9 +64,9 @@ void AudioEchoFilter::CheckConsistency()
     Super::CheckConsistency();
     // The delay is unsigned in the file and clamped as a signed value.
     m_Delay = unsigned(std::clamp(int(m_Delay), 10, 5000));
-    m_DecayRatio = std::clamp(m_DecayRatio, 0.0f, 1.0f);
-    m_WetMix = std::clamp(m_WetMix, 0.0f, 1.0f);
-    m_DryMix = std::clamp(m_DryMix, 0.0f, 1.0f);
+    m_DecayRatio = ClampNaNToLow(m_DecayRatio, 0.0f, 1.0f);
+    m_WetMix = ClampNaNToLow(m_WetMix, 0.0f, 1.0f);
+    m_DryMix = ClampNaNToLow(m_DryMix, 0.0f, 1.0f);
 }
 
 void AudioEchoFilter::Update()
@@ -92,7 +93,7 @@ void AudioDistortionFilter::ResetToDefaults()
 void AudioDistortionFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_DistortionLevel = std::clamp(m_DistortionLevel, 0.0f, 1.0f);
+    m_DistortionLevel = ClampNaNToLow(m_DistortionLevel, 0.0f, 1.0f);
 }
 
 void AudioDistortionFilter::Update()
@@ -121,13 +122,13 @@ void AudioChorusFilter::ResetToDefaults()
 void AudioChorusFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_DryMix = std::clamp(m_DryMix, 0.0f, 1.0f);
-    m_WetMix1 = std::clamp(m_WetMix1, 0.0f, 1.0f);
-    m_WetMix2 = std::clamp(m_WetMix2, 0.0f, 1.0f);
-    m_WetMix3 = std::clamp(m_WetMix3, 0.0f, 1.0f);
-    m_Delay = std::clamp(m_Delay, 0.1f, 100.0f);
-    m_Rate = std::clamp(m_Rate, 0.0f, 20.0f);
-    m_Depth = std::clamp(m_Depth, 0.0f, 1.0f);
+    m_DryMix = ClampNaNToLow(m_DryMix, 0.0f, 1.0f);
+    m_WetMix1 = ClampNaNToLow(m_WetMix1, 0.0f, 1.0f);
+    m_WetMix2 = ClampNaNToLow(m_WetMix2, 0.0f, 1.0f);
+    m_WetMix3 = ClampNaNToLow(m_WetMix3, 0.0f, 1.0f);
+    m_Delay = ClampNaNToLow(m_Delay, 0.1f, 100.0f);
+    m_Rate = ClampNaNToLow(m_Rate, 0.0f, 20.0f);
+    m_Depth = ClampNaNToLow(m_Depth, 0.0f, 1.0f);
 }
 
 void AudioChorusFilter::Update()

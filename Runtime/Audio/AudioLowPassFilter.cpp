@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/AudioKit/KitDSP.h"
+#include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
@@ -30,8 +31,8 @@ void AudioLowPassFilter::ResetToDefaults()
 void AudioLowPassFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_CutoffFrequency = std::clamp(m_CutoffFrequency, 10.0f, 22000.0f);
-    m_LowpassResonanceQ = std::clamp(m_LowpassResonanceQ, 1.0f, 10.0f);
+    m_CutoffFrequency = ClampNaNToLow(m_CutoffFrequency, 10.0f, 22000.0f);
+    m_LowpassResonanceQ = ClampNaNToLow(m_LowpassResonanceQ, 1.0f, 10.0f);
     if (m_LowpassLevelCustomCurve.GetKeyCount() == 0)
         m_LowpassLevelCustomCurve.AddKey(Keyframe(0.0f, 1.0f - m_CutoffFrequency / 22000.0f));
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/ScriptBufferPool.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -557,7 +558,9 @@ void AudioManager::ProcessScheduledSources()
         {
             int rate = 0;
             m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
-            const uint64_t target = time > 0.0 ? uint64_t(time * rate) + m_PauseTicks : now + uint64_t(-(time * rate));
+            // Saturated: a time past the clock's range is its end, not an undefined conversion.
+            const uint64_t ticks = SaturatingCast<uint64_t>(std::fabs(time) * rate);
+            const uint64_t target = SaturatingAdd(time > 0.0 ? m_PauseTicks : now, ticks);
             channel.setDelay(audiokit::kDelayDSPClockStart, unsigned(target >> 32), unsigned(target & 0xFFFFFFFFu));
             source.SetHasScheduledStart(true);
         }

@@ -4,6 +4,7 @@
 
 #include "Platform/AudioKit/KitDSP.h"
 #include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
@@ -41,20 +42,20 @@ void AudioReverbFilter::ResetToDefaults()
 void AudioReverbFilter::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_DryLevel = std::clamp(m_DryLevel, -10000.0f, 0.0f);
-    m_Room = std::clamp(m_Room, -10000.0f, 0.0f);
-    m_RoomHF = std::clamp(m_RoomHF, -10000.0f, 0.0f);
-    m_RoomRolloff = std::clamp(m_RoomRolloff, 0.0f, 10.0f);
-    m_DecayTime = std::clamp(m_DecayTime, 0.1f, 20.0f);
-    m_DecayHFRatio = std::clamp(m_DecayHFRatio, 0.1f, 2.0f);
-    m_ReflectionsLevel = std::clamp(m_ReflectionsLevel, -10000.0f, 1000.0f);
-    m_ReverbLevel = std::clamp(m_ReverbLevel, -10000.0f, 2000.0f);
-    m_ReverbDelay = std::clamp(m_ReverbDelay, 0.0f, 0.1f);
-    m_Diffusion = std::clamp(m_Diffusion, 0.0f, 100.0f);
-    m_Density = std::clamp(m_Density, 0.0f, 100.0f);
-    m_HFReference = std::clamp(m_HFReference, 20.0f, 20000.0f);
-    m_RoomLF = std::clamp(m_RoomLF, -10000.0f, 0.0f);
-    m_LFReference = std::clamp(m_LFReference, 20.0f, 10000.0f);
+    m_DryLevel = ClampNaNToLow(m_DryLevel, -10000.0f, 0.0f);
+    m_Room = ClampNaNToLow(m_Room, -10000.0f, 0.0f);
+    m_RoomHF = ClampNaNToLow(m_RoomHF, -10000.0f, 0.0f);
+    m_RoomRolloff = ClampNaNToLow(m_RoomRolloff, 0.0f, 10.0f);
+    m_DecayTime = ClampNaNToLow(m_DecayTime, 0.1f, 20.0f);
+    m_DecayHFRatio = ClampNaNToLow(m_DecayHFRatio, 0.1f, 2.0f);
+    m_ReflectionsLevel = ClampNaNToLow(m_ReflectionsLevel, -10000.0f, 1000.0f);
+    m_ReverbLevel = ClampNaNToLow(m_ReverbLevel, -10000.0f, 2000.0f);
+    m_ReverbDelay = ClampNaNToLow(m_ReverbDelay, 0.0f, 0.1f);
+    m_Diffusion = ClampNaNToLow(m_Diffusion, 0.0f, 100.0f);
+    m_Density = ClampNaNToLow(m_Density, 0.0f, 100.0f);
+    m_HFReference = ClampNaNToLow(m_HFReference, 20.0f, 20000.0f);
+    m_RoomLF = ClampNaNToLow(m_RoomLF, -10000.0f, 0.0f);
+    m_LFReference = ClampNaNToLow(m_LFReference, 20.0f, 10000.0f);
 }
 
 void AudioReverbFilter::ApplyPreset()

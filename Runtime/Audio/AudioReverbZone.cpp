@@ -5,6 +5,7 @@
 #include "Platform/AudioKit/KitSystem.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
@@ -61,21 +62,24 @@ void AudioReverbZone::AwakeFromLoad(int awakeMode)
 
 void AudioReverbZone::ValidateProperties()
 {
-    m_MinDistance = std::max(m_MinDistance, 0.0f);
-    m_MaxDistance = std::max(m_MaxDistance, m_MinDistance);
+    // Written so that a NaN distance takes the lower bound too.
+    if (!(m_MinDistance >= 0.0f))
+        m_MinDistance = 0.0f;
+    if (!(m_MaxDistance >= m_MinDistance))
+        m_MaxDistance = m_MinDistance;
     m_Room = std::clamp(m_Room, -10000, 0);
     m_RoomHF = std::clamp(m_RoomHF, -10000, 0);
-    m_DecayTime = std::clamp(m_DecayTime, 0.1f, 20.0f);
-    m_DecayHFRatio = std::clamp(m_DecayHFRatio, 0.1f, 2.0f);
+    m_DecayTime = ClampNaNToLow(m_DecayTime, 0.1f, 20.0f);
+    m_DecayHFRatio = ClampNaNToLow(m_DecayHFRatio, 0.1f, 2.0f);
     m_Reflections = std::clamp(m_Reflections, -10000, 1000);
-    m_ReflectionsDelay = std::clamp(m_ReflectionsDelay, 0.0f, 0.3f);
+    m_ReflectionsDelay = ClampNaNToLow(m_ReflectionsDelay, 0.0f, 0.3f);
     m_Reverb = std::clamp(m_Reverb, -10000, 2000);
-    m_ReverbDelay = std::clamp(m_ReverbDelay, 0.0f, 0.1f);
-    m_HFReference = std::clamp(m_HFReference, 1000.0f, 20000.0f);
-    m_RoomRolloffFactor = std::clamp(m_RoomRolloffFactor, 0.0f, 10.0f);
-    m_Diffusion = std::clamp(m_Diffusion, 0.0f, 100.0f);
-    m_Density = std::clamp(m_Density, 0.0f, 100.0f);
-    m_LFReference = std::clamp(m_LFReference, 20.0f, 1000.0f);
+    m_ReverbDelay = ClampNaNToLow(m_ReverbDelay, 0.0f, 0.1f);
+    m_HFReference = ClampNaNToLow(m_HFReference, 1000.0f, 20000.0f);
+    m_RoomRolloffFactor = ClampNaNToLow(m_RoomRolloffFactor, 0.0f, 10.0f);
+    m_Diffusion = ClampNaNToLow(m_Diffusion, 0.0f, 100.0f);
+    m_Density = ClampNaNToLow(m_Density, 0.0f, 100.0f);
+    m_LFReference = ClampNaNToLow(m_LFReference, 20.0f, 1000.0f);
     m_RoomLF = std::clamp(m_RoomLF, -10000, 0);
 }
 

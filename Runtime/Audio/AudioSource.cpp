@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -55,7 +56,7 @@ void CheckCurve(AnimationCurve& curve, std::initializer_list<std::pair<float, fl
     else if (curve.GetKeyCount() == 1)
     {
         Keyframe key = curve.GetKey(0);
-        key.value = std::clamp(key.value, 0.0f, 1.0f);
+        key.value = ClampNaNToLow(key.value, 0.0f, 1.0f);
         curve.MoveKey(0, key);
     }
 }
@@ -70,6 +71,12 @@ float EvaluateInRange(const AnimationCurve& curve, float t)
         return curve.GetKey(0).value;
     const std::pair<float, float> range = curve.GetRange();
     return curve.Evaluate(std::clamp(t, range.first, range.second));
+}
+
+// value, or low when it is less or NaN.
+float AtLeast(float value, float low)
+{
+    return value >= low ? value : low;
 }
 
 void* OneShotUserData(AudioSource::OneShot* shot)
@@ -129,12 +136,14 @@ void AudioSource::ResetToDefaults()
 void AudioSource::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
-    m_Pitch = std::clamp(m_Pitch, -3.0f, 3.0f);
+    // NaN from a file takes the lower bound, where a plain clamp or max would keep it; a pitch
+    // takes its default instead, as its lower bound plays backwards.
+    m_Volume = ClampNaNToLow(m_Volume, 0.0f, 1.0f);
+    m_Pitch = std::isnan(m_Pitch) ? 1.0f : std::clamp(m_Pitch, -3.0f, 3.0f);
     m_Priority = std::clamp(m_Priority, 0, 255);
-    m_DopplerLevel = std::clamp(m_DopplerLevel, 0.0f, 5.0f);
-    m_MinDistance = std::max(m_MinDistance, 0.0f);
-    m_MaxDistance = std::max(m_MaxDistance, m_MinDistance + 0.000001f);
+    m_DopplerLevel = ClampNaNToLow(m_DopplerLevel, 0.0f, 5.0f);
+    m_MinDistance = AtLeast(m_MinDistance, 0.0f);
+    m_MaxDistance = AtLeast(m_MaxDistance, m_MinDistance + 0.000001f);
     CheckCurve(m_RolloffCustomCurve, {{0.0f, 1.0f}, {1.0f, 0.0f}});
     CheckCurve(m_PanLevelCustomCurve, {{0.0f, 1.0f}});
     CheckCurve(m_SpreadCustomCurve, {{0.0f, 0.0f}});
@@ -203,7 +212,7 @@ void AudioSource::ApplyChannelSettings()
 
 void AudioSource::SetVolume(float volume)
 {
-    m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    m_Volume = ClampNaNToLow(volume, 0.0f, 1.0f);
     if (m_Channel)
         m_Channel.setVolume(m_Volume);
     for (const auto& shot : m_OneShots)
@@ -248,25 +257,25 @@ void AudioSource::SetPriority(int priority)
 
 void AudioSource::SetDopplerLevel(float level)
 {
-    m_DopplerLevel = std::clamp(level, 0.0f, 5.0f);
+    m_DopplerLevel = ClampNaNToLow(level, 0.0f, 5.0f);
     ForEachChannel([&](Channel& channel) { channel.set3DDopplerLevel(m_DopplerLevel); });
 }
 
 void AudioSource::SetMinDistance(float distance)
 {
-    m_MinDistance = std::max(distance, 0.0f);
+    m_MinDistance = AtLeast(distance, 0.0f);
     ForEachChannel([&](Channel& channel) { channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
 }
 
 void AudioSource::SetMaxDistance(float distance)
 {
-    m_MaxDistance = std::max(distance, m_MinDistance);
+    m_MaxDistance = AtLeast(distance, m_MinDistance);
     ForEachChannel([&](Channel& channel) { channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
 }
 
 void AudioSource::SetPan(float pan)
 {
-    m_Pan = std::clamp(pan, -1.0f, 1.0f);
+    m_Pan = ClampNaNToLow(pan, -1.0f, 1.0f);
     ForEachChannel([&](Channel& channel) { channel.setPan(m_Pan); });
 }
 
@@ -292,7 +301,7 @@ float AudioSource::GetPanLevel() const
 
 void AudioSource::SetPanLevel(float level)
 {
-    SetSingleKey(m_PanLevelCustomCurve, std::clamp(level, 0.0f, 1.0f));
+    SetSingleKey(m_PanLevelCustomCurve, ClampNaNToLow(level, 0.0f, 1.0f));
 }
 
 float AudioSource::GetSpread() const
@@ -302,7 +311,7 @@ float AudioSource::GetSpread() const
 
 void AudioSource::SetSpread(float spread)
 {
-    SetSingleKey(m_SpreadCustomCurve, std::clamp(spread, 0.0f, 360.0f) / 360.0f);
+    SetSingleKey(m_SpreadCustomCurve, ClampNaNToLow(spread, 0.0f, 360.0f) / 360.0f);
 }
 
 void AudioSource::SetBypassEffects(bool bypass)
@@ -347,7 +356,7 @@ void AudioSource::SetConeOutsideAngle(float angle)
 
 void AudioSource::SetConeOutsideVolume(float volume)
 {
-    m_ConeOutsideVolume = std::clamp(volume, 0.0f, 1.0f);
+    m_ConeOutsideVolume = ClampNaNToLow(volume, 0.0f, 1.0f);
     SetConeInsideAngle(m_ConeInsideAngle);
 }
 
@@ -625,7 +634,7 @@ bool AudioSource::SetScheduledDelay(int delayType, double seconds)
     if (!m_Channel || manager == nullptr || manager->GetFMODSystem() == nullptr)
         return false;
     // A time before the clock's start (or no number) is its start.
-    const uint64_t target = SaturatingCast<uint64_t>(manager->GetFMODSystem()->OutputRate() * seconds) + manager->GetPauseTicks();
+    const uint64_t target = SaturatingAdd(SaturatingCast<uint64_t>(manager->GetFMODSystem()->OutputRate() * seconds), manager->GetPauseTicks());
     m_Channel.setDelay(delayType, unsigned(target >> 32), unsigned(target & 0xFFFFFFFFu));
     return true;
 }
@@ -652,7 +661,7 @@ void AudioSource::ShiftScheduledTimes(uint64_t samples)
         unsigned low = 0;
         if (m_Channel.getDelay(type, &high, &low) != kOK)
             continue;
-        const uint64_t clock = (uint64_t(high) << 32 | low) + samples;
+        const uint64_t clock = SaturatingAdd(uint64_t(high) << 32 | low, samples);
         m_Channel.setDelay(type, unsigned(clock >> 32), unsigned(clock & 0xFFFFFFFFu));
     }
 }

@@ -40,3 +40,12 @@ inline bool IsPowerOfTwo(unsigned int value)
 {
     return (value & (value - 1)) == 0;
 }
+
+// value kept within low..high, a NaN taken as low: a plain clamp passes NaN through, and a
+// file's or a script's NaN then reaches whatever the value sizes or mixes.
+inline float ClampNaNToLow(float value, float low, float high)
+{
+    if (!(value >= low))
+        return low;
+    return value > high ? high : value;
+}

@@ -285,14 +285,30 @@ void AudioSource_Play(MonoObject* self, uint64_t delay)
     source.Play(-(double(delay) * (1.0 / 44100.0)));
 }
 
+// A delay or a time that is not a finite number names no moment to start at: the source is left
+// as it was, with an error.
+bool RefusedStartTime(AudioSource& source, double time, const char* call)
+{
+    if (std::isfinite(time))
+        return false;
+    ErrorStringObject(FormatString("AudioSource.%s: the time %s is not a finite number; the source does not play", call,
+                                   std::isnan(time) ? "NaN" : time > 0.0 ? "+Infinity" : "-Infinity"),
+                      source.GetInstanceID());
+    return true;
+}
+
 void AudioSource_PlayDelayed(MonoObject* self, float delay)
 {
-    Source(self).Play(delay < 0.0f ? 0.0 : -double(delay));
+    AudioSource& source = Source(self);
+    if (!RefusedStartTime(source, delay, "PlayDelayed"))
+        source.Play(delay < 0.0f ? 0.0 : -double(delay));
 }
 
 void AudioSource_PlayScheduled(MonoObject* self, double time)
 {
-    Source(self).Play(time < 0.0 ? 0.0 : time);
+    AudioSource& source = Source(self);
+    if (!RefusedStartTime(source, time, "PlayScheduled"))
+        source.Play(time < 0.0 ? 0.0 : time);
 }
 
 void AudioSource_SetScheduledStartTime(MonoObject* self, double time) { Source(self).SetScheduledStartTime(time); }

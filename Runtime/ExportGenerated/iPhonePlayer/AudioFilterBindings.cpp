@@ -10,6 +10,8 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -19,12 +21,25 @@ T& Self(MonoObject* self)
     return *ManagedWrapperToNativeOrThrow<T>(self);
 }
 
+// A NaN from a script is refused with an error, the field kept: no clamp stops it, and it would
+// reach the unit's parameters and the stored settings.
+bool RefusedNaN(float value, const char* className, const char* property, const Object& component)
+{
+    if (!std::isnan(value))
+        return false;
+    ErrorStringObject(FormatString("Attempt to set %s.%s to NaN value from script ignored!", className, property), component.GetInstanceID());
+    return true;
+}
+bool RefusedNaN(int, const char*, const char*, const Object&) { return false; }
+
 // A zone field: stored as given, then clamped and handed to the kit.
 #define ZONE_PROPERTY(name, Type, field)                                                   \
     Type AudioReverbZone_get_##name(MonoObject* self) { return Self<AudioReverbZone>(self).field; } \
     void AudioReverbZone_set_##name(MonoObject* self, Type value)                         \
     {                                                                                     \
         AudioReverbZone& zone = Self<AudioReverbZone>(self);                              \
+        if (RefusedNaN(value, "AudioReverbZone", #name, zone))                            \
+            return;                                                                       \
         zone.field = value;                                                               \
         zone.ValidateProperties();                                                        \
         zone.UpdateFMODReverb();                                                          \
@@ -36,14 +51,26 @@ T& Self(MonoObject* self)
     void Class##_set_##name(MonoObject* self, float value)                              \
     {                                                                                   \
         Class& filter = Self<Class>(self);                                              \
+        if (RefusedNaN(value, #Class, #name, filter))                                   \
+            return;                                                                     \
         filter.field = value;                                                           \
         filter.Update();                                                                \
     }
 
 float AudioReverbZone_get_minDistance(MonoObject* self) { return Self<AudioReverbZone>(self).GetMinDistance(); }
-void AudioReverbZone_set_minDistance(MonoObject* self, float value) { Self<AudioReverbZone>(self).SetMinDistance(value); }
+void AudioReverbZone_set_minDistance(MonoObject* self, float value)
+{
+    AudioReverbZone& zone = Self<AudioReverbZone>(self);
+    if (!RefusedNaN(value, "AudioReverbZone", "minDistance", zone))
+        zone.SetMinDistance(value);
+}
 float AudioReverbZone_get_maxDistance(MonoObject* self) { return Self<AudioReverbZone>(self).GetMaxDistance(); }
-void AudioReverbZone_set_maxDistance(MonoObject* self, float value) { Self<AudioReverbZone>(self).SetMaxDistance(value); }
+void AudioReverbZone_set_maxDistance(MonoObject* self, float value)
+{
+    AudioReverbZone& zone = Self<AudioReverbZone>(self);
+    if (!RefusedNaN(value, "AudioReverbZone", "maxDistance", zone))
+        zone.SetMaxDistance(value);
+}
 int AudioReverbZone_get_reverbPreset(MonoObject* self) { return Self<AudioReverbZone>(self).GetReverbPreset(); }
 void AudioReverbZone_set_reverbPreset(MonoObject* self, int value) { Self<AudioReverbZone>(self).SetReverbPreset(value); }
 ZONE_PROPERTY(room, int, m_Room)
@@ -62,9 +89,19 @@ ZONE_PROPERTY(diffusion, float, m_Diffusion)
 ZONE_PROPERTY(density, float, m_Density)
 
 float AudioLowPassFilter_get_cutoffFrequency(MonoObject* self) { return Self<AudioLowPassFilter>(self).GetCutoffFrequency(); }
-void AudioLowPassFilter_set_cutoffFrequency(MonoObject* self, float value) { Self<AudioLowPassFilter>(self).SetCutoffFrequency(value); }
+void AudioLowPassFilter_set_cutoffFrequency(MonoObject* self, float value)
+{
+    AudioLowPassFilter& filter = Self<AudioLowPassFilter>(self);
+    if (!RefusedNaN(value, "AudioLowPassFilter", "cutoffFrequency", filter))
+        filter.SetCutoffFrequency(value);
+}
 float AudioLowPassFilter_get_lowpassResonaceQ(MonoObject* self) { return Self<AudioLowPassFilter>(self).GetLowpassResonanceQ(); }
-void AudioLowPassFilter_set_lowpassResonaceQ(MonoObject* self, float value) { Self<AudioLowPassFilter>(self).SetLowpassResonanceQ(value); }
+void AudioLowPassFilter_set_lowpassResonaceQ(MonoObject* self, float value)
+{
+    AudioLowPassFilter& filter = Self<AudioLowPassFilter>(self);
+    if (!RefusedNaN(value, "AudioLowPassFilter", "lowpassResonaceQ", filter))
+        filter.SetLowpassResonanceQ(value);
+}
 
 FILTER_PROPERTY(AudioHighPassFilter, cutoffFrequency, m_CutoffFrequency)
 FILTER_PROPERTY(AudioHighPassFilter, highpassResonaceQ, m_HighpassResonanceQ)

@@ -113,6 +113,40 @@ TEST_F(AudioTest, ScheduledTimesAndPositionsOutOfRangeAreTheirBounds)
     }
 }
 
+// A start past the clock's range, given after a pause or moved on by one, stays at the clock's
+// end: a wrapped sum or conversion would start it at once.
+TEST_F(AudioTest, StartsPastTheClocksRangeStayAtItsEnd)
+{
+    AudioClip& clip = MakeClip(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 1.0f));
+    AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
+    source.SetAudioClip(&clip);
+    const auto pause = [&] {
+        manager->SetPause(true);
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        manager->SetPause(false);
+    };
+    pause();
+    ASSERT_GT(manager->GetPauseTicks(), 0u);
+    const auto startDelay = [&] {
+        unsigned high = 0;
+        unsigned low = 0;
+        source.GetChannel().getDelay(audiokit::kDelayDSPClockStart, &high, &low);
+        return uint64_t(high) << 32 | low;
+    };
+    for (double time : {1e300, -1e300})
+    {
+        source.Stop(true);
+        source.Play(time);
+        Frame();
+        EXPECT_EQ(startDelay(), UINT64_MAX) << time;
+    }
+    source.SetScheduledStartTime(1e300);
+    EXPECT_EQ(startDelay(), UINT64_MAX);
+    pause();
+    EXPECT_EQ(startDelay(), UINT64_MAX);
+}
+
 TEST_F(AudioTest, AFailedSoundCreationKeepsTheKitsErrorAsTheLastError)
 {
     const char bytes[] = "these bytes are no sound of any kind";

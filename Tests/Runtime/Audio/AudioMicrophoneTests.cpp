@@ -6,6 +6,7 @@
 #include "Runtime/Misc/UserAuthorizationManager.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -64,6 +65,60 @@ TEST_F(AudioTest, TheMicrophoneRecordsOnlyOnceTheUserAllowedIt)
     EXPECT_TRUE(manager->EndRecord(0));
     EXPECT_FALSE(manager->IsRecording(0));
     DestroyObjectImmediate(Object::IDToPointer(clipID));
+
+    GetUserAuthorizationManager().Reset();
+    Prompt("");
+}
+
+// Devices of one name take " 1", " 2" after the device's own name, each mapped to its own index;
+// a name nobody has is the first device. A start names a zero length or frequency, and a sound's
+// size follows the device's sample format.
+TEST_F(AudioTest, DevicesOfOneNameAreNumberedAndAStartIsSizedByTheDevicesFormat)
+{
+    DeleteObject(manager);
+    audiokit::OutputConfiguration configuration;
+    for (unsigned caps : {0x10u, 0x08u, 0x80u})
+    {
+        audiokit::RecordDeviceConfiguration device;
+        device.name = "Mic";
+        device.caps = caps;
+        configuration.recordDevices.push_back(device);
+    }
+    audiokit::SetOutputConfiguration(configuration);
+    manager = InstallNewManager<AudioManager>(kAudioManagerSlot);
+    manager->AwakeFromLoad(0);
+    GetUserAuthorizationManager().Reset();
+    Prompt("userAuthorization = allow\n");
+    ASSERT_TRUE(AskForTheMicrophone());
+
+    EXPECT_EQ(manager->GetMicrophoneDevices(), (std::vector<std::string>{"Mic", "Mic 1", "Mic 2"}));
+    EXPECT_EQ(manager->GetMicrophoneDeviceID("Mic 2"), 2);
+    EXPECT_EQ(manager->GetMicrophoneDeviceID("Mic 1"), 1);
+    EXPECT_EQ(manager->GetMicrophoneDeviceID("Nobody's"), 0);
+
+    {
+        TestLogCapture log;
+        EXPECT_EQ(manager->StartRecord(0, false, 0, 44100), 0);
+        EXPECT_EQ(manager->StartRecord(0, false, 10, 0), 0);
+        EXPECT_EQ(log.Count("Length of the recording must be greater than zero (0)"), 1);
+        EXPECT_EQ(log.Count("Frequency must be greater than zero (0)"), 1);
+    }
+    // 16-bit, 8-bit and float devices: 2, 1 and 4 bytes a sample.
+    const unsigned bytesPerSample[] = {2, 1, 4};
+    for (int device = 0; device < 3; ++device)
+    {
+        const int clipID = manager->StartRecord(device, false, 10, 44100);
+        ASSERT_NE(clipID, 0) << device;
+        AudioClip* clip = static_cast<AudioClip*>(Object::IDToPointer(clipID));
+        ASSERT_NE(clip->GetSound(), nullptr);
+        unsigned bytes = 0;
+        clip->GetSound()->getLength(&bytes, audiokit::kTimeUnitPCMBytes);
+        EXPECT_EQ(bytes, 10u * 44100u * bytesPerSample[device]) << device;
+        EXPECT_EQ(clip->GetSampleCount(), 441000u) << device;
+        EXPECT_EQ(std::string(clip->GetName()), "Microphone");
+        manager->EndRecord(device);
+        DestroyObjectImmediate(clip);
+    }
 
     GetUserAuthorizationManager().Reset();
     Prompt("");

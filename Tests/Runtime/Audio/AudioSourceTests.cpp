@@ -93,6 +93,77 @@ TEST_F(AudioTest, DelayedAndScheduledStartsFollowTheClockRule)
     }
 }
 
+// The setters keep their ranges, a NaN taking the lower bound; a file's values are kept the same
+// way by the consistency check, a NaN pitch taking its default.
+TEST_F(AudioTest, SettersAndTheCheckKeepTheRangesAndANaNTakesTheLowerBound)
+{
+    AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        void (AudioSource::*set)(float);
+        float (AudioSource::*get)() const;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"volume", &AudioSource::SetVolume, &AudioSource::GetVolume, 1.5f, 1.0f},
+        {"volume", &AudioSource::SetVolume, &AudioSource::GetVolume, nan, 0.0f},
+        {"pan", &AudioSource::SetPan, &AudioSource::GetPan, -2.0f, -1.0f},
+        {"pan", &AudioSource::SetPan, &AudioSource::GetPan, nan, -1.0f},
+        {"Doppler level", &AudioSource::SetDopplerLevel, &AudioSource::GetDopplerLevel, 9.0f, 5.0f},
+        {"Doppler level", &AudioSource::SetDopplerLevel, &AudioSource::GetDopplerLevel, nan, 0.0f},
+        {"pan level", &AudioSource::SetPanLevel, &AudioSource::GetPanLevel, nan, 0.0f},
+        {"spread", &AudioSource::SetSpread, &AudioSource::GetSpread, 720.0f, 360.0f},
+        {"spread", &AudioSource::SetSpread, &AudioSource::GetSpread, nan, 0.0f},
+        {"min distance", &AudioSource::SetMinDistance, &AudioSource::GetMinDistance, nan, 0.0f},
+        {"min distance", &AudioSource::SetMinDistance, &AudioSource::GetMinDistance, 4.0f, 4.0f},
+        {"max distance", &AudioSource::SetMaxDistance, &AudioSource::GetMaxDistance, 2.0f, 4.0f},
+        {"max distance", &AudioSource::SetMaxDistance, &AudioSource::GetMaxDistance, nan, 4.0f},
+    };
+    for (const Case& c : cases)
+    {
+        (source.*c.set)(c.value);
+        EXPECT_EQ((source.*c.get)(), c.expected) << c.name << " " << c.value;
+    }
+    EXPECT_EQ(source.GetSpreadCurve().GetKeyCount(), 1);
+    source.SetPriority(300);
+    EXPECT_EQ(source.GetPriority(), 255);
+    source.SetPriority(-5);
+    EXPECT_EQ(source.GetPriority(), 0);
+
+    // After the check the maximum lies past the minimum.
+    source.CheckConsistency();
+    EXPECT_EQ(source.GetMaxDistance(), 4.0f + 0.000001f);
+    source.SetMinDistance(nan);
+    source.SetMaxDistance(nan);
+    source.CheckConsistency();
+    EXPECT_EQ(source.GetMinDistance(), 0.0f);
+    EXPECT_EQ(source.GetMaxDistance(), 0.000001f);
+    Keyframe key = source.GetPanLevelCurve().GetKey(0);
+    key.value = nan;
+    source.GetPanLevelCurve().MoveKey(0, key);
+    source.CheckConsistency();
+    EXPECT_EQ(source.GetPanLevel(), 0.0f);
+}
+
+// Without a clip only a script filter first on the game object plays: a built-in filter there is
+// named in a warning, and no filter at all plays nothing without a word.
+TEST_F(AudioTest, ASourceWithoutAClipPlaysNothingButAScriptFilter)
+{
+    AudioSource& bare = Get<AudioSource>(Make("bare", {"AudioSource"}));
+    AudioSource& filtered = Get<AudioSource>(Make("filtered", {"AudioSource", "AudioLowPassFilter"}));
+    TestLogCapture log;
+    bare.Play(0.0);
+    EXPECT_FALSE(bare.GetChannel());
+    EXPECT_EQ(log.Size(), 0u);
+    filtered.Play(0.0);
+    EXPECT_FALSE(filtered.GetChannel());
+    EXPECT_EQ(log.Count("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (filtered)."), 1);
+    EXPECT_EQ(log.Size(), 1u);
+}
+
 TEST_F(AudioTest, RolloffFollowsItsModesFormula)
 {
     AudioSource& source = Get<AudioSource>(Make("source", {"AudioSource"}));

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -96,6 +97,38 @@ TEST_F(AudioScripts, UserClipSourceAndListener)
     EXPECT_EQ(playing, "True");
     EXPECT_EQ(clock, "True");
     EXPECT_EQ(Line(after, "clipped"), "False");
+}
+
+// A start time or delay that is not a finite number is refused with an error and nothing plays;
+// a negative one starts at once.
+TEST_F(AudioScripts, StartTimesThatAreNotFiniteAreRefused)
+{
+    TestLogCapture log;
+    const std::vector<std::string> lines = AudioLines(CallProbeString("AudioProbe", "StartTimes"));
+    const std::vector<std::string> expected = {
+        "scheduled NaN False", "scheduled Infinity False", "scheduled -Infinity False", "scheduled -5 True",
+        "delayed NaN False",   "delayed Infinity False",   "delayed -1 True",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(log.Count("AudioSource.PlayScheduled: the time"), 3);
+    EXPECT_EQ(log.Count("AudioSource.PlayDelayed: the time"), 2);
+    EXPECT_EQ(log.ErrorCount(), 5);
+}
+
+// The buffer length is clamped to 64..4096 before the kit sees it; a request the kit refuses is
+// named and leaves the kit as it was.
+TEST_F(AudioScripts, MixingBufferAndOutputRateSetFromAScript)
+{
+    TestLogCapture log;
+    const std::vector<std::string> lines = AudioLines(CallProbeString("AudioProbe", "Settings"));
+    const std::vector<std::string> expected = {
+        "buffer 16 4: 64 4", "buffer 10000 2: 4096 2", "buffer 1024 1: 4096 2",
+        "rate 44100: 44100", "rate 22050: 22050",      "rate 7000: 22050",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(log.Count("DSP ringbuffer of 1024 samples (x 1) is invalid for this platform"), 1);
+    EXPECT_EQ(log.Count("7000Hz is an invalid output samplerate for this platform"), 1);
+    EXPECT_EQ(log.ErrorCount(), 2);
 }
 
 TEST_F(AudioScripts, UserClipWithoutANameIsRefused)

@@ -86,6 +86,53 @@ public class AudioProbe : MonoBehaviour
         return text;
     }
 
+    // Each start call on a stopped source with a clip, and whether the source then plays.
+    public static string StartTimes()
+    {
+        s_Reads = 0;
+        s_Clip = AudioClip.CreateUserClip("sine", 44100, 1, 44100, false, false, Sine);
+        s_Object = new GameObject("audio probe");
+        AudioSource source = (AudioSource)s_Object.AddComponent(typeof(AudioSource));
+        source.playOnAwake = false;
+        source.clip = s_Clip;
+        List<string> lines = new List<string>();
+        foreach (double time in new double[] { double.NaN, double.PositiveInfinity, double.NegativeInfinity, -5.0 })
+        {
+            source.Stop();
+            source.PlayScheduled(time);
+            lines.Add("scheduled " + time.ToString("R") + " " + source.isPlaying);
+        }
+        foreach (float delay in new float[] { float.NaN, float.PositiveInfinity, -1.0f })
+        {
+            source.Stop();
+            source.PlayDelayed(delay);
+            lines.Add("delayed " + R(delay) + " " + source.isPlaying);
+        }
+        return string.Join("\n", lines.ToArray());
+    }
+
+    // The mixing buffer and output rate set from script, each followed by what the kit then has.
+    public static string Settings()
+    {
+        List<string> lines = new List<string>();
+        int length, count;
+        foreach (int[] request in new int[][] { new int[] { 16, 4 }, new int[] { 10000, 2 }, new int[] { 1024, 1 } })
+        {
+            AudioSettings.SetDSPBufferSize(request[0], request[1]);
+            AudioSettings.GetDSPBufferSize(out length, out count);
+            lines.Add("buffer " + request[0] + " " + request[1] + ": " + length + " " + count);
+        }
+        AudioSettings.SetDSPBufferSize(1024, 4);
+        int rate = AudioSettings.outputSampleRate;
+        foreach (int request in new int[] { rate, 22050, 7000 })
+        {
+            AudioSettings.outputSampleRate = request;
+            lines.Add("rate " + request + ": " + AudioSettings.outputSampleRate);
+        }
+        AudioSettings.outputSampleRate = rate;
+        return string.Join("\n", lines.ToArray());
+    }
+
     public static void Clear()
     {
         if (s_Object != null)
