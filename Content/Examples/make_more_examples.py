@@ -20,8 +20,6 @@ ITEMS = (("Bronze Sword", 1, 1, "shop_gold_1", (0.9, 0.6, 0.2, 1)), ("Oak Shield
 SLOTS = (("Weapon Slot", -140, 1), ("Shield Slot", 140, 2))
 SLOT_Y, MODEL_Y, BAG_Y = 270, 130, -20
 PIN, FLOOR = (260, 270), (160, -180)
-# The picture cycler's centre, as a fraction of the screen from its bottom left.
-CYCLER = (0.1, 0.05)
 MASCOT = 60
 IDLE_CLIPS = {"idle": [(0, 1), (1, 1.15), (2, 1)], "idleSwell": [(0, 1), (0.4, 1.6), (0.8, 1)]}
 
@@ -115,10 +113,8 @@ def inventory():
     placed = slots + [hero, bag, random_item, chat_list, chat, mascot()] + surface() + [next_button(PAGES[0][0])]
     ui = root(placed, "Drag an item into a slot")
     ui["children"].append(cursor)
-    # The picture cycler is a screen-space texture, which the camera's layer draws.
-    ui["children"][0]["components"].append({"class": "GUILayer"})
     light = {"name": "Light", "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": [1, 1, 1, 1], "m_Intensity": 0.9}}]}
-    return {"objects": [ui, database, light, cycler()] + examples().services()}
+    return {"objects": [ui, database, light] + examples().services()}
 
 
 def animated_box(name, x, y, clips, player=None, default=None):
@@ -153,15 +149,6 @@ def surface():
                           script("DragDropSurface")],
                 [sprite("Face", 0, 0, 260, 70, "frame", (0.3, 0.45, 0.35, 1), depth=1)])
     return [obj("Carry", [transform(), script("DragDropRoot")]), pin, floor]
-
-
-def cycler():
-    """A screen-space picture at the bottom left that a tap turns to the next of its two textures."""
-    return {"name": "Pictures", "components": [
-        {"class": "Transform", "fields": {"m_LocalPosition": list(CYCLER) + [0], "m_LocalScale": [0, 0, 1]}},
-        {"class": "GUITexture", "fields": {"m_Texture": {"asset": "Atlas/Screens.asset"}, "m_Color": [0.5, 0.5, 0.5, 1],
-                                           "m_PixelInset": {"x": -40, "y": -40, "width": 80, "height": 80}}},
-        script("GuiTextureCycler", {"textures": [{"asset": "Atlas/Screens.asset"}, {"asset": "Fonts/KitFont20Texture.asset"}]})]}
 
 
 def panel_object(name, component, fields=None, assembly=kit.GAME):

@@ -13,6 +13,8 @@ public class PanelResultPlayer : MonoBehaviour
     // Printed as sent: the other player's name is not markup.
     public UILabel nameLabel;
     public UILabel numberLabel;
+    // The player's score in the match; may be absent.
+    public UILabel scoreLabel;
     public UISprite gradeWidget;
     public GameObject[] winMarkers = new GameObject[0];
     public GameObject[] drawMarkers = new GameObject[0];
@@ -52,6 +54,10 @@ public class PanelResultPlayer : MonoBehaviour
             numberLabel.text = player.Level.ToString(CultureInfo.InvariantCulture);
         if (gradeWidget != null)
             gradeWidget.spriteName = InGamePlayerCard.GradeIcon(player);
+        if (scoreLabel != null && game != null)
+            scoreLabel.text = (player.IsLocalPlayerTurn() ? game.localScore : game.opponentScore).ToString(CultureInfo.InvariantCulture);
+        if (nameLabel != null)
+            Debug.Log("result card: " + nameLabel.text + (scoreLabel != null ? ", score " + scoreLabel.text : ""));
         entry = player;
         if (speechBubble != null)
             speechBubble.Hide();

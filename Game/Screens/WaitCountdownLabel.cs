@@ -1,7 +1,7 @@
 using KorvaEngine;
 
 // The time left on the player's timer as hours, minutes and seconds, redrawn when the whole
-// seconds change.
+// seconds change; with no time left there is nothing to count and the label is empty.
 public class WaitCountdownLabel : MonoBehaviour
 {
     public const string PatternKey = "WaitCountdown";
@@ -19,7 +19,7 @@ public class WaitCountdownLabel : MonoBehaviour
         lastShown = seconds;
         if (label == null)
             return;
-        label.text = Localization.instance.Format(PatternKey, seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+        label.text = seconds > 0 ? Localization.instance.Format(PatternKey, seconds / 3600, (seconds % 3600) / 60, seconds % 60) : "";
         if (first)
             Debug.Log("wait countdown: " + label.text);
     }

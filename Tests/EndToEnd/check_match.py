@@ -87,10 +87,15 @@ def recorded_throw(down):
     return {"down": down, "gutter": False, "ball": ball, "pins": [[2.6, pins]]}
 
 
+# The names the cards show: the game names its player by its login id, the opponent as the game
+# server names it.
+LOCAL_NAME, OPPONENT_NAME = "K000001", "Recorded"
+
+
 def scenario(money, recorded_down=RECORDED_DOWN):
     return {"accounts": {"K000001": {"userId": USER, "name": "Bowler 1", "money": money}},
             "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE},
-            "opponent": {"login": "recorded", "userId": OPPONENT, "name": "Recorded", "money": 1000,
+            "opponent": {"login": "recorded", "userId": OPPONENT, "name": OPPONENT_NAME, "money": 1000,
                          "thinkMs": 800, "settleMs": 2500, "throws": [recorded_throw(d) for d in recorded_down]}}
 
 
@@ -138,13 +143,25 @@ RESULT_MASKS = [(5, 380, 315, 445)]
 RESULT_BUTTON_FACES = {"invite": (-127, -177), "post": (-32, -177)}
 
 
+# Where each card shows its score (make_ingame.py's card at (-75, 110) and (75, 110), its score
+# label 6 below the centre), half the label's box.
+SCORE_LABELS = {"local": (-75, 104), "opponent": (75, 104)}
+SCORE_BOX = (24, 9)
+
+
 def check_result_shot(shot, name, won, update):
-    """The result screen's shot against its golden, and its invite and post buttons there exactly
-    when the player won."""
+    """The result screen's shot against its golden, the digits of a score on each card, and its
+    invite and post buttons there exactly when the player won."""
     differs = golden.compare(shot, name, update=update, box=RESULT_BOX, masks=RESULT_MASKS)
     if differs:
         return differs
     image = golden.load(shot)
+    for card, (x, y) in SCORE_LABELS.items():
+        left, top = golden.screen_point(image, x - SCORE_BOX[0], y + SCORE_BOX[1])
+        right, bottom = golden.screen_point(image, x + SCORE_BOX[0], y - SCORE_BOX[1])
+        text = sum(1 for p in image.crop((left, top, right, bottom)).getdata() if min(p) > 200)
+        if text < 20:
+            return "the %s card shows no score: %d text pixels round (%d, %d)" % (card, text, x, y)
     for button, (x, y) in RESULT_BUTTON_FACES.items():
         red, green, blue = image.getpixel(golden.screen_point(image, x, y))
         shown = blue > 110 and blue > red + 60
@@ -280,6 +297,13 @@ def check_run(status, output, calls, sign_up_types, web_types, money):
     if line not in lines:
         fail("the result phase does not show %r: %s" % (line, [l for l in lines if l.startswith("MatchResultPhase")]),
              output)
+    # Its cards name both players as the in-game cards do (the local one by its login, the
+    # opponent by the game server's name) and show both scores.
+    cards = sorted(l for l in output.splitlines() if l.startswith("result card: "))
+    wanted_cards = sorted(["result card: %s, score %d" % (LOCAL_NAME, want[USER]),
+                           "result card: %s, score %d" % (OPPONENT_NAME, want[OPPONENT])])
+    if cards != wanted_cards:
+        fail("the result screen's cards show %s, not %s" % (cards, wanted_cards), output)
     stake = FEE if winner == USER else 0 if winner == 0 else -FEE
     if chips[0] != money + stake:
         fail("the chips %d are not %d %+d" % (chips[0], money, stake))

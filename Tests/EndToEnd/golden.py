@@ -30,11 +30,15 @@ BUTTON_TINT = (0.25, 0.45, 0.8)
 
 def atlas_colour(name, tint=(1, 1, 1), cell=(1, 1)):
     """A cell's colour (r, g, b) of the atlas's image `name` under a widget's tint: the middle cell
-    (1, 1) of a nine-cell image is its face, (0, 0) its rim; a one-colour image has one."""
+    (1, 1) of a nine-cell image is its face, (0, 0) its rim; a one-colour image has one, and an
+    icon its description's main colour."""
     import json
     with open(ATLAS, encoding="utf-8") as f:
         image = next(image for image in json.load(f)["images"] if image["name"] == name)
-    colour = image["cells"][cell[0]][cell[1]] if "cells" in image else image["colour"]
+    if "cells" in image:
+        colour = image["cells"][cell[0]][cell[1]]
+    else:
+        colour = image["icon"]["colour"] if "icon" in image else image["colour"]
     return tuple(int(round(c * t)) for c, t in zip(colour[:3], tint))
 
 

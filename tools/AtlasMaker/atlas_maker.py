@@ -5,6 +5,10 @@ with a UIAtlas of one record per image), in pixel units, and as copies in textur
 with premultiplied alpha.
 
 Usage: atlas_maker.py <description.json> <output folder> <content path of the output folder>
+                      [--plain] [--made FILE] [--stamp FILE]
+--plain writes the pixel-unit atlas alone. --made keeps a digest of the description and of the
+drawing code in FILE and makes nothing while both are unchanged and the outputs exist, so a
+build keeps the committed files; --stamp touches FILE when done.
 
 The description:
   {"name": "Kit", "size": [128, 128], "gap": 2,
@@ -13,16 +17,22 @@ The description:
      {"name": "red", "size": [31, 21], "colour": [255, 0, 0, 255]},
      {"name": "blue", "size": [20, 10], "colour": [0, 0, 255, 255], "trimmed": [4, 2, 6, 3]},
      {"name": "nine", "cell": [8, 8], "cells": [[c, c, c], [c, c, c], [c, c, c]], "border": [8, 8, 8, 8]}]}
-An image is one colour of a size, or a grid of cells (rows from the top) of one size each.
+An image is one colour of a size, a grid of cells (rows from the top) of one size each, or an
+icon of a size drawn from its description ("icon", icons.py). "textures" lists further icons
+written as textures of their own beside the atlas (name.png and name.asset), for particles.
 "trimmed" is the transparent space (left, top, right, bottom pixels) cut off the image: stored as
 its padding, fractions of the packed size. "border" (left, top, right, bottom pixels) makes the
 record's inner rectangle. Images are packed in rows in the order given, "gap" pixels apart and
 from the edges, the rest transparent."""
+import hashlib
 import json
 import os
 import sys
 
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import icons  # noqa: E402
 
 
 def image_size(entry):
@@ -32,6 +42,8 @@ def image_size(entry):
 
 
 def draw(entry):
+    if "icon" in entry:
+        return icons.draw_icon(entry)
     width, height = image_size(entry)
     image = Image.new("RGBA", (width, height))
     if "cells" in entry:
@@ -101,16 +113,67 @@ def write_json(path, value):
         out.write("\n")
 
 
+def option(args, name):
+    if name in args:
+        at = args.index(name)
+        if at + 1 >= len(args):
+            raise SystemExit("atlas_maker: %s needs a file" % name)
+        return args[at + 1]
+    return None
+
+
+def recipe(description):
+    """The digest of what the outputs are made from: the description and this folder's code."""
+    digest = hashlib.sha256(json.dumps(description, sort_keys=True).encode())
+    here = os.path.dirname(os.path.abspath(__file__))
+    for code in ("atlas_maker.py", "icons.py"):
+        with open(os.path.join(here, code), "rb") as f:
+            digest.update(f.read())
+    return digest.hexdigest()
+
+
+def write_textures(description, output, content_path):
+    for entry in description.get("textures", []):
+        icons.draw_icon(entry).save(os.path.join(output, entry["name"] + ".png"))
+        write_json(os.path.join(output, entry["name"] + ".asset"),
+                   {"class": "Texture2D", "import": {"png": entry["name"] + ".png"}})
+
+
 def main():
     description_path, output, content_path = sys.argv[1], sys.argv[2], sys.argv[3].rstrip("/")
+    args = sys.argv[4:]
     with open(description_path) as source:
         description = json.load(source)
     name = description["name"]
     width, height = description["size"]
+    made_path, stamp = option(args, "--made"), option(args, "--stamp")
+    wanted = recipe(description)
+    outputs = [os.path.join(output, name + ".png"), os.path.join(output, name + ".prefab")] + \
+        [os.path.join(output, entry["name"] + ".png") for entry in description.get("textures", [])]
+    if made_path and os.path.exists(made_path) and all(os.path.exists(p) for p in outputs):
+        with open(made_path) as f:
+            if f.read().strip() == wanted:
+                outputs = None
+    if outputs is not None:
+        make(description, output, content_path, "--plain" in args)
+        if made_path:
+            with open(made_path, "w") as f:
+                f.write(wanted + "\n")
+        print("atlas_maker: made %s" % name)
+    if stamp:
+        with open(stamp, "w") as f:
+            f.write("made\n")
+
+
+def make(description, output, content_path, plain):
+    name = description["name"]
+    width, height = description["size"]
     os.makedirs(output, exist_ok=True)
-    variants = [(name, False, description["shader"], False),
-                (name + "TexCoords", False, description["shader"], True),
-                (name + "Premultiplied", True, description["premultipliedShader"], False)]
+    write_textures(description, output, content_path)
+    variants = [(name, False, description["shader"], False)]
+    if not plain:
+        variants += [(name + "TexCoords", False, description["shader"], True),
+                     (name + "Premultiplied", True, description["premultipliedShader"], False)]
     for variant, premultiplied, shader, texture_coordinates in variants:
         texture = name + ("Premultiplied" if premultiplied else "")
         if not texture_coordinates:

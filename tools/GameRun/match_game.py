@@ -141,8 +141,10 @@ def sign_up_two(tools, player, data, setup, table_set, work, follow=None, **run_
 
 def start_match(run, signed, accounts, money, setup, table_set):
     """The peers for the match between the two, started once; each device's folders copied in."""
-    game_scenario = {"accounts": {login: {"userId": user, "name": name, "money": money[login]}
-                                  for name, (login, user, _) in PLAYERS.items()},
+    # The game server names each player as the game names itself, by its login id (the lobby's
+    # and the cards' name), not by the device names of this script.
+    game_scenario = {"accounts": {login: {"userId": user, "name": login, "money": money[login]}
+                                  for login, user, _ in PLAYERS.values()},
                      "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE}}
     tables = stage_game.serve_tables(run, setup, table_set)
     run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)

@@ -274,10 +274,26 @@ def popup_scale(made):
     return None
 
 
+# What a popup lays over the screen behind it, beneath its own widgets: that screen dimmed.
+POPUP_DIM = (0.02, 0.03, 0.08, 0.55)
+POPUP_DIM_SIZE = 2000
+
+
+def lowest_depth(made):
+    depths = [c["fields"]["mDepth"] for c in made.get("components", []) if "mDepth" in c.get("fields", {})]
+    depths += [lowest_depth(child) for child in made.get("children", [])]
+    depths = [d for d in depths if d is not None]
+    return min(depths) if depths else None
+
+
 def popup_tweens(made):
-    """Gives every popup below made (made included) its open and close clips, in place."""
+    """Gives every popup below made (made included) its open and close clips and the dim behind
+    it, in place. The dim covers the screen even at the open clip's smallest scale."""
     scale = popup_scale(made)
     if scale is not None:
+        low = lowest_depth(made)
+        made.setdefault("children", []).insert(0, sprite("Dim", 0, 0, POPUP_DIM_SIZE / scale, POPUP_DIM_SIZE / scale, "white",
+                                                         POPUP_DIM, depth=(low if low is not None else 0) - 1))
         names = {clip: popup_clip_name(clip, scale) for clip in POPUP_CLIPS}
         made["components"].append({"class": "Animation", "fields": {
             "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % n} for n in names.values()]}})

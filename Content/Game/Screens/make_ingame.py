@@ -208,7 +208,7 @@ def player_panel(root):
             local_children),
         obj("OpponentCard", [transform(80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", remote_fields)],
             remote_children),
-        obj("TurnMarker", [transform(-80, 45)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
+        obj("TurnMarker", [transform(-80, 45)], [sprite("Arrow", 0, 0, 16, 16, "icon_turn", depth=3)], active=False),
         button("PanelButton", 130, 60, "?", w=30, h=26), small("StakeLabel", 0, 62),
         obj("Flag", [transform(-130, 62)], [small("Mark", 0, 0, "F")], active=False),
         guide] + slots + [question_notice(root, path + "/QuestionBoxNotice"), mission_board(root, path + "/MissionBoard")],
@@ -226,8 +226,9 @@ def solo_panel(root):
 
     rows = []
     for i in range(3):
-        marks = [obj("State%d" % k, [transform(-30, 0)], [small("Mark", 0, 0, mark, depth=5)], active=False)
-                 for k, mark in ((1, "^"), (3, "="), (2, "v"), (5, "*"))]
+        # A row's move in the ranking: up, level, down, new.
+        marks = [obj("State%d" % k, [transform(-30, 0)], [sprite("Mark", 0, 0, 16, 16, icon, depth=5)], active=False)
+                 for k, icon in ((1, "icon_up"), (3, "icon_same"), (2, "icon_down"), (5, "icon_new"))]
         rows.append(obj("Row%d" % i, [transform(0, 30 - 26 * i)], marks + [small("Score", 20, 0)]))
     ranking = obj("Ranking", [transform(90, -20), script("NearbyRankingList", {
         "state1Marks": [r("Ranking/Row%d/State1" % i) for i in range(3)],
@@ -246,7 +247,8 @@ def solo_panel(root):
         [sprite("Frame", 0, 0, 170, 100, "frame", depth=1),
          obj("Picture", [transform(-60, 20, 32, 32), script("UITexture", {"mPivot": 4, "mDepth": 3})]),
          sprite("Grade", 60, 32, 16, 16, "white", YELLOW, depth=3),
-         small("NameLabel", 0, 32, codes=False), small("LevelLabel", -55, 0), small("ScoreLabel", 30, 0),
+         small("NameLabel", 0, 32, codes=False), sprite("LevelIcon", -71, 0, 12, 12, "icon_xp", depth=3),
+         small("LevelLabel", -55, 0), small("ScoreTitle", -8, 0, "Score"), small("ScoreLabel", 30, 0),
          filled("ExperienceBar", 0, -20, 150, 4, GREEN),
          obj("Streak", [transform(50, -36)], [small("Label", 0, 0, depth=5)], active=False)]))
     slots, fields = slots_and_fields(root, path, ((-128, 64), (-66, 64), (-4, 64)))
@@ -255,7 +257,7 @@ def solo_panel(root):
     # The ranking button's caption at 16: at 20 it was as high as the 22-high face.
     return panel_root(path, [script("PanelInGameTurnSolo", fields)], [
         sprite("Frame", 0, 0, 320, 180, "frame", depth=0), card, ranking,
-        obj("TurnMarker", [transform(40, 64)], [sprite("Arrow", 0, 0, 24, 10, "white", YELLOW, depth=3)], active=False),
+        obj("TurnMarker", [transform(40, 64)], [sprite("Arrow", 0, 0, 16, 16, "icon_turn", depth=3)], active=False),
         button("PanelButton", 138, 64, "?", w=30, h=26), button("RankingButton", 90, 64, "Rank", w=60, h=22, size=16)]
         + slots + [question_notice(root, path + "/QuestionBoxNotice")], y=-HEIGHT // 2 + 90)
 
@@ -399,11 +401,13 @@ def result_card(root, path, x):
     def r(p, component=None):
         return ref(root, path + "/" + p, component)
 
-    children = [sprite("Frame", 0, 0, 140, 150, "frame", depth=1), label("Name", 0, 50, codes=False, depth=4),
-                small("Number", 0, 25), obj("Streak", [transform(0, -60)], [small("Text", -20, 0, "Streak"), small("Count", 30, 0)],
+    # The name, the level beside its star, and the match's score.
+    children = [sprite("Frame", 0, 0, 140, 150, "frame", depth=1), label("Name", 0, 52, codes=False, depth=4),
+                sprite("LevelIcon", -16, 30, 14, 14, "icon_xp", depth=4), small("Number", 4, 30),
+                small("ScoreTitle", 0, 12, "Score"), label("Score", 0, -6, depth=4), obj("Streak", [transform(0, -64)], [small("Text", -20, 0, "Streak"), small("Count", 30, 0)],
                                                active=False),
-                obj("Left", [transform(0, -35)], [small("Text", 0, 0, "Left the game", colour=(1, 0.5, 0.5, 1))], active=False),
-                obj("Rematch", [transform(0, -35)], [small("Text", 0, 0, "Wants a rematch", colour=YELLOW)], active=False),
+                obj("Left", [transform(0, -50)], [small("Text", 0, 0, "Left the game", colour=(1, 0.5, 0.5, 1))], active=False),
+                obj("Rematch", [transform(0, -50)], [small("Text", 0, 0, "Wants a rematch", colour=YELLOW)], active=False),
                 obj("SpeechBubble", [transform(0, 95), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
                     [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
     # The card is its profile button: a collider over it, nothing drawn, a little in front of the
@@ -411,10 +415,10 @@ def result_card(root, path, x):
     profile = press_feedback(obj("ProfileButton", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [140, 150, 1]}}]))
     profile["components"][0]["fields"]["m_LocalPosition"][2] = -2
     children += [profile,
-                 obj("Win0", [transform(0, -5)], [label("Text", 0, 0, "WIN", colour=YELLOW, depth=4)], active=False),
-                 obj("Draw0", [transform(0, -5)], [label("Text", 0, 0, "DRAW", colour=(0.6, 0.8, 1, 1), depth=4)], active=False)]
+                 obj("Win0", [transform(0, -30)], [label("Text", 0, 0, "WIN", colour=YELLOW, depth=4)], active=False),
+                 obj("Draw0", [transform(0, -30)], [label("Text", 0, 0, "DRAW", colour=(0.6, 0.8, 1, 1), depth=4)], active=False)]
     return obj(path.split("/")[-1], [transform(x, 110), script("PanelResultPlayer", {
-        "nameLabel": r("Name", "UILabel"), "numberLabel": r("Number", "UILabel"),
+        "nameLabel": r("Name", "UILabel"), "numberLabel": r("Number", "UILabel"), "scoreLabel": r("Score", "UILabel"),
         "winMarkers": [r("Win0")], "drawMarkers": [r("Draw0")], "speechBubble": r("SpeechBubble", "SpeechBubble"),
         "streakObject": r("Streak"), "streakLabel": r("Streak/Count", "UILabel"), "leaveObject": r("Left"),
         "profileButton": r("ProfileButton"),
@@ -452,9 +456,9 @@ def result_screen():
     chips = []
     for i, t in enumerate(RESULT_THRESHOLDS):
         size = 24 + 12 * i
-        chips.append(obj("Win%d" % t, [transform()], [sprite("Pile", 0, 0, size, size, "white", YELLOW, depth=2),
+        chips.append(obj("Win%d" % t, [transform()], [sprite("Pile", 0, 0, size, size, "chips_pile_win", depth=2),
                                                        small("Text", 0, -size // 2 - 10, "won", depth=3)], active=False))
-        chips.append(obj("Lose%d" % t, [transform(60, 0)], [sprite("Pile", 0, 0, size, size, "white", GREY, depth=2),
+        chips.append(obj("Lose%d" % t, [transform(60, 0)], [sprite("Pile", 0, 0, size, size, "chips_pile_lose", depth=2),
                                                              small("Text", 0, -size // 2 - 10, "lost", depth=3)], active=False))
     chip = obj("Chip", [transform(-30, 0), script("PanelResultChip", {
         "thresholds": RESULT_THRESHOLDS, "winPictures": [r("Chip/Win%d" % t) for t in RESULT_THRESHOLDS],

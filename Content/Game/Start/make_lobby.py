@@ -73,6 +73,9 @@ def status_bar():
         obj("Picture", [transform(-135, 222, 28, 28), script("UITexture", {"mPivot": kit.CENTRE})]),
         label("NameLabel", -50, 222, codes=False), sprite("Grade", 135, 222, 24, 24, "frame", depth=1), label("LevelLabel", 80, 222),
         bar, wait, label("FirstBalanceLabel", -80, 196), balance,
+        # What each number counts: the level's star, the gold coin, the chips.
+        sprite("LevelIcon", 62, 222, 16, 16, "icon_xp", depth=2), sprite("GoldIcon", -110, 196, 18, 18, "icon_gold", depth=2),
+        sprite("ChipsIcon", 38, 196, 18, 18, "icon_chips", depth=2),
         button("FirstShopButton", -138, 196, "+", w=24, h=20), button("SecondShopButton", 138, 196, "+", w=24, h=20),
         button("PlayerButton", 0, 196, "Me", w=44, h=20)])
 

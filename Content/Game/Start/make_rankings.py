@@ -299,7 +299,7 @@ def default_profile(field=SLATE, figure=PALE):
 def grade_colours(folder):
     with open(os.path.join(folder, "Atlas", "atlas.json"), encoding="utf-8") as atlas:
         images = {image["name"]: image for image in kit.json.load(atlas)["images"]}
-    return [tuple(images["grade_icon_%d" % step]["colour"][:3]) for step in range(7)]
+    return [tuple(images["grade_icon_%d" % step]["icon"]["colour"][:3]) for step in range(7)]
 
 
 def grade_picture(colour):

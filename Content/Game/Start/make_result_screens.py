@@ -245,7 +245,9 @@ SPARK_SECONDS = 0.3
 
 
 def spark_material():
-    return {"class": "Material", "shader": "Particles/Alpha Blended"}
+    # The glint the screens' atlas maker draws (Atlas/Spark.png), tinted by each spark's colour.
+    return {"class": "Material", "shader": "Particles/Alpha Blended",
+            "properties": {"_MainTex": {"texture": {"asset": "Atlas/Spark.asset"}}}}
 
 
 def touch_effect(name):

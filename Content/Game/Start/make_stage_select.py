@@ -26,6 +26,11 @@ FLIP_CLIPS = ("SlotFlipBack", "SlotFlipFront")
 # The slots' marks: the atlas's plain sprites in the colours of the tiers and currencies.
 TIER_COLOURS = {1: (0.95, 0.8, 0.2, 1), 3: (0.75, 0.75, 0.8, 1), 2: (0.8, 0.5, 0.25, 1), 5: (0.4, 0.8, 1, 1)}
 CURRENCY_COLOURS = {1: (0.95, 0.8, 0.2, 1), 0: (0.3, 0.85, 0.4, 1)}
+# The atlas's icons of the same things: the currencies by type, the reward kinds (gold, chips,
+# tickets) and the season's tiers.
+CURRENCY_ICONS = {1: "icon_chips", 0: "icon_gold"}
+REWARD_ICONS = {0: "icon_gold", 1: "icon_chips", 2: "icon_ticket"}
+TIER_ICONS = {1: "Gold I", 3: "Silver I", 2: "Bronze I", 5: "Diamond I"}
 
 
 def flip_clip(back):
@@ -35,8 +40,8 @@ def flip_clip(back):
         {"time": t, "value": [v, 1, 1], "inSlope": [0, 0, 0], "outSlope": [0, 0, 0]} for t, v in keys]}}]}}
 
 
-def mark(name, x, y, colour, size=14, active=False):
-    made = sprite(name, x, y, size, size, "white", colour, depth=4)
+def mark(name, x, y, icon, size=18, active=False):
+    made = sprite(name, x, y, size, size, icon, depth=4)
     if not active:
         made["active"] = False
     return made
@@ -57,8 +62,8 @@ def single_slot(root, ref):
     for i in range(4):
         y = 50 - 30 * i
         rows.append(obj("Row%d" % i, [transform(0, y)], [
-            mark("Tier1", -80, 0, TIER_COLOURS[1]), mark("Tier3", -80, 0, TIER_COLOURS[3]),
-            mark("Tier2", -80, 0, TIER_COLOURS[2]), mark("Tier5", -80, 0, TIER_COLOURS[5]),
+            mark("Tier1", -80, 0, TIER_ICONS[1]), mark("Tier3", -80, 0, TIER_ICONS[3]),
+            mark("Tier2", -80, 0, TIER_ICONS[2]), mark("Tier5", -80, 0, TIER_ICONS[5]),
             label("Score", 20, 0, "", depth=5)]))
     ranking_fields = {
         "tier1Marks": [ref(p + ranking + "/Row%d/Tier1" % i) for i in range(4)],
@@ -68,10 +73,10 @@ def single_slot(root, ref):
         "scoreLabels": [ref(p + ranking + "/Row%d/Score" % i, "UILabel") for i in range(4)],
         "localScale": [1, 1, 1]}
     normal = obj("NormalEntry", [transform()], [
-        mark("FeeMark1", -60, -60, CURRENCY_COLOURS[1]), mark("FeeMark0", -60, -60, CURRENCY_COLOURS[0]),
+        mark("FeeMark1", -60, -60, CURRENCY_ICONS[1]), mark("FeeMark0", -60, -60, CURRENCY_ICONS[0]),
         label("FeeLabel", 10, -60, depth=5), button("EnterButton", 0, -95, "Enter", w=160, h=36)])
     video = obj("VideoEntry", [transform()], [
-        mark("FeeMark1", -60, -60, CURRENCY_COLOURS[1]), mark("FeeMark0", -60, -60, CURRENCY_COLOURS[0]),
+        mark("FeeMark1", -60, -60, CURRENCY_ICONS[1]), mark("FeeMark0", -60, -60, CURRENCY_ICONS[0]),
         label("FeeLabel", 10, -60, depth=5), button("EnterButton", -45, -95, "Pay", w=80, h=36),
         button("VideoButton", 45, -95, "Video", w=80, h=36)], active=False)
     front = obj("Front", [transform()], [
@@ -81,12 +86,12 @@ def single_slot(root, ref):
         label("NameLabel", 0, 100, depth=5), label("FrameCountLabel", 0, 70, depth=5),
         label("PlayerCountLabel", 0, 45, depth=5), label("StageScoreLabel", -50, 20, depth=5),
         label("RankLabel", 50, 20, depth=5),
-        mark("Tier1", -70, -10, TIER_COLOURS[1]), mark("Tier3", -70, -10, TIER_COLOURS[3]),
-        mark("Tier2", -70, -10, TIER_COLOURS[2]), mark("Tier5", -70, -10, TIER_COLOURS[5]),
+        mark("Tier1", -70, -10, TIER_ICONS[1]), mark("Tier3", -70, -10, TIER_ICONS[3]),
+        mark("Tier2", -70, -10, TIER_ICONS[2]), mark("Tier5", -70, -10, TIER_ICONS[5]),
         label("TierScoreLabel", -20, -10, depth=5),
-        mark("PreviousMark", 40, -10, TIER_COLOURS[3]), label("PreviousLabel", 75, -10, depth=5),
+        mark("PreviousMark", 40, -10, TIER_ICONS[3]), label("PreviousLabel", 75, -10, depth=5),
         normal, video, button("FlipButton", 90, 105, "i", w=30, h=30),
-        mark("Badge1", -95, 110, (0.9, 0.2, 0.2, 1), size=16), mark("Badge2", -75, 110, (0.2, 0.5, 0.9, 1), size=16)])
+        mark("Badge1", -95, 110, "icon_new", size=16), mark("Badge2", -75, 110, "icon_xp", size=16)])
     back = obj("Back", [transform()], [
         sprite("Frame", 0, 0, 220, 250, "frame", depth=0), label("Title", 0, 95, "Ranking", depth=5),
         obj("Ranking", [transform(), script("PanelStageSelectRankingList", ranking_fields)], rows),
@@ -144,7 +149,7 @@ def match_slot(root, ref):
         obj("Open", [transform()], [button("EnterButton", 0, -95, "Enter", w=160, h=36)], active=False),
         obj("TooHigh", [transform()], [label("Caption", 0, -20, "Level too high", depth=5)], active=False),
         too_low, friends, button("FlipButton", 90, 105, "i", w=30, h=30),
-        mark("Badge1", -95, 110, (0.9, 0.2, 0.2, 1), size=16), mark("Badge2", -75, 110, (0.2, 0.5, 0.9, 1), size=16)])
+        mark("Badge1", -95, 110, "icon_new", size=16), mark("Badge2", -75, 110, "icon_xp", size=16)])
     b = p + "Back/Badge/"
     back = obj("Back", [transform()], [
         sprite("Frame", 0, 0, 220, 250, "frame", depth=0),
@@ -234,8 +239,8 @@ def stage_entry():
         anim = {"class": "Animation", "fields": {"m_PlayAutomatically": False,
                                                  "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in REWARD_CLIPS]}}
         return obj(name, [transform(x, y), anim], [
-            mark("Kind0", -20, 0, CURRENCY_COLOURS[0]), mark("Kind1", -20, 0, CURRENCY_COLOURS[1]),
-            mark("Kind2", -20, 0, TIER_COLOURS[3]), label("Amount", 15, 0, depth=5)])
+            mark("Kind0", -20, 0, REWARD_ICONS[0]), mark("Kind1", -20, 0, REWARD_ICONS[1]),
+            mark("Kind2", -20, 0, REWARD_ICONS[2]), label("Amount", 15, 0, depth=5)])
 
     # From the top: the close button and the stage reward, the stage (its name the title), the
     # player, the season, the fee and play, the record, the post row; each line centred.
@@ -257,14 +262,14 @@ def stage_entry():
         "kind1AmountLabel": ref("Season/Kind1Amount", "UILabel"), "otherAmountLabel": ref("Season/OtherAmount", "UILabel")})], [
         label("Remaining", 0, 0, depth=5), obj("Rise", [transform(95, 0)], [label("Label", 0, 0, depth=5)], active=False),
         label("Rank", 0, -22, depth=5), label("RewardTitle", 0, -44, depth=5),
-        mark("Kind1", -25, -66, TIER_COLOURS[1]), mark("Kind3", -25, -66, TIER_COLOURS[3]),
-        mark("Kind2", -25, -66, TIER_COLOURS[2]), mark("Kind5", -25, -66, TIER_COLOURS[5]),
+        mark("Kind1", -25, -66, TIER_ICONS[1]), mark("Kind3", -25, -66, TIER_ICONS[3]),
+        mark("Kind2", -25, -66, TIER_ICONS[2]), mark("Kind5", -25, -66, TIER_ICONS[5]),
         label("Kind1Amount", 25, -66, depth=5), label("OtherAmount", 25, -66, depth=5)])
     # The record, then the share row, inside the frame's border under the play button.
     record = obj("Record", [transform(0, -118), script("StageRecordView", {
         "scoreLabel": ref("Record/Score", "UILabel"), "recordLabel": ref("Record/Text", "UILabel"),
         "newRecordMark": ref("Record/NewRecord")})], [
-        label("Score", -100, 0, depth=5), label("Text", 5, 0, depth=5, size=16), mark("NewRecord", 108, 0, (0.9, 0.2, 0.2, 1))])
+        label("Score", -100, 0, depth=5), label("Text", 5, 0, depth=5, size=16), mark("NewRecord", 108, 0, "icon_record")])
     fields = {
         "playerInfoView": ref("Player", "StagePlayerInfoView"), "recordView": ref("Record", "StageRecordView"),
         "seasonView": ref("Season", "StageSeasonView"),
@@ -282,10 +287,10 @@ def stage_entry():
         "shareRewardLabel": ref("ShareReward/Amount", "UILabel"), "shareRewardAnimation": ref("ShareReward", "Animation"),
         "videoShareButton": ref("VideoShare"), "rewardShowClip": REWARD_CLIPS[0], "rewardHiddenClip": REWARD_CLIPS[1]}
     off = obj("VideoOff", [transform()], [
-        mark("Fee1", -30, FEE_Y, CURRENCY_COLOURS[1]), mark("Fee0", -30, FEE_Y, CURRENCY_COLOURS[0]),
+        mark("Fee1", -30, FEE_Y, CURRENCY_ICONS[1]), mark("Fee0", -30, FEE_Y, CURRENCY_ICONS[0]),
         label("FeeLabel", 20, FEE_Y, depth=5)])
     on = obj("VideoOn", [transform()], [
-        mark("Fee1", -30, FEE_Y, CURRENCY_COLOURS[1]), mark("Fee0", -30, FEE_Y, CURRENCY_COLOURS[0]),
+        mark("Fee1", -30, FEE_Y, CURRENCY_ICONS[1]), mark("Fee0", -30, FEE_Y, CURRENCY_ICONS[0]),
         label("FeeLabel", 20, FEE_Y, depth=5), play_button("PlayB", PLAY_B[0], PLAY_B[1], "Pay", w=90, h=36),
         button("Video", 55, PLAY_B[1], "Video", w=90, h=36)], active=False)
     # The popups' way out: its close button, or the back key, without paying.

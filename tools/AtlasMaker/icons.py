@@ -1,0 +1,198 @@
+"""Draws the atlases' icons from a short description: a shape name, its colour and, for some
+shapes, a count. Each icon is drawn four times larger with Pillow and shrunk, so its edges are
+smooth at the few dozen pixels an atlas gives it. No font is used: an icon reads the same on any
+machine.
+
+  {"shape": "coin", "colour": [240, 190, 40, 255]}
+  {"shape": "medal", "colour": [255, 200, 0, 255], "count": 2}
+
+Shapes: coin, coins (a stack), chip, chips (a stack), ticket, tickets, gift, shield (a grade
+badge with a star), medal (a league medal with count stars), arrow_up, arrow_down, level (two
+bars: no change), star, trophy, spark (a soft four-pointed glint, white, for particles)."""
+import math
+
+from PIL import Image, ImageDraw, ImageFilter
+
+SCALE = 4
+
+
+def shade(colour, factor):
+    """The colour lighter (factor above 1) or darker (below 1), alpha kept."""
+    r, g, b = colour[:3]
+    if factor >= 1:
+        r, g, b = (int(c + (255 - c) * (factor - 1)) for c in (r, g, b))
+    else:
+        r, g, b = (int(c * factor) for c in (r, g, b))
+    return (min(r, 255), min(g, 255), min(b, 255), colour[3] if len(colour) > 3 else 255)
+
+
+def star_points(cx, cy, outer, inner, points=5, turn=-math.pi / 2):
+    result = []
+    for i in range(points * 2):
+        radius = outer if i % 2 == 0 else inner
+        angle = turn + i * math.pi / points
+        result.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    return result
+
+
+def coin(d, s, colour, x=0.0, y=0.0, r=0.44):
+    cx, cy, rr = s * (0.5 + x), s * (0.5 + y), s * r
+    d.ellipse((cx - rr, cy - rr, cx + rr, cy + rr), fill=shade(colour, 0.6))
+    rr2 = rr * 0.86
+    d.ellipse((cx - rr2, cy - rr2, cx + rr2, cy + rr2), fill=colour)
+    rr3 = rr * 0.62
+    d.ellipse((cx - rr3, cy - rr3, cx + rr3, cy + rr3), outline=shade(colour, 0.7), width=max(1, int(s * 0.04)))
+    d.polygon(star_points(cx, cy, rr * 0.42, rr * 0.18), fill=shade(colour, 1.45))
+
+
+def chip(d, s, colour, x=0.0, y=0.0, r=0.44):
+    cx, cy, rr = s * (0.5 + x), s * (0.5 + y), s * r
+    d.ellipse((cx - rr, cy - rr, cx + rr, cy + rr), fill=colour)
+    # The edge spots of a casino chip.
+    for i in range(6):
+        a0 = math.radians(i * 60 - 12)
+        a1 = math.radians(i * 60 + 12)
+        d.pieslice((cx - rr, cy - rr, cx + rr, cy + rr), math.degrees(a0), math.degrees(a1), fill=(250, 250, 250, 255))
+    rr2 = rr * 0.72
+    d.ellipse((cx - rr2, cy - rr2, cx + rr2, cy + rr2), fill=colour)
+    rr3 = rr * 0.55
+    d.ellipse((cx - rr3, cy - rr3, cx + rr3, cy + rr3), outline=(250, 250, 250, 255), width=max(1, int(s * 0.035)))
+    d.ellipse((cx - rr, cy - rr, cx + rr, cy + rr), outline=shade(colour, 0.55), width=max(1, int(s * 0.03)))
+
+
+def ticket(d, s, colour, x=0.0, y=0.0, turn=0):
+    w, h = s * 0.84, s * 0.5
+    layer = Image.new("RGBA", (s, s))
+    ld = ImageDraw.Draw(layer)
+    x0, y0 = (s - w) / 2, (s - h) / 2
+    ld.rounded_rectangle((x0, y0, x0 + w, y0 + h), radius=s * 0.06, fill=colour, outline=shade(colour, 0.6),
+                         width=max(1, int(s * 0.03)))
+    notch = s * 0.08
+    for nx in (x0, x0 + w):
+        ld.ellipse((nx - notch, s / 2 - notch, nx + notch, s / 2 + notch), fill=(0, 0, 0, 0))
+    dash = x0 + w * 0.68
+    for k in range(5):
+        yy = y0 + h * (0.12 + k * 0.17)
+        ld.line((dash, yy, dash, yy + h * 0.09), fill=shade(colour, 0.55), width=max(1, int(s * 0.03)))
+    ld.polygon(star_points(x0 + w * 0.36, s / 2, h * 0.3, h * 0.13), fill=shade(colour, 1.5))
+    layer = layer.rotate(turn, resample=Image.BICUBIC, center=(s / 2, s / 2))
+    return layer.transform(layer.size, Image.AFFINE, (1, 0, -x * s, 0, 1, -y * s), resample=Image.BICUBIC)
+
+
+def gift(d, s, colour):
+    box = (s * 0.14, s * 0.4, s * 0.86, s * 0.9)
+    d.rectangle(box, fill=colour, outline=shade(colour, 0.6), width=max(1, int(s * 0.03)))
+    d.rectangle((s * 0.08, s * 0.28, s * 0.92, s * 0.42), fill=shade(colour, 1.2), outline=shade(colour, 0.6),
+                width=max(1, int(s * 0.03)))
+    ribbon = (250, 230, 120, 255)
+    d.rectangle((s * 0.44, s * 0.28, s * 0.56, s * 0.9), fill=ribbon)
+    d.ellipse((s * 0.22, s * 0.1, s * 0.5, s * 0.3), outline=ribbon, width=max(2, int(s * 0.06)))
+    d.ellipse((s * 0.5, s * 0.1, s * 0.78, s * 0.3), outline=ribbon, width=max(2, int(s * 0.06)))
+
+
+def shield(d, s, colour):
+    outline = [(s * 0.5, s * 0.04), (s * 0.9, s * 0.18), (s * 0.86, s * 0.56), (s * 0.5, s * 0.96),
+               (s * 0.14, s * 0.56), (s * 0.1, s * 0.18)]
+    d.polygon(outline, fill=shade(colour, 0.55))
+    inner = [(s * 0.5, s * 0.12), (s * 0.81, s * 0.23), (s * 0.78, s * 0.53), (s * 0.5, s * 0.86),
+             (s * 0.22, s * 0.53), (s * 0.19, s * 0.23)]
+    d.polygon(inner, fill=colour)
+    d.polygon(star_points(s * 0.5, s * 0.46, s * 0.24, s * 0.1), fill=(255, 255, 255, 255))
+
+
+def medal(d, s, colour, count):
+    d.polygon([(s * 0.24, s * 0.02), (s * 0.44, s * 0.02), (s * 0.58, s * 0.4), (s * 0.4, s * 0.44)], fill=(200, 50, 60, 255))
+    d.polygon([(s * 0.76, s * 0.02), (s * 0.56, s * 0.02), (s * 0.42, s * 0.4), (s * 0.6, s * 0.44)], fill=(50, 90, 200, 255))
+    cx, cy, rr = s * 0.5, s * 0.62, s * 0.34
+    d.ellipse((cx - rr, cy - rr, cx + rr, cy + rr), fill=shade(colour, 0.6))
+    rr2 = rr * 0.82
+    d.ellipse((cx - rr2, cy - rr2, cx + rr2, cy + rr2), fill=colour)
+    count = max(1, min(3, count))
+    for i in range(count):
+        sx = cx + (i - (count - 1) / 2) * rr * 0.62
+        d.polygon(star_points(sx, cy, rr * 0.34, rr * 0.14), fill=shade(colour, 1.6) if count > 1 else (255, 255, 255, 255))
+
+
+def arrow(d, s, colour, up):
+    def y(v):
+        return s * v if up else s * (1 - v)
+    head = [(s * 0.5, y(0.08)), (s * 0.92, y(0.52)), (s * 0.66, y(0.52)), (s * 0.66, y(0.92)),
+            (s * 0.34, y(0.92)), (s * 0.34, y(0.52)), (s * 0.08, y(0.52))]
+    d.polygon(head, fill=colour, outline=shade(colour, 0.55))
+
+
+def level(d, s, colour):
+    for top in (0.26, 0.56):
+        d.rounded_rectangle((s * 0.12, s * top, s * 0.88, s * (top + 0.18)), radius=s * 0.05, fill=colour,
+                            outline=shade(colour, 0.55))
+
+
+def star(d, s, colour):
+    d.polygon(star_points(s * 0.5, s * 0.54, s * 0.46, s * 0.2), fill=colour, outline=shade(colour, 0.55))
+
+
+def trophy(d, s, colour):
+    d.pieslice((s * 0.22, s * -0.2, s * 0.78, s * 0.62), 0, 180, fill=colour)
+    for x0 in (0.08, 0.66):
+        d.ellipse((s * x0, s * 0.14, s * (x0 + 0.26), s * 0.4), outline=colour, width=max(2, int(s * 0.06)))
+    d.rectangle((s * 0.44, s * 0.6, s * 0.56, s * 0.78), fill=shade(colour, 0.7))
+    d.rectangle((s * 0.28, s * 0.78, s * 0.72, s * 0.92), fill=shade(colour, 0.6))
+    d.polygon(star_points(s * 0.5, s * 0.22, s * 0.14, s * 0.06), fill=shade(colour, 1.5))
+
+
+def spark(size):
+    """A white glint on transparency: a soft core and four thin rays, alpha falling to the edge."""
+    image = Image.new("L", (size, size))
+    d = ImageDraw.Draw(image)
+    c = size / 2
+    d.polygon([(c, 0), (c + size * 0.07, c - size * 0.07), (size, c), (c + size * 0.07, c + size * 0.07), (c, size),
+               (c - size * 0.07, c + size * 0.07), (0, c), (c - size * 0.07, c - size * 0.07)], fill=200)
+    d.ellipse((c - size * 0.18, c - size * 0.18, c + size * 0.18, c + size * 0.18), fill=255)
+    image = image.filter(ImageFilter.GaussianBlur(size * 0.03))
+    result = Image.new("RGBA", (size, size), (255, 255, 255, 0))
+    result.putalpha(image)
+    return result
+
+
+def draw_icon(entry):
+    """The icon an atlas entry describes ("size" and "icon"), as an RGBA image of that size."""
+    width, height = entry["size"]
+    spec = entry["icon"]
+    shape = spec["shape"]
+    colour = tuple(spec.get("colour", (255, 255, 255, 255)))
+    s = max(width, height) * SCALE
+    if shape == "spark":
+        return spark(s).resize((width, height), Image.LANCZOS)
+    image = Image.new("RGBA", (s, s))
+    d = ImageDraw.Draw(image)
+    if shape == "coin":
+        coin(d, s, colour)
+    elif shape == "coins":
+        for dy in (0.16, 0.02, -0.12):
+            coin(d, s, colour, 0.0, dy - 0.02, 0.34)
+    elif shape == "chip":
+        chip(d, s, colour)
+    elif shape == "chips":
+        for dx, dy in ((-0.14, 0.12), (0.14, 0.12), (0.0, -0.12)):
+            chip(d, s, colour, dx, dy, 0.3)
+    elif shape == "ticket":
+        image = ticket(d, s, colour, turn=12)
+    elif shape == "tickets":
+        image = Image.alpha_composite(ticket(d, s, shade(colour, 0.8), -0.04, -0.1, 18), ticket(d, s, colour, 0.04, 0.1, 0))
+    elif shape == "gift":
+        gift(d, s, colour)
+    elif shape == "shield":
+        shield(d, s, colour)
+    elif shape == "medal":
+        medal(d, s, colour, int(spec.get("count", 1)))
+    elif shape in ("arrow_up", "arrow_down"):
+        arrow(d, s, colour, shape == "arrow_up")
+    elif shape == "level":
+        level(d, s, colour)
+    elif shape == "star":
+        star(d, s, colour)
+    elif shape == "trophy":
+        trophy(d, s, colour)
+    else:
+        raise SystemExit("atlas_maker: %s: no icon shape %r" % (entry["name"], shape))
+    return image.resize((width, height), Image.LANCZOS)
