@@ -20,6 +20,8 @@ ITEMS = (("Bronze Sword", 1, 1, "shop_gold_1", (0.9, 0.6, 0.2, 1)), ("Oak Shield
 SLOTS = (("Weapon Slot", -140, 1), ("Shield Slot", 140, 2))
 SLOT_Y, MODEL_Y, BAG_Y = 270, 130, -20
 PIN, FLOOR = (260, 270), (160, -180)
+# The development page's texture viewer's centre, as a fraction of the screen from its bottom left.
+CYCLER = (0.1, 0.05)
 MASCOT = 60
 IDLE_CLIPS = {"idle": [(0, 1), (1, 1.15), (2, 1)], "idleSwell": [(0, 1), (0.4, 1.6), (0.8, 1)]}
 
@@ -151,6 +153,16 @@ def surface():
     return [obj("Carry", [transform(), script("DragDropRoot")]), pin, floor]
 
 
+def cycler():
+    """A screen-space picture at the bottom left that a tap turns to the next of its two textures:
+    the screens' atlas and the font's sheet, whole, as a developer looks them over."""
+    return {"name": "Pictures", "components": [
+        {"class": "Transform", "fields": {"m_LocalPosition": list(CYCLER) + [0], "m_LocalScale": [0, 0, 1]}},
+        {"class": "GUITexture", "fields": {"m_Texture": {"asset": "Atlas/Screens.asset"}, "m_Color": [0.5, 0.5, 0.5, 1],
+                                           "m_PixelInset": {"x": -40, "y": -40, "width": 80, "height": 80}}},
+        script("GuiTextureCycler", {"textures": [{"asset": "Atlas/Screens.asset"}, {"asset": "Fonts/KitFont20Texture.asset"}]})]}
+
+
 def panel_object(name, component, fields=None, assembly=kit.GAME):
     return {"name": name, "components": [{"class": "Transform"}, script(component, fields, assembly)]}
 
@@ -166,8 +178,11 @@ def dev_page():
         ("offerWallButton", "fullScreenAdButton", "bannerButton", "createInterstitialButton", "showInterstitialButton"), names)}
     ui = root(buttons, "Development panels")
     ui["children"][0]["components"].append(script("AdTestPanel", ad_fields))
+    # The atlas viewer is a development tool, here rather than over a player's screen: a
+    # screen-space texture, which the camera's layer draws.
+    ui["children"][0]["components"].append({"class": "GUILayer"})
     return [ui, {"name": "Plugins", "components": [script("PluginManager")]},
-            {"name": "Dev Panels", "components": [script("RequestTestPanel")]}]
+            {"name": "Dev Panels", "components": [script("RequestTestPanel")]}, cycler()]
 
 
 def tile(name, x, y, colour, size=60, sprite_name="white", depth=2):

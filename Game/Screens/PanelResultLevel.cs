@@ -50,10 +50,11 @@ public class PanelResultLevel : MonoBehaviour
     {
         float p = Mathf.Clamp01((time - (startTime + BarDelay)) / BarSeconds);
         float need = AccountInfoManager.GetInstance().GetLevelValue(levelBefore);
-        // A level the table gives no experience for (the last one, or a missing row) has no
-        // fraction to move through: the bar stays full.
+        // A level the table gives no experience for (the first level's row) has no fraction to
+        // move through: the bar stays empty, as the lobby's experience bar shows it, rather than
+        // full beside a gain of nothing.
         if (need <= 0f)
-            return 1f;
+            return 0f;
         PlayerSnapshot snapshot = PlayerSnapshot.GetInstance();
         float end = snapshot.GetLevelGain() > 0 ? need : PlayerData.GetInstance().levelExp;
         float gain = snapshot.GetExpGain();

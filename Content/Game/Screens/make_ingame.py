@@ -488,7 +488,10 @@ def result_screen():
     return panel_root(root, [script("PanelResult", fields)],
                       [sprite("Frame", 0, 0, 310, 460, "frame", depth=0), label("Title", 0, 205, "Match result"),
                        result_card(root, "LocalCard", -75), result_card(root, "OpponentCard", 75),
-                       chip, label("MatchAmount", 0, -50), small("ResultAmount", 0, -72), level, invite, post, replay,
+                       # The match's chips, counted down, and what the result gave, each beside the chip.
+                       chip, sprite("MatchAmountIcon", -42, -50, 18, 18, "icon_chips", depth=2), label("MatchAmount", 0, -50),
+                       sprite("ResultAmountIcon", -32, -72, 14, 14, "icon_chips", depth=2), small("ResultAmount", 0, -72),
+                       level, invite, post, replay,
                        add_friend], 0, 0)
 
 

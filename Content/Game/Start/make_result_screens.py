@@ -142,7 +142,7 @@ def chips_panel(prefab, name, y, x=0):
     return in_front(obj(name, [transform(), script("UIPanel"), script("PanelMoney", {
         "moneyLabel": kit.ref(prefab, name + "/Chips/Amount", "UILabel")})],
         [obj("Chips", [transform(x, y)], [sprite("Back", 0, 0, 150, 28, "white", (0.1, 0.12, 0.2, 1), depth=6),
-                                        sprite("Mark", -58, 0, 16, 16, "white", (0.3, 0.85, 0.4, 1), depth=7),
+                                        sprite("Mark", -58, 0, 18, 18, "icon_chips", depth=7),
                                         text("Caption", -24, 0, "ResultChips", size=14, depth=7),
                                         value("Amount", 32, 0, size=16, depth=7)])], active=False))
 

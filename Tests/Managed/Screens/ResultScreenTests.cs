@@ -216,13 +216,14 @@ namespace KorvaGame.Tests
             CheckLevelBar(200, levelsGained, experience, seconds, expected);
         }
 
-        // A level the table gives no experience for would divide by zero: the bar is full throughout.
+        // A level the table gives no experience for (the first level's row) would divide by zero:
+        // the bar stays empty throughout, as the lobby's experience bar shows that level.
         [TestCase(0, 150, 1.0f)]
         [TestCase(0, 150, 3.3f)]
         [TestCase(0, 150, 3.65f)]
-        public void TheLevelBarOfALevelWithoutExperienceIsFull(int levelsGained, int experience, float seconds)
+        public void TheLevelBarOfALevelWithoutExperienceIsEmpty(int levelsGained, int experience, float seconds)
         {
-            CheckLevelBar(0, levelsGained, experience, seconds, 1f);
+            CheckLevelBar(0, levelsGained, experience, seconds, 0f);
         }
 
         void CheckLevelBar(int need, int levelsGained, int experience, float seconds, float expected)
