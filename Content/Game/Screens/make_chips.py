@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import back_closes, button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
+from make_content import KIND_ICONS, back_closes, button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
 
 
 def checked_button(name, x, y, caption, w=120, h=40, path=None):
@@ -188,8 +188,8 @@ def share_block(name, y):
     def badge(badge_name, x):
         at = "ShareBlock/" + badge_name + "/"
         return obj(badge_name, [transform(x, 30)], [sprite("Back", 0, 0, 70, 20, "white", (0.9, 0.2, 0.2, 1), depth=4)] +
-                   [obj("Kind%d" % k, [transform(-24, 0)], [sprite("Mark", 0, 0, 10, 10, "white", colour, depth=5)], active=False)
-                    for k, colour in enumerate([(1, 0.85, 0.2, 1), (0.3, 1, 0.4, 1), (0.9, 0.5, 0.9, 1)])] +
+                   [obj("Kind%d" % k, [transform(-24, 0)], [sprite("Mark", 0, 0, 14, 14, KIND_ICONS[k], depth=5)], active=False)
+                    for k in range(3)] +
                    [label("AmountLabel", 8, 0, size=12, depth=5)], active=False), at
 
     social, social_at = badge("SocialBadge", -70)
@@ -224,8 +224,7 @@ def grade_up():
 
 def kind_marks(at, names, x=-40):
     """One small mark per reward kind, all hidden until the popup shows one."""
-    colours = [(1, 0.85, 0.2, 1), (0.3, 1, 0.4, 1), (0.9, 0.5, 0.9, 1), (0.4, 0.8, 1, 1)]
-    return [obj(n, [transform(x, 0)], [sprite("Mark", 0, 0, 12, 12, "white", colours[i % 4], depth=4)], active=False)
+    return [obj(n, [transform(x, 0)], [sprite("Mark", 0, 0, 14, 14, KIND_ICONS[i % 4], depth=4)], active=False)
             for i, n in enumerate(names)]
 
 

@@ -274,9 +274,16 @@ def popup_scale(made):
     return None
 
 
+# The atlas's icons of the reward kinds by number (gold, chips, tickets, items; the tables' kind 5,
+# a bonus, the star) and of the two currencies by type (0 gold, every other the chips).
+KIND_ICONS = {0: "icon_gold", 1: "icon_chips", 2: "icon_ticket", 3: "icon_item", 5: "icon_new"}
+CURRENCY_ICONS = {0: "icon_gold", 1: "icon_chips"}
+
 # What a popup lays over the screen behind it, beneath its own widgets: that screen dimmed.
 POPUP_DIM = (0.02, 0.03, 0.08, 0.55)
 POPUP_DIM_SIZE = 2000
+# A popup's strip that the screen under it is read beside: the match result's wait for the rival.
+UNDIMMED_POPUPS = {"Match Result Wait"}
 
 
 def lowest_depth(made):
@@ -287,13 +294,18 @@ def lowest_depth(made):
 
 
 def popup_tweens(made):
-    """Gives every popup below made (made included) its open and close clips and the dim behind
-    it, in place. The dim covers the screen even at the open clip's smallest scale."""
+    """Gives every popup below made (made included) its open and close clips and, to a popup's
+    box, the dim behind it, in place. The dim covers the screen even at the open clip's smallest
+    scale."""
     scale = popup_scale(made)
     if scale is not None:
-        low = lowest_depth(made)
-        made.setdefault("children", []).insert(0, sprite("Dim", 0, 0, POPUP_DIM_SIZE / scale, POPUP_DIM_SIZE / scale, "white",
-                                                         POPUP_DIM, depth=(low if low is not None else 0) - 1))
+        # A popup that shades the screen itself needs no dim of its own, and one without a frame
+        # (a button or a wait line beside a screen, not a box over it) leaves the screen as it is.
+        names = [child.get("name") for child in made.get("children", [])]
+        if "Frame" in names and "Shade" not in names and made.get("name") not in UNDIMMED_POPUPS:
+            low = lowest_depth(made)
+            made["children"].insert(0, sprite("Dim", 0, 0, POPUP_DIM_SIZE / scale, POPUP_DIM_SIZE / scale, "white",
+                                              POPUP_DIM, depth=(low if low is not None else 0) - 1))
         names = {clip: popup_clip_name(clip, scale) for clip in POPUP_CLIPS}
         made["components"].append({"class": "Animation", "fields": {
             "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % n} for n in names.values()]}})
@@ -572,8 +584,8 @@ def ball_slot(name, path):
          label("NameLabel", -64, 22, codes=False), label("LevelLabel", -64, -2, size=16),
          obj("EarlyNote", [transform(-110, -24)], [label("Text", 0, 0, "Early", colour=(1, 0.8, 0.3, 1), size=16)]),
          obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
-                                               sprite("Currency0", -50, 0, 16, 16, "white", (1, 0.85, 0.2, 1), depth=2),
-                                               sprite("Currency1", -50, 0, 16, 16, "white", (0.3, 0.8, 1, 1), depth=2),
+                                               sprite("Currency0", -50, 0, 16, 16, CURRENCY_ICONS[0], depth=2),
+                                               sprite("Currency1", -50, 0, 16, 16, CURRENCY_ICONS[1], depth=2),
                                                label("ShortPriceLabel", 10, 0, size=18, depth=3),
                                                label("LongPriceLabel", 10, 0, size=14, depth=3)]),
          image_faces(button("BuyButton", 100, 10, "Buy", w=80, h=36), at + "/BuyButton"),
@@ -694,9 +706,9 @@ def shop_title():
         "gainClip": "BalanceIncrease", "lossClip": "BalanceDecrease", "idleClip": "BalanceIdle"})],
         [label("TitleLabel", -40, 300, size=16),
          press_feedback(obj("Currency0Button", [transform(-95, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [120, 22, 1]}}],
-             [sprite("Mark", -52, 0, 12, 12, "white", (1, 0.85, 0.2, 1), depth=5), label("Currency0Label", 4, 0, size=14, depth=6)])),
+             [sprite("Mark", -52, 0, 14, 14, CURRENCY_ICONS[0], depth=5), label("Currency0Label", 4, 0, size=14, depth=6)])),
          press_feedback(obj("Currency1Button", [transform(60, 272), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [150, 22, 1]}}],
-             [sprite("Mark", -68, 0, 12, 12, "white", (0.3, 0.8, 1, 1), depth=5),
+             [sprite("Mark", -68, 0, 14, 14, CURRENCY_ICONS[1], depth=5),
               obj("SecondBalance", [transform(4, 0), {"class": "Animation", "fields": {
                   "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % c} for c in BALANCE_CLIPS]}}],
                   [label("SecondBalanceLabel", 0, 0, size=14, depth=6)])]))])
@@ -839,8 +851,8 @@ def pin_slot(name, path):
         [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Picture", [transform(-120, 10, 40, 40), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
          label("NameLabel", -40, 22, codes=False), label("DescriptionLabel", -40, -2, width=140, size=12),
          obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
-                                               sprite("Currency0", -50, 0, 16, 16, "white", (1, 0.85, 0.2, 1), depth=2),
-                                               sprite("Currency1", -50, 0, 16, 16, "white", (0.3, 0.8, 1, 1), depth=2),
+                                               sprite("Currency0", -50, 0, 16, 16, CURRENCY_ICONS[0], depth=2),
+                                               sprite("Currency1", -50, 0, 16, 16, CURRENCY_ICONS[1], depth=2),
                                                label("ShortPriceLabel", 10, 0, size=18, depth=3),
                                                label("LongPriceLabel", 10, 0, size=14, depth=3)]),
          image_faces(button("BuyButton", 100, 10, "Buy", w=80, h=36), at + "/BuyButton"),
@@ -893,8 +905,8 @@ def social_reward(at):
         "kindNameLabel": ref(at, "SocialRewardDisplay/KindNameLabel", "UILabel")})],
         [obj("NotKind1", [transform()], [label("AmountLabel", 0, 0, size=12)], active=False),
          obj("Kind1", [transform()], [label("AmountLabel", 0, 0, size=12)], active=False),
-         obj("Kind0", [transform(-24, 0)], [sprite("Mark", 0, 0, 10, 10, "white", (1, 0.85, 0.2, 1), depth=3)], active=False),
-         obj("Kind2", [transform(-24, 0)], [sprite("Mark", 0, 0, 10, 10, "white", (0.9, 0.5, 0.9, 1), depth=3)], active=False),
+         obj("Kind0", [transform(-24, 0)], [sprite("Mark", 0, 0, 14, 14, KIND_ICONS[0], depth=3)], active=False),
+         obj("Kind2", [transform(-24, 0)], [sprite("Mark", 0, 0, 14, 14, KIND_ICONS[2], depth=3)], active=False),
          obj("Ball", [transform(-24, 0, 16, 16), script("UITexture", {"mPivot": CENTRE})], active=False),
          label("KindNameLabel", 0, -14, size=10)])
     return obj("SocialReward", [transform(0, -238)], [box, display])

@@ -376,14 +376,13 @@ def reward_popup(prefab):
     """A reward the server granted (the popup controller's queue): its kind and amount, a ball's picture."""
     name = "PanelRewardReceived"
     p = name + "/"
-    colours = [(1, 0.85, 0.2, 1), (0.3, 0.85, 0.4, 1), (0.9, 0.5, 0.9, 1), (0.5, 0.8, 1, 1), (1, 1, 1, 1)]
     kinds = []
-    for k, colour in enumerate(colours):
+    for k in range(5):
         children = [text("Name", 0, 30, "RewardKind%d" % k, size=20, colour=GOLD, depth=5)]
         if k == 4:
             children.append(obj("BallIcon", [transform(0, 75, 48, 48), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 5})]))
         else:
-            children.append(sprite("Mark", 0, 75, 36, 36, "white", colour, depth=5))
+            children.append(sprite("Mark", 0, 75, 36, 36, kit.KIND_ICONS[k], depth=5))
         kinds.append(obj("Kind%d" % k, [transform()], children, active=False))
     return panel(name, "PanelRewardReceived", {
         "kindObjects": [kit.ref(prefab, p + "Kind%d" % k) for k in range(5)],

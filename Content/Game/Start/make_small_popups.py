@@ -59,7 +59,7 @@ def reward_info():
     """The row's title, the mark of its kind (a ball's picture), its amount or the no-amount note."""
     name = "PanelRewardInfo"
     p = name + "/"
-    kinds = [obj(kind, [transform()], [sprite("Mark", 0, 0, 40, 40, "white", colour, depth=5),
+    kinds = [obj(kind, [transform()], [sprite("Mark", 0, 0, 40, 40, screens.kit.KIND_ICONS[int(kind[4])], depth=5),
                                        text("Name", 0, -35, key, size=16, depth=5)], active=False)
              for kind, key, colour in REWARD_KINDS]
     kinds.append(obj("Ball", [transform()], [picture("BallIcon", 0, 0, 48, 48), text("Name", 0, -35, "RewardKind4", size=16, depth=5)],

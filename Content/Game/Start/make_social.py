@@ -87,10 +87,9 @@ def nearby_ranking(at):
     name = "PanelNearbyRankingPopup"
     p = at + name + "/"
     kinds = (3, 1, 2, 5)
-    colours = {3: (0.4, 0.8, 1, 1), 1: (1, 0.85, 0.2, 1), 2: (0.3, 1, 0.4, 1), 5: (0.9, 0.5, 0.9, 1)}
     rows = []
     for i in range(4):
-        marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 14, 14, "white", colours[k], depth=9)], active=False)
+        marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 16, 16, kit.KIND_ICONS[k], depth=9)], active=False)
                  for k in kinds]
         # Each row is the button to its reward on its own.
         rows.append(kit.row_press(obj("Row%d" % i, [transform(0, 50 - 34 * i), {"class": "BoxCollider", "fields": {
@@ -166,10 +165,9 @@ def rank_reward_preview(at):
     name = "PanelRankRewardPreviewPopup"
     p = at + name + "/"
     kinds = (3, 1, 2)
-    colours = {3: (0.4, 0.8, 1, 1), 1: GOLD, 2: (0.3, 1, 0.4, 1)}
     rows = []
     for i in range(3):
-        marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 14, 14, "white", colours[k], depth=9)], active=False)
+        marks = [obj("Kind%d" % k, [transform(-60, 0)], [sprite("Mark", 0, 0, 16, 16, kit.KIND_ICONS[k], depth=9)], active=False)
                  for k in kinds]
         ball = obj("Ball", [transform(-60, 0, 26, 26), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 9})], active=False)
         rows.append(obj("Row%d" % i, [transform(0, 35 - 36 * i)], [sprite("Frame", 0, 0, 220, 32, depth=7)] + marks +

@@ -262,8 +262,8 @@ def stage_entry():
         "kind1AmountLabel": ref("Season/Kind1Amount", "UILabel"), "otherAmountLabel": ref("Season/OtherAmount", "UILabel")})], [
         label("Remaining", 0, 0, depth=5), obj("Rise", [transform(95, 0)], [label("Label", 0, 0, depth=5)], active=False),
         label("Rank", 0, -22, depth=5), label("RewardTitle", 0, -44, depth=5),
-        mark("Kind1", -25, -66, TIER_ICONS[1]), mark("Kind3", -25, -66, TIER_ICONS[3]),
-        mark("Kind2", -25, -66, TIER_ICONS[2]), mark("Kind5", -25, -66, TIER_ICONS[5]),
+        mark("Kind1", -25, -66, kit.KIND_ICONS[1]), mark("Kind3", -25, -66, kit.KIND_ICONS[3]),
+        mark("Kind2", -25, -66, kit.KIND_ICONS[2]), mark("Kind5", -25, -66, kit.KIND_ICONS[5]),
         label("Kind1Amount", 25, -66, depth=5), label("OtherAmount", 25, -66, depth=5)])
     # The record, then the share row, inside the frame's border under the play button.
     record = obj("Record", [transform(0, -118), script("StageRecordView", {

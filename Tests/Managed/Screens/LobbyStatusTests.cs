@@ -123,6 +123,23 @@ namespace KorvaGame.Tests
             RunPastCount();
         }
 
+        // The timer's label counts while the timer runs and is empty once nothing is left to count,
+        // not a standing 00:00:00.
+        [Test]
+        public void TheWaitCountdownIsEmptyWithNothingToCount()
+        {
+            GameObject root = Make("Wait");
+            root.transform.parent = uiCamera.transform;
+            WaitCountdownLabel wait = root.AddComponent<WaitCountdownLabel>();
+            wait.label = Label(root, "WaitLabel");
+            PlayerData.GetInstance().SetTimerEnd(3600f);
+            RunFrames(2);
+            Assert.IsNotEmpty(wait.label.text, "an hour to count");
+            PlayerData.GetInstance().timerEnd = 0f;
+            RunFrames(2);
+            Assert.AreEqual("", wait.label.text, "nothing left to count");
+        }
+
         [Test]
         public void TheCurrencyBarCountsItsGivenValuesAndPlaysNoClipForNoChange()
         {
