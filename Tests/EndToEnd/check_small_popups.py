@@ -115,15 +115,21 @@ def picture_shown(shot):
 
 
 def icon_shown(shot, sprite):
-    """The sprite's colour over the grade icon's place but its edges; None when shown."""
+    """The grade's icon at the grade icon's place: its shield in the sprite's colour round the
+    white star at its centre; None when shown."""
     colour = golden.atlas_colour(sprite)
     image = golden.load(shot)
     if image is None:
         return "no screenshot at " + shot
-    off = [(dx, dy, image.getpixel(golden.screen_point(image, GRADE_ICON[0] + dx, GRADE_ICON[1] + dy)))
-           for dx in (-14, 0, 14) for dy in (-14, 0, 14)]
-    off = [p for p in off if max(abs(a - b) for a, b in zip(p[2], colour)) > 8]
-    return "%s's colour %s is not at %s: %s" % (sprite, colour, GRADE_ICON, off) if off else None
+    left, top = golden.screen_point(image, GRADE_ICON[0] - 12, GRADE_ICON[1] + 12)
+    right, bottom = golden.screen_point(image, GRADE_ICON[0] + 12, GRADE_ICON[1] - 12)
+    pixels = list(image.crop((left, top, right, bottom)).getdata())
+    shield = sum(1 for p in pixels if golden.near(p, colour, tolerance=30))
+    centre = image.getpixel(golden.screen_point(image, *GRADE_ICON))
+    if shield < len(pixels) // 5 or min(centre) < 200:
+        return "%s's shield %s covers %d of %d pixels round %s, its star's centre %s" % (
+            sprite, colour, shield, len(pixels), GRADE_ICON, centre)
+    return None
 
 
 def grade_of(table, chips):
