@@ -77,8 +77,7 @@ def card(root, path, with_emoticons):
                                                 {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 20, 1]}}]))
     children = [sprite("Frame", 0, 0, 150, 100, "frame", depth=1),
                 obj("TurnHighlight", [transform()], [sprite("Edge", 0, 0, 156, 106, "white", YELLOW, depth=0)], active=False),
-                small("NameLabel", -10, 32, codes=False), profile, sprite("LevelIcon", -67, 10, 12, 12, "icon_xp", depth=3),
-                small("LevelLabel", -52, 10), small("ScoreTitle", -4, 10, "Score"), small("ScoreLabel", 34, 10),
+                small("NameLabel", -10, 32, codes=False), profile, small("LevelLabel", -55, 10), small("ScoreLabel", 30, 10),
                 filled("ExperienceBar", 0, -10, 130, 4, GREEN), filled("TimerBar", 0, -24, 130, 8, (0.3, 0.6, 1, 1)),
                 sprite("StatusLight", 62, 32, 12, 12, "white", (1, 1, 1, 1), depth=3),
                 obj("SpeechBubble", [transform(0, 80), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
