@@ -208,6 +208,10 @@ def check_pin_sounds(wav, log, plan):
 # The finger's trail (the lane prefab's Aim Finger) and the play buttons' sparks (make_lobby.py).
 TRAIL = (150, 230, 255)
 SPARK = (255, 236, 140)
+# The entry popup's record mark under its play button (make_stage_select.py: x 108, 118 under the
+# popup at -40), in touch points from the top left: a gold trophy whose highlights are the sparks'
+# pale gold, left out of the count round the play button.
+RECORD_MARK = (268, 398)
 
 
 def bright(image, box, test):
@@ -221,9 +225,12 @@ def points_box(image, x, y, half_width, half_height):
             int((y + half_height) * scale))
 
 
-def spark_pixels(image, x, y):
-    """The pale gold spark pixels round a play button at (x, y) (points)."""
-    return bright(image, points_box(image, x, y, 140, 60), lambda p: all(abs(v - t) <= 30 for v, t in zip(p, SPARK)))
+def spark_pixels(image, x, y, left_out=()):
+    """The pale gold spark pixels round a play button at (x, y) (points), less those inside the
+    icons at `left_out` (their centres in points, 20 points square)."""
+    spark = lambda p: all(abs(v - t) <= 30 for v, t in zip(p, SPARK))  # noqa: E731
+    count = bright(image, points_box(image, x, y, 140, 60), spark)
+    return count - sum(bright(image, points_box(image, ix, iy, 10, 10), spark) for ix, iy in left_out)
 
 
 def check_feel_shots(folder, finger_at, play_at):
@@ -237,8 +244,9 @@ def check_feel_shots(folder, finger_at, play_at):
     width, height = shot["sparks"].size
     scale = width / 320.0
     counts = []
-    for button, before, after, (bx, by) in (("Stage", "lobby", "sparks", (160, 210)), ("Play", "entry", "entry-sparks", play_at)):
-        sparks = [spark_pixels(shot[name], bx, by) for name in (before, after)]
+    for button, before, after, (bx, by), icons in (("Stage", "lobby", "sparks", (160, 210), ()),
+                                                    ("Play", "entry", "entry-sparks", play_at, (RECORD_MARK,))):
+        sparks = [spark_pixels(shot[name], bx, by, icons) for name in (before, after)]
         if sparks[0] > 5 or sparks[1] < 40:
             fail("the \"%s\" button's sparks: %d spark pixels round it before the tap, %d after" % ((button,) + tuple(sparks)))
         counts.append("the \"%s\" button's sparks %d pixels (%d before)" % (button, sparks[1], sparks[0]))
