@@ -172,13 +172,14 @@ def main():
         for key in ("SavedLoginId", "Language", "SettingSound", "SaveDeviceKey"):
             if after.get(key) != before.get(key):
                 fail("the killed player's %s changed: %s -> %s" % (key, before.get(key), after.get(key)))
-        # The match in progress was on disk when the player died (its opponent the one who stayed),
-        # and the next start counts it as a lost game among the recent ones.
+        # The match in progress was on disk when the player died (its opponent the one who stayed,
+        # by the name the game server gives it: its login id), and the next start counts it as a
+        # lost game among the recent ones.
         pending = text_of(after.get("PlayRecordPending", ("", "")))
-        if not pending or json.loads(pending).get("b") != stayer:
+        if not pending or json.loads(pending).get("b") != stay_login:
             fail("the killed player's game in progress was not saved: %r" % (pending,))
         recent = text_of(restarted.get("PlayRecordRecent", ("", ""))) or "[]"
-        lost = [g for g in json.loads(recent) if g.get("b") == stayer]
+        lost = [g for g in json.loads(recent) if g.get("b") == stay_login]
         if [g.get("result") for g in lost] != [-1] or text_of(restarted.get("PlayRecordPending", ("", ""))) != "":
             fail("started again, the killed player's recent games %s and game in progress %s: want the match "
                  "abandoned as a loss (-1)" % (recent, restarted.get("PlayRecordPending")))
