@@ -31,6 +31,7 @@ failures(shots, prefs) -> the list of what is wrong, empty when the level did wh
   further left by more-end;
 - back: the first level again (its crate back on the tray) after the device's back key."""
 import math
+import os
 
 from PIL import Image, ImageChops
 
@@ -141,19 +142,59 @@ def failures(shots, prefs):
     return found
 
 
-# The second page: the image buttons' and the reward icon's middles and the atlas colours of
-# their faces; the waved tile's row; the card's band; the poster's middle and band.
+# The second page: the image buttons' and the reward icon's middles and sizes (pixels) and the
+# atlas colours of their faces; the waved tile's row; the card's band; the poster's middle and band.
 CHIPS, SOLD_OUT, REWARD = (120, 260), (520, 260), (320, 260)
+BUTTON_SIZE, REWARD_SIZE = (140, 100), (100, 100)
 BADGE, SALE = (180, 218), (320, 330)
+# The badge's colour (make_controls.py), drawn at the chips icon's corner over the background.
+BADGE_RED = (230, 51, 51)
 CHIPS_IDLE, CHIPS_PRESSED, TICKET = (60, 170, 240), (110, 200, 255), (220, 90, 220)
-# A row through both image buttons while the page's view shrinks from 1.25 times the screen's.
-SHOP_CROSSING = 300
+# The band of both image buttons while the page's view shrinks from 1.25 times the screen's.
+SHOP_BAND = (0, 150, 640, 370)
 GOLD = ((240, 190, 40), (255, 215, 80))
 WAVER_ROW = 520
 CARD_BAND = (0, 560, 640, 820)
 POSTER, POSTER_BAND = (520, 880), (0, 800, 640, 960)
 POINTER, AIM_BEHIND = (570, 700), 200
 MAP_ROW, MAP_EDGES = 864, (19, 403)
+
+
+# The examples' atlas, whose icons are shaded: their middles show highlights and rims, so each
+# face is read where its icon is flat in its main colour.
+ATLAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Content", "Examples", "Atlas")
+FLAT = 6
+
+
+def flat_point(centre, size, faces):
+    """The screen pixel of a widget (centre and size in pixels) over the flattest 2 x 2 texels
+    that every one of its faces ((sprite name, main colour) pairs, drawn at the same place) has in
+    its main colour, the nearest such to the middle: bilinear sampling between those four texels
+    gives the colour itself. None when the atlas has no such place within FLAT."""
+    import json
+    with open(os.path.join(ATLAS, "Screens.prefab"), encoding="utf-8") as f:
+        sprites = {s["name"]: s["outer"] for s in json.load(f)["components"][0]["fields"]["mSprites"]}
+    atlas = Image.open(os.path.join(ATLAS, "Screens.png")).convert("RGBA")
+    crops = []
+    for name, colour in faces:
+        x, y, w, h = sprites[name]
+        crops.append((atlas.crop((x, y, x + w, y + h)), colour))
+    width, height = crops[0][0].size
+    best = None
+    for v in range(height - 1):
+        for u in range(width - 1):
+            texels = [(crop.getpixel((u + du, v + dv)), colour) for crop, colour in crops for du in (0, 1) for dv in (0, 1)]
+            if any(t[3] != 255 for t, _ in texels):
+                continue
+            off = max(abs(a - b) for t, colour in texels for a, b in zip(t, colour))
+            key = (off, (u + 1 - width / 2.0) ** 2 + (v + 1 - height / 2.0) ** 2)
+            if off <= FLAT and (best is None or key < best[0]):
+                best = (key, (u + 1, v + 1))
+    if best is None:
+        return None
+    u, v = best[1]
+    return (int(centre[0] - size[0] / 2.0 + u * size[0] / float(width)),
+            int(centre[1] - size[1] / 2.0 + v * size[1] / float(height)))
 
 
 def box(image, area, test):
@@ -201,28 +242,39 @@ def more_failures(shots, prefs):
 
     apart = []
     for name in ("opening", "more"):
-        row = [shots[name].getpixel((x, SHOP_CROSSING)) for x in range(640)]
-        faces = [[x for x, p in enumerate(row) if near(p, colour, 10)] for colour in (CHIPS_IDLE, TICKET)]
-        apart.append((sum(faces[1]) / len(faces[1]) - sum(faces[0]) / len(faces[0])) if all(faces) else None)
+        # The icons' outlines are not alike (the ticket is tilted), so each face is placed by the
+        # middle of its colour's box, not by its pixels along one row.
+        faces = [box(shots[name], SHOP_BAND, lambda p, c=colour: near(p, c, 10)) for colour in (CHIPS_IDLE, TICKET)]
+        apart.append(middle(faces[1])[0] - middle(faces[0])[0] if None not in faces else None)
     check(None not in apart and 320 < apart[0] < 390 and abs(apart[1] - 400) <= 2,
           "the page does not zoom in as it opens: its image buttons %s pixels apart" % apart)
-    faces = [shots[name].getpixel(CHIPS) for name in ("more", "pressed", "released")]
+    chips = flat_point(CHIPS, BUTTON_SIZE, (("shop_chips_1", CHIPS_IDLE), ("shop_chips_2", CHIPS_PRESSED)))
+    ticket = flat_point(SOLD_OUT, BUTTON_SIZE, (("shop_ticket_1", TICKET),))
+    coins = [flat_point(REWARD, REWARD_SIZE, ((name, gold),)) for name, gold in zip(("shop_gold_1", "shop_gold_2"), GOLD)]
+    check(None not in [chips, ticket] + coins, "the atlas's chips, ticket or coin icons have no flat place: %s" % ([chips, ticket] + coins,))
+    if None in [chips, ticket] + coins:
+        return found
+    faces = [shots[name].getpixel(chips) for name in ("more", "pressed", "released")]
     check(near(faces[0], CHIPS_IDLE, 10) and near(faces[1], CHIPS_PRESSED, 10) and near(faces[2], CHIPS_IDLE, 10),
-          "the image button is not idle, pressed, then idle again: %s" % faces)
-    sold = [shots[name].getpixel(SOLD_OUT) for name in ("more", "more-end")]
-    check(all(near(p, TICKET, 10) for p in sold), "the sold-out image button does not keep its disabled face: %s" % sold)
+          "the image button is not idle, pressed, then idle again at %s: %s" % (chips, faces))
+    sold = [shots[name].getpixel(ticket) for name in ("more", "more-end")]
+    check(all(near(p, TICKET, 10) for p in sold), "the sold-out image button does not keep its disabled face at %s: %s" % (ticket, sold))
     # Over the same four shots, a quarter second apart: the red badge's alpha (its clip on the
-    # alpha driver) over the chips face, and the sale tag's colour (its clip on the colour
-    # driver) between white and red.
+    # alpha driver) over the background beside the chips icon, each pixel the blend of the two at
+    # the alpha its red gives, and the sale tag's colour (its clip on the colour driver) between
+    # white and red.
     badge = [shots[name].getpixel(BADGE) for name in ("more", "pressed", "released", "icon")]
+    alphas = [(p[0] - BACKGROUND[0]) / float(BADGE_RED[0] - BACKGROUND[0]) for p in badge]
+    blended = all(near(p, [u + a * (r - u) for u, r in zip(BACKGROUND, BADGE_RED)], 8) for p, a in zip(badge, alphas))
     sale = [shots[name].getpixel(SALE) for name in ("more", "pressed", "released", "icon")]
     spread = lambda pixels, channel: max(p[channel] for p in pixels) - min(p[channel] for p in pixels)
-    check(spread(badge, 0) > 60 and spread(badge, 2) > 40, "the new badge does not blink: %s" % badge)
+    check(max(alphas) - min(alphas) > 0.5 and blended, "the new badge does not blink: %s" % badge)
     check(min(p[0] for p in sale) > 240 and spread(sale, 1) > 100 and all(abs(p[1] - p[2]) < 8 for p in sale),
           "the sale tag does not glow between white and red: %s" % sale)
-    frames = [shots[name].getpixel(REWARD) for name in ("more", "pressed", "released", "icon")]
-    check(all(any(near(p, gold, 8) for p in frames) for gold in GOLD),
-          "the reward icon does not show both its frames over 45 frames: %s" % frames)
+    # The two coin frames are flat in different places: each is looked for at its own.
+    frames = [[shots[name].getpixel(at) for name in ("more", "pressed", "released", "icon")] for at in coins]
+    check(all(any(near(p, gold, 8) for p in pixels) for gold, pixels in zip(GOLD, frames)),
+          "the reward icon does not show both its frames over 45 frames at %s: %s" % (coins, frames))
     tile = lambda p: p[2] > 180 and p[1] > 160 and p[0] < 120
     spans = [span(shots[name].crop((0, 0, 330, 960)), WAVER_ROW, tile) for name in ("more", "more-end")]
     centres = [(a + b) / 2.0 if a is not None else None for a, b in spans]
