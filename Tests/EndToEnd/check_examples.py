@@ -49,6 +49,8 @@ BAR_START, BAR_END = (190, 60), (440, 60)
 # chat list's first line, the floor, the screen picture; the idle page's button and frame-rate
 # window.
 SWORD_MODEL, FIRST_CELL, MASCOT = (150, 320, 210, 380), (170, 550), (250, 280, 390, 420)
+# A bag cell's icon (make_more_examples.py), pixels.
+ICON_SIZE = (48, 48)
 CHAT_LINE, FLOOR, PICTURE = (40, 715, 200, 745), (350, 625, 610, 695), (24, 872, 104, 952)
 IDLE_BUTTON, FRAME_RATE = (0, 0, 100, 100), (300, 10, 450, 70)
 # What the later levels log, in this order.
@@ -205,9 +207,11 @@ def check_inventory(shots):
     models = [count(name, SWORD_MODEL, lit) for name in ("inventory-start", "inventory-stored", "inventory-equipped")]
     if models[0] < 2000 or models[1] > 0 or models[2] < 2000:
         fail("the sword's model is not on its point, off while in the bag, then back: %s lit pixels" % models)
-    cell = shots["inventory-stored"].getpixel(FIRST_CELL)
-    if not (cell[0] > 180 and cell[1] > 120 and cell[2] < 100) or shots["inventory-equipped"].getpixel(FIRST_CELL) == cell:
-        fail("the bag's first cell does not show the sword's gold icon while it holds it: %s" % (cell,))
+    # Read where the coin icon is flat in its gold: its middle is the star's pale highlight.
+    at = examples_controls.flat_point(FIRST_CELL, ICON_SIZE, (("shop_gold_1", examples_controls.GOLD[0]),))
+    cell = shots["inventory-stored"].getpixel(at) if at else None
+    if not cell or not (cell[0] > 180 and cell[1] > 120 and cell[2] < 100) or shots["inventory-equipped"].getpixel(at) == cell:
+        fail("the bag's first cell does not show the sword's gold icon at %s while it holds it: %s" % (at, cell))
     sizes = {count(name, MASCOT, orange) for name in ("inventory-start", "inventory-stored", "inventory-equipped", "chat")}
     if len(sizes) < 2:
         fail("the idle box keeps one size: %s orange pixels" % sizes)
