@@ -18,8 +18,8 @@ promoboard's cache, the video plugin started, the social network's init, the fac
 permission asked and the recorder shown), and one level load more than the pages' changes (the
 restart); from the shots, the sword's model gone from its point and its icon in the cell, then
 the model back, the idle box changing size, the chat line under the list, the pin's box on the
-floor, the screen picture turned to its second texture, the idle button and the frame-rate
-window drawn; each of the recorder's page's calls once (a tap on the controls level's locked button
+floor, the development page's screen picture turned to its second texture, the idle button and
+the frame-rate window drawn; each of the recorder's page's calls once (a tap on the controls level's locked button
 at the top, where that page drew a button, is not one). The last page's "Next" button leads on to
 the controls level and its second page, left by the back key (examples_controls.py reads their shots and the preferences file; the
 second page's music is heard fading in). Every shot is laid out well (check_layout.py on the dumps
@@ -46,8 +46,8 @@ HINT = (100, 130, 540, 170)
 # The volume slider's bar near its left end and near its right end.
 BAR_START, BAR_END = (190, 60), (440, 60)
 # The inventory level: the sword's attachment point, the bag's first cell, the idle box, the
-# chat list's first line, the floor, the screen picture; the idle page's button and frame-rate
-# window.
+# chat list's first line, the floor; the development page's screen picture; the idle page's
+# button and frame-rate window.
 SWORD_MODEL, FIRST_CELL, MASCOT = (150, 320, 210, 380), (170, 550), (250, 280, 390, 420)
 # A bag cell's icon (make_more_examples.py), pixels.
 ICON_SIZE = (48, 48)
@@ -127,7 +127,7 @@ def main():
         shots = {name: Image.open(run.path(name + ".png")).convert("RGB")
                  for name in ("colour", "dragged", "volume-full", "volume", "tween-a", "tween-b", "store", "inventory-start",
                               "inventory-stored", "inventory-equipped", "chat", "idle", "helpers-a", "helpers-b",
-                              "snap-saved", "snap-restored")}
+                              "snap-saved", "snap-restored", "development", "development-font")}
         check_sounds(run.path("examples.wav"))
         prefs = glob.glob(os.path.join(run.path("data-home"), "**", "PlayerPrefs.txt"), recursive=True)
         if len(prefs) != 1:
@@ -219,7 +219,7 @@ def check_inventory(shots):
     floor = count("chat", FLOOR, orange), count("inventory-equipped", FLOOR, orange)
     if chat < 50 or floor[0] < 500 or floor[1] > 0:
         fail("the chat line (%d pixels) or the pin's box on the floor (%d pixels, %d before) is missing" % ((chat,) + floor))
-    picture = ImageChops.difference(shots["inventory-equipped"].crop(PICTURE), shots["chat"].crop(PICTURE)).convert("L")
+    picture = ImageChops.difference(shots["development"].crop(PICTURE), shots["development-font"].crop(PICTURE)).convert("L")
     if sum(1 for v in picture.getdata() if v > 24) < 300:
         fail("the screen picture did not turn to its second texture")
     drawn = count("idle", IDLE_BUTTON, lit), count("idle", FRAME_RATE, lit)
