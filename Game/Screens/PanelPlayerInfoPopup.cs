@@ -67,7 +67,7 @@ public class PanelPlayerInfoPopup : PanelBase
         if (levelLabel != null)
             levelLabel.text = level.ToString(CultureInfo.InvariantCulture);
         if (experienceBar != null)
-            experienceBar.fillAmount = Mathf.Clamp01((float)player.unread15 / accounts.GetLevelValue(level));
+            experienceBar.fillAmount = PanelLobbyStatus.ExperienceFraction(player.unread15, accounts.GetLevelValue(level));
         if (nameLabel != null)
             nameLabel.text = Localization.instance.Format(NameKey, LabelHelper.TextOrFallback(nameLabel, player.displayName, player.fallbackName));
         if (gradeTexture != null)

@@ -80,12 +80,9 @@ public class PanelPlayerProfilePopup : PanelBase
             picture.mainTexture = AccountInfoManager.GetInstance().defaultPicture;
         if (levelLabel != null)
             levelLabel.text = player.Level.ToString(CultureInfo.InvariantCulture);
+        // A level the table gives no experience for (the first) shows empty, as the lobby's bar.
         if (experienceGauge != null)
-        {
-            int need = player.GetLevelExpNeeded();
-            // A level the table gives no experience for has nothing to fill towards: full.
-            experienceGauge.fillAmount = need > 0 ? Mathf.Clamp01((float)player.LevelExp / need) : 1f;
-        }
+            experienceGauge.fillAmount = PanelLobbyStatus.ExperienceFraction(player.LevelExp, player.GetLevelExpNeeded());
         if (nameLabel != null)
             nameLabel.text = Localization.instance.Format(NameKey, LabelHelper.TextOrFallback(nameLabel, player.DisplayName, FallbackName));
         if (gradeWidget != null)

@@ -145,7 +145,7 @@ public class PanelProfile : PanelBase
         if (levelLabel != null)
             levelLabel.text = player.level.ToString(CultureInfo.InvariantCulture);
         if (experienceBar != null)
-            experienceBar.fillAmount = Mathf.Clamp01((float)player.levelExp / accounts.GetLevelValue(player.level));
+            experienceBar.fillAmount = PanelLobbyStatus.ExperienceFraction(player.levelExp, accounts.GetLevelValue(player.level));
         if (nameLabel != null)
             nameLabel.text = Localization.instance.Format(NameKey, player.loginId);
         if (gradeTexture != null)

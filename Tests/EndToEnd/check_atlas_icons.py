@@ -3,9 +3,9 @@
 
 The screens' atlas (Content/Game/Screens/Atlas) is what the atlas maker draws of its description,
 and every mark the screens put beside a number (the currencies, grades, league ranks, reward
-kinds, the ranking's moves, the chip piles) is an icon there, not a flat square: read back from the
-committed PNG with Pillow, its corners are clear, its inside holds at least three distinct
-colours and no one colour covers most of it. The sparks' texture is a glint: opaque at its
+kinds, the ranking's moves, the chip piles) and each of the slot machine's symbols is an icon
+there, not a flat square: read back from the committed PNG with Pillow, its corners are clear,
+its inside holds at least three distinct colours and no one colour covers most of it. The sparks' texture is a glint: opaque at its
 centre, clear at its corners."""
 import json
 import os
@@ -24,7 +24,8 @@ MARKS = (["grade_icon_%d" % i for i in range(7)] + RANKS +
          ["shop_%s_%d" % (kind, i) for kind in ("gold", "chips", "ticket", "pack") for i in (1, 2)] +
          ["reward_kind0", "reward_kind2", "reward_kind_other", "icon_gold", "icon_chips", "icon_ticket", "icon_item",
           "icon_xp", "icon_record", "icon_up", "icon_down", "icon_same", "icon_new", "icon_turn",
-          "chips_pile_win", "chips_pile_lose"])
+          "chips_pile_win", "chips_pile_lose", "chips_pile_gold", "chips_pile_silver", "chips_pile_bronze"] +
+         ["slot_%s" % symbol for symbol in ("cherry", "bell", "bar", "seven", "pin", "ball", "any")])
 
 problems = []
 

@@ -34,9 +34,10 @@ TURN_SOUND = "turn banner: turn sound"
 # The versus panel's frame (Content/Game/Start/make_title.py's layout) in the touch screen's units
 # from the top left.
 VERSUS_BOX = (5, 10, 315, 470)
-# The threshold piles' place (around the centre, y up) and the bronze pile's colour.
+# The threshold piles' place (around the centre, y up) and the bronze pile's colour: its chips
+# icon's main colour, which its middle chip shows at that place.
 BRONZE_PILE = (-110, -70)
-BRONZE = (178, 115, 64)
+BRONZE = golden.atlas_colour("chips_pile_bronze")
 
 
 def fail(message, output=""):

@@ -8,7 +8,8 @@ machine.
 
 Shapes: coin, coins (a stack), chip, chips (a stack), ticket, tickets, gift, shield (a grade
 badge with a star), medal (a league medal with count stars), arrow_up, arrow_down, level (two
-bars: no change), star, trophy, spark (a soft four-pointed glint, white, for particles)."""
+bars: no change), star, trophy, spark (a soft four-pointed glint, white, for particles), and the
+slot machine's symbols: cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol)."""
 import math
 
 from PIL import Image, ImageDraw, ImageFilter
@@ -140,6 +141,74 @@ def trophy(d, s, colour):
     d.polygon(star_points(s * 0.5, s * 0.22, s * 0.14, s * 0.06), fill=shade(colour, 1.5))
 
 
+def cherry(d, s, colour):
+    stem = (60, 150, 50, 255)
+    d.line((s * 0.3, s * 0.62, s * 0.55, s * 0.12), fill=stem, width=max(2, int(s * 0.05)))
+    d.line((s * 0.7, s * 0.6, s * 0.55, s * 0.12), fill=stem, width=max(2, int(s * 0.05)))
+    d.polygon([(s * 0.55, s * 0.12), (s * 0.82, s * 0.06), (s * 0.7, s * 0.22)], fill=stem)
+    for cx, cy in ((0.3, 0.7), (0.7, 0.68)):
+        rr = s * 0.2
+        d.ellipse((s * cx - rr, s * cy - rr, s * cx + rr, s * cy + rr), fill=colour, outline=shade(colour, 0.6),
+                  width=max(1, int(s * 0.03)))
+        d.ellipse((s * cx - rr * 0.5, s * cy - rr * 0.6, s * cx - rr * 0.1, s * cy - rr * 0.2), fill=shade(colour, 1.6))
+
+
+def bell(d, s, colour):
+    d.pieslice((s * 0.2, s * 0.12, s * 0.8, s * 0.9), 180, 360, fill=colour, outline=shade(colour, 0.6))
+    d.polygon([(s * 0.2, s * 0.5), (s * 0.8, s * 0.5), (s * 0.9, s * 0.76), (s * 0.1, s * 0.76)], fill=colour,
+              outline=shade(colour, 0.6))
+    d.rectangle((s * 0.08, s * 0.72, s * 0.92, s * 0.8), fill=shade(colour, 0.7))
+    d.ellipse((s * 0.42, s * 0.76, s * 0.58, s * 0.92), fill=shade(colour, 0.5))
+    d.ellipse((s * 0.44, s * 0.04, s * 0.56, s * 0.16), fill=shade(colour, 0.7))
+    d.line((s * 0.34, s * 0.3, s * 0.3, s * 0.6), fill=shade(colour, 1.6), width=max(2, int(s * 0.05)))
+
+
+def bar(d, s, colour):
+    d.rounded_rectangle((s * 0.06, s * 0.3, s * 0.94, s * 0.7), radius=s * 0.08, fill=colour,
+                        outline=(250, 250, 250, 255), width=max(2, int(s * 0.04)))
+    light = shade(colour, 2.5)
+    for x0 in (0.18, 0.4, 0.62):
+        d.rectangle((s * x0, s * 0.42, s * (x0 + 0.18), s * 0.58), fill=light)
+
+
+def seven(d, s, colour):
+    d.polygon([(s * 0.18, s * 0.1), (s * 0.84, s * 0.1), (s * 0.84, s * 0.26), (s * 0.5, s * 0.92), (s * 0.3, s * 0.92),
+               (s * 0.62, s * 0.28), (s * 0.18, s * 0.28)], fill=colour, outline=shade(colour, 0.55))
+    d.line((s * 0.24, s * 0.16, s * 0.7, s * 0.16), fill=shade(colour, 1.5), width=max(1, int(s * 0.04)))
+
+
+def pin(d, s, colour):
+    """A bowling pin: a turned profile with its two neck stripes."""
+    half = [(0.02, 0.08), (0.1, 0.1), (0.14, 0.18), (0.12, 0.28), (0.08, 0.38), (0.12, 0.48), (0.2, 0.62), (0.2, 0.78),
+            (0.16, 0.9), (0.1, 0.96)]
+    outline = [(s * (0.5 + w), s * y) for w, y in half] + [(s * (0.5 - w), s * y) for w, y in reversed(half)]
+    d.polygon(outline, fill=colour, outline=shade(colour, 0.55))
+    for y in (0.3, 0.36):
+        d.line((s * 0.4, s * y, s * 0.6, s * y), fill=(220, 40, 40, 255), width=max(1, int(s * 0.04)))
+
+
+def ball(d, s, colour):
+    rr = s * 0.42
+    d.ellipse((s * 0.5 - rr, s * 0.5 - rr, s * 0.5 + rr, s * 0.5 + rr), fill=colour, outline=shade(colour, 0.55),
+              width=max(1, int(s * 0.03)))
+    d.ellipse((s * 0.24, s * 0.2, s * 0.46, s * 0.36), fill=shade(colour, 1.5))
+    for cx, cy in ((0.56, 0.34), (0.68, 0.42), (0.6, 0.54)):
+        hole = s * 0.05
+        d.ellipse((s * cx - hole, s * cy - hole, s * cx + hole, s * cy + hole), fill=shade(colour, 0.3))
+
+
+def any_symbol(d, s, colour):
+    d.rounded_rectangle((s * 0.1, s * 0.1, s * 0.9, s * 0.9), radius=s * 0.14, fill=shade(colour, 0.6))
+    d.rounded_rectangle((s * 0.16, s * 0.16, s * 0.84, s * 0.84), radius=s * 0.1, fill=colour)
+    white = (250, 250, 250, 255)
+    d.arc((s * 0.32, s * 0.22, s * 0.68, s * 0.52), 180, 90, fill=white, width=max(2, int(s * 0.08)))
+    d.line((s * 0.5, s * 0.5, s * 0.5, s * 0.62), fill=white, width=max(2, int(s * 0.08)))
+    d.ellipse((s * 0.45, s * 0.68, s * 0.55, s * 0.78), fill=white)
+
+
+SLOT_SHAPES = {"cherry": cherry, "bell": bell, "bar": bar, "seven": seven, "pin": pin, "ball": ball, "any": any_symbol}
+
+
 def spark(size):
     """A white glint on transparency: a soft core and four thin rays, alpha falling to the edge."""
     image = Image.new("L", (size, size))
@@ -193,6 +262,8 @@ def draw_icon(entry):
         star(d, s, colour)
     elif shape == "trophy":
         trophy(d, s, colour)
+    elif shape in SLOT_SHAPES:
+        SLOT_SHAPES[shape](d, s, colour)
     else:
         raise SystemExit("atlas_maker: %s: no icon shape %r" % (entry["name"], shape))
     return image.resize((width, height), Image.LANCZOS)

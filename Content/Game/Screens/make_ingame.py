@@ -77,7 +77,8 @@ def card(root, path, with_emoticons):
                                                 {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 20, 1]}}]))
     children = [sprite("Frame", 0, 0, 150, 100, "frame", depth=1),
                 obj("TurnHighlight", [transform()], [sprite("Edge", 0, 0, 156, 106, "white", YELLOW, depth=0)], active=False),
-                small("NameLabel", -10, 32, codes=False), profile, small("LevelLabel", -55, 10), small("ScoreLabel", 30, 10),
+                small("NameLabel", -10, 32, codes=False), profile, sprite("LevelIcon", -67, 10, 12, 12, "icon_xp", depth=3),
+                small("LevelLabel", -52, 10), small("ScoreTitle", -4, 10, "Score"), small("ScoreLabel", 34, 10),
                 filled("ExperienceBar", 0, -10, 130, 4, GREEN), filled("TimerBar", 0, -24, 130, 8, (0.3, 0.6, 1, 1)),
                 sprite("StatusLight", 62, 32, 12, 12, "white", (1, 1, 1, 1), depth=3),
                 obj("SpeechBubble", [transform(0, 80), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
@@ -114,13 +115,14 @@ def item_slot(root, path, x, y, code, caption, keep):
         "priceLabel": r("Confirm/Price", "UILabel"), "itemCode": code})],
         [sprite("Frame", 0, 0, 200, 120, "frame", depth=8), small("Title", 0, 40, depth=9), small("Description", 0, 15, depth=9),
          small("Price", 0, -10, depth=9), button("BuyButton", 0, -40, "Buy", w=80, h=26)], active=False)
-    # The caption in the face's lower part, the count in its upper right corner: both inside the
-    # 60 x 36 face ("Again" at 16 is 46 wide, a count of 14 ten high).
+    # The caption in the face's lower part, the count in its upper right corner after the item's
+    # mark: all inside the 60 x 36 face ("Again" at 16 is 46 wide, a count of 14 ten high).
     use = button("UseButton", 0, 0, caption, w=60, h=36, size=16)
     use["children"][1]["components"][0]["fields"]["m_LocalPosition"][1] = -6
     children = [use,
                 obj("DisabledCover", [transform()], [sprite("Face", 0, 0, 60, 36, "white", GREY, depth=5)], active=False),
-                obj("Count", [transform(19, 9)], [small("ShortCount", 0, 0, depth=6), small("LongCount", -6, 0, depth=6)]),
+                obj("Count", [transform(19, 9)], [sprite("Mark", -25, 0, 11, 11, "icon_item", depth=6),
+                                                  small("ShortCount", 0, 0, depth=6), small("LongCount", -6, 0, depth=6)]),
                 confirm]
     slot = obj(path.split("/")[-1], [transform(x, y), script("InGameItemSlot", {
         "countObject": r("Count"), "shortCountLabel": r("Count/ShortCount", "UILabel"),

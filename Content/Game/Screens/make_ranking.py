@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import CENTRE, DARK, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press, transform, write  # noqa: E402
+from make_content import CENTRE, DARK, KIND_ICONS, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press, transform, write  # noqa: E402
 
 RANK = "PanelPopupLeagueRank"
 INFO = "PanelPlayerInfoPopup"
@@ -41,7 +41,15 @@ def tab(name, x, y, caption, w=140, h=34):
 
 
 def mark(name, x, y, colour, w=14, h=14, depth=3):
+    """A flat mark of a colour, or the atlas's icon of that name."""
+    if isinstance(colour, str):
+        return sprite(name, x, y, max(w, 16), max(h, 16), colour, depth=depth)
     return sprite(name, x, y, w, h, "white", colour, depth=depth)
+
+
+# The reward kinds' icons by the rankings' kind numbers, and the top three places' medals.
+KIND = {k: KIND_ICONS[k] for k in (1, 2, 3, 5)}
+MEDALS = {1: "Gold I", 2: "Silver I", 3: "Bronze I"}
 
 
 def entry_row(at, kind):
@@ -59,7 +67,7 @@ def entry_row(at, kind):
     return obj("EntryPrefab", [transform(), script(kind, fields)], [
         sprite("OwnBackground", 0, 0, 300, ROW - 2, "white", OWN, depth=1),
         sprite("OtherBackground", 0, 0, 300, ROW - 2, "white", OTHER, depth=1),
-        mark("Medal1", -130, 0, GOLD), mark("Medal2", -130, 0, SILVER), mark("Medal3", -130, 0, BRONZE),
+        mark("Medal1", -130, 0, MEDALS[1]), mark("Medal2", -130, 0, MEDALS[2]), mark("Medal3", -130, 0, MEDALS[3]),
         label("PositionLabel", -128, 0, size=14, depth=4),
         obj("Grade", [transform(-100, 0, 14, 14), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
         obj("Picture", [transform(-82, 0, 14, 14), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
@@ -112,7 +120,7 @@ def ranking_page():
                    "noRewardObject": ref(at, "NoReward"),
                    "rewardIcons": [ref(at, "RewardBox/Kind%d" % k) for k in (1, 3, 2, 5)],
                    "rewardAmountLabel": ref(at, "RewardBox/AmountLabel", "UILabel")})
-    kinds = [mark("Kind%d" % k, -40, 0, c) for k, c in ((1, GOLD), (3, SILVER), (2, BRONZE), (5, OWN))]
+    kinds = [mark("Kind%d" % k, -40, 0, KIND[k]) for k in (1, 3, 2, 5)]
     return obj("RankingPage", [transform(), script("PanelPopupLeagueRankRankingTab", fields)],
                [tab("Sub%d" % i, -100 + 100 * i, 235, "List %d" % (i + 1), w=90, h=30) for i in range(3)] +
                [label("RemainingLabel", -80, 205, size=16), label("ScoreLabel", 40, 205, size=16),
@@ -131,7 +139,7 @@ def top_tier_page(at):
     return obj("TopTier", [transform(), script("PanelPopupLeagueRankTopTierPage", fields)],
                [label("RemainingLabel", -80, 200, size=16), sprite("RankIcon", 20, 200, 16, 16, "frame", depth=2),
                 label("RankNameLabel", 70, 200, size=14),
-                mark("Kind3", -60, 178, SILVER), mark("Kind1", -60, 178, GOLD), mark("Kind2", -60, 178, BRONZE),
+                mark("Kind3", -60, 178, KIND[3]), mark("Kind1", -60, 178, KIND[1]), mark("Kind2", -60, 178, KIND[2]),
                 obj("Ball", [transform(-60, 178, 14, 14), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
                 label("AmountLabel", 0, 178, size=14)] + parts +
                [entry_row(at + "/EntryPrefab", "PanelPopupLeagueRankTopTierSlot")], active=False)
@@ -152,8 +160,8 @@ def reward_rows(at, prefix, y):
     fields[prefix + "AmountLabels"] = [ref(at, "Row%d/AmountLabel" % i, "UILabel") for i in range(3)]
     for i in range(3):
         rows.append(obj("Row%d" % i, [transform(0, y - 24 * i)], [
-            label("Place", -100, 0, "%d." % (i + 1), size=14), mark("Kind3", -60, 0, SILVER), mark("Kind1", -60, 0, GOLD),
-            mark("Kind2", -60, 0, BRONZE),
+            label("Place", -100, 0, "%d." % (i + 1), size=14), mark("Kind3", -60, 0, KIND[3]), mark("Kind1", -60, 0, KIND[1]),
+            mark("Kind2", -60, 0, KIND[2]),
             obj("Ball", [transform(-60, 0, 14, 14), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
             label("AmountLabel", 10, 0, size=14)]))
     return rows, fields
@@ -186,7 +194,7 @@ def status_page(at):
     own_view = obj("OwnView", [transform()], [
         label("RemainingLabel", 0, 200, size=16), sprite("RankIcon", -100, 160, 32, 32, "frame", depth=2),
         label("RankNameLabel", 0, 160), label("CurrentRankLabel", 0, 130, size=14), label("ScoreLabel", 0, 105, size=16),
-        obj("Reward", [transform(0, 75)], [mark("Kind3", -40, 0, SILVER), mark("Kind1", -40, 0, GOLD), mark("Kind2", -40, 0, BRONZE),
+        obj("Reward", [transform(0, 75)], [mark("Kind3", -40, 0, KIND[3]), mark("Kind1", -40, 0, KIND[1]), mark("Kind2", -40, 0, KIND[2]),
                                            obj("Ball", [transform(-40, 0, 14, 14), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
                                            label("AmountLabel", 20, 0, size=14)]),
         obj("Progress", [transform(0, 40)], [sprite("Bar", 0, 0, 240, 6, "white", (0.4, 0.4, 0.5, 1), depth=1),
@@ -269,7 +277,7 @@ def rate_popup():
         "rewardItems": [ref(at, "Rewards"), ref(at, "RewardMark"), ref(at, "RewardText")], "noRewardItem": ref(at, "NoReward")})],
         [sprite("Frame", 0, 0, 280, 220, depth=5), label("Title", 0, 80, "Rate the game", depth=7),
          obj("Rewards", [transform(0, 30)], [label("RewardLabel", 20, 0, depth=7)]),
-         sprite("RewardMark", -40, 30, 20, 20, "white", GOLD, depth=6),
+         sprite("RewardMark", -40, 30, 20, 20, "icon_gold", depth=6),
          label("RewardText", 0, 0, "for your rating", size=14, depth=7),
          obj("NoReward", [transform(0, 20)], [label("Text", 0, 0, "Tell us what you think", size=14, depth=7)]),
          button("RateButton", -70, -80, "Rate", w=110), close])

@@ -31,9 +31,8 @@ REEL_Y = 10
 REEL_XS = (-90, -30, 30)
 ICONS = 6
 SPACING = 60
-ICON_COLOURS = [(0.9, 0.2, 0.2, 1), (0.95, 0.8, 0.2, 1), (0.3, 0.8, 0.3, 1), (0.3, 0.5, 0.95, 1),
-                (0.8, 0.4, 0.9, 1), (0.95, 0.55, 0.2, 1)]
-ICON_CAPTIONS = ["C", "B", "=", "7", "P", "O"]
+# The atlas's symbols in the order of the game's icon ids (1 to 6).
+SYMBOLS = ["slot_cherry", "slot_bell", "slot_bar", "slot_seven", "slot_pin", "slot_ball"]
 # The paytable's rows' width, and its frame's depth, above every widget of the reels' panel.
 ROW_WIDTH = 250
 PAYTABLE_DEPTH = 5
@@ -94,8 +93,7 @@ def state_view(path, visible, animated):
 def reel(index, x):
     name = "Reel%d" % index
     icons = [obj("Icon%d" % i, [transform(0, 0)],
-                 [sprite("Face", 0, 0, 50, 50, "white", ICON_COLOURS[i], depth=3),
-                  label("Caption", 0, 0, ICON_CAPTIONS[i], colour=kit.DARK, depth=4)]) for i in range(ICONS)]
+                 [sprite("Face", 0, 0, 40, 40, SYMBOLS[i], depth=3)]) for i in range(ICONS)]
     path = SCREEN + "/Reels/" + name
     return obj(name, [transform(x, 0), script("SlotMachineReel", {
         "icons": [ref(path + "/Icon%d" % i, "Transform") for i in range(ICONS)], "spacing": SPACING,
@@ -104,7 +102,8 @@ def reel(index, x):
 
 def checkbox(name, x, y, text, key, group):
     path = group + "/" + name
-    mark = sprite("Mark", -40, 0, 16, 16, "white", (1, 0.8, 0.2, 1), depth=4)
+    # The chosen ticket's mark: the ticket itself.
+    mark = sprite("Mark", -40, 0, 18, 18, "icon_ticket", depth=4)
     return kit.press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
                       script("UICheckbox", {"checkSprite": ref(path + "/Mark", "UISprite"), "startsChecked": 0,
                                             "radioButtonRoot": ref(group, "Transform")}),
@@ -196,7 +195,8 @@ def screen():
               "freeSpinBadge": ref(p + "FreeSpin"), "paytablePanel": ref(PAYTABLE, "PanelSlotMachinePaytable")}
     balance = obj("Ticket Balance", [transform(-120, -122), script("SlotMachineTicketBalance", {
         "balanceLabel": ref(p + "Ticket Balance/Label", "UILabel"), "shopButton": ref(p + "Ticket Balance/Shop")})],
-        [label("Label", 0, 0, size=14), button("Shop", 40, 0, "+", w=24, h=20)])
+        [sprite("Mark", -26, 0, 14, 14, "icon_ticket", depth=2), label("Label", 0, 0, size=14),
+         button("Shop", 40, 0, "+", w=24, h=20)])
     return panel(SCREEN, "PanelSlotMachine", fields, [
         label("RateLabel", 100, 112, size=14), marquee, reels, reel_set, roller, spinning, tickets,
         obj("FreeSpin", [transform(0, TICKET_Y)], [label("Caption", 0, 0, "Free spin!")], active=False),

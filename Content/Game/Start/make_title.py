@@ -19,7 +19,7 @@ kit.ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
 kit.FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
 obj, script, sprite, label, button, transform = kit.obj, kit.script, kit.sprite, kit.label, kit.button, kit.transform
 
-GOLD, SILVER, BRONZE = (0.95, 0.8, 0.2, 1), (0.75, 0.78, 0.82, 1), (0.7, 0.45, 0.25, 1)
+GOLD = (0.95, 0.8, 0.2, 1)
 
 
 def key(t, value):
@@ -144,9 +144,11 @@ def card(name, x, panel):
         "stakeFormat": "{0:N0}"})], [
         sprite("Frame", 0, 0, 136, 150, "frame", (0.3, 0.35, 0.55, 1), depth=1),
         label("Name", 0, 45, depth=3, codes=False),
+        sprite("Level Mark", -28, 15, 16, 16, "icon_xp", depth=3),
         label("Level", 0, 15, depth=3),
+        sprite("Stake Mark", -52, -25, 16, 16, "icon_chips", depth=3),
         label("Short Stake", 0, -25, depth=3),
-        label("Long Stake", 0, -25, depth=3, size=14),
+        label("Long Stake", 6, -25, depth=3, size=14),
         obj("Streak Mark", [transform(0, -55)], [sprite("Badge", 0, 0, 40, 20, "white", GOLD, depth=2),
                                                  label("Streak", 0, 0, colour=kit.DARK, depth=3, size=14)])],
                active=False)
@@ -180,9 +182,9 @@ def versus_panel():
         label("Versus", 0, 70, "VS", colour=GOLD, depth=4),
         obj("Stakes", [transform(0, -25)], [label("Caption", 0, 0, "Stakes in the pot", depth=3, size=14)], active=False),
         prize,
-        sprite("Gold Pile", -110, -70, 24, 24, "white", GOLD, depth=2),
-        sprite("Silver Pile", -110, -70, 24, 24, "white", SILVER, depth=2),
-        sprite("Bronze Pile", -110, -70, 24, 24, "white", BRONZE, depth=2),
+        sprite("Gold Pile", -110, -70, 28, 28, "chips_pile_gold", depth=2),
+        sprite("Silver Pile", -110, -70, 28, 28, "chips_pile_silver", depth=2),
+        sprite("Bronze Pile", -110, -70, 28, 28, "chips_pile_bronze", depth=2),
         search, wait], active=False)
 
 

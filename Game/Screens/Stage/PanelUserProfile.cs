@@ -70,10 +70,8 @@ public class PanelUserProfile : PanelBase
         if (levelLabel != null)
             levelLabel.text = user.level.ToString(CultureInfo.InvariantCulture);
         if (experienceGauge != null)
-        {
-            int need = AccountInfoManager.GetInstance().GetLevelValue(user.level);
-            experienceGauge.fillAmount = need > 0 ? Mathf.Clamp01((float)user.experience / need) : 1f;
-        }
+            experienceGauge.fillAmount = PanelLobbyStatus.ExperienceFraction(user.experience,
+                                                                             AccountInfoManager.GetInstance().GetLevelValue(user.level));
         if (nameLabel != null)
             nameLabel.text = Localization.instance.Format(NameFormatKey, user.name);
         if (grade != null)

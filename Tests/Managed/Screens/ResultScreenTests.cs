@@ -150,16 +150,20 @@ namespace KorvaGame.Tests
             return popup;
         }
 
-        // (rank step, friend already asked: rank icon, rank-less mark, position, add-friend button)
-        [TestCase(0, false, false, true, false, true)]
-        [TestCase(1, false, true, false, true, true)]
-        [TestCase(2, true, true, false, false, false)]
-        public void TheOpponentCardOpensTheOpponentsProfile(int rank, bool asked, bool icon, bool rankLess, bool position, bool addFriend)
+        // (rank step, friend already asked, the level's experience: rank icon, rank-less mark,
+        // position, add-friend button, gauge). The gauge holds 50 of the level's experience; a
+        // level the table gives none (the first) shows it empty, as the lobby's bar does.
+        [TestCase(0, false, 200, false, true, false, true, 0.25f)]
+        [TestCase(1, false, 200, true, false, true, true, 0.25f)]
+        [TestCase(2, true, 200, true, false, false, false, 0.25f)]
+        [TestCase(0, false, 0, false, true, false, true, 0f)]
+        public void TheOpponentCardOpensTheOpponentsProfile(int rank, bool asked, int need, bool icon, bool rankLess, bool position,
+                                                             bool addFriend, float gauge)
         {
             var levels = AccountInfoManager.GetInstance().levels;
             AccountInfoManager.LevelInfo saved;
             bool hadLevel = levels.TryGetValue(6, out saved);
-            levels[6] = new AccountInfoManager.LevelInfo(6, 6, 200, 0, 0, 0, 1);
+            levels[6] = new AccountInfoManager.LevelInfo(6, 6, need, 0, 0, 0, 1);
             try
             {
                 turns.AddOrUpdatePlayer(false, "alice", LocalId, 4, 0, "Alice", 0, "", 1, 1, 0, 1, 0, 0, 0, false, "", false, 0, 0);
@@ -181,7 +185,7 @@ namespace KorvaGame.Tests
                 Assert.IsTrue(popup.gameObject.activeSelf, "the profile popup opened");
                 Assert.AreSame(remote, popup.Player);
                 Assert.AreEqual("6", popup.levelLabel.text);
-                Assert.AreEqual(0.25f, popup.experienceGauge.fillAmount, 1e-5f, "50 of the level's 200");
+                Assert.AreEqual(gauge, popup.experienceGauge.fillAmount, 1e-5f, "50 of the level's " + need);
                 Assert.AreEqual("4", popup.winningRunLabel.text);
                 Assert.AreEqual(0, remote.GetWinRate(), "no games: a win rate of 0");
                 Assert.AreEqual(icon, popup.rankIcon.gameObject.activeSelf, "the rank icon");
