@@ -167,8 +167,9 @@ namespace KorvaGame.Tests
             try
             {
                 turns.AddOrUpdatePlayer(false, "alice", LocalId, 4, 0, "Alice", 0, "", 1, 1, 0, 1, 0, 0, 0, false, "", false, 0, 0);
-                // An id of each case's own: the friend manager keeps the ids asked for.
-                int opponentId = 30 + rank;
+                // An id of each case's own (its rank step and its level's experience tell them
+                // apart): the friend manager keeps the ids asked for.
+                int opponentId = 30 + rank + need;
                 remote = turns.AddOrUpdatePlayer(true, "bob", opponentId, 6, 50, "Bob", 0, "", 1, 1, 3, 0, 0, 4, 900, false, "", true,
                                                  rank, 12);
                 if (asked)
