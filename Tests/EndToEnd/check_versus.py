@@ -34,10 +34,11 @@ TURN_SOUND = "turn banner: turn sound"
 # The versus panel's frame (Content/Game/Start/make_title.py's layout) in the touch screen's units
 # from the top left.
 VERSUS_BOX = (5, 10, 315, 470)
-# The threshold piles' place (around the centre, y up) and the bronze pile's colour: its chips
-# icon's main colour, which its middle chip shows at that place.
-BRONZE_PILE = (-110, -70)
-BRONZE = golden.atlas_colour("chips_pile_bronze")
+# The threshold piles' place (around the centre, y up) and half their size, and each pile's main
+# colour. The piles are shaded icons, so their middles show highlights: the pile shown is the one
+# whose colour covers a good share of the box, while the others' colours are nowhere in it.
+PILE_AT, PILE_HALF = (-110, -70), 14
+PILES = {name: golden.atlas_colour("chips_pile_" + name) for name in ("gold", "silver", "bronze")}
 
 
 def fail(message, output=""):
@@ -140,9 +141,12 @@ def main():
             fail("the versus panel: " + differs)
         # A bet of 300 reaches the last threshold (0) only: the bronze pile, not the gold one above it.
         image = golden.load(shot)
-        colour = image.getpixel(golden.screen_point(image, *BRONZE_PILE))
-        if any(abs(c - e) > golden.LEVEL for c, e in zip(colour, BRONZE)):
-            fail("the bet's threshold shows the bronze pile: %s at the pile" % (colour,))
+        x, y = golden.screen_point(image, *PILE_AT)
+        half = int(PILE_HALF * image.size[0] / golden.SCREEN_WIDTH)
+        pixels = [image.getpixel((u, v)) for u in range(x - half, x + half) for v in range(y - half, y + half)]
+        shares = {name: sum(golden.near(p, colour) for p in pixels) / float(len(pixels)) for name, colour in PILES.items()}
+        if shares["bronze"] < 0.05 or shares["gold"] > 0.01 or shares["silver"] > 0.01:
+            fail("the bet's threshold shows the bronze pile: the piles' colours cover %s of its place" % shares)
     print("versus: title, stakes, popups and the panel's shot as expected")
     return 0
 
