@@ -133,7 +133,9 @@ void SeekStreamedClip(const StreamedClip& clip, StreamedClipCache& cache, float 
 {
     if (cache.m_Time == time)
         return;
-    if (cache.m_Time > time)
+    // Not at or before the time (an earlier time, or a cache or time that is not a number): the
+    // stream is read again, so one bad time leaves no later segments behind.
+    if (!(cache.m_Time <= time))
     {
         cache.m_Time = -std::numeric_limits<float>::infinity();
         cache.m_Offset = 0;
@@ -175,7 +177,8 @@ void DenseClipFrames(const DenseClip& clip, float time, std::int32_t& frame0, st
     // Clamped in float first: a time far outside the clip does not overflow the conversion.
     const float lowest = -1.0f;
     const float highest = static_cast<float>(last) + 1.0f;
-    const std::int32_t i = static_cast<std::int32_t>(whole < lowest ? lowest : (whole > highest ? highest : whole));
+    // A time that is not a number holds frame 0 (its conversion to an integer is undefined).
+    const std::int32_t i = static_cast<std::int32_t>(!(whole >= lowest) ? lowest : (whole > highest ? highest : whole));
     frame0 = i < 0 ? 0 : (i > last ? last : i);
     frame1 = i + 1 < 0 ? 0 : (i + 1 > last ? last : i + 1);
 }

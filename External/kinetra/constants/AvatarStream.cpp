@@ -57,18 +57,17 @@ T* ConstructSub(StreamReadContext& context, OffsetPtr<T>& pointer, std::size_t a
     return record;
 }
 
-// A fixed array stored with its count: more values than its capacity make the avatar invalid.
+// A fixed array stored with its count: values past its capacity are read and dropped, so the
+// stream stays in step.
 template <class T, int N>
-void ReadFixedArray(StreamReadContext& context, T (&values)[N], const char* name)
+void ReadFixedArray(StreamReadContext& context, T (&values)[N])
 {
     const std::uint32_t count = context.Count(4);
-    if (context.ok && count > static_cast<std::uint32_t>(N))
-    {
-        context.Fail(std::string(name) + " holds more than " + std::to_string(N) + " values");
-        return;
-    }
     for (std::uint32_t i = 0; i < count && context.ok; ++i)
-        context.Value(values[i]);
+    {
+        T dropped{};
+        context.Value(i < static_cast<std::uint32_t>(N) ? values[i] : dropped);
+    }
 }
 
 void ReadSkeleton(StreamReadContext& context, Skeleton& skeleton)
@@ -115,9 +114,9 @@ void ReadHuman(StreamReadContext& context, Human& human)
     if (SkeletonPose* pose = ConstructSub(context, human.m_SkeletonPose, 16))
         ReadPose(context, *pose);
     if (Hand* hand = ConstructSub(context, human.m_LeftHand, 4))
-        ReadFixedArray(context, hand->m_HandBoneIndex, "a hand's bone array");
+        ReadFixedArray(context, hand->m_HandBoneIndex);
     if (Hand* hand = ConstructSub(context, human.m_RightHand, 4))
-        ReadFixedArray(context, hand->m_HandBoneIndex, "a hand's bone array");
+        ReadFixedArray(context, hand->m_HandBoneIndex);
     if (Handle* handles = ReadArrayHead(context, human.m_HandlesCount, human.m_Handles, 56, 16))
         for (std::uint32_t i = 0; i < human.m_HandlesCount && context.ok; ++i)
         {
@@ -139,9 +138,9 @@ void ReadHuman(StreamReadContext& context, Human& human)
             context.Value(c.m_MaxLimitY);
             context.Value(c.m_MaxLimitZ);
         }
-    ReadFixedArray(context, human.m_HumanBoneIndex, "the human bone index array");
-    ReadFixedArray(context, human.m_HumanBoneMass, "the human bone mass array");
-    ReadFixedArray(context, human.m_ColliderIndex, "the collider index array");
+    ReadFixedArray(context, human.m_HumanBoneIndex);
+    ReadFixedArray(context, human.m_HumanBoneMass);
+    ReadFixedArray(context, human.m_ColliderIndex);
     for (float* value : {&human.m_Scale, &human.m_ArmTwist, &human.m_ForeArmTwist, &human.m_UpperLegTwist,
                          &human.m_LegTwist, &human.m_ArmStretch, &human.m_LegStretch, &human.m_FeetSpacing})
         context.Value(*value);

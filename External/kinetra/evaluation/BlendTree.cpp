@@ -257,11 +257,13 @@ void ChildWeightsDirectional2D(const Blend2dDataConstant& data, float* childWeig
         }
     }
     float centreWeight = 1.0f;
-    if (sideA != -1 && sideB != -1)
+    const float det = sideA != -1 && sideB != -1 ? c[sideA].y * c[sideB].x - c[sideA].x * c[sideB].y : 0.0f;
+    // Two winners on one line through the origin (a tree of only forward and back, an input to
+    // the side) span no triangle with the centre: the centre takes the weight instead of NaN.
+    if (det != 0.0f)
     {
         const Vector2f& a = c[sideA];
         const Vector2f& b = c[sideB];
-        const float det = a.y * b.x - a.x * b.y;
         float wA = (b.x * y - b.y * x) / det;
         float wB = (a.y * x - a.x * y) / det;
         centreWeight = 1.0f - wA - wB;

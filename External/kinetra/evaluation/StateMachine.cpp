@@ -97,6 +97,15 @@ const TransitionConstant* GetTransitionConstant(const StateMachineConstant& mach
     return id < state.m_TransitionConstantCount ? &RecordAt(state.m_TransitionConstantArray, id) : nullptr;
 }
 
+bool IsCurrentTransitionAtomic(const StateMachineConstant& machine, const StateMachineMemory& memory)
+{
+    if (memory.m_CurrentStateIndex >= machine.m_StateConstantCount)
+        return false;
+    const StateConstant& current = RecordAt(machine.m_StateConstantArray, memory.m_CurrentStateIndex);
+    const TransitionConstant* transition = GetTransitionConstant(machine, current, memory.m_TransitionId);
+    return transition != nullptr && transition->m_Atomic;
+}
+
 bool ExitTimeReached(float e, float p, float c)
 {
     if (e > 1.0f)

@@ -53,4 +53,7 @@ bool ExitTimeReached(float exitTime, float previousTime, float currentTime);
 // The transition an identifier names: 20000 and above the machine's any-state transitions, below
 // the state's own; null when there is none.
 const TransitionConstant* GetTransitionConstant(const StateMachineConstant& machine, const StateConstant& state, std::uint32_t id);
+// Whether the transition the memory runs (its identifier, from its current state) is atomic;
+// false when it names none.
+bool IsCurrentTransitionAtomic(const StateMachineConstant& machine, const StateMachineMemory& memory);
 }

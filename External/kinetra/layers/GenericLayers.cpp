@@ -117,8 +117,8 @@ bool KeepsInterruption(const GenericLayerContext& context)
         machine->m_CurrentStateIndex >= context.m_Machine->m_StateConstantCount)
         return false;
     const StateConstant& current = RecordAt(context.m_Machine->m_StateConstantArray, machine->m_CurrentStateIndex);
-    const TransitionConstant* transition = GetTransitionConstant(*context.m_Machine, current, machine->m_TransitionId);
-    return transition != nullptr && !transition->m_Atomic;
+    return GetTransitionConstant(*context.m_Machine, current, machine->m_TransitionId) != nullptr &&
+           !IsCurrentTransitionAtomic(*context.m_Machine, *machine);
 }
 
 LayerClip* StateClip(std::uint32_t layer, const StateOutput& state, const MotionOutput& motions, std::uint32_t i,

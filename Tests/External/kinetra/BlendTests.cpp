@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "External/kinetra/evaluation/BlendTree.h"
 #include "External/kinetra/poses/PoseBlend.h"
@@ -214,6 +215,34 @@ TEST(KinetraBlends, ACartesianNodeWithEveryWeightAtZeroShares)
     EXPECT_EQ(weights[0], 0.5f);
     EXPECT_EQ(weights[1], 0.5f);
     EXPECT_TRUE(std::isfinite(weights[0]));
+}
+
+// A simple directional node with only forward and back children and an input to the side: the
+// two winners lie on one line through the origin, so they span no triangle with the centre.
+TEST(KinetraBlends, ADirectionalNodeWhoseWinnersAreOpposedGivesTheCentreItsWeight)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector2f> positions;
+        float x, y;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"with a centre child", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}, 1.0f, 0.0f, {1.0f, 0.0f, 0.0f}},
+        {"centre child, input off the side", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}, -2.0f, 0.3f, {1.0f, 0.0f, 0.0f}},
+        {"no centre child: shared", {{0.0f, 1.0f}, {0.0f, -1.0f}}, 1.0f, 0.3f, {0.5f, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        Blend2dDataConstant data;
+        data.m_ChildPositionCount = static_cast<std::uint32_t>(c.positions.size());
+        data.m_ChildPositionArray.Set(c.positions.data());
+        std::vector<float> weights(c.positions.size(), -1.0f);
+        ChildWeightsDirectional2D(data, weights.data(), c.x, c.y);
+        for (std::size_t i = 0; i < weights.size(); ++i)
+            EXPECT_EQ(weights[i], c.expected[i]) << c.name << " child " << i;
+    }
 }
 }
 }

@@ -118,6 +118,28 @@ TEST(KinetraClipSampling, RepeatedTimeKeepsCacheAndRewindEqualsFreshCache)
     DestroyClipMemory(fresh, fixture.allocator);
 }
 
+// A script can hand the clip a time that is not a number (a NaN speed or playback time); the
+// next real time, even an earlier one, samples as from a fresh cache.
+TEST(KinetraClipSampling, ATimeThatIsNotANumberLeavesNoStaleSegments)
+{
+    StreamedFixture fixture;
+    ClipMemory* played = CreateClipMemory(fixture.clip, fixture.allocator);
+    Values values;
+    SampleClip(fixture.clip, 3.0f, *played, values.array);
+    for (const float time : {0.7f, 0.25f, 1.25f})
+    {
+        SampleClip(fixture.clip, std::nanf(""), *played, values.array);
+        Values after, direct;
+        SampleClip(fixture.clip, time, *played, after.array);
+        ClipMemory* fresh = CreateClipMemory(fixture.clip, fixture.allocator);
+        SampleClip(fixture.clip, time, *fresh, direct.array);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(after.floats[i], direct.floats[i]) << "time " << time << " curve " << i;
+        DestroyClipMemory(fresh, fixture.allocator);
+    }
+    DestroyClipMemory(played, fixture.allocator);
+}
+
 TEST(KinetraClipSampling, DenseFramesClampAndExtrapolate)
 {
     // Two curves, three frames at 10 frames a second from 1.0.

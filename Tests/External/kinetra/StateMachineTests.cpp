@@ -142,6 +142,7 @@ TEST(KinetraStateMachines, AnyStateInterruptionsAndAtomicTransitions)
     animator.Step(0.1f);
     ASSERT_TRUE(animator.Machine().m_InTransition);
     EXPECT_EQ(animator.Machine().m_TransitionId, 20003u);
+    EXPECT_FALSE(IsCurrentTransitionAtomic(RecordAt(animator.constant->m_StateMachineArray, 0), animator.Machine()));
     animator.SetBool("A3", false);
     animator.SetBool("A4", true);  // index 4 cannot interrupt 3
     animator.Step(0.1f);
@@ -162,9 +163,14 @@ TEST(KinetraStateMachines, AnAtomicTransitionBlocksEveryOther)
     animator.SetBool("A4", true);
     animator.Step(0.1f);
     ASSERT_EQ(animator.Machine().m_TransitionId, 20004u);
+    const StateMachineConstant& machine = RecordAt(animator.constant->m_StateMachineArray, 0);
+    EXPECT_TRUE(IsCurrentTransitionAtomic(machine, animator.Machine()));
     animator.SetBool("A0", true);
     animator.Step(0.1f);
     EXPECT_EQ(animator.Machine().m_TransitionId, 20004u);
+    // An identifier that names no transition (past the any-state list) is not atomic.
+    animator.Machine().m_TransitionId = 20000u + machine.m_AnyStateTransitionConstantCount;
+    EXPECT_FALSE(IsCurrentTransitionAtomic(machine, animator.Machine()));
 }
 
 TEST(KinetraStateMachines, ZeroDurationEndsOnTheNextFrameAndSpeedZeroHoldsTime)

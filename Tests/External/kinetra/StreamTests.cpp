@@ -280,7 +280,7 @@ TEST(KinetraStreams, AvatarsWithBadIndicesGetNoConstant)
     }
 }
 
-TEST(KinetraStreams, AFixedArrayOverItsCapacityFails)
+TEST(KinetraStreams, AFixedArrayOverItsCapacityKeepsItsCapacityAndStaysInStep)
 {
     // The left hand's count follows the human's root, skeleton and pose.
     std::vector<std::uint8_t> bytes = test::LoadFixture("generic_avatar.bin");
@@ -293,11 +293,24 @@ TEST(KinetraStreams, AFixedArrayOverItsCapacityFails)
             break;
         }
     ASSERT_NE(at, 0u);
-    const std::int32_t sixteen = 16;
+    Loaded original;
+    const AvatarConstant* expected = ReadAvatar(original, bytes);
+    ASSERT_NE(expected, nullptr) << original.error;
+    // A sixteenth finger bone: stored as read, one value more than the hand holds.
+    const std::int32_t sixteen = 16, extra = 2;
     std::memcpy(bytes.data() + at, &sixteen, 4);
+    const std::size_t afterHand = at + 4 + 15 * 4;
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(afterHand), reinterpret_cast<const std::uint8_t*>(&extra),
+                 reinterpret_cast<const std::uint8_t*>(&extra) + 4);
     Loaded loaded;
-    EXPECT_EQ(ReadAvatar(loaded, bytes), nullptr);
-    EXPECT_NE(loaded.error.find("15"), std::string::npos) << loaded.error;
+    const AvatarConstant* avatar = ReadAvatar(loaded, bytes);
+    ASSERT_NE(avatar, nullptr) << loaded.error;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(avatar->m_Human->m_LeftHand->m_HandBoneIndex[i], expected->m_Human->m_LeftHand->m_HandBoneIndex[i]) << i;
+    // What follows the hand is read from its own place: the right hand and the rest as written.
+    EXPECT_EQ(avatar->m_Human->m_RightHand->m_HandBoneIndex[0], expected->m_Human->m_RightHand->m_HandBoneIndex[0]);
+    EXPECT_EQ(avatar->m_Human->m_HumanBoneMass[0], expected->m_Human->m_HumanBoneMass[0]);
+    EXPECT_EQ(avatar->m_RootMotionBoneIndex, expected->m_RootMotionBoneIndex);
 }
 
 TEST(KinetraStreams, AnAvatarImageCopiedElsewhereGivesEqualRecords)
