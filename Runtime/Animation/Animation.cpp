@@ -759,7 +759,6 @@ void Animation::RemoveRendererCallbacks()
     for (Renderer* renderer : m_CullingRenderers)
         renderer->RemoveEvent(&Animation::OnRendererEvent, this);
     m_CullingRenderers.clear();
-    m_VisibleRenderers.clear();
 }
 
 void Animation::SetupRendererCulling()
@@ -789,9 +788,10 @@ void Animation::SetupRendererCulling()
 
 void Animation::RecheckVisibility()
 {
-    // Renderers report their visibility through their events; a renderer counts as visible
-    // from its became-visible event to its became-invisible event.
-    SetVisible(!m_VisibleRenderers.empty());
+    // Asked of the renderers themselves: one already in view when culling is set up sends no
+    // became-visible event until it has left the view first.
+    SetVisible(std::any_of(m_CullingRenderers.begin(), m_CullingRenderers.end(),
+                           [](const Renderer* renderer) { return renderer->IsVisibleInScene(); }));
 }
 
 void Animation::OnRendererEvent(void* userData, void* sender, int eventType)
@@ -799,18 +799,11 @@ void Animation::OnRendererEvent(void* userData, void* sender, int eventType)
     Animation& animation = *static_cast<Animation*>(userData);
     Renderer* renderer = static_cast<Renderer*>(static_cast<Object*>(sender));
     if (eventType == kBecameVisibleEvent)
-    {
-        animation.m_VisibleRenderers.insert(renderer);
         animation.SetVisible(true);
-    }
     else if (eventType == kBecameInvisibleEvent)
-    {
-        animation.m_VisibleRenderers.erase(renderer);
         animation.RecheckVisibility();
-    }
     else if (eventType == kWillDestroyEvent)
     {
-        animation.m_VisibleRenderers.erase(renderer);
         std::vector<Renderer*>& renderers = animation.m_CullingRenderers;
         auto found = std::find(renderers.begin(), renderers.end(), renderer);
         if (found != renderers.end())

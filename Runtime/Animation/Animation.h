@@ -190,7 +190,6 @@ private:
     std::vector<Transform*> m_TopAnimatedTransforms;
     int m_AnimatedChannelMask = 0;
     std::vector<Renderer*> m_CullingRenderers;
-    std::set<Renderer*> m_VisibleRenderers;  // watched renderers between their visible and invisible events
     std::vector<CurveBinding> m_CurveBindings;
     std::vector<MaterialSlotBinding> m_MaterialSlots;
     States m_States;

@@ -392,6 +392,27 @@ TEST(AnimationComponent, CullingFollowsRendererVisibilityAndBounds)
     DestroyObjectImmediate(clip);
 }
 
+// Renderer culling asks the watched renderers whether they are in view: one already in view when
+// culling is set up sends no became-visible event, and a destroyed one leaves the others to say.
+TEST(AnimationComponent, RendererCullingAsksTheRenderersWhetherTheyAreInView)
+{
+    AnimationClip* clip = MoveClip();
+    Rig rig({clip});
+    Renderer* arm = static_cast<Renderer*>(AddComponentUnchecked(*rig.arm, MeshRenderer::kClassID, nullptr));
+    Renderer* root = static_cast<Renderer*>(AddComponentUnchecked(*rig.root, MeshRenderer::kClassID, nullptr));
+    rig.animation->SetWrapMode(kWrapModeLoop);
+    rig.animation->Play("Move", kStopSameLayer);
+    arm->RendererBecameVisible();
+    rig.animation->SetCullingType(kCulling_BasedOnRenderers);
+    EXPECT_TRUE(rig.animation->IsInManager()) << "the arm was in view before culling began";
+    root->RendererBecameVisible();
+    DestroyObjectImmediate(arm);
+    EXPECT_TRUE(rig.animation->IsInManager()) << "the root is still in view";
+    root->RendererBecameInvisible();
+    EXPECT_FALSE(rig.animation->IsInManager());
+    DestroyObjectImmediate(clip);
+}
+
 // Bounds culling through a camera's cull: the camera that sees the bounds makes the animation
 // play; once it looks away, the end of the next frame culls it and its time stops.
 TEST(AnimationComponent, BoundsCulledAnimationPlaysWhileACameraSeesItsBounds)
