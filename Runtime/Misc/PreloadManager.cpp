@@ -304,6 +304,7 @@ void PreloadManager::UpdatePreloading(bool force)
         {
             m_ManagedDomain = GetMainThreadManagedDomain();
             m_Thread.SetPriority(Thread::kBelowNormalPriority);
+            m_Thread.SetAttachesToScripting(m_ManagedDomain != nullptr);
             m_Thread.Run(&LoadingThreadEntry, this, kLoadingThreadStackSize);
         }
     }

@@ -60,10 +60,25 @@ void Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int 
     pthread_attr_init(&attributes);
     if (stackSize != 0)
         pthread_attr_setstacksize(&attributes, stackSize);
+    if (m_AttachesToScripting)
+    {
+        size_t size = stackSize;
+        if (size == 0)
+            pthread_attr_getstacksize(&attributes, &size);
+        m_Stack = ThreadStackPool::Acquire(size);
+        if (m_Stack.base != nullptr && pthread_attr_setstack(&attributes, m_Stack.base, m_Stack.size) != 0)
+        {
+            ErrorString(FormatString("Thread '%s' could not be given its own stack", m_Name));
+            ThreadStackPool::Release(m_Stack);
+            m_Stack = ThreadStackPool::Stack();
+        }
+    }
     int error = pthread_create(&m_Thread, &attributes, RunThreadWrapper, this);
     pthread_attr_destroy(&attributes);
     if (error != 0)
     {
+        ThreadStackPool::Release(m_Stack);
+        m_Stack = ThreadStackPool::Stack();
         ErrorString(FormatString("Failed to create thread '%s' (error: %d)", m_Name, error));
         m_Running.store(false, std::memory_order_release);
         return;
@@ -105,6 +120,11 @@ void Thread::WaitForExit(bool signalQuit)
     int error = pthread_join(m_Thread, nullptr);
     if (error != 0)
         ErrorString(FormatString("Error joining threads: %d", error));
+    else
+    {
+        ThreadStackPool::Release(m_Stack);
+        m_Stack = ThreadStackPool::Stack();
+    }
     if (m_Running.load(std::memory_order_acquire))
         ErrorString("Thread shouldn't be running anymore");
     m_Running.store(false, std::memory_order_release);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <pthread.h>
 
+#include "Runtime/Threads/ThreadStackPool.h"
+
 using ThreadID = pthread_t;
 
 // The main thread is the one that ran static initialization, until the engine start records
@@ -45,6 +47,10 @@ public:
     void SetPriority(ThreadPriority priority);
     ThreadPriority GetPriority() const { return m_Priority; }
 
+    // For a thread that attaches to the managed runtime: it runs on a stack no ended thread of the
+    // runtime ran on (see ThreadStackPool). Takes effect at the next Run.
+    void SetAttachesToScripting(bool attaches) { m_AttachesToScripting = attaches; }
+
     // Not owned: the text must outlive the thread object.
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
@@ -66,4 +72,6 @@ private:
     std::atomic<bool> m_QuitRequested;
     ThreadPriority m_Priority;
     const char* m_Name;
+    bool m_AttachesToScripting = false;
+    ThreadStackPool::Stack m_Stack;      // from the pool while such a thread runs
 };

@@ -97,9 +97,7 @@ TEST(DebugLog, AConsoleLineIsOneWriteWithItsBreak)
     EXPECT_EQ(console.Text(), "first line\n\nlast line\n");
 }
 
-// In a child process: once a managed thread has run in this host, the collector crashes when a
-// native thread attaches later (the loading thread of UnloadUnusedAssetsTest), so the worker must
-// not outlive the test's own process.
+// In a child process, so that the exception's thread leaves nothing behind in the host.
 TEST(UnhandledException, AWorkerThreadsIsLoggedAndTheThreadGoesOn)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

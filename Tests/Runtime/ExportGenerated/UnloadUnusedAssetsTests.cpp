@@ -1,5 +1,6 @@
 // The collection of unused assets with the managed heap: what scripts hold survives, the rest
 // goes.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -134,6 +135,28 @@ TEST_F(UnloadUnusedAssetsTest, ScriptsQueueTheCollectionAndItIsDoneAfterTheLoadi
     }
     EXPECT_EQ(CallProbeString("UnusedAssetsQueue", "State"), "True 1");
     EXPECT_FALSE(Alive(unreferenced));
+}
+
+// The loading thread starts, attaches to the runtime and does the queued work after a managed
+// thread has ended. In a process of its own, as a fault takes the process down, and so that
+// the loading thread is not yet running when the test begins.
+TEST(LoadingThread, AttachesAfterAManagedThreadHasEnded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool ran = CallProbeString("UnusedAssetsQueue", "RunAThreadToItsEnd") == "ran";
+            const bool queued = CallProbe("UnusedAssetsQueue", "Queue") != nullptr;
+            for (int i = 0; i < 2000 && CallProbeString("UnusedAssetsQueue", "State") != "True 1"; ++i)
+            {
+                GetPreloadManager().Update();
+                Thread::Sleep(0.005);
+            }
+            const bool done = CallProbeString("UnusedAssetsQueue", "State") == "True 1";
+            std::fprintf(stderr, "thread ran %d, queued %d, done %d\n", ran, queued, done);
+            std::exit(ran && queued && done ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A file read from disk is closed by the collection even while one of its objects lives on; an

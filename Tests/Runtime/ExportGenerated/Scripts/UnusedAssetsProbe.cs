@@ -72,4 +72,14 @@ public static class UnusedAssetsQueue
     {
         return s_Operation.isDone + " " + s_Operation.progress;
     }
+
+    // A managed thread that has ended before the loading thread attaches.
+    public static string RunAThreadToItsEnd()
+    {
+        string outcome = "not run";
+        System.Threading.Thread worker = new System.Threading.Thread(() => { outcome = "ran"; });
+        worker.Start();
+        worker.Join();
+        return outcome;
+    }
 }
