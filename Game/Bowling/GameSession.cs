@@ -328,13 +328,9 @@ public class GameSession
 
     public bool IsLocalPlayerTurn() { return UserId == PlayerData.GetInstance().userId; }
 
-    // Whole percent, truncated: 1 of 3 is 33. In integers, since 29 / 100 * 100 in floating point
-    // truncates to 28.
     public int GetWinRate()
     {
-        if (Games == 0)
-            return 0;
-        return (int)((long)Wins * 100 / Games);
+        return GameUtil.WinRate(Wins, Games);
     }
 
     public int GetLevelExpNeeded() { return AccountInfoManager.GetInstance().GetLevelValue(Level); }

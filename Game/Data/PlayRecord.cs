@@ -197,10 +197,7 @@ public class PlayRecord
 
     public int GetWinRate()
     {
-        int total = GetGameTotal();
-        if (total == 0)
-            return 0;
-        return (int)((float)GetWinTotal() / (float)total * 100f);
+        return GameUtil.WinRate(GetWinTotal(), GetGameTotal());
     }
 
     public CommonDefine.UserGrade GetGrade()

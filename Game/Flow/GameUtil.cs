@@ -151,6 +151,13 @@ public static class GameUtil
         return a < b ? a : b;
     }
 
+    // Whole per cent of games won, truncated (1 of 3 is 33); 0 before any game. In integers: the
+    // single-precision quotient times 100 truncates 53 of 100 to 52.
+    public static int WinRate(long wins, long games)
+    {
+        return games > 0 ? (int)(wins * 100 / games) : 0;
+    }
+
     // The epoch plus the seconds, without a time zone: ToUnixSeconds reads it as local time.
     public static DateTime FromUnixSeconds(double seconds)
     {

@@ -38,10 +38,9 @@ public class PanelPlayerInfoPopup : PanelBase
             UIEventListener.Get(challengeButton).onClick = OnClick;
     }
 
-    // Whole per cent of games won; 0 before any game.
     public static int WinRate(int wins, int games)
     {
-        return games != 0 ? (int)((float)wins / games * 100f) : 0;
+        return GameUtil.WinRate(wins, games);
     }
 
     public override void OnOpen(bool firstTime)

@@ -138,6 +138,23 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0L, PlayRecord.GetInstance().dailyChange);
         }
 
+        // The profile's win rate over the three groups: a whole percent, truncated. 29 and 57 of 100
+        // are where a double-precision quotient times 100 falls short, 53 and 59 a single one.
+        [Test]
+        public void TheWinRateIsAWholePercentOfAllThreeGroups()
+        {
+            PlayRecord record = PlayRecord.GetInstance();
+            int[,] cases = { { 0, 0, 0, 0, 0, 0, 0 }, { 1, 0, 0, 3, 0, 0, 33 }, { 20, 20, 13, 30, 30, 40, 53 },
+                             { 59, 0, 0, 100, 0, 0, 59 }, { 10, 10, 9, 30, 30, 40, 29 },
+                             { 0, 0, 57, 0, 0, 100, 57 }, { 2, 2, 1, 2, 2, 1, 100 } };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                record.SetFromLogin(0f, 0, 0, 0, new float[3], new[] { cases[i, 0], cases[i, 1], cases[i, 2] },
+                                    new[] { cases[i, 3], cases[i, 4], cases[i, 5] }, new int[3], 0, 0, 0, 0L);
+                Assert.AreEqual(cases[i, 6], record.GetWinRate(), "case " + i);
+            }
+        }
+
         [Test]
         public void GamesAreGroupedByTheStagesFrameCount()
         {

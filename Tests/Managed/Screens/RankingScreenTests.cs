@@ -433,7 +433,13 @@ namespace KorvaGame.Tests
         [Test]
         public void WinRatesAreWholePercentsAndZeroWithoutGames()
         {
-            var cases = new[] { new[] { 0, 0, 0 }, new[] { 1, 3, 33 }, new[] { 2, 3, 66 }, new[] { 5, 5, 100 } };
+            // Where a floating-point quotient times 100 falls just short of the whole number: 29 and
+            // 57 of 100 in double precision, 53 and 59 of 100 in single.
+            var cases = new[]
+            {
+                new[] { 0, 0, 0 }, new[] { 1, 3, 33 }, new[] { 2, 3, 66 }, new[] { 5, 5, 100 }, new[] { 29, 100, 29 },
+                new[] { 57, 100, 57 }, new[] { 53, 100, 53 }, new[] { 59, 100, 59 }, new[] { 177, 300, 59 },
+            };
             foreach (int[] c in cases)
                 Assert.AreEqual(c[2], PanelPlayerInfoPopup.WinRate(c[0], c[1]), c[0] + " of " + c[1]);
         }
