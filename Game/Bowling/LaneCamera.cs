@@ -1,8 +1,10 @@
+using System.Collections;
 using KorvaEngine;
 
 // The lane camera rig: plays an idle clip between throws and a start, tracking and end clip for a
 // throw; while tracking, the follow set moves the rig after the ball and the look set turns
-// lookPivot towards it.
+// lookPivot towards it. A throw view but in the single-player stages' mode sounds the ready
+// sound once its delay has passed.
 public class LaneCamera : GameBehaviour
 {
     public const int ActionIdle = 0;
@@ -28,6 +30,8 @@ public class LaneCamera : GameBehaviour
     Vector3 homeLocalScale;
     Vector3 followOffset;
     bool follow;
+    public AudioClip readySound;
+    public float readySoundDelay = 1.0f;
 
     void Awake()
     {
@@ -99,6 +103,18 @@ public class LaneCamera : GameBehaviour
         ResetPose();
         SetClipSet(followBall ? followClips : lookClips);
         Play(ActionStart);
+        if (readySound != null && GameModeState.GetInstance().GetMode() != (int)CommonDefine.GameMode.SecondMatch)
+            StartCoroutine(PlayReadySoundLater());
+    }
+
+    IEnumerator PlayReadySoundLater()
+    {
+        yield return new WaitForSeconds(readySoundDelay);
+        SoundManager sound = SoundManager.GetInstance();
+        if (sound != null)
+            sound.PlayEffect(readySound);
+        else
+            Debug.LogWarning("LaneCamera: no sound manager sounds the ready sound");
     }
 
     public void Idle()

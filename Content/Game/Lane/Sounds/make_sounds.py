@@ -21,6 +21,8 @@ CLIPS = {
     "obstacle": (1800.0, 0.2, 0.3),
     "prompt": (2200.0, 0.2, 0.3),
     "pickup": (2000.0, 0.2, 0.3),
+    # The lane camera's ready sound, a moment into each throw view.
+    "ready": (3500.0, 0.15, 0.3),
     # A pin knocked by another pin, and by the ball.
     "pin_knock": (1000.0, 0.15, 0.3),
     "pin_struck": (2400.0, 0.15, 0.3),
