@@ -120,5 +120,135 @@ namespace KorvaGame.Tests
                 KorvaEngine.Object.DestroyImmediate(ball);
             }
         }
+    
+
+        // A trigger box of the tag across the lane from z `from` to z `to`, or null when the tag is.
+        GameObject Trigger(string tag, float from, float to)
+        {
+            GameObject box = Make(tag + " " + from, typeof(BoxCollider));
+            box.tag = tag;
+            box.transform.position = new Vector3(0f, 0f, (from + to) / 2f);
+            var collider = box.GetComponent<BoxCollider>();
+            collider.size = new Vector3(4f, 2f, Mathf.Abs(from - to));
+            collider.isTrigger = true;
+            return box;
+        }
+
+        // A launched ball at z 0 heading down the lane at 8 m/s, gravity off, with its sounds.
+        BallSound Launch()
+        {
+            GameObject ball = Make("ball", typeof(Rigidbody), typeof(SphereCollider));
+            ball.GetComponent<SphereCollider>().radius = 0.109f;
+            ball.rigidbody.useGravity = false;
+            Ball body = ball.AddComponent<Ball>();
+            body.Launch(Vector3.zero, Vector3.zero);
+            ball.rigidbody.velocity = new Vector3(0f, 0f, -8f);
+            BallSound sound = ball.AddComponent<BallSound>();
+            sound.ball = body;
+            return sound;
+        }
+
+        static void RunSeconds(float seconds)
+        {
+            for (float t = 0f; t < seconds; t += FrameSeconds)
+                RunFrame(FrameSeconds);
+        }
+
+        [Test]
+        public void TheRollingSoundStopsWhenTheBallSlowsButNotWhenItStandsStillInZ()
+        {
+            Trigger(LaneTags.Lane, -0.3f, -30f);
+            BallSound sound = Launch();
+            sound.rollClip = Tone("roll");
+            sound.landClipA = Tone("land a");
+            RunSeconds(0.1f);
+            Assert.IsTrue(m_Sounds.IsPlaying(sound.rollClip), "reaching the lane starts the rolling sound");
+            Assert.IsTrue(m_Sounds.IsPlaying(sound.landClipA), "and a landing sound");
+            sound.GetComponent<Rigidbody>().velocity = new Vector3(0.5f, 0f, 0f);
+            RunSeconds(0.1f);
+            Assert.IsTrue(m_Sounds.IsPlaying(sound.rollClip), "a ball still in z keeps rolling");
+            sound.GetComponent<Rigidbody>().velocity = new Vector3(0f, 0f, -1.49f);
+            RunSeconds(0.1f);
+            Assert.IsFalse(m_Sounds.IsPlaying(sound.rollClip), "below 1.5 m/s down the lane it stops");
+        }
+
+        // (a pit at the deck's end, whether leaving the deck sounds)
+        [TestCase(true, false)]
+        [TestCase(false, true)]
+        public void LeavingThePinDeckSoundsOnlyShortOfThePit(bool pit, bool sounds)
+        {
+            Trigger(LaneTags.PinDeck, -1f, -2f);
+            if (pit)
+                Trigger(LaneTags.Pit, -1.7f, -3f);
+            BallSound sound = Launch();
+            sound.deckExitClip = Tone("deck exit");
+            sound.gutterClip = Tone("gutter");
+            RunSeconds(0.5f);
+            Assert.AreEqual(pit, sound.ball.IsInPit());
+            Assert.AreEqual(sounds, m_Sounds.IsPlaying(sound.deckExitClip));
+            Assert.IsFalse(m_Sounds.IsPlaying(sound.gutterClip), "no gutter on the way");
+        }
+
+        [Test]
+        public void EachObstacleTypeSoundsItsOwnClipOnLeavingAndTypeThreeNone()
+        {
+            // Obstacle type -> index of its clip, -1 for none.
+            int[,] cases = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, -1 }, { 4, 3 }, { 5, 4 }, { 6, 5 }, { 7, -1 } };
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                GameObject obstacle = Trigger(LaneTags.Obstacle, -0.5f, -1f);
+                obstacle.AddComponent<Obstacle>().obstacleType = cases[i, 0];
+                BallSound sound = Launch();
+                var clips = new AudioClip[6];
+                for (int c = 0; c < clips.Length; ++c)
+                    clips[c] = Tone("obstacle " + i + " " + c);
+                sound.obstacleClips = clips;
+                RunSeconds(0.3f);
+                for (int c = 0; c < clips.Length; ++c)
+                    Assert.AreEqual(c == cases[i, 1], m_Sounds.IsPlaying(clips[c]), "type " + cases[i, 0] + ", clip " + c);
+                KorvaEngine.Object.DestroyImmediate(sound.gameObject);
+                KorvaEngine.Object.DestroyImmediate(obstacle);
+            }
+        }
+
+        [Test]
+        public void EveryMatchingChoicePlaysWithItsExtraAndAChoiceStillPlayingSilencesTheNext()
+        {
+            MakeLane();
+            AudioClip few = Tone("few"), wide = Tone("wide"), slow = Tone("slow"), extra = Tone("extra");
+            BallHitSound fewChoice = Choice(few, 1, 3);
+            fewChoice.withExtra = true;
+            // The ball runs at 8 m/s: a frame holding two physics steps makes it about 20.
+            BallHitSound fastChoice = Choice(slow, 1, 10);
+            fastChoice.minSpeed = 500f;
+            // The ball at x -0.5 meets one pin (the 10): the first two choices match.
+            var choices = new[] { fewChoice, Choice(wide, 1, 10), fastChoice };
+            GameObject ball = RollBall(-0.5f, choices);
+            BallSound sound = ball.GetComponent<BallSound>();
+            sound.extraClips = new[] { extra };
+            sound.extraChance = 1f;
+            RunFrames(12);
+            Assert.AreEqual(new[] { true, true, false, true },
+                            new[] { m_Sounds.IsPlaying(few), m_Sounds.IsPlaying(wide), m_Sounds.IsPlaying(slow), m_Sounds.IsPlaying(extra) });
+            KorvaEngine.Object.DestroyImmediate(ball);
+
+            // The next throw's hit while the last one's clip still sounds plays nothing.
+            m_Sounds.Stop(wide);
+            m_Sounds.Stop(extra);
+            ball = RollBall(-0.5f, choices);
+            ball.GetComponent<BallSound>().extraClips = new[] { extra };
+            RunFrames(12);
+            Assert.IsFalse(m_Sounds.IsPlaying(wide) || m_Sounds.IsPlaying(extra), "the few pins' clip still sounds");
+            KorvaEngine.Object.DestroyImmediate(ball);
+
+            // A chance of 0 adds the extra clip only on a draw of exactly 0.
+            m_Sounds.Stop(few);
+            ball = RollBall(-0.5f, choices);
+            ball.GetComponent<BallSound>().extraClips = new[] { extra };
+            ball.GetComponent<BallSound>().extraChance = 0f;
+            RunFrames(12);
+            Assert.IsTrue(m_Sounds.IsPlaying(few) && m_Sounds.IsPlaying(wide));
+            Assert.IsFalse(m_Sounds.IsPlaying(extra), "a chance of 0");
+        }
     }
 }
