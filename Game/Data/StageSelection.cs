@@ -29,8 +29,14 @@ public class StageSelection
     {
         selectedStageId = stageId;
         selectedStage = StageInfoManager.GetInstance().FindStage(stageId);
+        multiplier = 1f;
         if (selectedStage == null)
             return;
+        // The winner's share of the pot; a commission outside 0 to 100 % would pay more than the
+        // pot or take from the winner.
+        multiplier = Mathf.Clamp01(selectedStage.factor);
+        if (multiplier != selectedStage.factor)
+            Debug.LogWarning("StageSelection: stage " + stageId + " has a payout factor of " + selectedStage.factor + "; " + multiplier + " is used");
         // The row's duration is its frames per game.
         if (selectedStage.durationValue > 0)
             frameCount = selectedStage.durationValue;

@@ -350,8 +350,17 @@ namespace KorvaGame.Tests
             var ball = new GameObject("ball");
             // The scene's record of the game, which the game start fills.
             var record = new GameObject("game record");
+            // A match stage that keeps a commission of 20 % of the pot.
+            StageSelection selection = StageSelection.GetInstance();
+            int savedStage = selection.selectedStageId;
+            StageInfo savedRow = selection.selectedStage;
+            int savedFrames = selection.frameCount;
+            float savedMultiplier = selection.multiplier;
+            var stage = new StageInfo { id = 9301, name = "Commission Lanes", kind = 0, durationValue = 5, commissionPercent = 20, factor = 0.8f };
+            StageInfoManager.GetInstance().AddStage(stage);
             try
             {
+                selection.SelectStage(stage.id);
                 InGameItemController items = record.AddComponent<InGameItemController>();
                 ServerConnectionManager other = otherHolder.AddComponent<ServerConnectionManager>();
                 other.Connect("127.0.0.1", (ushort)m_Peer.Port);
@@ -387,7 +396,8 @@ namespace KorvaGame.Tests
                 RunFramesUntil(() => first.GetMatchState() == MatchSyncState.SyncStarted &&
                                      other.GetMatchState() == MatchSyncState.SyncStarted, "the start");
                 Assert.AreSame(items, InGameItemController.GetInstance());
-                Assert.AreEqual(new long[] { 100, 100, 100 }, new[] { items.gameValueA, items.gameValueB, items.prize }, "value 100 times 1, plus 0.1, truncated");
+                Assert.AreEqual(new long[] { 100, 100, 80 }, new[] { items.gameValueA, items.gameValueB, items.prize },
+                                "value 100 times the stage's 0.8, plus 0.1, truncated");
 
                 ball.transform.position = new Vector3(1.234f, -0.5f, 20.009f);
                 first.Request3043(1.237f, ball.transform);
@@ -412,6 +422,10 @@ namespace KorvaGame.Tests
                 KorvaEngine.Object.DestroyImmediate(otherHolder);
                 KorvaEngine.Object.DestroyImmediate(ball);
                 KorvaEngine.Object.DestroyImmediate(record);
+                selection.selectedStageId = savedStage;
+                selection.selectedStage = savedRow;
+                selection.frameCount = savedFrames;
+                selection.multiplier = savedMultiplier;
             }
         }
 
