@@ -757,7 +757,7 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                 if (!bound->parameterCurveEntries.empty())
                     slot.m_ParameterCurves = &bound->parameterCurves;
                 m_BoundClips.push_back(std::move(bound));
-                if (layerConstant.m_LayerBlendingMode == 1 && m_HumanWorkspace != nullptr)
+                if (kinetra::IsAdditiveLayer(layerConstant) && m_HumanWorkspace != nullptr)
                 {
                     // An additive human layer is measured against the clip's pose at its start.
                     slot.m_ReferenceHumanPose = kinetra::memory::Construct<kinetra::HumanPose>(m_Allocator, 16);
@@ -769,7 +769,7 @@ void Animator::BindClips(const kinetra::ControllerConstant& constant)
                         *slot.m_ReferenceHumanPose = output.m_HumanPose;
                 }
                 // The nodes its transform curves drive, human or not, against their start.
-                if (layerConstant.m_LayerBlendingMode == 1)
+                if (kinetra::IsAdditiveLayer(layerConstant))
                 {
                     slot.m_ReferencePose = kinetra::CreateSkeletonPose(skeleton.m_Count, m_Allocator);
                     // The additive layer is measured against the clip's pose at its start.

@@ -41,6 +41,9 @@ struct HumanLayerConstant
     bool m_SyncedLayerAffectsTiming = false;
 };
 
+// 0 overrides the layers below; any other blending mode adds to them.
+inline bool IsAdditiveLayer(const HumanLayerConstant& layer) { return layer.m_LayerBlendingMode != 0; }
+
 struct ConditionConstant
 {
     std::uint32_t m_ConditionMode = 1;

@@ -431,7 +431,7 @@ void BlendGenericLayers(const AvatarConstant& avatar, const ControllerConstant& 
         GenericBlendingState state;
         state.m_SkeletonPose = workspace.m_LayerSkeletonPose;
         const StateMachineOutput& machineOutput = *controllerWorkspace.m_StateMachineOutput[layer.m_StateMachineIndex];
-        const bool additive = layer.m_LayerBlendingMode == 1;
+        const bool additive = IsAdditiveLayer(layer);
         const GenericLayerContext context = MakeLayerContext(controller, memory, i);
         EvaluateGenericLayer(i, avatar, machineOutput, layer.m_StateMachineMotionSetIndex, additive, clips, workspace, state,
                              &context);

@@ -289,7 +289,7 @@ void BlendHumanLayers(const AvatarConstant& avatar, const AvatarInput& input, Av
         *humanWorkspace.m_LayerPose = HumanPose();
         state.m_Pose.Set(humanWorkspace.m_LayerPose);
         const GenericLayerContext context = MakeLayerContext(controller, memory, i);
-        const bool additive = layer.m_LayerBlendingMode != 0;
+        const bool additive = IsAdditiveLayer(layer);
         if (layerNodes.m_Workspace != nullptr)
             BeginLayerNodes(clips, i, *nodeWorkspace);
         EvaluateHumanLayer(i, *controllerWorkspace->m_StateMachineOutput[layer.m_StateMachineIndex],

@@ -280,6 +280,11 @@ TEST(KinetraGenericLayers, AdditiveLayerAddsHalfItsMotionInTheBaseFrame)
     ExpectNear(output.m_DX.q, quarter, "root rotation");
     // Node 3's y: the default 0 composed with half of 6 (rotation identity).
     EXPECT_NEAR(outputPose->m_X[3].t.y, 3.0f, kTolerance);
+    // Every blending mode but 0 adds.
+    controller.layerConstants[1].m_LayerBlendingMode = 2;
+    BlendGenericLayers(rig.avatar, controller.controller, controller.memory, controller.workspace, table, *workspace, output);
+    ExpectNear(output.m_DX.t, {2.0f, 0.0f, 0.0f, 0.0f}, "root delta of mode 2", 3);
+    controller.layerConstants[1].m_LayerBlendingMode = 1;
 
     // Masked out of the additive layer, node 3 keeps the base layer's pose.
     const SkeletonMaskElement elements[] = {{3, 0.0f}};
