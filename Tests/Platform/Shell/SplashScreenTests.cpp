@@ -184,6 +184,22 @@ TEST_F(SplashScreenTest, TheSupportedOrientationsComeFromTheSettingsFile)
     EXPECT_FALSE(controller->shouldAutorotateToInterfaceOrientation(3));
 }
 
+// The game's own data folder says what the game supports: upright portrait alone, so its splash
+// neither turns nor reports an empty mask.
+TEST_F(SplashScreenTest, TheGamesDataFolderSupportsPortraitAlone)
+{
+    m_Options.dataPath = KORVA_GAME_DATA_DIR;
+    ASSERT_TRUE(LoadShellSettings(m_Options));
+    Launch(m_Options);
+    SplashScreenController* controller = SplashScreenController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->shouldAutorotate());
+    EXPECT_EQ(controller->supportedInterfaceOrientations(), 2u);
+    EXPECT_TRUE(controller->shouldAutorotateToInterfaceOrientation(1));
+    for (int other : {2, 3, 4})
+        EXPECT_FALSE(controller->shouldAutorotateToInterfaceOrientation(other)) << other;
+}
+
 // The engine takes the splash's orientation before its first level loads, so the level starts
 // on a screen turned as the splash was; the device reports its orientation from launch on.
 TEST_F(SplashScreenTest, TheFirstLevelLoadsInTheSplashsOrientation)

@@ -11,7 +11,8 @@ import sys
 
 # target -> (data folder, files the command that builds it must copy there)
 FOLDERS = {
-    "korva_game_start_content": ("GameData", ["Content/Game/GameSetup.txt", "libKorvaNetCrypto.so"]),
+    "korva_game_start_content": ("GameData", ["Content/Game/GameSetup.txt", "Content/Game/ShellSettings.txt",
+                                                "libKorvaNetCrypto.so"]),
     "korva_screens_content": ("ScreensData", ["libKorvaNetCrypto.so"]),
 }
 
