@@ -14,9 +14,16 @@
 
 namespace
 {
+// The wrapper's own class says nothing of the object behind it: a ProceduralMaterial made by its
+// constructor stands for an ordinary material, which must never be read as procedural data.
 ProceduralMaterial& Self(MonoObject* self)
 {
-    return *ManagedWrapperToNativeOrThrow<ProceduralMaterial>(self);
+    Object& object = *ManagedWrapperToNativeOrThrow<Object>(self);
+    if (!Object::IsDerivedFromClassID(object.GetClassID(), ProceduralMaterial::GetClassIDStatic()))
+        RaiseKorvaException("'%s' is an ordinary material, not a procedural one: procedural materials come from the "
+                            "content, not from the constructor",
+                            object.GetName());
+    return static_cast<ProceduralMaterial&>(object);
 }
 
 std::string Name(MonoString* name)

@@ -86,6 +86,35 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(material);
         }
 
+        // A procedural material made by its constructor is an ordinary material behind the
+        // wrapper: its procedural calls refuse it instead of reading it as procedural data, and
+        // it stays a working material.
+        [Test]
+        public void AConstructedProceduralMaterialRefusesItsProceduralCalls()
+        {
+            var material = new ProceduralMaterial();
+            material.name = "Made";
+            var refusals = new TestDelegate[] {
+                () => material.HasProceduralProperty("_Size"),
+                () => material.GetProceduralFloat("_Size"),
+                () => material.SetProceduralFloat("_Size", 2f),
+                () => material.SetProceduralColor("_Tint", Color.red),
+                () => material.GetProceduralTexture("_Input"),
+                () => material.cacheSize.ToString(),
+                () => material.RebuildTexturesImmediately(),
+                () => material.GetGeneratedTextures(),
+                () => material.preset = "x",
+            };
+            foreach (TestDelegate call in refusals)
+            {
+                var refused = Assert.Throws<KorvaException>(call);
+                StringAssert.Contains("'Made' is an ordinary material, not a procedural one", refused.Message);
+            }
+            material.renderQueue = 3000;
+            Assert.AreEqual(3000, material.renderQueue);
+            Object.DestroyImmediate(material);
+        }
+
         [Test]
         public void KeywordsAndCopies()
         {
