@@ -314,14 +314,16 @@ void Rigidbody_INTERNAL_CALL_Sleep(MonoObject* self) { Body(self).Sleep(); }
 [[gnu::hot]] mono_bool Rigidbody_INTERNAL_CALL_IsSleeping(MonoObject* self) { return Body(self).IsSleeping(); }
 void Rigidbody_INTERNAL_CALL_WakeUp(MonoObject* self) { Body(self).WakeUp(); }
 
+// The body is converted first: a destroyed one raises whatever the direction.
 mono_bool Rigidbody_INTERNAL_CALL_SweepTest(MonoObject* self, const Vector3f* direction, ManagedRaycastHit* hit, float distance)
 {
+    const Rigidbody& body = Body(self);
     hit->collider = nullptr;
     Vector3f unit = *direction;
     if (!NormalizeDirection(unit))
         return false;
     NativeRaycastHit native;
-    if (!Body(self).SweepTest(unit, distance, native))
+    if (!body.SweepTest(unit, distance, native))
         return false;
     WriteHit(native, *hit);
     return true;
@@ -329,10 +331,11 @@ mono_bool Rigidbody_INTERNAL_CALL_SweepTest(MonoObject* self, const Vector3f* di
 
 MonoArray* Rigidbody_INTERNAL_CALL_SweepTestAll(MonoObject* self, const Vector3f* direction, float distance)
 {
+    const Rigidbody& body = Body(self);
     Vector3f unit = *direction;
     if (!NormalizeDirection(unit))
         return EmptyHits();
-    return HitsToManaged(Body(self).SweepTestAll(unit, distance));
+    return HitsToManaged(body.SweepTestAll(unit, distance));
 }
 
 // --- Collider and its kinds ---
