@@ -24,9 +24,10 @@ namespace
 kit::Vec3 ToKitVector(const Vector3f& v) { return kit::Vec3{v.x, v.y, v.z}; }
 
 // Clamps to [0, 1] with the messages of the bound crossed; the error names the component.
+// NaN fails the lower test too: it takes the lower bound, never reaching the kit.
 float ClampUnit(float value, bool zeroExcluded, int instanceID)
 {
-    if (zeroExcluded ? value <= 0.0f : value < 0.0f)
+    if (!(zeroExcluded ? value > 0.0f : value >= 0.0f))
     {
         ErrorStringObject(zeroExcluded ? "value must be greater than 0" : "value must be greater than or equal to 0", instanceID);
         return 0.0f;
@@ -205,7 +206,7 @@ void Cloth::FixedUpdate()
 
 void Cloth::SetThickness(float value)
 {
-    if (value <= 0.0f)
+    if (!(value > 0.0f))
     {
         ErrorStringObject("value must be greater than 0", GetInstanceID());
         value = 0.0f;

@@ -13,10 +13,10 @@ IMPLEMENT_OBJECT_SERIALIZE(InteractiveCloth)
 
 namespace
 {
-// Negative values become 0 with the error naming the component.
+// Negative values (and NaN) become 0 with the error naming the component.
 float AtLeastZero(float value, int instanceID)
 {
-    if (value < 0.0f)
+    if (!(value >= 0.0f))
     {
         ErrorStringObject("value must be greater than or equal to 0", instanceID);
         return 0.0f;
@@ -165,7 +165,7 @@ void InteractiveCloth::SetFriction(float value)
 
 void InteractiveCloth::SetDensity(float value)
 {
-    if (value <= 0.0f)
+    if (!(value > 0.0f))
     {
         ErrorStringObject("value must be greater than 0", GetInstanceID());
         value = 0.0f;

@@ -2,6 +2,7 @@
 // prepared for simulation and drawing, the random acceleration's generator, and a free cloth
 // falling as the semi-implicit Euler steps of gravity say until it lies on a floor.
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -20,6 +21,7 @@ namespace
 {
 constexpr float kGravity = 9.81f;
 constexpr int kSide = 5;  // vertices along each edge of the square cloth
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 }
 
 class ClothTest : public PhysicsTest
@@ -176,6 +178,11 @@ TEST_F(ClothTest, SettersClampWithTheirMessages)
         {"stretching 2", &Cloth::SetStretchingStiffness, &Cloth::GetStretchingStiffness, 2.0f, "value must be smaller than or equal to 1", 1.0f},
         {"damping 2", &Cloth::SetDamping, &Cloth::GetDamping, 2.0f, "value must be smaller than or equal to 1", 1.0f},
         {"damping -1", &Cloth::SetDamping, &Cloth::GetDamping, -1.0f, "value must be greater than or equal to 0", 0.0f},
+        // A value that is not a number takes the lower bound rather than reaching the kit.
+        {"thickness NaN", &Cloth::SetThickness, &Cloth::GetThickness, kNaN, "value must be greater than 0", 0.0f},
+        {"bending NaN", &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, kNaN, "value must be greater than or equal to 0", 0.0f},
+        {"stretching NaN", &Cloth::SetStretchingStiffness, &Cloth::GetStretchingStiffness, kNaN, "value must be greater than 0", 0.0f},
+        {"damping NaN", &Cloth::SetDamping, &Cloth::GetDamping, kNaN, "value must be greater than or equal to 0", 0.0f},
     };
     InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}));
     EXPECT_EQ(cloth.GetKitCloth(), nullptr);
@@ -535,6 +542,16 @@ TEST_F(ClothTest, InteractiveSettersClampWithTheirMessages)
         {"attachment response 1.5", &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, 1.5f, aboveOne,
          1.0f},
         {"attachment response -1", &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, -1.0f, negative,
+         0.0f},
+        {"friction NaN", &InteractiveCloth::SetFriction, &InteractiveCloth::GetFriction, kNaN, negative, 0.0f},
+        {"density NaN", &InteractiveCloth::SetDensity, &InteractiveCloth::GetDensity, kNaN, "value must be greater than 0", 0.0f},
+        {"pressure NaN", &InteractiveCloth::SetPressure, &InteractiveCloth::GetPressure, kNaN, negative, 0.0f},
+        {"collision response NaN", &InteractiveCloth::SetCollisionResponse, &InteractiveCloth::GetCollisionResponse, kNaN, negative,
+         0.0f},
+        {"tear factor NaN", &InteractiveCloth::SetTearFactor, &InteractiveCloth::GetTearFactor, kNaN, negative, 0.0f},
+        {"attachment tear factor NaN", &InteractiveCloth::SetAttachmentTearFactor, &InteractiveCloth::GetAttachmentTearFactor, kNaN,
+         negative, 0.0f},
+        {"attachment response NaN", &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, kNaN, negative,
          0.0f},
     };
     InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}));
