@@ -3,6 +3,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <cmath>
 #include <vector>
 
 #include "External/kinetra/values/ValueArray.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -246,7 +248,20 @@ mono_bool Animator_Get_LogWarnings(MonoObject* self) { return Self(self).GetLogW
 void Animator_Set_LogWarnings(MonoObject* self, mono_bool value) { Self(self).SetLogWarnings(IsTrue(value)); }
 mono_bool Animator_Get_IsInManagerList(MonoObject* self) { return Self(self).IsInManagerList() ? 1 : 0; }
 float Animator_Get_Speed(MonoObject* self) { return Self(self).GetSpeed(); }
-void Animator_Set_Speed(MonoObject* self, float speed) { Self(self).SetSpeed(speed); }
+// A speed that is not a finite number would make the state times NaN for good.
+void Animator_Set_Speed(MonoObject* self, float speed)
+{
+    Animator& animator = Self(self);
+    if (!std::isfinite(speed))
+    {
+        WarningStringObject(FormatString("Animator.speed: %s is not a finite number; the speed stays %g",
+                                         std::isnan(speed) ? "NaN" : speed > 0.0f ? "+Infinity" : "-Infinity",
+                                         double(animator.GetSpeed())),
+                            animator.GetInstanceID());
+        return;
+    }
+    animator.SetSpeed(speed);
+}
 Vector3f Animator_Get_DeltaPosition(MonoObject* self) { return Self(self).GetDeltaPosition(); }
 Quaternionf Animator_Get_DeltaRotation(MonoObject* self) { return Self(self).GetDeltaRotation(); }
 float Animator_Get_GravityWeight(MonoObject* self) { return Self(self).GetGravityWeight(); }

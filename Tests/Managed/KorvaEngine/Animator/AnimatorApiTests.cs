@@ -39,6 +39,21 @@ namespace KorvaEngine.Tests
                 Assert.IsTrue(animator.applyRootMotion);
                 animator.speed = -1f;
                 Assert.AreEqual(-1f, animator.speed);
+                var log = new System.Collections.Generic.List<string>();
+                Application.RegisterLogCallback((text, trace, type) => log.Add(type + " " + text));
+                try
+                {
+                    animator.speed = float.NaN;
+                    animator.speed = float.PositiveInfinity;
+                }
+                finally
+                {
+                    Application.RegisterLogCallback(null);
+                }
+                Assert.AreEqual(-1f, animator.speed, "a speed that is not finite is refused");
+                CollectionAssert.AreEqual(new[] {
+                    "Warning Animator.speed: NaN is not a finite number; the speed stays -1",
+                    "Warning Animator.speed: +Infinity is not a finite number; the speed stays -1" }, log);
                 animator.Update(0.1f);
                 Assert.AreEqual(Vector3.zero, animator.deltaPosition);
             }
