@@ -192,7 +192,7 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
     bool scriptsMatch = true;
     for (const AssetBundleScriptInfo& info : bundle.m_ScriptCompatibility)
     {
-        MonoScript* script = FindScriptByClassName(info.nameSpace.empty() ? info.className : info.nameSpace + "." + info.className);
+        MonoScript* script = FindScript(info.className, info.nameSpace, info.assemblyName);
         if (script == nullptr)
             continue;
         if (script->GetPropertiesHash() != info.hash)

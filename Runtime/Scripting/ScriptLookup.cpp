@@ -62,6 +62,14 @@ MonoScript* FindScriptByClassName(const std::string& className)
                                       [&](const MonoScript& script) { return script.GetScriptClassName() == className; });
 }
 
+MonoScript* FindScript(const std::string& className, const std::string& nameSpace, const std::string& assemblyName)
+{
+    return FindLoadedScript([&](const MonoScript& script) {
+        return script.GetScriptClassName() == className && script.GetNamespace() == nameSpace &&
+               script.GetAssemblyName() == assemblyName;
+    });
+}
+
 MonoScript* FindScriptForClass(MonoClass* klass)
 {
     if (klass == nullptr)

@@ -21,6 +21,9 @@ struct ScriptLookupCache
 
 // The first loaded script whose class name is the name; null when none.
 MonoScript* FindScriptByClassName(const std::string& className);
+// The first loaded script of that class name, namespace and assembly name (all three equal);
+// null when none.
+MonoScript* FindScript(const std::string& className, const std::string& nameSpace, const std::string& assemblyName);
 // The first loaded script whose resolved managed class is the class; null when none.
 MonoScript* FindScriptForClass(MonoClass* klass);
 // FindScriptForClass, else a new script naming the class (by its namespace, name and assembly),

@@ -8,6 +8,7 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -144,6 +145,55 @@ TEST_F(AssetBundleTest, RefusedBundles)
     AssetBundle* made = Open(WrapInWebStream("CAB-nobundle2", WriteBundleFile({{"A", "x"}}, false), true), true);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->Contains("a"));
+}
+
+TEST_F(AssetBundleTest, AScriptIsComparedOnlyWithTheLoadedScriptOfTheSameNameNamespaceAndAssembly)
+{
+    // Two loaded scripts, both of hash 0: one in a namespace, one without.
+    std::vector<MonoScript*> scripts;
+    for (const auto& [name, nameSpace] : {std::pair<const char*, const char*>{"Lane", "Bowling"}, {"Pin", ""}})
+    {
+        MonoScript* script = static_cast<MonoScript*>(
+            Object::CreateInstanceOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Init(name, nameSpace, "Game.dll");
+        scripts.push_back(script);
+    }
+    struct Case
+    {
+        AssetBundleScriptInfo entry;
+        bool compatible;
+    };
+    const Case cases[] = {
+        {{"Lane", "Bowling", "Game.dll", 7}, false},
+        {{"Lane", "Bowling", "Game.dll", 0}, true},
+        {{"Lane", "", "Game.dll", 7}, true},
+        {{"Lane", "Bowling", "Other.dll", 7}, true},
+        {{"Pin", "", "Game.dll", 7}, false},
+        {{"Pin", "", "Other.dll", 7}, true},
+        {{"Pin", "Bowling", "Game.dll", 7}, true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string label = c.entry.nameSpace + "." + c.entry.className + " in " + c.entry.assemblyName;
+        AssetBundle* bundle = NewResetObject<AssetBundle>();
+        bundle->m_ScriptCompatibility.push_back(c.entry);
+        TestLogCapture log;
+        std::string error;
+        EXPECT_EQ(CheckAssetBundleCompatibility(*bundle, "lanes", error), c.compatible) << label;
+        if (!c.compatible)
+        {
+            const std::string full = c.entry.nameSpace.empty() ? c.entry.className : c.entry.nameSpace + "." + c.entry.className;
+            EXPECT_TRUE(log.Contains("AssetBundle loading failed because the " + full +
+                                     " script serialization hash does not match. Supported: 00000000, loading: 00000007"))
+                << label;
+            EXPECT_EQ(error, "The asset bundle 'lanes' could not be loaded because it references scripts that are not "
+                             "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.")
+                << label;
+        }
+        DeleteObject(bundle);
+    }
+    for (MonoScript* script : scripts)
+        DeleteObject(script);
 }
 
 TEST_F(AssetBundleTest, UnloadingABundleWithoutSourceIsReported)
