@@ -20,9 +20,18 @@ void MonoBehaviour_CUSTOM_ctor(MonoObject*)
 {
 }
 
+// A method name a script passes; null is refused as the runtime refuses a null reference.
+std::string MethodName(MonoString* methodName)
+{
+    if (methodName == nullptr)
+        RaiseNullReferenceException("(null)");
+    return ManagedStringToUtf8(methodName);
+}
+
 void MonoBehaviour_CUSTOM_Invoke(MonoObject* self, MonoString* methodName, float time)
 {
-    Self(self)->InvokeDelayed(ManagedStringToUtf8(methodName).c_str(), time, 0.0f);
+    MonoBehaviour* behaviour = Self(self);
+    behaviour->InvokeDelayed(MethodName(methodName).c_str(), time, 0.0f);
 }
 
 void MonoBehaviour_CUSTOM_InvokeRepeating(MonoObject* self, MonoString* methodName, float time, float repeatRate)
@@ -30,12 +39,13 @@ void MonoBehaviour_CUSTOM_InvokeRepeating(MonoObject* self, MonoString* methodNa
     MonoBehaviour* behaviour = Self(self);
     if (!MonoBehaviour::IsValidInvokeRepeatRate(repeatRate))
         RaiseKorvaException("Invoke repeat rate has to be larger than 0.00001F)");
-    behaviour->InvokeDelayed(ManagedStringToUtf8(methodName).c_str(), time, repeatRate);
+    behaviour->InvokeDelayed(MethodName(methodName).c_str(), time, repeatRate);
 }
 
 void MonoBehaviour_CUSTOM_CancelInvoke(MonoObject* self, MonoString* methodName)
 {
-    Self(self)->CancelInvoke(ManagedStringToUtf8(methodName).c_str());
+    MonoBehaviour* behaviour = Self(self);
+    behaviour->CancelInvoke(MethodName(methodName).c_str());
 }
 
 void MonoBehaviour_CUSTOM_Internal_CancelInvokeAll(MonoObject* self)
@@ -45,7 +55,8 @@ void MonoBehaviour_CUSTOM_Internal_CancelInvokeAll(MonoObject* self)
 
 mono_bool MonoBehaviour_CUSTOM_IsInvoking(MonoObject* self, MonoString* methodName)
 {
-    return Self(self)->IsInvoking(ManagedStringToUtf8(methodName).c_str()) ? 1 : 0;
+    MonoBehaviour* behaviour = Self(self);
+    return behaviour->IsInvoking(MethodName(methodName).c_str()) ? 1 : 0;
 }
 
 mono_bool MonoBehaviour_CUSTOM_Internal_IsInvokingAll(MonoObject* self)
@@ -62,14 +73,14 @@ MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(MonoObject* self, MonoObjec
 
 MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
 {
-    if (methodName == nullptr)
-        RaiseNullReferenceException("(null)");
-    return Self(self)->StartCoroutineManaged(ManagedStringToUtf8(methodName).c_str(), value);
+    const std::string name = MethodName(methodName);
+    return Self(self)->StartCoroutineManaged(name.c_str(), value);
 }
 
 void MonoBehaviour_CUSTOM_StopCoroutine(MonoObject* self, MonoString* methodName)
 {
-    Self(self)->StopCoroutine(ManagedStringToUtf8(methodName).c_str());
+    MonoBehaviour* behaviour = Self(self);
+    behaviour->StopCoroutine(MethodName(methodName).c_str());
 }
 
 void MonoBehaviour_CUSTOM_StopAllCoroutines(MonoObject* self)

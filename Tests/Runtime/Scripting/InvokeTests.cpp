@@ -110,6 +110,14 @@ TEST_F(InvokeTest, CancellingByNameIsExactAndCancellingAllLeavesCoroutinesAndOth
     DestroyObjectImmediate(other);
 }
 
+TEST_F(InvokeTest, EveryCallByNameRefusesANullName)
+{
+    const std::string answers = ManagedStringToUtf8(reinterpret_cast<MonoString*>(CallProbe("CallEachWithANullName")));
+    EXPECT_EQ(answers, "(null) (null) (null) (null) (null) (null)");
+    EXPECT_FALSE(IsInvokingAny());
+    EXPECT_EQ(Frame(kShortFrame), "Update LateUpdate");
+}
+
 TEST_F(InvokeTest, DueCallsIgnoreTheEnabledStateAndSkipWhatCannotBeCalled)
 {
     // Disabled and inactive behaviours still get their calls.

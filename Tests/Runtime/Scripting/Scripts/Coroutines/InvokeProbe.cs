@@ -57,4 +57,32 @@ public class InvokeProbe : MonoBehaviour
     public void CallCancelInvokeAll() { CancelInvoke(); }
     public bool CallIsInvoking(string method) { return IsInvoking(method); }
     public bool CallIsInvokingAll() { return IsInvoking(); }
+
+    // Each by-name call with a null name: the null-reference message, or "accepted".
+    public string CallEachWithANullName()
+    {
+        string answers = "";
+        for (int call = 0; call < 6; call++)
+        {
+            string answer = "accepted";
+            try
+            {
+                switch (call)
+                {
+                    case 0: Invoke(null, 0.0f); break;
+                    case 1: InvokeRepeating(null, 0.0f, 1.0f); break;
+                    case 2: CancelInvoke(null); break;
+                    case 3: IsInvoking(null); break;
+                    case 4: StartCoroutine((string)null); break;
+                    default: StopCoroutine((string)null); break;
+                }
+            }
+            catch (System.NullReferenceException e)
+            {
+                answer = e.Message;
+            }
+            answers += (answers.Length > 0 ? " " : "") + answer;
+        }
+        return answers;
+    }
 }
