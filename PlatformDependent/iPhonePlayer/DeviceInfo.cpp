@@ -261,16 +261,23 @@ std::string DeviceIdentifierFromHardwareAddress(const unsigned char address[6])
     return HexDigest(text, std::strlen(text));
 }
 
+std::string ChooseDeviceUniqueIdentifier(const std::string& systemVersion, const unsigned char* hardwareAddress,
+                                         const std::string& vendorIdentifier, const std::string& advertisingIdentifier)
+{
+    // From 7.0 on the system hands out no hardware address, so the identifier is the vendor's.
+    if (hardwareAddress != nullptr && CompareNumericVersions(systemVersion, "7.0") < 0)
+        return DeviceIdentifierFromHardwareAddress(hardwareAddress);
+    return !vendorIdentifier.empty() ? vendorIdentifier : advertisingIdentifier;
+}
+
 const std::string& GetDeviceUniqueIdentifier()
 {
     static const std::string identifier = [] {
         unsigned char address[6];
-        if (FirstHardwareAddress(address))
-            return DeviceIdentifierFromHardwareAddress(address);
-        if (!GetVendorIdentifier().empty())
-            return GetVendorIdentifier();
+        const bool hasAddress = FirstHardwareAddress(address);
         // The advertising identifier stands in only where the user allows tracking.
-        return GetAdvertisingIdentifier();
+        return ChooseDeviceUniqueIdentifier(GetSystemVersion(), hasAddress ? address : nullptr, GetVendorIdentifier(),
+                                            GetAdvertisingIdentifier());
     }();
     return identifier;
 }

@@ -33,11 +33,15 @@ const std::string& GetSystemVersion();
 std::string GetOperatingSystem();
 // The machine architecture, or "UNKNOWN".
 std::string GetProcessorType();
-// The lower-case hex MD5 of the first non-loopback network interface's hardware address (in the
-// host's interface list order) written as "%02X:%02X:%02X:%02X:%02X:%02X"; without one, the
-// vendor identifier, then the advertising identifier while tracking is allowed, else "".
+// ChooseDeviceUniqueIdentifier for this system's version, the first non-loopback network
+// interface's hardware address (in the host's interface list order) and the identifiers below.
 // Computed once.
 const std::string& GetDeviceUniqueIdentifier();
+// Before system 7.0: the lower-case hex MD5 of the hardware address written as
+// "%02X:%02X:%02X:%02X:%02X:%02X". From 7.0 on, or without an address (null): the vendor
+// identifier, else the advertising identifier.
+std::string ChooseDeviceUniqueIdentifier(const std::string& systemVersion, const unsigned char* hardwareAddress,
+                                         const std::string& vendorIdentifier, const std::string& advertisingIdentifier);
 // The host's machine identity as an upper-case UUID ("" without one), read once.
 const std::string& GetVendorIdentifier();
 // The advertising support the shell's settings describe: an identifier (empty: the device has

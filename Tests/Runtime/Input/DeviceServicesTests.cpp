@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,17 +185,48 @@ std::string Md5sumOf(const std::string& text)
 }
 }
 
-TEST(DeviceServicesTest, TheDeviceIdentifierIsTheMd5OfTheFirstInterfacesAddress)
+TEST(DeviceServicesTest, TheDeviceIdentifierIsTheMd5OfTheFirstInterfacesAddressBeforeSystemSeven)
 {
+    // The host kernel's release stands for the system version here.
+    std::ifstream releaseFile("/proc/sys/kernel/osrelease");
+    std::string release;
+    std::getline(releaseFile, release);
+    const int major = std::atoi(release.c_str());
     const std::string address = FirstInterfaceAddressFromSysfs();
-    if (address.empty())
-    {
-        EXPECT_EQ(GetDeviceUniqueIdentifier(), GetVendorIdentifier()) << "no interface: the vendor identifier";
-        return;
-    }
-    EXPECT_EQ(GetDeviceUniqueIdentifier(), Md5sumOf(address)) << address;
+    const std::string fallback = !GetVendorIdentifier().empty() ? GetVendorIdentifier() : GetAdvertisingIdentifier();
+    if (address.empty() || major >= 7)
+        EXPECT_EQ(GetDeviceUniqueIdentifier(), fallback) << release << " " << address;
+    else
+        EXPECT_EQ(GetDeviceUniqueIdentifier(), Md5sumOf(address)) << address;
     const unsigned char known[6] = {0x02, 0x42, 0xac, 0x11, 0x00, 0x02};
     EXPECT_EQ(DeviceIdentifierFromHardwareAddress(known), Md5sumOf("02:42:AC:11:00:02"));
+}
+
+TEST(DeviceServicesTest, FromSystemSevenOnTheIdentifierIsTheVendorsThenTheAdvertisingOne)
+{
+    const unsigned char address[6] = {0x02, 0x42, 0xac, 0x11, 0x00, 0x02};
+    const std::string digest = Md5sumOf("02:42:AC:11:00:02");
+    const std::string vendor = "0F5C7B0E-1D2A-4C3B-9E8F-7A6B5C4D3E2F";
+    const std::string advertising = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
+    struct Case
+    {
+        const char* version;
+        bool hasAddress;
+        const char* vendor;
+        const std::string& expected;
+    };
+    const Case cases[] = {
+        {"6.1", true, vendor.c_str(), digest},
+        {"6.9.9", true, "", digest},
+        {"7.0", true, vendor.c_str(), vendor},
+        {"10.2", true, vendor.c_str(), vendor},
+        {"7.3.0-generic", true, "", advertising},
+        {"6.1", false, vendor.c_str(), vendor},
+        {"6.1", false, "", advertising},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseDeviceUniqueIdentifier(c.version, c.hasAddress ? address : nullptr, c.vendor, advertising), c.expected)
+            << c.version << " " << c.hasAddress << " " << c.vendor;
 }
 
 TEST(DeviceServicesTest, TheVendorIdentifierIsTheMachineIdentityAsAUuid)

@@ -38,7 +38,9 @@ namespace KorvaEngine.Tests
                     firstIndex = index;
                 }
             }
-            if (text == null)
+            // From system 7.0 on (the host kernel's release here) the vendor identifier stands in.
+            int major = int.Parse(ReadFirstLine("/proc/sys/kernel/osrelease").Split('.')[0]);
+            if (text == null || major >= 7)
             {
                 string machine = ReadFirstLine("/etc/machine-id").ToUpperInvariant();
                 return machine.Substring(0, 8) + "-" + machine.Substring(8, 4) + "-" + machine.Substring(12, 4) + "-" +
