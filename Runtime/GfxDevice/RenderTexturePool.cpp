@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Math/MathUtilities.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -12,9 +13,9 @@ namespace
 {
 const int kDontSave = 4;
 
-bool IsPowerOfTwo(int value)
+bool IsPositivePowerOfTwo(int value)
 {
-    return value > 0 && (value & (value - 1)) == 0;
+    return value > 0 && IsPowerOfTwo(static_cast<unsigned int>(value));
 }
 
 void DestroyTexture(RenderTexture* texture)
@@ -60,9 +61,9 @@ RenderTexture* RenderTexturePool::GetTempBuffer(int width, int height, int depth
         if (height == -1)
             height = int(unsigned(rect.height + 0.5f));
     }
-    if (cubemap && (width != height || !IsPowerOfTwo(width)))
+    if (cubemap && (width != height || !IsPositivePowerOfTwo(width)))
         return nullptr;
-    if (antiAliasing < 1 || antiAliasing > 8 || !IsPowerOfTwo(antiAliasing))
+    if (antiAliasing < 1 || antiAliasing > 8 || !IsPositivePowerOfTwo(antiAliasing))
         return nullptr;
 
     for (auto entry = m_Free.begin(); entry != m_Free.end(); ++entry)

@@ -97,16 +97,6 @@ int HighestBit(uint32_t value)
     return bit;
 }
 
-uint32_t NextPowerOfTwo(uint32_t value)
-{
-    if (value == 0)
-        return 0;
-    uint32_t power = 1;
-    while (power < value && power != 0x80000000u)
-        power <<= 1;
-    return power < value ? value : power;
-}
-
 int CalculateMipLevelCount(int width, int height, int depth)
 {
     const uint32_t largest = uint32_t(std::max({width, height, depth, 0}));

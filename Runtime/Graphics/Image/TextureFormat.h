@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Math/MathUtilities.h"
+
 enum TextureFormat
 {
     kTexFormatAlpha8 = 1,
@@ -65,8 +67,3 @@ size_t CalculateImageMipMapSize(int width, int height, int format);
 int FindMipLevelForSize(int width, int height, int wantedWidth, int wantedHeight);
 // Index of the highest set bit; -1 for 0.
 int HighestBit(uint32_t value);
-inline bool IsPowerOfTwo(uint32_t value)
-{
-    return (value & (value - 1)) == 0;
-}
-uint32_t NextPowerOfTwo(uint32_t value);
