@@ -59,9 +59,10 @@ public partial class Adlet : MonoBehaviour
         ShowOrHide(show);
     }
 
+    // A new banner view starts visible: with advertising off it is hidden even when asked to show.
     void ShowOrHide(bool show)
     {
-        if (show)
+        if (show && PluginManager.AdsEnabled)
             ShowBanner();
         else
             HideBanner();

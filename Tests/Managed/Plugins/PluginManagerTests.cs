@@ -126,6 +126,19 @@ namespace KorvaGame.Tests
             Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "hiding with advertising off");
         }
 
+        // A banner made to be shown at once: a new view starts visible, so advertising off must hide it.
+        [Test]
+        public void ABannerMadeShownStaysHiddenWhileAdvertisingIsOff()
+        {
+            Adlet adlet = Boot().GetAdlet();
+            PluginManager.SetAdsEnabled(false);
+            adlet.CreateBanner(BannerSize.Banner, true, 1, 1);
+            Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "made shown with advertising off");
+            PluginManager.SetAdsEnabled(true);
+            adlet.CreateBanner(BannerSize.Banner, true, 1, 1);
+            Assert.AreEqual(ServiceHost.Banner.Shown, ServiceHost.BannerState(), "made shown with advertising on");
+        }
+
         [Test]
         public void TheOfferWallConnectsAnswersAndRoutesPlacementEvents()
         {
