@@ -196,18 +196,19 @@ Font* TextMeshGenerator::GetFont() const
     return GetBuiltinFont();
 }
 
+// A layout drawn every frame but looked up only once per frame must not age out; only the
+// font's submesh is drawn, as the other materials' images are not in the font texture.
 void TextMeshGenerator::Render(const ChannelAssigns& channels)
 {
-    VBO* vbo = m_Mesh != nullptr ? m_Mesh->GetSharedVBO(channels.GetSourceMap()) : nullptr;
+    MarkUsed();
+    VBO* vbo = m_Mesh != nullptr && m_Mesh->GetSubMeshCount() > 0 ? m_Mesh->GetSharedVBO(channels.GetSourceMap())
+                                                                  : nullptr;
     if (vbo == nullptr)
         return;
-    for (int i = 0; i < m_Mesh->GetSubMeshCount(); ++i)
-    {
-        const SubMesh& submesh = m_Mesh->GetSubMesh(i);
-        if (submesh.indexCount > 0)
-            vbo->Draw(channels, submesh.firstByte, int(submesh.indexCount), submesh.topology, int(submesh.firstVertex),
-                      int(submesh.vertexCount));
-    }
+    const SubMesh& submesh = m_Mesh->GetSubMesh(0);
+    if (submesh.indexCount > 0)
+        vbo->Draw(channels, submesh.firstByte, int(submesh.indexCount), submesh.topology, int(submesh.firstVertex),
+                  int(submesh.vertexCount));
 }
 
 Vector2f TextMeshGenerator::GetAlignmentOffset(const Rectf& rect) const

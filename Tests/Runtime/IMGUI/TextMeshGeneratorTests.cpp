@@ -1,6 +1,7 @@
 // The text layout with a static font of known metrics: the cache and its ageing, line breaks,
 // wrapping, alignment with pixel correction, tabs, cursor positions and markup.
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/TextMeshGenerator.h"
 #include "Tests/Runtime/Filters/Misc/TextTestSupport.h"
@@ -60,6 +61,26 @@ TEST_F(TextMeshGeneratorTest, SameSettingsShareOneLayoutAndIdleLayoutsAreDropped
     // The one drawn every frame stays; the other was last used more than five frames ago.
     EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1);
     EXPECT_EQ(Layout(font, "label"), label);
+}
+
+// A label looked up once and then only drawn (a screen text's layout) is kept by its drawing;
+// only the font's submesh is drawn.
+TEST_F(TextMeshGeneratorTest, DrawingALayoutKeepsItInTheCache)
+{
+    MesaDevice device(16, 16);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL device";
+    Font& font = MonoFont();
+    TextMeshGenerator* drawn = Layout(font, "drawn");
+    Layout(font, "measured");
+    ChannelAssigns channels;
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        NextFrame();
+        drawn->Render(channels);
+        TextMeshGenerator::GarbageCollect();
+    }
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 1);
+    EXPECT_EQ(Layout(font, "drawn"), drawn);
 }
 
 // Each setting a layout depends on makes a layout of its own, found again among all the others;
