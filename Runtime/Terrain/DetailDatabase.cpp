@@ -242,7 +242,8 @@ bool DetailDatabase::GetLayer(int xBase, int yBase, int width, int height, int l
 
 bool DetailDatabase::SetLayers(int xBase, int yBase, int width, int height, int layer, const int* map)
 {
-    if (layer < 0 || layer >= int(m_DetailPrototypes.size()))
+    // A patch keeps its layer numbers in bytes: a layer past 255 would land in another one's counts.
+    if (layer < 0 || layer >= int(m_DetailPrototypes.size()) || layer > 255)
     {
         ErrorStringObject("Detail index out of bounds in DetailDatabase.SetLayers", m_Owner.GetInstanceID());
         return false;

@@ -144,6 +144,16 @@ TEST_F(TerrainDetailTests, CountsStayInTheirPatchesAndUsersHearOnce)
     EXPECT_EQ(log.Count("outside the 32 x 32 detail samples"), 12);
     EXPECT_EQ(Get<MessageRecorder>(user).messages.size(), 2u);
 
+    // Patches hold layer numbers as bytes: with 257 prototypes layer 256 is refused, not written
+    // into layer 0's counts.
+    details.SetDetailPrototypes(std::vector<DetailPrototype>(257, Quad(2, texture)));
+    const int seven = 7;
+    EXPECT_FALSE(details.SetLayers(0, 0, 1, 1, 256, &seven));
+    EXPECT_EQ(log.Count("Detail index out of bounds in DetailDatabase.SetLayers"), 2);
+    int first = -1;
+    ASSERT_TRUE(details.GetLayer(0, 0, 1, 1, 0, &first));
+    EXPECT_EQ(first, -1);
+
     // A shorter prototype list leaves layer 1 in the patch: never used again.
     details.SetDetailPrototypes({Quad(2, texture)});
     EXPECT_EQ(details.GetSupportedLayers(0, 0, 32, 32, layers), 0);
