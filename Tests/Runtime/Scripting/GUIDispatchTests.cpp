@@ -67,6 +67,50 @@ TEST_F(GUIDispatch, EqualDepthsKeepTheOrderTheBehavioursJoinedIn)
     EXPECT_EQ(TakeCalls(), "A:Layout B:Layout B:Repaint A:Repaint");
 }
 
+TEST_F(GUIDispatch, OnlyQueuedTypesMakeAPassAndRepaintStartsFromTheLastEventGiven)
+{
+    Make("A", "where");
+    TakeCalls();
+    GUIManager& manager = GetGUIManager();
+    const auto queue = [&manager](UInt32 type, float x, float y) {
+        EventRecord event;
+        event.type = type;
+        event.mousePosition = Vector2f(x, y);
+        manager.QueueEvent(event);
+    };
+    // A move is only remembered; an Ignore is not even remembered.
+    queue(kGUIMouseMove, 30.0f, 40.0f);
+    queue(kGUIIgnore, 99.0f, 99.0f);
+    manager.SendQueuedEvents();
+    EXPECT_EQ(TakeCalls(), "");
+    manager.Repaint();
+    EXPECT_EQ(TakeCalls(), "A:Layout@30,40 A:Repaint@30,40");
+
+    queue(kGUIMouseDown, 5.0f, 6.0f);
+    queue(kGUIMouseUp, 7.0f, 8.0f);
+    manager.SendQueuedEvents();
+    EXPECT_EQ(TakeCalls(), "A:Layout@5,6 A:MouseDown@5,6 A:Layout@7,8 A:MouseUp@7,8");
+    manager.SendQueuedEvents();
+    EXPECT_EQ(TakeCalls(), "") << "the drain empties the queue";
+    manager.Repaint();
+    EXPECT_EQ(TakeCalls(), "A:Layout@7,8 A:Repaint@7,8");
+}
+
+TEST_F(GUIDispatch, BehavioursWithoutAutomaticLayoutGetTheEventFirstAndNoLayout)
+{
+    Make("A", "");
+    Make("B", "nolayout");
+    TakeCalls();
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "B:MouseDown@10,20 A:Layout A:MouseDown@10,20");
+    Dispatch(kGUIRepaint);
+    EXPECT_EQ(TakeCalls(), "B:Repaint A:Layout A:Repaint");
+    // One that uses the press ends the walk before the layout behaviours' input call.
+    Configure("B", "nolayout use");
+    Dispatch(kGUIMouseDown);
+    EXPECT_EQ(TakeCalls(), "B:MouseDown@10,20 A:Layout");
+}
+
 TEST_F(GUIDispatch, ALowerDepthGetsInputFirstAndIsDrawnLast)
 {
     Make("A", "depth=5");

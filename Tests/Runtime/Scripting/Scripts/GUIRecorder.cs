@@ -5,7 +5,8 @@ using KorvaEngine;
 // Records each OnGUI call as "<object>:<event type>" with MessageRecorder. What each object does
 // is set by name: "depth=<n>", "use" (uses MouseDown), "focus" (takes keyboard focus in Layout),
 // "exit" or "throw" (outside Layout), "window" (declares a window whose function records
-// "<object>.window:<event type>"), separated by spaces.
+// "<object>.window:<event type>"), "nolayout" (no automatic layout, read when it wakes), "where"
+// (every call records the pointer), separated by spaces.
 public class GUIRecorder : MonoBehaviour
 {
     // A plain frame: the test host has no built-in skin.
@@ -57,13 +58,19 @@ public class GUIRecorder : MonoBehaviour
         return 0;
     }
 
+    void Awake()
+    {
+        if (Has("nolayout"))
+            useGUILayout = false;
+    }
+
     void OnGUI()
     {
         GUI.depth = Depth();
         Event current = Event.current;
         EventType type = current.type;
         string call = name + ":" + type;
-        if (type == EventType.MouseDown)
+        if (type == EventType.MouseDown || Has("where"))
             call += "@" + current.mousePosition.x + "," + current.mousePosition.y;
         MessageRecorder.Record(call);
         int id = GUIUtility.GetControlID(FocusType.Keyboard);
