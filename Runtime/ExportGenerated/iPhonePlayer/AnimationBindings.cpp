@@ -3,6 +3,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
+#include <cmath>
 #include <cstring>
 #include <mono/metadata/reflection.h>
 
@@ -13,6 +14,7 @@
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Scripting/ScriptingObjectLifetime.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
 #include "Runtime/Mono/ManagedOwnedValues.h"
@@ -307,14 +309,34 @@ AnimationState& StateOf(MonoObject* self)
     return *state;
 }
 
+// A NaN from a script is refused with an error: stored, it would be sampled into every bound
+// transform and field.
+bool RefusedNaN(float value, const char* property)
+{
+    if (!std::isnan(value))
+        return false;
+    ErrorString(FormatString("Attempt to set AnimationState.%s to NaN value from script ignored!", property));
+    return true;
+}
+
 mono_bool AnimationState_Get_Enabled(MonoObject* self) { return StateOf(self).IsEnabled() ? 1 : 0; }
 void AnimationState_Set_Enabled(MonoObject* self, mono_bool value) { StateOf(self).SetEnabled(value != 0); }
 float AnimationState_Get_Weight(MonoObject* self) { return StateOf(self).GetWeight(); }
-void AnimationState_Set_Weight(MonoObject* self, float value) { StateOf(self).SetWeight(value); }
+void AnimationState_Set_Weight(MonoObject* self, float value)
+{
+    AnimationState& state = StateOf(self);
+    if (!RefusedNaN(value, "weight"))
+        state.SetWeight(value);
+}
 int AnimationState_Get_WrapMode(MonoObject* self) { return StateOf(self).GetWrapMode(); }
 void AnimationState_Set_WrapMode(MonoObject* self, int value) { StateOf(self).SetWrapMode(value); }
 float AnimationState_Get_Time(MonoObject* self) { return float(StateOf(self).GetTime()); }
-void AnimationState_Set_Time(MonoObject* self, float value) { StateOf(self).SetTime(value); }
+void AnimationState_Set_Time(MonoObject* self, float value)
+{
+    AnimationState& state = StateOf(self);
+    if (!RefusedNaN(value, "time"))
+        state.SetTime(value);
+}
 float AnimationState_Get_NormalizedTime(MonoObject* self)
 {
     AnimationState& state = StateOf(self);
@@ -323,10 +345,16 @@ float AnimationState_Get_NormalizedTime(MonoObject* self)
 void AnimationState_Set_NormalizedTime(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    state.SetTime(value * state.GetRangeStop());
+    if (!RefusedNaN(value, "normalizedTime"))
+        state.SetTime(value * state.GetRangeStop());
 }
 float AnimationState_Get_Speed(MonoObject* self) { return StateOf(self).GetSpeed(); }
-void AnimationState_Set_Speed(MonoObject* self, float value) { StateOf(self).SetSpeed(value); }
+void AnimationState_Set_Speed(MonoObject* self, float value)
+{
+    AnimationState& state = StateOf(self);
+    if (!RefusedNaN(value, "speed"))
+        state.SetSpeed(value);
+}
 float AnimationState_Get_NormalizedSpeed(MonoObject* self)
 {
     AnimationState& state = StateOf(self);
@@ -335,7 +363,8 @@ float AnimationState_Get_NormalizedSpeed(MonoObject* self)
 void AnimationState_Set_NormalizedSpeed(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    state.SetSpeedDirect(value * state.GetRangeStop());
+    if (!RefusedNaN(value, "normalizedSpeed"))
+        state.SetSpeedDirect(value * state.GetRangeStop());
 }
 float AnimationState_Get_Length(MonoObject* self) { return StateOf(self).GetRangeStop(); }
 int AnimationState_Get_Layer(MonoObject* self) { return StateOf(self).GetLayer(); }

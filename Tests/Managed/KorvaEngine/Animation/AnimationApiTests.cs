@@ -78,6 +78,49 @@ namespace KorvaEngine.Tests
             Assert.IsTrue(m_Animation.Play("Nothing"), "a missing name is logged, not raised");
         }
 
+        // A NaN from a script is refused with an error: sampled, it would reach the transform.
+        [Test]
+        public void ANaNSetOnAStateIsRefused()
+        {
+            var logged = new List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
+                if (type == LogType.Error)
+                    logged.Add(condition);
+            };
+            AnimationState walk = m_Animation["Walk"];
+            m_Animation.Play("Walk");
+            walk.time = 1f;
+            walk.speed = 2f;
+            walk.weight = 0.5f;
+            Application.RegisterLogCallback(handler);
+            try
+            {
+                walk.time = float.NaN;
+                walk.normalizedTime = float.NaN;
+                walk.speed = float.NaN;
+                walk.normalizedSpeed = float.NaN;
+                walk.weight = float.NaN;
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            Assert.AreEqual(1f, walk.time);
+            Assert.AreEqual(2f, walk.speed);
+            Assert.AreEqual(0.5f, walk.weight);
+            CollectionAssert.AreEqual(new[]
+            {
+                "Attempt to set AnimationState.time to NaN value from script ignored!",
+                "Attempt to set AnimationState.normalizedTime to NaN value from script ignored!",
+                "Attempt to set AnimationState.speed to NaN value from script ignored!",
+                "Attempt to set AnimationState.normalizedSpeed to NaN value from script ignored!",
+                "Attempt to set AnimationState.weight to NaN value from script ignored!",
+            }, logged);
+            m_Animation.Sample();
+            Assert.AreEqual(0.5f, m_Made.transform.localPosition.x, 1e-4f);
+        }
+
         [Test]
         public void RemovingClipsDetachesTheirStates()
         {
