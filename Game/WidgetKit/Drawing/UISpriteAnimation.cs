@@ -63,11 +63,15 @@ public class UISpriteAnimation : MonoBehaviour
                 mIndex = 0;
                 mActive = mLoop;
             }
-            if (mActive)
-            {
-                mSprite.spriteName = mSpriteNames[mIndex];
-                mSprite.MakePixelPerfect();
-            }
+        }
+        // Every playing frame shows the current image, not only a frame that advances: the first
+        // frame starts on image 0, and a name set from outside lasts one frame.
+        if (mActive)
+        {
+            if (mIndex >= mSpriteNames.size)
+                mIndex = 0;
+            mSprite.spriteName = mSpriteNames[mIndex];
+            mSprite.MakePixelPerfect();
         }
     }
 

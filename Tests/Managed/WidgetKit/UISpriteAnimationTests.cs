@@ -85,6 +85,23 @@ namespace KorvaGame.Tests
             Assert.AreEqual("b2", sprite.spriteName);
         }
 
+        // At two images a second no host frame of 1/60 s advances one, yet each shows the current
+        // image: the first shows image 0 over what the scene had set, and a name set from outside
+        // is put back the frame after.
+        [Test]
+        public void EveryPlayingFrameShowsTheCurrentImage()
+        {
+            UISpriteAnimation animation = Animation("walk", 2, true);
+            UISprite sprite = animation.GetComponent<UISprite>();
+            sprite.spriteName = "idle";
+            Frames(2);
+            Assert.AreEqual("walk1", sprite.spriteName, "the first image at once");
+            Assert.AreEqual(new Vector3(8f, 8f, 1f), sprite.transform.localScale);
+            sprite.spriteName = "hover";
+            Frames(1);
+            Assert.AreEqual("walk1", sprite.spriteName, "still the first image");
+        }
+
         [Test]
         public void OneImageOrNoRateIsNeverAdvanced()
         {
