@@ -13,6 +13,9 @@ namespace KorvaEngine.Tests
         public void StartTheDevice()
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+            // The soft-vegetation test reads the quality settings, which a host run of this fixture
+            // alone has not made.
+            GraphicsHost.ResetSettings();
         }
 
         [Test]
