@@ -30,7 +30,8 @@ show the loaded scenery; back in the lobby the scenery is hidden behind it again
 screen shows the pins standing when the game's last turn began.
 What the run leaves: each file its closing lines name exists, the temporary folder it ran under
 (TMPDIR) holds nothing afterwards, the game's log and the sign-up's hold no error, warning or
-exception, the game server's connection is asked to close once, and the output shows each roll."""
+exception, the game server's connection is asked to close once, and the output shows each roll.
+Every shot is laid out well (check_layout.py on the dumps the run writes beside each)."""
 import array
 import json
 import math
@@ -47,6 +48,7 @@ from PIL import Image
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layout  # noqa: E402
 import game_sound  # noqa: E402
 import golden  # noqa: E402
 import run_files  # noqa: E402
@@ -488,13 +490,16 @@ def main():
         # catches a driver that hangs. A loaded machine took more than 14 minutes over the sign-up
         # and the ten frames.
         run = subprocess.run([sys.executable, stage_game, "--player", player, "--data", data, "--setup", setup,
-                              "--tables", table_set, "--output", folder],
+                              "--tables", table_set, "--output", folder, "--layout-dump"],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1740,
                              env=dict(os.environ, TMPDIR=temporary))
         output = run.stdout.decode("utf-8", "replace")
         if run.returncode != 0:
             fail("stage_game.py ended with status %d" % run.returncode, output)
         check_run_files(output, folder, temporary)
+        layout = check_layout.failure(folder)
+        if layout:
+            fail(layout)
         lines = output.splitlines()
         frames = [re.fullmatch(r"frame +(\d+): rolls ([\d, ]+?) +total (\d+)", line) for line in lines]
         frames = [m for m in frames if m]

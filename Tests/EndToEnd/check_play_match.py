@@ -10,7 +10,8 @@ and one open frame (the scoring to show); each one's result line names the winne
 for the winner and "lost" for the other; each result screen's PNG is not one flat colour (Pillow)
 and each log it names holds the game's last sheets. What the run leaves: each file its closing
 lines name exists, the temporary folder it ran under (TMPDIR) holds nothing afterwards, and
-neither player's game log holds an error, a warning or an exception."""
+neither player's game log holds an error, a warning or an exception. Both result screens are laid
+out well (check_layout.py on the dumps the run writes beside each shot)."""
 import os
 import re
 import subprocess
@@ -22,6 +23,7 @@ from PIL import Image
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Managed", "Bowling"))
 import score_oracle  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layout  # noqa: E402
 import run_files  # noqa: E402
 
 FRAMES = 5
@@ -66,7 +68,7 @@ def main():
     match_game, player, data, setup, table_set = sys.argv[1:6]
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as temporary:
         run = subprocess.run([sys.executable, match_game, "--player", player, "--data", data, "--setup", setup,
-                              "--tables", table_set, "--output", folder],
+                              "--tables", table_set, "--output", folder, "--layout-dump"],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=1740,
                              env=dict(os.environ, TMPDIR=temporary))
         output = run.stdout.decode("utf-8", "replace")
@@ -78,6 +80,9 @@ def main():
         left = run_files.left_in(temporary)
         if left:
             fail("the run left %s in the temporary folder" % left, output)
+        layout = check_layout.failure(folder)
+        if layout:
+            fail(layout)
         found = sections(output)
         if sorted(found) != ["first", "second"]:
             fail("the output has the sections %s, not first and second" % sorted(found), output)

@@ -35,7 +35,8 @@ rankings (4050) the game server sends at login, the later one now, the earlier o
 The tour's list of screens is checked against the panels of this area the built content holds
 (CONTENT, Content/Game/Start): every panel of the social screens prefab and every panel of the
 area's classes in the start scene's prefabs. Touch places are the prefabs' layouts on the 320 x
-480 touch screen: x = 160 + layout x, y = 240 - layout y."""
+480 touch screen: x = 160 + layout x, y = 240 - layout y. Every shot of runs 1 and 2 is laid out
+well (check_layout.py on the dumps the players write beside each)."""
 import glob
 import json
 import os
@@ -44,6 +45,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layout  # noqa: E402
 import golden  # noqa: E402
 
 # The area's panel classes; a panel of one of them, or any panel of the social screens prefab,
@@ -145,14 +147,14 @@ def serve_notice(run, setup):
 
 # Where the tour taps (layouts of make_lobby.py, make_social.py, make_chips_popups.py's 0.75
 # scaling, make_rankings.py and make_title.py).
-LINK_REWARD_VIEW, LINK_REWARD_CLOSE = (-133, -20), (135, 95)
+LINK_REWARD_VIEW, LINK_REWARD_CLOSE = (-133, -20), (127, 87)
 TUTORIAL, TUTORIAL_CLOSE = (110, 150), (0, -190)
 TUTORIAL_BACK = "popups: Tutorial Screen closes on the back key"
 NOTICE_BACK = "popups: Notice Panel closes on the back key"
 INVITE_A_FRIEND, FRIEND_SCREEN_BACK = (0, -20), (-110, -222)
-FRIEND_TAB, SEARCH, GIFTS = (-87, 150), (30, 150), (88, 150)
-FIRST_FRIEND_ANSWER, MESSAGE_YES = (75, 120), (75, -90)
-PLAYER_SEARCH_CLOSE, GIFT_CLOSE, INVITE_FRIENDS_CLOSE = (135, 125), (101, 128), (135, 205)
+FRIEND_TAB, SEARCH, GIFTS = (-86, 184), (28, 184), (86, 184)
+FIRST_FRIEND_ANSWER, MESSAGE_YES = (75, 111), (75, -90)
+PLAYER_SEARCH_CLOSE, GIFT_CLOSE, INVITE_FRIENDS_CLOSE = (131, 125), (98, 128), (131, 205)
 LINK_BUTTON = (-135, 40)
 FIRST_FRIEND_INVITE = (-52, 118)
 # Parts of shots left out of the comparison (screen points from the top left): the play menu
@@ -160,16 +162,16 @@ FIRST_FRIEND_INVITE = (-52, 118)
 # The rank share popup's gauge replays its progress over and over, so its marker's place depends on
 # the frame the shot is taken in.
 SHOT_MASKS = {"invite-badge": [(140, 110, 200, 130)], "rank-share": [(50, 215, 270, 235)]}
-RANDOM_MATCH, BALL, BALL_CLOSE = (0, 80), (132, 0), (101, 210)
+RANDOM_MATCH, BALL, BALL_CLOSE = (0, 80), (132, 0), (98, 210)
 CHIPS_NEEDED, CHIPS_NEEDED_CLOSE = (88, -45), (0, -127)
-FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (101, -219), (67, 150)
+FREE_CHIPS, FREE_CHIPS_CLOSE, GIFT_ROW_BUTTON = (10, 150), (100, -215), (67, 150)
 TOP_BAR_BACK = (-110, 150)
 # The shot of a popup in the frame after its opening (no golden: compared with the popup settled).
 OPENING = "-opening"
-TIMER_CLOSE = (97, 75)
-PRIZES, PRIZES_CLOSE, LEAGUE_BUTTON, RANK = (-107, -218), (110, 90), (0, -218), (107, -218)
+TIMER_CLOSE = (94, 72)
+PRIZES, PRIZES_CLOSE, LEAGUE_BUTTON, RANK = (-107, -218), (107, 90), (0, -218), (107, -218)
 NEW_BALLS = (132, 40)
-RANK_PRIZES, RANK_PRIZES_CLOSE, RANK_SHARE, RANK_SHARE_CLOSE = (0, -60), (110, 80), (95, -60), (125, 100)
+RANK_PRIZES, RANK_PRIZES_CLOSE, RANK_SHARE, RANK_SHARE_CLOSE = (0, -60), (107, 80), (95, -60), (125, 100)
 PLAYER, PROFILE_SETTINGS, SETTINGS_LINK = (0, 196), (75, -199), (75, 150)
 
 
@@ -315,7 +317,7 @@ def check_runs():
         return output
 
     with tempfile.TemporaryDirectory() as work:
-        with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
+        with GameRun(tools, player, data, setup, os.path.join(work, "r1"), layout_dump=True) as run:
             tables = serve_table_set(run, table_set)
             run.start(tables=tables, table_version=version)
             splash = {picture: os.path.join(work, "splash-%s.png" % picture) for picture in SPLASH_PICTURES}
@@ -334,7 +336,7 @@ def check_runs():
         accounts["K000050"] = dict(accounts["K000001"])
 
         def again(name):
-            run = GameRun(tools, player, data, setup, os.path.join(work, name))
+            run = GameRun(tools, player, data, setup, os.path.join(work, name), layout_dump=True)
             shutil.copytree(os.path.join(work, "r1", "home"), run.home)
             shutil.copytree(os.path.join(work, "r1", "caches"), run.caches)
             return run
@@ -356,6 +358,9 @@ def check_runs():
             output = play(run, tour.script())
             posts = [(p["type"], json.loads(p["json"]) if p["json"] else None) for p in run.web_posts()]
             calls = [call for call in run.game_calls() if "rmi" in call]
+        layout = check_layout.failure(work)
+        if layout:
+            fail(layout)
         check_tour(tour, opened, output, posts, calls, update)
         check_numbers(output, accounts["K000001"], content)
 

@@ -40,7 +40,7 @@ VIDEO_REWARD = [True, 0, 11, 1, 0, 50]
 # A timed product of the login reply: its id and the seconds its sale has left.
 TIMED = (3, 7200)
 RANDOM_MATCH = (0, 80)
-FREE_CHIPS, FREE_CHIPS_CLOSE = (10, 150), (101, -219)
+FREE_CHIPS, FREE_CHIPS_CLOSE = (10, 150), (100, -215)
 # The reward popup the server's 4031 opens: its OK.
 REWARD_OK = (0, -70)
 # The free-chips screen's first video row, second in its offers grid below the gift's row.

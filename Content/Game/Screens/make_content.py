@@ -581,7 +581,7 @@ def ball_slot(name, path):
         [sprite("Frame", 0, 0, 300, 90, depth=0), obj("Icon", [transform(-126, 14, 36, 36), script("UITexture", {"mPivot": CENTRE, "mDepth": 6})]),
          # The turning model, 46 across, ends left of the widest button ("Buy now", from 45).
          obj("ModelHolder", [transform(18, 14)]),
-         label("NameLabel", -64, 22, codes=False), label("LevelLabel", -64, -2, size=16),
+         label("NameLabel", -64, 22, codes=False), label("LevelLabel", -58, -2, size=16),
          obj("EarlyNote", [transform(-110, -24)], [label("Text", 0, 0, "Early", colour=(1, 0.8, 0.3, 1), size=16)]),
          obj("PriceBox", [transform(10, -24)], [sprite("Back", 0, 0, 140, 24, "white", (0.2, 0.25, 0.35, 1), depth=1),
                                                sprite("Currency0", -50, 0, 16, 16, CURRENCY_ICONS[0], depth=2),
@@ -663,7 +663,7 @@ def friend_screen():
         [sprite("Frame", 0, 0, 300, 40, depth=1), label("NameLabel", -60, 0, codes=False, size=16),
          over_frame(button("InviteButton", 60, 0, "Play", w=70, h=30)), over_frame(button("RequestButton", 120, 0, "Add", w=50, h=30)),
          over_frame(button("SecondButton", 120, 0, "Sent", w=50, h=30))], active=False)
-    search = obj("SearchField", [transform(-60, 230), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [160, 36, 1]}},
+    search = obj("SearchField", [transform(-60, 205), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [160, 36, 1]}},
                                  script("UIInput", {"label": ref(name, "SearchField/Text", "UILabel")})],
                  [sprite("Face", 0, 0, 160, 36, "white", (0.2, 0.25, 0.35, 1), depth=1), label("Text", 0, 0, "", codes=False, depth=3, size=16)])
     return obj(name, [transform(), script("UIPanel"), script("PanelFriendInvitations", {
@@ -675,11 +675,11 @@ def friend_screen():
         "linkButton": ref(name, "LinkButton"),
         "inviteCountLabel": ref(name, "InviteCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel")})],
         [sprite("Frame", 0, 0, 316, 620), label("InviteCountLabel", -80, 280, size=16), label("FriendCountLabel", 80, 280, size=16),
-         search, button("SelectAllButton", 100, 230, "All", w=80, h=36), button("LinkButton", 0, -280, "Link", w=120, h=36),
+         search, button("SelectAllButton", 100, 205, "All", w=80, h=36), button("LinkButton", 0, -280, "Link", w=120, h=36),
          social_reward(name + "/SocialReward"),
          obj("Lists", [transform()], [
-             obj("FriendHeader", [transform(0, 190)], [label("Text", 0, 0, "Playing", size=16)]),
-             obj("FriendGrid", [transform(0, 160), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
+             obj("FriendHeader", [transform(0, 178)], [label("Text", 0, 0, "Playing", size=16)]),
+             obj("FriendGrid", [transform(0, 148), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
              obj("InviteHeader", [transform(0, 0)], [label("Text", 0, 0, "Invite", size=16)], active=False),
              obj("InviteGrid", [transform(0, -30), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 44})]),
              obj("MilestoneGrid", [transform(0, -150), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 32, "sortByName": 1})]),

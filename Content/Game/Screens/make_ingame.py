@@ -253,7 +253,7 @@ def solo_panel(root):
          small("LevelLabel", -55, 0), small("ScoreTitle", -8, 0, "Score"), small("ScoreLabel", 30, 0),
          filled("ExperienceBar", 0, -20, 150, 4, GREEN),
          obj("Streak", [transform(50, -36)], [small("Label", 0, 0, depth=5)], active=False)]))
-    slots, fields = slots_and_fields(root, path, ((-128, 64), (-66, 64), (-4, 64)))
+    slots, fields = slots_and_fields(root, path, ((-124, 64), (-63, 64), (-2, 64)))
     fields.update({"localCard": r("LocalCard", "SoloPlayerCard"), "rankingList": r("Ranking", "NearbyRankingList"),
               "rankingButton": r("RankingButton")})
     # The ranking button's caption at 16: at 20 it was as high as the 22-high face.

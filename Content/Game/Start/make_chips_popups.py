@@ -59,7 +59,7 @@ def popups():
         if name == "PanelFreeChips":
             # A gift not ready yet offers to buy the timer's restart.
             made["components"][2]["fields"]["notReadyPanel"] = kit.ref("PanelPopupTimerPurchase", None, "PanelPopupTimerPurchase")
-            make_social.closable(made, 135, -292, companions=[kit.ref("PanelCurrencyBar", None, "PanelCurrencyBar")])
+            make_social.closable(made, 133, -286, companions=[kit.ref("PanelCurrencyBar", None, "PanelCurrencyBar")])
         if name == "PanelPopupSelectFriends":
             # Opened by itself in the lobby, its invite sending nothing while no friend is picked:
             # its corner and the back key let the player past it without inviting.

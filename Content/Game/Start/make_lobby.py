@@ -106,7 +106,7 @@ def play_menu():
         "countLabel": ref(p + "InvitationButton/Requests/Badge/Count", "UILabel")})], [count_badge("Badge", 92, 14)]))
     social = reward_kind_view("SocialRewardView", p, "SocialReward", -133, -20,
                               {"flagSetObject": ref(p + "SocialReward/Linked"), "flagClearObject": ref(p + "SocialReward/NotLinked")},
-                              [label("Linked", -10, 10, "linked", size=12), label("NotLinked", -10, 10, "link", size=12)], mark_x=20)
+                              [label("Linked", -10, 10, "linked", size=12), label("NotLinked", -10, 10, "link", size=12)], mark_x=16)
     # A tap on what linking earns opens the social-link reward panel.
     social["components"].insert(1, {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [50, 60, 1]}})
     kit.press_feedback(social)
@@ -246,7 +246,7 @@ def side_menu():
     shop["children"].append(obj("Badge", [transform(), script("ShopButtonBadge", {
         "countObject": ref(p + "ShopButton/Badge/Count"), "countLabel": ref(p + "ShopButton/Badge/Count/Count", "UILabel"),
         "newMarkObject": ref(p + "ShopButton/Badge/New"), "offerTimeLabel": ref(p + "ShopButton/Badge/OfferTime", "UILabel")})],
-        [count_badge("Count", 32, 14), obj("New", [transform(30, 14)], [label("Mark", 0, 0, "new", size=12, depth=5)], active=False),
+        [count_badge("Count", 32, 18), obj("New", [transform(30, 18)], [label("Mark", 0, 0, "new", size=12, depth=5)], active=False),
          label("OfferTime", 0, 24, size=12)]))
     return panel(name, "PanelLobbySideMenu", {
         "specialShopButton": ref(p + "SpecialShopButton"), "backButton": ref(p + "BackButton"),

@@ -337,7 +337,7 @@ def ball_change():
             component["fields"].update({"balance0Label": ref(at, "Balance0Label", "UILabel"),
                                         "balance1Label": ref(at, "Balance1Label", "UILabel")})
     made["children"] += [label("Balance0Label", -80, 280, size=16), label("Balance1Label", 40, 280, size=16),
-                         closer("CloseButton", 135, 280)]
+                         closer("CloseButton", 131, 280)]
     made["active"] = False
     return kit.back_closes(made)
 

@@ -292,8 +292,8 @@ def match_menu(prefab):
 
 def reply_band(prefab, name, y, h, text_key, button_key, size):
     """A reply popup as a band: its message on the left, the button whose tap (or the back key)
-    replies on the right."""
-    button_made = caption_button("Reply Button", 104, 0, button_key, w=84, h=h - 6, colour=(0.6, 0.3, 0.3, 1))
+    replies on the right, inside the frame's border."""
+    button_made = caption_button("Reply Button", 104, 0, button_key, w=84, h=h - 10, colour=(0.6, 0.3, 0.3, 1))
     button_made["children"][1]["components"][0]["fields"]["m_LocalScale"] = [size, size, 1]
     return in_front(obj(name, [transform(0, y), script("UIPanel"),
                                script("PanelReplyPopup", {"replyButton": kit.ref(prefab, name + "/Reply Button")})],
@@ -314,7 +314,7 @@ RESULT_WAIT_ROW = 22
 
 def match_wait(prefab, name):
     """The result menu's companion while the rival has not answered: its reply leaves the result."""
-    return reply_band(prefab, name, RESULT_WAIT_ROW, 24, "MatchResultWaitText", "ResultLeaveButton", 12)
+    return reply_band(prefab, name, RESULT_WAIT_ROW, 28, "MatchResultWaitText", "ResultLeaveButton", 12)
 
 
 def match_result_panels(prefab):

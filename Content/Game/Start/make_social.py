@@ -44,7 +44,7 @@ def social_link_reward(at):
     made = kit.social_link_reward()
     made = kit.under_root(made, at[:-1], {"PanelSocialLinkReward"})
     made["active"] = False
-    return closable(made, 135, 95)
+    return closable(made, 127, 87)
 
 
 def player_search(at):
@@ -77,7 +77,7 @@ def player_search(at):
             obj("Searching", [transform()], [label("Text", 0, 0, "Searching...", size=14, depth=9)], active=False),
             obj("NoResult", [transform()], [label("Text", 0, 0, "Nobody found", size=14, depth=9)], active=False)])],
         active=False)
-    return closable(made, 135, 125)
+    return closable(made, 131, 125)
 
 
 def nearby_ranking(at):
@@ -101,7 +101,7 @@ def nearby_ranking(at):
     made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
         sprite("Frame", 0, 0, 260, 230, depth=6), label("Title", 0, 90, "Prizes near your rank", size=16, depth=9)] + rows,
         active=False)
-    return own_close(made, 110, 90)
+    return own_close(made, 107, 90)
 
 
 def league_share(at):
@@ -156,7 +156,7 @@ def rank_panel(at):
         button("ShareButton", 95, -60, "Share", w=88, h=34)], active=False)
     made["children"][-3]["children"].append(
         obj("News", [transform(40, 14)], [sprite("Dot", 0, 0, 14, 14, "button", (0.85, 0.2, 0.2, 1), depth=10)], active=False))
-    return closable(made, 130, 100)
+    return closable(made, 127, 100)
 
 
 def rank_reward_preview(at):
@@ -179,7 +179,7 @@ def rank_reward_preview(at):
     made = obj(name, [transform(), script("UIPanel"), script(name, fields)], [
         sprite("Frame", 0, 0, 260, 210, depth=6), label("Title", 0, 80, "League prizes", size=16, depth=9)] + rows,
         active=False)
-    return own_close(made, 110, 80)
+    return own_close(made, 107, 80)
 
 
 def rank_share(at):
@@ -215,7 +215,7 @@ def new_balls(at):
         "layouts": [r(p + "Layout%d" % n) for n in (1, 2, 3)], "icons": icons, "shopButton": r(p + "ShopButton")})], [
         sprite("Frame", 0, 0, 310, 240), label("Title", 0, 95, "New balls", depth=9)] + layouts +
         [button("ShopButton", 0, -75, "To the shop", w=160, h=40)], active=False)
-    return closable(made, 135, 100)
+    return closable(made, 131, 97)
 
 
 def own_close(made, x, y):
@@ -269,8 +269,8 @@ def timer_purchase():
         label("FirstText", -60, 40, "Chips", size=16, depth=9), label("FirstValueLabel", 60, 40, size=16, depth=9),
         label("SecondText", -60, 10, "Bonus", size=16, depth=9), label("SecondValueLabel", 60, 10, size=16, depth=9),
         label("PriceText", -60, -20, "Gold", size=16, depth=9), label("PriceLabel", 60, -20, size=16, depth=9),
-        button("BuyButton", 0, -80, "Buy", w=140, h=40)])
-    return closable(made, 130, 100)
+        button("BuyButton", 0, -80, "Buy", w=140, h=40, depth=8)])
+    return closable(made, 126, 96)
 
 
 def friend_gift():
@@ -283,14 +283,14 @@ def friend_gift():
         "nameLabel": ref(name, s + "NameLabel", "UILabel"), "sendButton": ref(name, s + "SendButton")})], [
         sprite("Frame", 0, 0, 280, 44, depth=7), sprite("Grade", -120, 0, 24, 24, "frame", depth=8),
         obj("Picture", [transform(-88, 0, 32, 32), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
-        label("NameLabel", 0, 0, codes=False, size=16, depth=9), button("SendButton", 100, 0, "Send", w=70, h=32)], active=False)
+        label("NameLabel", 0, 0, codes=False, size=16, depth=9), button("SendButton", 100, 0, "Send", w=70, h=32, depth=9)], active=False)
     made = obj(name, [transform(), script("UIPanel"), script("PanelFriendGiftPopup", {
         "slotPrefab": ref(name, s[:-1]), "grid": ref(name, "Grid", "UIGrid"),
         "rewardLabel": ref(name, "RewardLabel", "UILabel"), "rewardAmountLabel": ref(name, "RewardAmountLabel", "UILabel")})], [
         sprite("Frame", 0, 0, 310, 400, depth=6), label("Title", 0, 170, "Send your friends a gift", width=280, depth=9),
         label("RewardLabel", -40, 135, size=16, depth=9), label("RewardAmountLabel", 80, 135, size=16, depth=9),
         obj("Grid", [transform(0, 95), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 48})], [slot])])
-    return closable(made, 135, 170)
+    return closable(made, 131, 170)
 
 
 def invite_friends():
@@ -316,7 +316,7 @@ def invite_friends():
             "arrangement": 1, "cellWidth": 300, "cellHeight": 32, "sortByName": 1})], [milestone])]),
         obj("Plain", [transform(0, 140)], [label("Text", 0, 0, "Play with your friends", size=16, depth=9)], active=False),
         obj("Friends", [transform(0, -40), script("UIGrid", {"arrangement": 1, "cellWidth": 280, "cellHeight": 44})], [slot])])
-    return closable(made, 135, 205)
+    return closable(made, 131, 205)
 
 
 # The friend screen's 640-point layout on the 480-point screen.
@@ -395,8 +395,9 @@ def friend_screen():
                                      obj("SetMark", [transform(-130, 0)], [label("Text", 0, 0, "on", colour=(0.4, 1, 0.4, 1), size=16)],
                                          active=False)]
     made["children"].append(reward_preview(name + "/LinkRewardPreview"))
-    made["children"] += [button("FirstTabButton", -116, 200, "Friends", w=76, h=28), button("SecondTabButton", -38, 200, "Invite", w=76, h=28),
-                         button("SearchButton", 40, 200, "Search", w=76, h=28), button("GiftButton", 118, 200, "Gifts", w=76, h=28)]
+    # The tabs in a row of their own under the counts, above the search field and the lists.
+    made["children"] += [button("FirstTabButton", -114, 245, "Friends", w=72, h=28), button("SecondTabButton", -38, 245, "Invite", w=72, h=28),
+                         button("SearchButton", 38, 245, "Search", w=72, h=28), button("GiftButton", 114, 245, "Gifts", w=72, h=28)]
     return made
 
 

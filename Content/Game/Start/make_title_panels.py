@@ -29,7 +29,8 @@ def notice_panel():
     name = "Notice Panel"
     return tap_panel(name, "PanelNoticeImagePopup", {"image": kit.ref(ROOT, name + "/Image", "UITexture"),
                                                      "okButton": kit.ref(ROOT, name + "/OkButton")}, [
-        sprite("Frame", 0, 10, 284, 384, "frame", screens.PANEL_BLUE, depth=1),
+        # The frame reaches below the button, which its border would cross at 384 high.
+        sprite("Frame", 0, 6, 284, 392, "frame", screens.PANEL_BLUE, depth=1),
         # The picture above the button's face: the panel draws the atlas's widgets (frame and face)
         # in one batch, at their deepest depth.
         obj("Image", [transform(0, 20, 260, 330), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 4})]),
