@@ -28,6 +28,7 @@ import json
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
@@ -117,10 +118,13 @@ def png(width, height, rgb):
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def serve_set(run, setup, list_version=1):
-    """The four tables (the last one slow), the address table naming the notice list, the list of
-    three notices (two of one image, one forced) and the two images."""
+def serve_set(run, setup, list_version=1, hold_last=False):
+    """The four tables (the last one held until RELEASE_LAST is served, at once unless hold_last),
+    the address table naming the notice list, the list of three notices (two of one image, one
+    forced) and the two images."""
     run.start_download_server()
+    if not hold_last:
+        run.serve(RELEASE_LAST, "")
     key = setup_value(setup, "tableKey")
     for name in ("one", "two", "four"):
         run.serve("tables/%s.txt" % name, scrambled("<Row><id>%s</id></Row>" % name * 6, key))
@@ -168,6 +172,12 @@ def check_message_popup(path):
         fail("the retry popup's frame is not drawn: %s inside, %s outside, %s on its edge" % (frame, outside, at(160, 102)))
 
 
+# The last table is held by the server until the test releases it, not trickled at a wall-clock
+# pace: the request queue's time-out counts the player's frames (60 a second of its stepped clock),
+# so a quiet machine ran them past it before a slow table could arrive, and a loaded one did not.
+RELEASE_LAST = "release-four"
+
+
 def play(run, script, frames=20000):
     status, output = run.play(script, frames=frames, clock=CLOCK)
     if status != 0:
@@ -184,22 +194,30 @@ def check_runs():
     sys.path.insert(0, os.path.join(tools, "GameRun"))
     from game_run import GameRun
 
-    tables = ["tables/address_table.txt", "tables/one.txt", "tables/two.txt", "slow/tables/four.txt?delay=0.3&chunk=4"]
+    tables = ["tables/address_table.txt", "tables/one.txt", "tables/two.txt", "hold/tables/four.txt?until=" + RELEASE_LAST]
     with tempfile.TemporaryDirectory() as work:
         # ---- run 1: a new player ----
         with GameRun(tools, player, data, setup, os.path.join(work, "r1")) as run:
-            serve_set(run, setup)
+            serve_set(run, setup, hold_last=True)
             run.start(tables=tables, table_version=7)
             notice_shot, first_play_shot = os.path.join(work, "notice.png"), os.path.join(work, "first-play.png")
             busy_shots = [os.path.join(work, "busy%d.png" % i) for i in range(len(BUSY_GAPS) + 1)]
             busy_frames = [2 + sum(BUSY_GAPS[:i]) for i in range(len(busy_shots))]
             after = busy_frames[-1]
-            output = play(run, "1 wait title screen: tables 75 %\n" +
-                          "".join("%d screenshot %s\n" % (f, s) for f, s in zip(busy_frames, busy_shots)) +
-                          "%d wait title screen: step 14 ShowNotices\n%d screenshot %s\n" % (after + 1, after + 9, notice_shot) +
-                          notice_taps(after + 1) + "%d wait title screen: step 16 Finish\n%d screenshot %s\n" % (
-                              after + 32, after + 58, first_play_shot) + TAP.format(f=after + 60, g=after + 61) +
-                          "%d wait phase MatchReadyPhase entered\n%d quit\n" % (after + 61, after + 62))
+            launched = run.launch("1 wait title screen: tables 75 %\n" +
+                                  "".join("%d screenshot %s\n" % (f, s) for f, s in zip(busy_frames, busy_shots)) +
+                                  "%d wait title screen: step 14 ShowNotices\n%d screenshot %s\n" % (after + 1, after + 9, notice_shot) +
+                                  notice_taps(after + 1) + "%d wait title screen: step 16 Finish\n%d screenshot %s\n" % (
+                                      after + 32, after + 58, first_play_shot) + TAP.format(f=after + 60, g=after + 61) +
+                                  "%d wait phase MatchReadyPhase entered\n%d quit\n" % (after + 61, after + 62),
+                                  frames=20000, clock=CLOCK)
+            # The last table comes once the busy icon's shots are taken.
+            while not os.path.exists(busy_shots[-1]) and launched.process.poll() is None:
+                time.sleep(0.01)
+            run.serve(RELEASE_LAST, "")
+            status, output = launched.finish(280)
+            if status != 0:
+                fail("the player ended with status %d" % status, output)
             for shot, box, masks in ((notice_shot, NOTICE_BOX, [BUSY_MASK]), (first_play_shot, FIRST_PLAY_BOX, [])):
                 differs = golden.compare(shot, os.path.basename(shot), update="--update" in sys.argv, box=box, masks=masks)
                 if differs:
