@@ -358,9 +358,12 @@ def games_status_bar():
         "firstBalanceLabel": ref(p + "FirstBalanceLabel", "UILabel"), "secondBalanceLabel": ref(p + "SecondBalanceLabel", "UILabel"),
         "ticketLabel": ref(p + "TicketLabel", "UILabel"), "firstShopButton": ref(p + "FirstShopButton"),
         "ticketShopButton": ref(p + "TicketShopButton")}, [
-        sprite("Frame", 0, 210, 316, 50), label("FirstBalanceLabel", -95, 210), label("SecondBalanceLabel", 0, 210),
-        label("TicketLabel", 95, 210), button("FirstShopButton", -145, 210, "+", w=20, h=20),
-        button("TicketShopButton", 145, 210, "+", w=20, h=20)])
+        sprite("Frame", 0, 210, 316, 50), label("FirstBalanceLabel", -78, 210), label("SecondBalanceLabel", 15, 210),
+        label("TicketLabel", 105, 210),
+        # What each number counts, as the lobby's status bar marks it: the gold coin, the chips, the tickets.
+        sprite("GoldIcon", -120, 210, 18, 18, "icon_gold", depth=2), sprite("ChipsIcon", -30, 210, 18, 18, "icon_chips", depth=2),
+        sprite("TicketIcon", 66, 210, 18, 18, "icon_ticket", depth=2),
+        button("FirstShopButton", -145, 210, "+", w=20, h=20), button("TicketShopButton", 145, 210, "+", w=20, h=20)])
 
 
 def back_popup(name):

@@ -160,7 +160,9 @@ def lever():
                        {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 44, 1]}}],
             [sprite("Knob", 0, 0, 36, 36, "button", (0.85, 0.2, 0.25, 1), depth=3)])),
         obj("Free", [transform(LEVER_X, -122)], [label("Caption", 0, 0, "Free", size=14)], active=False),
-        obj("Price", [transform(LEVER_X, -122)], [label("Label", 0, 0, size=14)])])
+        # A pull's price is in tickets.
+        obj("Price", [transform(LEVER_X, -122)], [sprite("Mark", -22, 0, 14, 14, "icon_ticket", depth=2),
+                                                  label("Label", 0, 0, size=14)])])
 
 
 def screen():
