@@ -519,6 +519,10 @@ def main():
         differs = golden.compare(os.path.join(folder, "result.png"), "stage-result.png", update="--update" in sys.argv[6:])
         if differs:
             fail("the result screen: " + differs)
+        # The lane before the first throw: the ball, the foul line and the pins in view over the panel.
+        differs = golden.compare(os.path.join(folder, "lane.png"), "stage-lane.png", update="--update" in sys.argv[6:])
+        if differs:
+            fail("the lane before the first throw: " + differs)
         with wave.open(os.path.join(folder, "game.wav")) as sound:
             samples = array.array("h", sound.readframes(sound.getnframes()))
         if not samples or max(abs(s) for s in samples) < 1000:
