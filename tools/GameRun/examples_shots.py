@@ -24,6 +24,7 @@ SHOTS = {
     "helpers-b.png": "the helpers page: a group's clip replayed, a ring under a held finger",
     "snap-restored.png": "the helpers page: the bar's angle restored",
     "development.png": "the development panel, its request column's second button pressed",
+    "development-font.png": "the development panel, its screen picture cycled on to the font's texture",
     "hurdles.png": "the hurdle picker, hurdle 5 picked",
     "idle.png": "the ad panel's idle button pressed",
     "restart.png": "the ad panel's restart",
