@@ -212,7 +212,8 @@ def check_runs():
                                   "%d wait phase MatchReadyPhase entered\n%d quit\n" % (after + 61, after + 62),
                                   frames=20000, clock=CLOCK)
             # The last table comes once the busy icon's shots are taken.
-            while not os.path.exists(busy_shots[-1]) and launched.process.poll() is None:
+            deadline = time.monotonic() + 280
+            while not os.path.exists(busy_shots[-1]) and launched.process.poll() is None and time.monotonic() < deadline:
                 time.sleep(0.01)
             run.serve(RELEASE_LAST, "")
             status, output = launched.finish(280)
