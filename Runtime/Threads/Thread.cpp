@@ -9,6 +9,10 @@
 
 namespace
 {
+// Room on an engine-mapped stack for the thread's static TLS (a few kilobytes here, close to a
+// megabyte under the thread sanitizer); only the pages used are ever touched.
+constexpr size_t kStaticTlsRoom = 2 * 1024 * 1024;
+
 // Recorded before any other static initializer can allocate, so the memory manager already
 // knows the main thread from its first allocation on.
 struct MainThreadRecord
@@ -65,7 +69,9 @@ void Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int 
         size_t size = stackSize;
         if (size == 0)
             pthread_attr_getstacksize(&attributes, &size);
-        m_Stack = ThreadStackPool::Acquire(size);
+        // The thread library puts a thread's static TLS at the top of a stack it is given, where
+        // its own stacks get it on top of the size asked for.
+        m_Stack = ThreadStackPool::Acquire(size + kStaticTlsRoom);
         if (m_Stack.base != nullptr && pthread_attr_setstack(&attributes, m_Stack.base, m_Stack.size) != 0)
         {
             ErrorString(FormatString("Thread '%s' could not be given its own stack", m_Name));
@@ -74,6 +80,20 @@ void Thread::Run(ThreadFunction function, void* userData, size_t stackSize, int 
         }
     }
     int error = pthread_create(&m_Thread, &attributes, RunThreadWrapper, this);
+    if (error != 0 && m_Stack.base != nullptr)
+    {
+        // Our stack refused (a static TLS larger than its room, as under a sanitizer): the thread
+        // library's own stack rather than no thread at all.
+        ErrorString(FormatString("Thread '%s' could not start on its own stack (error: %d); it runs on the "
+                                 "thread library's", m_Name, error));
+        ThreadStackPool::Release(m_Stack);
+        m_Stack = ThreadStackPool::Stack();
+        pthread_attr_destroy(&attributes);
+        pthread_attr_init(&attributes);
+        if (stackSize != 0)
+            pthread_attr_setstacksize(&attributes, stackSize);
+        error = pthread_create(&m_Thread, &attributes, RunThreadWrapper, this);
+    }
     pthread_attr_destroy(&attributes);
     if (error != 0)
     {
