@@ -2,12 +2,13 @@
 // and size over lifetime), updated from BeginUpdateAll to EndUpdateAll with every worker of the
 // job scheduler and with none, against a plain loop over structs doing the same work (age,
 // gravity, motion, a two-key colour and a linear size over the normalized age, removal and
-// re-emission of the dead). Then the billboard quads of 100,000 particles against the same corner
-// arithmetic written out directly. Microseconds per frame (or per pass) and their ratios.
+// re-emission of the dead). Then the billboard quads of 100,000 particles against the same
+// vertices computed and written out directly. Microseconds per frame (or per pass) and their ratios.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -197,8 +198,10 @@ double PlainMicrosecondsPerFrame(int& count)
 }
 
 // The billboard quads of 100,000 particles through the renderer's generator, and the same
-// corners (p ± the two rotated axes times half the size) written directly.
-void QuadMicroseconds(double& engine, double& plain)
+// vertices computed and written directly: each corner p ± the rotated diagonal times half the
+// (limited) size in view space, its bent normal, colour, uv and second uv, 52 bytes a vertex as
+// the renderer's shaders read them. False when the two wrote different bytes.
+bool QuadMicroseconds(double& engine, double& plain)
 {
     ParticleSystemParticles ps;
     ps.Resize(kParticles);
@@ -227,25 +230,28 @@ void QuadMicroseconds(double& engine, double& plain)
         GenerateParticleQuads(context, ps, arrays, out.data(), 0, kParticles);
     engine = Microseconds(Clock::now() - start) / kQuadPasses;
 
-    struct Corner
-    {
-        float x, y, z;
-        unsigned color;
-        float u, v;
-    };
-    std::vector<Corner> corners(size_t(kParticles) * 4);
-    static const float kU[4] = {0, 0, 1, 1}, kV[4] = {1, 0, 0, 1};
+    std::vector<ParticleQuadVertex> corners(size_t(kParticles) * 4);
+    static const float kU[4] = {0, 1, 1, 0}, kV[4] = {1, 1, 0, 0};
     auto write = [&]() {
         for (int i = 0; i < kParticles; ++i)
         {
-            const Vector3f p = ps.position[i];
-            const float h = ps.size[i] * 0.5f;
-            const float r = ps.rotation[i] + 0.785398185f;
-            const float s = std::sin(r), c = std::cos(r);
-            const float e1x = c, e1y = s, e2x = -s, e2y = c;
-            const float dx[4] = {e1x, e2x, -e1x, -e2x}, dy[4] = {e1y, e2y, -e1y, -e2y};
+            const Vector3f p = context.modelView.MultiplyPoint3(ps.position[i]);
+            const float h = std::min(arrays.size[i], p.z * context.sizeFactor + context.sizeOffset) * 0.5f;
+            const float s = std::sin(ps.rotation[i]), c = std::cos(ps.rotation[i]);
+            const Vector3f d[2] = {Vector3f(s - c, s + c, 0), Vector3f(s + c, c - s, 0)};
+            const Vector3f bend[2] = {context.viewInverse.MultiplyVector3(d[0]) * context.normalBend,
+                                      context.viewInverse.MultiplyVector3(d[1]) * context.normalBend};
+            const UInt32 colour = arrays.color[i].GetUInt32();
             for (int k = 0; k < 4; ++k)
-                corners[size_t(i) * 4 + k] = {p.x + dx[k] * h, p.y + dy[k] * h, p.z, ps.color[i].GetUInt32(), kU[k], kV[k]};
+            {
+                ParticleQuadVertex& vertex = corners[size_t(i) * 4 + size_t(k)];
+                vertex.position = k < 2 ? p + d[k] * h : p - d[k - 2] * h;
+                vertex.normal = k < 2 ? context.baseNormal + bend[k] : context.baseNormal - bend[k - 2];
+                vertex.color = colour;
+                vertex.u = vertex.tangent[0] = kU[k];
+                vertex.v = vertex.tangent[1] = kV[k];
+                vertex.tangent[2] = vertex.tangent[3] = 0.0f;
+            }
         }
     };
     write();
@@ -253,6 +259,10 @@ void QuadMicroseconds(double& engine, double& plain)
     for (int pass = 0; pass < kQuadPasses; ++pass)
         write();
     plain = Microseconds(Clock::now() - start) / kQuadPasses;
+    if (std::memcmp(out.data(), corners.data(), out.size() * sizeof(ParticleQuadVertex)) == 0)
+        return true;
+    std::fprintf(stderr, "the generator's quads differ from the plain vertices\n");
+    return false;
 }
 }
 
@@ -275,7 +285,7 @@ int main()
     const double none = EngineMicrosecondsPerFrame(*time, 0, countNone, systems);
     const double plain = PlainMicrosecondsPerFrame(countPlain);
     double quads = 0, corners = 0;
-    QuadMicroseconds(quads, corners);
+    const bool sameQuads = QuadMicroseconds(quads, corners);
 
     std::printf("%d systems of %d particles at %d frames a second (gravity, colour, size over lifetime)\n", kSystems,
                 kPerSystem, kFrameRate);
@@ -286,12 +296,12 @@ int main()
     std::printf("(all workers: %d)\n", workers);
     std::printf("%-48s %12s %10s\n", "billboard quads of 100,000 particles", "us/pass", "vs plain");
     std::printf("%-48s %12.1f %9.2fx\n", "GenerateParticleQuads", quads, quads / corners);
-    std::printf("%-48s %12.1f %9.2fx\n", "plain corner arithmetic", corners, 1.0);
+    std::printf("%-48s %12.1f %9.2fx\n", "plain vertices, the same 52 bytes", corners, 1.0);
 
     ParticleSystem::CompleteThreadedUpdate();
     for (ParticleSystem* system : systems)
         DestroyGameObjectHierarchy(system->GetGameObject());
     DestroyJobScheduler();
     engine.Stop();
-    return 0;
+    return sameQuads ? 0 : 1;
 }
