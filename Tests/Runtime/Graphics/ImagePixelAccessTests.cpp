@@ -88,3 +88,43 @@ TEST(ImagePixelAccessTest, BilinearSamplesWeighTheFourTexelsWithoutAHalfTexelOff
         EXPECT_TRUE(std::isfinite(sample.a) && sample.a >= 0.0f && sample.a <= 1.0f) << far;
     }
 }
+
+TEST(ImagePixelAccessTest, BlockWritesCheckInOrderAndWriteNothingOnFailure)
+{
+    const ColorRGBAf half(0.5f, 0.5f, 0.5f, 0.5f);
+    const std::vector<ColorRGBAf> colors(4, half);
+    struct Case { int format; int x, y, w, h, count; const char* message; };
+    const char* const unsupported = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
+    const Case cases[] = {
+        // A compressed format is refused before the size is looked at.
+        {kTexFormatDXT1, 0, 0, 0, 0, 0, unsupported},
+        {kTexFormatRGBA32, 0, 0, 0, 1, 4, "Width and height must be positive"},
+        {kTexFormatRGBA32, -1, 0, 2, 2, 3, "Array size must be at least width*height"},
+        {kTexFormatRGBA32, -1, 0, 2, 2, 4, "Texture rectangle is out of bounds"},
+        {kTexFormatRGBA32, 1, 0, 2, 1, 4, "Texture rectangle is out of bounds"},
+        {kTexFormatBGRA32, 0, 0, 1, 1, 4, unsupported},
+        {kTexFormatRGB565, 0, 0, 1, 1, 4, unsupported},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> pixels(2 * 2 * 4, 0xEE);
+        TestLogCapture log;
+        EXPECT_FALSE(SetImagePixelBlock(pixels.data(), 2, 2, c.format, c.x, c.y, c.w, c.h, c.count, colors.data()))
+            << c.message;
+        EXPECT_EQ(log.Count(c.message), 1u) << c.message << " for format " << c.format;
+        EXPECT_EQ(pixels, std::vector<uint8_t>(16, 0xEE)) << c.message;
+    }
+    // Colour r x width + c lands on texel (x + c, y + r).
+    std::vector<uint8_t> rgb(2 * 2 * 3, 0);
+    const ColorRGBAf ramp[2] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 0, 1, 1)};
+    ASSERT_TRUE(SetImagePixelBlock(rgb.data(), 2, 2, kTexFormatRGB24, 1, 0, 1, 2, 2, ramp));
+    EXPECT_EQ(rgb, (std::vector<uint8_t>{0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255}));
+
+    // The block reader takes BGRA32, which the writer refuses.
+    const uint8_t bgra[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    ColorRGBAf read[2];
+    ASSERT_TRUE(GetImagePixelBlock(bgra, 2, 1, kTexFormatBGRA32, 0, 0, 2, 1, read));
+    EXPECT_NEAR(read[1].r * 255.0f, 70.0f, 1e-3f);
+    EXPECT_NEAR(read[1].b * 255.0f, 50.0f, 1e-3f);
+    EXPECT_NEAR(read[1].a * 255.0f, 80.0f, 1e-3f);
+}

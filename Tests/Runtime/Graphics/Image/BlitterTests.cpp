@@ -195,6 +195,10 @@ TEST(ImageTest, SetImageKeepsOrReplacesMemory)
     image.SetImage(2, 2, kTexFormatRGBA32, true);
     EXPECT_NE(image.data, nullptr);
     EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.rowBytes, 8);
+    // A format that carries no image keeps no pixels, though its size of 0 would fit.
+    image.SetImage(4, 4, kTexFormatDXT1, false);
+    EXPECT_EQ(image.data, nullptr);
 
     Image source(2, 1, kTexFormatRGBA32);
     const uint8_t texels[8] = {10, 20, 30, 40, 50, 60, 70, 80};
