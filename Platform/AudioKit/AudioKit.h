@@ -195,6 +195,7 @@ public:
     Result setDelay(int delayType, unsigned clockHigh, unsigned clockLow);
     Result getDelay(int delayType, unsigned* clockHigh, unsigned* clockLow);
     Result set3DAttributes(const Vector* position, const Vector* velocity);
+    Result get3DAttributes(Vector* position, Vector* velocity);
     Result set3DMinMaxDistance(float minDistance, float maxDistance);
     Result set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
     Result set3DConeOrientation(const Vector* orientation);

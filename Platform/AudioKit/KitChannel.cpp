@@ -239,6 +239,16 @@ Result Channel::set3DAttributes(const Vector* position, const Vector* velocity)
     return kOK;
 }
 
+Result Channel::get3DAttributes(Vector* position, Vector* velocity)
+{
+    KIT_VOICE();
+    if (position != nullptr)
+        *position = voice->position3D;
+    if (velocity != nullptr)
+        *velocity = voice->velocity3D;
+    return kOK;
+}
+
 Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
 {
     if (!Finite(minDistance) || !Finite(maxDistance) || minDistance < 0.0f || maxDistance < minDistance)

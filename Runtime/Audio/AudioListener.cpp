@@ -67,10 +67,7 @@ void AudioListener::Update()
     if (m_VelocityUpdateMode == 0)
         m_VelocityUpdateMode = AudioManager::GetAutomaticUpdateMode(GetGameObject());
     if (m_VelocityUpdateMode == 2)
-    {
-        const float delta = GetTimeManager().GetDeltaTime();
-        Update3DAttributes(delta > 0.0f ? 1.0f / delta : 0.0f);
-    }
+        Update3DAttributes(GetTimeManager().GetInvDeltaTime());
 }
 
 void AudioListener::FixedUpdate()
@@ -78,10 +75,7 @@ void AudioListener::FixedUpdate()
     if (m_VelocityUpdateMode == 0)
         m_VelocityUpdateMode = AudioManager::GetAutomaticUpdateMode(GetGameObject());
     if (m_VelocityUpdateMode == 1)
-    {
-        const float delta = GetTimeManager().GetFixedDeltaTime();
-        Update3DAttributes(delta > 0.0f ? 1.0f / delta : 0.0f);
-    }
+        Update3DAttributes(GetTimeManager().GetInvDeltaTime());
 }
 
 void AudioListener::Update3DAttributes(float inverseDeltaTime)

@@ -790,10 +790,7 @@ bool AudioSource::UpdateChannelAttributes(Channel channel)
     if (Rigidbody* body = gameObject.QueryComponent<Rigidbody>())
         velocity = body->GetVelocity();
     else
-    {
-        const float delta = GetTimeManager().GetDeltaTime();
-        velocity = (position - m_LastPosition) * (delta > 0.0f ? 1.0f / delta : 0.0f);
-    }
+        velocity = (position - m_LastPosition) * GetTimeManager().GetInvDeltaTime();
     Vector3f orientation(0.0f, 0.0f, 0.0f);
     QuaternionToEuler(transform.GetRotation(), orientation);
     const float length = Magnitude(orientation);

@@ -248,6 +248,41 @@ TEST_F(AudioTest, ApproachingSourceIsRaisedByDoppler)
     EXPECT_NEAR(analysis.peakHz[0], 440.0 * 340.0 / (340.0 - speed), 2.0 * analysis.binHz);
 }
 
+TEST_F(AudioTest, MovementBecomesAVelocityByTheFramesInverseStep)
+{
+    // A frame of 1/50 s gives 50 times the movement; at the minimum step (10 microseconds, whatever
+    // shorter time passed) the inverse step is 1, not 100,000.
+    struct Case
+    {
+        double seconds;
+        float expectedZ;
+    };
+    const Case cases[] = {{1.0 / 50.0, 0.5f * 50.0f}, {0.000001, 0.5f}, {0.00001, 0.5f}};
+    AudioClip& clip = MakeClip(MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 3.0f, 0.8f), true);
+    GameObject& listenerObject = Make("listener", {"AudioListener"});
+    GameObject& sourceObject = Make("source", {"AudioSource"}, Vector3f(0.0f, 0.0f, 5.0f));
+    AudioSource& source = Get<AudioSource>(sourceObject);
+    source.SetAudioClip(&clip);
+    source.SetLoop(true);
+    source.Play(0.0);
+    Frame();
+    for (const Case& c : cases)
+    {
+        Transform& listenerTransform = *listenerObject.GetTransformPtr();
+        listenerTransform.SetPosition(listenerTransform.GetPosition() + Vector3f(0.0f, 0.0f, 0.5f));
+        Transform& sourceTransform = *sourceObject.GetTransformPtr();
+        sourceTransform.SetPosition(sourceTransform.GetPosition() + Vector3f(0.0f, 0.0f, 0.5f));
+        Frame(c.seconds);
+        audiokit::Vector listenerVelocity{};
+        ASSERT_EQ(manager->GetFMODSystem()->get3DListenerAttributes(0, nullptr, &listenerVelocity, nullptr, nullptr), 0);
+        EXPECT_NEAR(listenerVelocity.z, c.expectedZ, 1e-3f * c.expectedZ) << c.seconds;
+        EXPECT_EQ(listenerVelocity.x, 0.0f);
+        audiokit::Vector sourceVelocity{};
+        ASSERT_EQ(source.GetChannel().get3DAttributes(nullptr, &sourceVelocity), 0);
+        EXPECT_NEAR(sourceVelocity.z, c.expectedZ, 1e-3f * c.expectedZ) << c.seconds;
+    }
+}
+
 TEST_F(AudioTest, ListenerVolumeAndPauseApplyToTheMix)
 {
     AudioClip& clip = MakeClip(MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 4.0f, 0.8f));
