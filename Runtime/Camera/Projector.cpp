@@ -215,9 +215,13 @@ void Projector::CalculateMaterialMatrices(Matrix4x4f& projector, Matrix4x4f& dis
                                         ScaleMatrix(Vector3f(1, 1, -1))),
                                 ScaleMatrix(Vector3f(0.5f, 0.5f, 1))),
                         view);
+    // A far plane of 0, or one on the near plane, set from a script without the consistency
+    // check: the divisors are kept off zero as the other sizes are, so the receivers' shaders get
+    // large but finite values rather than infinities.
     const float far = m_FarClipPlane, near = m_NearClipPlane;
-    distance = WithDistanceRow(Product(ScaleMatrix(Vector3f(1 / far, 1 / far, 1 / far)), view));
-    const float range = 1 / (far - near);
+    const float inverseFar = 1 / AwayFromZero(far);
+    distance = WithDistanceRow(Product(ScaleMatrix(Vector3f(inverseFar, inverseFar, inverseFar)), view));
+    const float range = 1 / AwayFromZero(far - near);
     clip = WithDistanceRow(Product(Product(ScaleMatrix(Vector3f(range, range, range)), TranslateMatrix(Vector3f(-near, -near, -near))),
                                    view));
 }

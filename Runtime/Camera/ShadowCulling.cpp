@@ -184,7 +184,9 @@ void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, S
     data.cameraPosition = cameraPosition;
     data.projectionNear = camera.GetProjectionNear();
     data.projectionFar = camera.GetProjectionFar();
-    data.shadowDistanceRatio = data.shadowDistance / data.projectionFar;
+    // The shadow distance is at most the far plane; a far plane of 0 (an orthographic camera can
+    // have one) puts it there too, rather than dividing 0 by 0.
+    data.shadowDistanceRatio = data.projectionFar != 0.0f ? data.shadowDistance / data.projectionFar : 1.0f;
     data.cameraWorldToClip = camera.GetWorldToClipMatrix();
     if (!InvertMatrix4x4Full(data.cameraWorldToClip, data.clipToWorld))
         data.clipToWorld.SetIdentity();

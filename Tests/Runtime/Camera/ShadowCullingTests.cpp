@@ -196,6 +196,33 @@ TEST_F(ShadowCullingTest, FadeParamsAndTheShadowRange)
     }
 }
 
+TEST_F(ShadowCullingTest, AnOrthographicCameraWithItsFarPlaneAtZeroKeepsFinitePlanes)
+{
+    // Near -1, far 0: a valid orthographic view whose shadow distance is 0 as well.
+    m_Camera->SetOrthographic(true);
+    m_Camera->SetOrthographicSize(5.0f);
+    m_Camera->SetNear(-1.0f);
+    m_Camera->SetFar(0.0f);
+    ScopedQualityLevel quality(1, 0, 20.0f, 0);
+    ShadowCullData cull;
+    SetupShadowCullData(*m_Camera, m_Camera->GetCameraPosition(), cull);
+    EXPECT_EQ(cull.shadowDistance, 0.0f);
+    EXPECT_EQ(cull.shadowDistanceRatio, 1.0f) << "the shadow distance is at the far plane";
+    // A point light above the view: its silhouette planes reach the far corners.
+    const bool skip[6] = {};
+    ShadowCullingPlanes planes;
+    CalculateShadowCullingPlanes(cull.shadowCullPlanes, cull.clipToWorld, cull.cameraPosition, 1.0f, cull.shadowDistanceRatio,
+                                 kLightPoint, Vector3f(0, 20, 0), planes, skip);
+    ASSERT_GT(planes.count, 6);
+    for (int i = 0; i < planes.count; ++i)
+    {
+        const Plane& plane = planes.planes[i];
+        EXPECT_TRUE(std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.normal.z) &&
+                    std::isfinite(plane.distance))
+            << "plane " << i;
+    }
+}
+
 TEST(ShadowCullingPlanesTest, DirectionalLightSweepsTheFrustumAgainstItsDirection)
 {
     const TestFrustum frustum;

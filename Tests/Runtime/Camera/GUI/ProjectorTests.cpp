@@ -133,6 +133,34 @@ TEST_F(ProjectorTest, MaterialMatricesMatchNumpy)
     }
 }
 
+TEST_F(ProjectorTest, AFarPlaneAtZeroOrOnTheNearPlaneGivesFiniteMatrices)
+{
+    // As a script may set them, past the consistency check: far 0 behind a negative near, far 0
+    // in front of a positive near, and far on near.
+    struct Case
+    {
+        bool orthographic;
+        float nearClip, farClip;
+        int divided;  // the matrix whose divisor is 0: 1 by far, 2 by far - near
+    } cases[] = {{true, -2, 0, 1}, {false, 0.5f, 0, 1}, {true, 3, 3, 2}};
+    for (const Case& c : cases)
+    {
+        Projector* projector = NewProjector(Vector3f(0, 0, 0), Quaternionf());
+        projector->SetOrthographic(c.orthographic);
+        projector->SetNearClipPlane(c.nearClip);
+        projector->SetFarClipPlane(c.farClip);
+        Matrix4x4f matrices[3];
+        projector->CalculateMaterialMatrices(matrices[0], matrices[1], matrices[2]);
+        for (int m = 1; m < 3; ++m)
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    EXPECT_TRUE(std::isfinite(matrices[m].Get(row, column)))
+                        << "matrix " << m << " (" << row << ", " << column << ") near " << c.nearClip << " far " << c.farClip;
+        // A point 1 ahead lies far outside a depth of 0.
+        EXPECT_GT(std::fabs(matrices[c.divided].MultiplyPoint3(Vector3f(0, 0, 1)).x), 1e6f) << c.nearClip << " " << c.farClip;
+    }
+}
+
 TEST_F(ProjectorTest, ConsistencyKeepsPlanesApartAndSizesAwayFromZero)
 {
     struct Case
