@@ -449,4 +449,19 @@ TEST_F(ProceduralTest, AMaterialWithoutTexturesIsBroken)
 TEST_F(ProceduralTest, TheTexturesReloadReachesTheProceduralMaterials)
 {
     EXPECT_EQ(Texture::GetProceduralReloadHook(), &ProceduralMaterial::ReloadAll);
+    // The device's resource reload drops every texture; the procedural ones come back computed,
+    // as generated before.
+    ProceduralMaterial* material = MakeMaterial();
+    Generate(*material);
+    ASSERT_FALSE(material->IsBroken());
+    Texture::ReloadAll(true, true, false);
+    EXPECT_FALSE(material->IsProcessing());
+    const auto reference = Reference();
+    for (uint32_t uid : {100u, 101u, 102u, 103u})
+    {
+        ProceduralTexture* texture = TextureOf(*material, uid);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->HasBeenGenerated()) << uid;
+        ExpectPixels(*texture, reference.at(uid));
+    }
 }
