@@ -32,16 +32,24 @@ float4 Arc(const float4& a, const float4& b)
     return math::QuatNormalize({c.x, c.y, c.z, Dot3(a, b) + (lengths > 0.0f ? std::sqrt(lengths) : 0.0f)});
 }
 
+constexpr std::uint32_t kMarkedNodes = 256;
+
+// Node i's global from its parent's (parents precede children) and its own local.
+void UpdateGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, std::uint32_t i)
+{
+    const std::int32_t parent = skeleton.m_Node[i].m_ParentId;
+    global.m_X[i] = parent >= 0 && static_cast<std::uint32_t>(parent) < i ? math::Mul(global.m_X[parent], local.m_X[i]) : local.m_X[i];
+}
+
 // The globals of node and its descendants (parents precede children), the nodes its turn moves;
-// the other nodes keep theirs.
-void UpdateGlobalsFrom(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, std::int32_t node)
+// the other nodes keep theirs. With only, just the marked descendants are updated (their parents
+// must be marked too) and the others are marked in stale for a later UpdateStaleGlobals; both
+// arrays hold kMarkedNodes entries and are used only for skeletons of at most that many nodes.
+void UpdateGlobalsFrom(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, std::int32_t node,
+                       const bool* only = nullptr, bool* stale = nullptr)
 {
     const std::uint32_t count = std::min({skeleton.m_Count, local.m_Count, global.m_Count});
-    auto update = [&](std::uint32_t i) {
-        const std::int32_t parent = skeleton.m_Node[i].m_ParentId;
-        global.m_X[i] = parent >= 0 && static_cast<std::uint32_t>(parent) < i ? math::Mul(global.m_X[parent], local.m_X[i]) : local.m_X[i];
-    };
-    constexpr std::uint32_t kMarkedNodes = 256;
+    auto update = [&](std::uint32_t i) { UpdateGlobal(skeleton, local, global, i); };
     const std::uint32_t first = static_cast<std::uint32_t>(std::max(node, 0));
     if (node < 0 || count > kMarkedNodes)
     {
@@ -55,9 +63,24 @@ void UpdateGlobalsFrom(const Skeleton& skeleton, const SkeletonPose& local, Skel
     {
         const std::int32_t parent = skeleton.m_Node[i].m_ParentId;
         moved[i] = i == first || (parent >= node && static_cast<std::uint32_t>(parent) < i && moved[parent]);
-        if (moved[i])
+        if (!moved[i])
+            continue;
+        if (only == nullptr || only[i])
             update(i);
+        else
+            stale[i] = true;
     }
+}
+
+// The globals UpdateGlobalsFrom left stale, each from its parent's final one: the same values
+// as updating every moved node after each turn, as a global depends only on its parent's and
+// its own local.
+void UpdateStaleGlobals(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, const bool* stale)
+{
+    const std::uint32_t count = std::min({skeleton.m_Count, local.m_Count, global.m_Count, kMarkedNodes});
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (stale[i])
+            UpdateGlobal(skeleton, local, global, i);
 }
 
 // The world rotation of node in the human's reference pose.
@@ -117,6 +140,19 @@ void LookAt(const Human& human, const HumanPose& pose, SkeletonPose& local, Skel
                            InPose(*reference, rightEye) && skeleton.m_Node[leftEye].m_ParentId == headNode &&
                            skeleton.m_Node[rightEye].m_ParentId == headNode;
 
+    // A turn moves the whole upper body, but the later turns read only the looking bones and
+    // their ancestors: those are kept current, the rest are brought up to date once at the end.
+    const int lookBones[] = {kSpine, kChest, kNeck, kHead, kLeftEye, kRightEye};
+    const std::uint32_t count = std::min({skeleton.m_Count, local.m_Count, global.m_Count});
+    const bool lazy = count <= kMarkedNodes;
+    bool chain[kMarkedNodes] = {}, stale[kMarkedNodes] = {};
+    if (lazy)
+        for (const int bone : lookBones)
+            for (std::int32_t node = human.m_HumanBoneIndex[bone], steps = 0;
+                 node >= 0 && static_cast<std::uint32_t>(node) < count && !chain[node] && steps < std::int32_t(count);
+                 node = skeleton.m_Node[node].m_ParentId, ++steps)
+                chain[node] = true;
+
     auto turn = [&](int bone, float boneWeight, const float4& axis) {
         const std::int32_t node = human.m_HumanBoneIndex[bone];
         if (!(boneWeight > 0.0f) || !InPose(local, node) || !InPose(global, node) || reference == nullptr)
@@ -137,7 +173,10 @@ void LookAt(const Human& human, const HumanPose& pose, SkeletonPose& local, Skel
         const std::int32_t parent = skeleton.m_Node[node].m_ParentId;
         const float4 parentQ = InPose(global, parent) ? global.m_X[parent].q : math::QuatIdentity();
         local.m_X[node].q = math::QuatNormalize(math::QuatMul(math::QuatConj(parentQ), global.m_X[node].q));
-        UpdateGlobalsFrom(skeleton, local, global, node);
+        if (lazy)
+            UpdateGlobalsFrom(skeleton, local, global, node, chain, stale);
+        else
+            UpdateGlobalsFrom(skeleton, local, global, node);
     };
     const float4 up{0.0f, 1.0f, 0.0f, 0.0f}, eyeAxis{-1.0f, 0.0f, 0.0f, 0.0f};
     for (int pass = 0; pass < 3; ++pass)
@@ -149,6 +188,8 @@ void LookAt(const Human& human, const HumanPose& pose, SkeletonPose& local, Skel
     }
     turn(kLeftEye, eyes, eyeAxis);
     turn(kRightEye, eyes, eyeAxis);
+    if (lazy)
+        UpdateStaleGlobals(skeleton, local, global, stale);
 }
 
 void ReachGoals(const Human& human, HumanPose& pose, SkeletonPose& local, SkeletonPose& global, SkeletonPose& scratch)

@@ -771,6 +771,36 @@ TEST(KinetraHumanIK, GoalsReachAndRotateAndWeightZeroChangesNothing)
     }
 }
 
+TEST(KinetraHumanIK, HandGoalsReachAfterTheLookTurnedTheBody)
+{
+    // The look turns the spine and chest first, and the arms hang from the chest: each hand's
+    // reach starts from where the look left its shoulder.
+    for (const int goal : {2, 3})
+    {
+        const LimbBones limb = GoalLimb(goal);
+        PosedFigure f;
+        LocalPoseToGlobal(*f.figure.skeleton, *f.local, *f.global);
+        const float4 top = f.global->m_X[f.Node(limb.top)].t;
+        const float4 end = f.global->m_X[f.Node(limb.end)].t;
+        HumanGoal& g = f.pose.m_GoalArray[goal];
+        g.m_X.t = top + (end - top) * 0.6f + float4(0.0f, 0.0f, 0.1f, 0.0f);
+        g.m_WeightT = 1.0f;
+        const float4 wanted = g.m_X.t;
+        f.pose.m_LookAtPosition = {1.5f, 1.2f, 0.4f, 0.0f};
+        f.pose.m_LookAtWeight = {1.0f, 1.0f, 1.0f, 1.0f};
+        SkeletonPose* before = CreateSkeletonPose(f.local->m_Count, f.figure.heap);
+        CopySkeletonPose(*f.local, *before);
+        f.Run();
+        const std::vector<int> turned = f.TurnedNodes(*before);
+        EXPECT_NE(std::find(turned.begin(), turned.end(), f.Node(kChest)), turned.end()) << "goal " << goal;
+        LocalPoseToGlobal(*f.figure.skeleton, *f.local, *f.global);
+        const float4 reached = f.global->m_X[f.Node(limb.end)].t;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(reached[i], wanted[i], 1e-3f) << "goal " << goal << " lane " << i;
+        DestroySkeletonPose(before, f.figure.heap);
+    }
+}
+
 TEST(KinetraHumanIK, FootGoalsAreStoredWithoutTheSpacing)
 {
     PosedFigure f;
