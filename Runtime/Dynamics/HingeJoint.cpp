@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 
+#include <cmath>
 #include <utility>
 
 #include "Runtime/Utilities/Log.h"
@@ -21,12 +22,16 @@ kit::KitSpringDesc KitSpring(const JointSpring& spring)
     return kit::KitSpringDesc{spring.spring, spring.damper, DegreesToKit(spring.targetPosition)};
 }
 
-float ClampHingeLimit(float degrees)
+// A NaN bound is out of range too: it takes its own side's end (-360 for the lower, 360 for the
+// upper), so that side is left open rather than sending NaN to the kit's solver.
+float ClampHingeLimit(float degrees, float nanBound)
 {
-    if (degrees < -360.0f || degrees > 360.0f)
+    if (!(degrees >= -360.0f && degrees <= 360.0f))
     {
         LogMessage("Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 degrees.", 0, "", __LINE__,
                    kLogError, 0, 0);
+        if (std::isnan(degrees))
+            return nanBound;
         return degrees < -360.0f ? -360.0f : 360.0f;
     }
     return degrees;
@@ -54,8 +59,8 @@ void HingeJoint::Transfer(TransferFunction& transfer)
 kit::KitJointLimitPairDesc HingeJoint::ConvertHingeLimits(const JointLimits& limits)
 {
     kit::KitJointLimitPairDesc pair;
-    pair.low = kit::KitJointLimitDesc{DegreesToKit(ClampHingeLimit(limits.min)), limits.minBounce, limits.minHardness};
-    pair.high = kit::KitJointLimitDesc{DegreesToKit(ClampHingeLimit(limits.max)), limits.maxBounce, limits.maxHardness};
+    pair.low = kit::KitJointLimitDesc{DegreesToKit(ClampHingeLimit(limits.min, -360.0f)), limits.minBounce, limits.minHardness};
+    pair.high = kit::KitJointLimitDesc{DegreesToKit(ClampHingeLimit(limits.max, 360.0f)), limits.maxBounce, limits.maxHardness};
     if (pair.low.value > pair.high.value)
         std::swap(pair.low, pair.high);
     return pair;

@@ -132,6 +132,54 @@ TEST_F(JointTest, HingeSettingsReachTheKitInRadians)
     EXPECT_EQ(hinge.GetKitJoint()->getFlags(), 5u);
 }
 
+// A NaN bound is out of range: reported like any other, and its own side is left open (the lower
+// at -360, the upper at 360) rather than NaN reaching the solver. The component keeps the NaN.
+TEST_F(JointTest, NaNHingeLimitsOpenTheirSideWithTheRangeError)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float min, max;
+        float low, high;  // expected kit values, in degrees
+        int errors;
+    };
+    const Case cases[] = {
+        {nan, 30.0f, -360.0f, 30.0f, 1},
+        {-30.0f, nan, -30.0f, 360.0f, 1},
+        {nan, nan, -360.0f, 360.0f, 2},
+        {nan, -400.0f, -360.0f, -360.0f, 2},
+    };
+    GameObject& bob = Pendulum(1.0f);
+    HingeJoint& hinge = Get<HingeJoint>(bob);
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
+        TestLogCapture log;
+        JointLimits limits;
+        limits.min = c.min;
+        limits.max = c.max;
+        hinge.SetLimits(limits);
+        EXPECT_EQ(log.Count("Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 degrees."), c.errors);
+        const kit::KitJointDesc desc = DescOf(hinge);
+        EXPECT_NEAR(desc.revolute.limit.low.value, c.low * kPi / 180.0f, 1e-5f);
+        EXPECT_NEAR(desc.revolute.limit.high.value, c.high * kPi / 180.0f, 1e-5f);
+        EXPECT_EQ(std::isnan(hinge.GetLimits().min), std::isnan(c.min));
+        EXPECT_EQ(std::isnan(hinge.GetLimits().max), std::isnan(c.max));
+    }
+
+    // The kit joint made afresh from the stored NaN converts it the same way.
+    JointLimits limits;
+    limits.min = nan;
+    limits.max = 45.0f;
+    hinge.SetLimits(limits);
+    bob.Deactivate(0);
+    bob.Activate();
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    EXPECT_NEAR(DescOf(hinge).revolute.limit.low.value, -2.0f * kPi, 1e-5f);
+    EXPECT_NEAR(DescOf(hinge).revolute.limit.high.value, 45.0f * kPi / 180.0f, 1e-5f);
+}
+
 TEST_F(JointTest, PendulumSwingsWithThePhysicalPendulumsPeriod)
 {
     const float length = 2.0f;
