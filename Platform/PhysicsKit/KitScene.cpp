@@ -944,12 +944,18 @@ void KitScene::applyParameters()
         actor->updateContinuousCollision();
 }
 
-void KitScene::setGravity(const Vec3& gravity)
+bool KitScene::setGravity(const Vec3& gravity)
 {
+    if (!IsFinite(gravity))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Scene::setGravity: gravity is not finite!", __FILE__, __LINE__);
+        return false;
+    }
     m_Gravity = gravity;
     m_World->setGravity(ToBt(gravity));
     // Soft bodies take their gravity from the world info, not from the world.
     m_World->getWorldInfo().m_gravity = ToBt(gravity);
+    return true;
 }
 
 void KitScene::addBodyToWorld(btRigidBody& body, int& id)

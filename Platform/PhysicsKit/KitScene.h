@@ -53,7 +53,8 @@ class KitScene
 public:
     KitSDK& getSDK() const { return m_SDK; }
 
-    void setGravity(const Vec3& gravity);
+    // A gravity that is not finite is refused with an error (false): it would reach every body.
+    bool setGravity(const Vec3& gravity);
     Vec3 getGravity() const { return m_Gravity; }
 
     // One Bullet step of dt (0: collision detection and reports only). Reports are delivered to

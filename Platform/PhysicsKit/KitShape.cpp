@@ -12,6 +12,7 @@
 #include "Platform/PhysicsKit/KitHeightField.h"
 #include "Platform/PhysicsKit/KitMesh.h"
 #include "Platform/PhysicsKit/KitScene.h"
+#include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitWheel.h"
 
 namespace kit
@@ -231,6 +232,11 @@ Bounds3 KitShape::getWorldBounds() const
 
 void KitShape::setDimensions(const Vec3& halfExtents)
 {
+    if (!IsFinite(halfExtents))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Shape::setDimensions: dimensions are not finite!", __FILE__, __LINE__);
+        return;
+    }
     m_Desc.dimensions = halfExtents;
     rebuildGeometry();
     m_Actor.shapeGeometryChanged(*this);
@@ -238,6 +244,11 @@ void KitShape::setDimensions(const Vec3& halfExtents)
 
 void KitShape::setRadius(float radius)
 {
+    if (!std::isfinite(radius))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Shape::setRadius: radius is not finite!", __FILE__, __LINE__);
+        return;
+    }
     m_Desc.radius = radius;
     rebuildGeometry();
     m_Actor.shapeGeometryChanged(*this);
@@ -245,6 +256,11 @@ void KitShape::setRadius(float radius)
 
 void KitShape::setHeight(float height)
 {
+    if (!std::isfinite(height))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Shape::setHeight: height is not finite!", __FILE__, __LINE__);
+        return;
+    }
     m_Desc.height = height;
     rebuildGeometry();
     m_Actor.shapeGeometryChanged(*this);

@@ -44,7 +44,8 @@ public:
     void setGlobalPose(const Pose& pose);
     Bounds3 getWorldBounds() const;
 
-    // Box half extents.
+    // Box half extents. A size that is not finite is refused with an error, as it would reach
+    // the broadphase and every contact of the shape.
     Vec3 getDimensions() const { return m_Desc.dimensions; }
     void setDimensions(const Vec3& halfExtents);
     float getRadius() const { return m_Desc.radius; }

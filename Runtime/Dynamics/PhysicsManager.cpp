@@ -283,7 +283,8 @@ void PhysicsManager::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     if (!HasKit())
         return;
-    gDynamicsScene->setGravity(ToKit(m_Gravity));
+    if (!gDynamicsScene->setGravity(ToKit(m_Gravity)))
+        m_Gravity = FromKit(gDynamicsScene->getGravity());
     ApplyLayerCollisionMatrix();
     if (GetManagerByIndexIfExists(kPhysicsManagerSlot) == this)
         ApplyDefaultMaterial();
@@ -324,10 +325,10 @@ int PhysicsManager::RecreateWorld()
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)
 {
-    if (!HasKit() || gravity == m_Gravity)
+    // A refused gravity (not finite) is not kept either: the getter tells what the bodies feel.
+    if (!HasKit() || gravity == m_Gravity || !gDynamicsScene->setGravity(ToKit(gravity)))
         return;
     m_Gravity = gravity;
-    gDynamicsScene->setGravity(ToKit(gravity));
     WakeUpAllRigidbodies();
 }
 

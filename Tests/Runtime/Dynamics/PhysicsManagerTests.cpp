@@ -11,6 +11,7 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicsKitGlue.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -126,6 +127,72 @@ TEST_F(PhysicsTest, NonFiniteValuesAreRefusedBeforeTheyReachTheSolver)
             DestroyObjectImmediate(object);
         objects.clear();
     }
+}
+
+// A gravity that is not finite would reach every body in the scene: it is refused, and the old one
+// stays both in the kit and in what the manager reports.
+TEST_F(PhysicsTest, AGravityThatIsNotFiniteIsRefused)
+{
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 5, 0));
+    manager->SetGravity(Vector3f(0, -4.0f, 0));
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        TestLogCapture log;
+        manager->SetGravity(Vector3f(0, bad, 0));
+        EXPECT_EQ(log.Count("Scene::setGravity: gravity is not finite!"), 1);
+        EXPECT_EQ(manager->GetGravity(), Vector3f(0, -4.0f, 0));
+        EXPECT_FLOAT_EQ(GetDynamicsScene()->getGravity().y, -4.0f);
+    }
+    Steps(10);
+    const float y = ball.GetTransformPtr()->GetPosition().y;
+    EXPECT_TRUE(std::isfinite(y));
+    EXPECT_LT(y, 5.0f);
+}
+
+// A collider size that is not finite would reach the broadphase and every contact of the shape:
+// the kit refuses it and the shape keeps its size, on a body and on a static collider alike.
+TEST_F(PhysicsTest, AColliderSizeThatIsNotFiniteLeavesTheShapeAsItWas)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        void (*apply)(GameObject& floor, GameObject& ball, float bad);
+        float bad;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sphere radius", [](GameObject&, GameObject& b, float v) { b.QueryComponent<SphereCollider>()->SetRadius(v); }, nan,
+         "Shape::setRadius: radius is not finite!"},
+        {"box size", [](GameObject& f, GameObject&, float v) { f.QueryComponent<BoxCollider>()->SetSize(Vector3f(10, v, 10)); }, inf,
+         "Shape::setDimensions: dimensions are not finite!"},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+        Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+        GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 0.45f, 0));
+        TestLogCapture log;
+        c.apply(floor, ball, c.bad);
+        EXPECT_EQ(log.Count(c.message), 1) << c.what;
+        EXPECT_FLOAT_EQ(Get<SphereCollider>(ball).GetShape()->getRadius(), 0.5f) << c.what;
+        EXPECT_FLOAT_EQ(Get<BoxCollider>(floor).GetShape()->getDimensions().y, 0.5f) << c.what;
+        Steps(20);
+        const Vector3f p = ball.GetTransformPtr()->GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what;
+        // Still resting on the floor: neither shape lost its size.
+        EXPECT_NEAR(p.y, 0.5f, 0.05f) << c.what;
+        for (GameObject* object : {&ball, &floor})
+            DestroyObjectImmediate(object);
+        objects.clear();
+    }
+
+    // A raycast collider's length reaches its capsule's height the same way.
+    GameObject& feeler = Make("Feeler", {"RaycastCollider"});
+    TestLogCapture log;
+    Get<RaycastCollider>(feeler).SetLength(nan);
+    EXPECT_EQ(log.Count("Shape::setHeight: height is not finite!"), 1);
+    EXPECT_FLOAT_EQ(Get<RaycastCollider>(feeler).GetShape()->getHeight(), 1.0f);
 }
 
 TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndChecked)
