@@ -338,6 +338,7 @@ int NetworkManager::ConnectPrepared(const std::string& ip, int port, const std::
         m_ProxiedServerAddress = server;
         m_ServerPassword = password;
         m_SetupReceived = false;
+        NetLog(1, "Running as client. No player ID set yet.");
         return kNetworkNoError;
     }
     SystemAddress target;
@@ -565,6 +566,8 @@ int NetworkManager::GetPlayerPort(int playerID) const
 
 std::string NetworkManager::GetPlayerGUID(int playerID) const
 {
+    if (playerID == kProxyPlayerID && IsServer() && m_UseProxy)
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     const NetworkPlayerRecord* player = const_cast<NetworkManager*>(this)->FindPlayer(playerID);
     return player != nullptr ? player->guid : "0";
 }

@@ -517,8 +517,10 @@ void TreeRenderer::Cull(Node* root)
 
 void TreeRenderer::FillBillboards(Mesh& mesh, const std::vector<TreeInstance>& trees) const
 {
-    // Four vertices a tree (a leaf holds at most 1000): 16-bit indices reach them.
+    // Four vertices a tree: 16-bit indices reach 16383 trees. The list runs farthest first, so
+    // over that the farthest are left out, never the nearest.
     const size_t count = std::min(trees.size(), size_t(16383));
+    const size_t first = trees.size() - count;
     std::vector<Vector3f> positions;
     std::vector<ColorRGBA32> colors;
     std::vector<Vector2f> uv0, uv1;
@@ -528,7 +530,7 @@ void TreeRenderer::FillBillboards(Mesh& mesh, const std::vector<TreeInstance>& t
     const std::vector<Rectf>& areas = m_Imposters->GetAreas();
     for (size_t k = 0; k < count; ++k)
     {
-        const TreeInstance& tree = trees[k];
+        const TreeInstance& tree = trees[first + k];
         const TreeDatabase::Prototype& p = prototypes[size_t(tree.index)];
         const Rectf slot = size_t(tree.index) < areas.size() ? areas[size_t(tree.index)] : Rectf(0, 0, 0, 1);
         const Vector3f position = WorldPosition(tree);

@@ -201,7 +201,7 @@ def reachability_tests(tester_tool):
 
 def relay_tests(player, data, proxy_tool):
     """A server behind the proxy: "OnServerInitialized" waits for the proxy's relay port; player -2
-    then names the proxy and that port. A proxy without a free port gives -1."""
+    then names the proxy, that port and the proxy's GUID. A proxy without a free port gives -1."""
     for relays in (1, 0):
         proxy = start_service([proxy_tool, "--relay-ports", str(relays)])
         try:
@@ -218,6 +218,10 @@ def relay_tests(player, data, proxy_tool):
             check(len(given) == 1 and initialized == ["relay OnServerInitialized(-2) at 127.0.0.1:%d" % given[0]],
                   "relay 1: OnServerInitialized(-2), player -2 at the proxy and its relay port %s: %s" % (given, initialized))
             check(any(l.startswith("released %d" % given[0]) for l in proxy[2]), "relay 1: the port released when the server left")
+            proxy_guids = [l.split()[2] for l in proxy[2] if l.startswith("proxy guid ")]
+            guids = [l.split()[2] for l in lines if l.startswith("relay guid ")]
+            check(len(proxy_guids) == 1 and guids == proxy_guids,
+                  "relay 1: player -2's GUID is the proxy's own %s: %s" % (proxy_guids, guids))
         else:
             check(not given and any(l.startswith("no relay for 127.0.0.1:") for l in proxy[2]) and
                   len(initialized) == 1 and initialized[0].startswith("relay OnServerInitialized(-1)"),

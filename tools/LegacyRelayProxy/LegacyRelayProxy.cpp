@@ -14,7 +14,8 @@
 // A client that leaves reaches its server as a relayed 19; a server that leaves takes its relay
 // port and closes its clients' connections. Every message is relayed reliable and ordered.
 //   legacy-relay-proxy [--relay-ports N] [--password TEXT]   (N relay ports at most, default 8)
-// Prints "PORT n", then "relay PORT for ADDRESS", "no relay for ADDRESS", "released PORT",
+// Prints "PORT n", then "relay PORT for ADDRESS" (followed by "proxy guid GUID", the proxy's own
+// GUID as decimal text), "no relay for ADDRESS", "released PORT",
 // "client ADDRESS for SERVER", "no server SERVER for ADDRESS", "left ADDRESS", "relayed N to
 // server ADDRESS" / "to client ADDRESS" (each relayed message's identifier) and "refused ID
 // from ADDRESS" lines.
@@ -106,7 +107,10 @@ private:
                 reply.WriteUInt16(port);
                 m_Peer.Send(reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
                 if (port != 0)
+                {
                     std::printf("relay %u for %s\n", port, packet.systemAddress.ToString().c_str());
+                    std::printf("proxy guid %s\n", m_Peer.GetMyGuid().ToString().c_str());
+                }
                 else
                     std::printf("no relay for %s\n", packet.systemAddress.ToString().c_str());
                 std::fflush(stdout);

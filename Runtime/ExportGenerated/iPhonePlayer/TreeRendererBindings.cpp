@@ -29,8 +29,9 @@ void TreeRenderer_INTERNAL_CALL_TreeRenderer(MonoObject* self, MonoObject* terra
     if (self == nullptr)
         RaiseNullReferenceException("(null)");
     TreeRenderer*& slot = reinterpret_cast<ManagedValueWrapper<TreeRenderer>*>(self)->m_Ptr;
+    TerrainData* data = ManagedWrapperToNativeOrThrow<TerrainData>(terrainData);
     delete slot;
-    slot = new TreeRenderer(ManagedWrapperToNative<TerrainData>(terrainData), *position, lightmapIndex);
+    slot = new TreeRenderer(data, *position, lightmapIndex);
 }
 
 void TreeRenderer_Cleanup(MonoObject* self)
@@ -48,9 +49,7 @@ void TreeRenderer_ReloadTrees(MonoObject* self)
 void TreeRenderer_Render(MonoObject* self, MonoObject* camera, MonoArray* lights, const TreeRenderArguments* arguments)
 {
     TreeRenderer& renderer = Self(self);
-    Camera* target = ManagedWrapperToNative<Camera>(camera);
-    if (target == nullptr)
-        RaiseNullReferenceException("The camera is null or destroyed.");
+    Camera* target = ManagedWrapperToNativeOrThrow<Camera>(camera);
     // Only the first lights are used: more would not be read.
     const size_t count = std::min<size_t>(lights != nullptr ? mono_array_length(lights) : 0, TreeRenderer::kMaxLights);
     std::vector<const Light*> natives;
@@ -62,10 +61,8 @@ void TreeRenderer_Render(MonoObject* self, MonoObject* camera, MonoArray* lights
 void TreeRenderer_RenderShadowCasters(MonoObject* self, MonoObject* light, MonoObject* camera, float distance, int maxCount, int layer)
 {
     TreeRenderer& renderer = Self(self);
-    Light* source = ManagedWrapperToNative<Light>(light);
-    Camera* target = ManagedWrapperToNative<Camera>(camera);
-    if (source == nullptr || target == nullptr)
-        RaiseNullReferenceException("The light or camera is null or destroyed.");
+    Light* source = ManagedWrapperToNativeOrThrow<Light>(light);
+    Camera* target = ManagedWrapperToNativeOrThrow<Camera>(camera);
     renderer.RenderShadowCasters(*source, *target, distance, maxCount, layer);
 }
 

@@ -157,6 +157,37 @@ TEST_F(TreeRendererTest, DistancesChooseMeshesThatFadeBillboardsAndNothing)
     EXPECT_FLOAT_EQ(renderer.GetCrossFade(), 0.0f);
 }
 
+TEST_F(TreeRendererTest, ALooseBillboardListOverItsIndexRangeLeavesOutTheFarthest)
+{
+    // 16,400 trees in a line 5 to 30 m ahead; no mesh trees allowed, so all are loose
+    // billboards, 17 more than 16-bit indices reach.
+    TerrainData& data = Forest();
+    std::vector<TreeInstance>& trees = data.GetTreeDatabase().GetInstances();
+    const int total = 16400;
+    for (int i = 0; i < total; ++i)
+        trees.push_back(Tree(15.0f + 25.0f * float(i) / float(total - 1), 128.0f));
+    TreeRenderer renderer(&data, Vector3f(0, 0, 0), -1);
+    renderer.Render(GetCamera(), nullptr, 0, {20, 100, 15, 0, 0});
+    ASSERT_EQ(int(renderer.GetBillboards().size()), total);
+    Mesh* list = nullptr;
+    for (IntermediateRenderer* r : GetCamera().GetIntermediateRenderers())
+        if (r->GetMesh() != nullptr && r->GetMesh()->GetName() == std::string("tree billboards"))
+            list = r->GetMesh();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetVertexCount(), 4 * 16383);
+    std::vector<Vector3f> positions(size_t(list->GetVertexCount()));
+    list->ExtractVertexArray(positions.data());
+    float nearest = 1e9f, farthest = 0.0f;
+    for (const Vector3f& p : positions)
+    {
+        nearest = std::min(nearest, p.x);
+        farthest = std::max(farthest, p.x);
+    }
+    EXPECT_NEAR(nearest, 15.0f, 1e-3f) << "the nearest billboard is drawn";
+    // The 17 farthest, spaced 25/16399 m apart, are the ones left out.
+    EXPECT_NEAR(farthest, 40.0f - 17.0f * 25.0f / float(total - 1), 1e-3f);
+}
+
 TEST_F(TreeRendererTest, AtMostSixteenLightsAreTakenAndTheFirstFourLightTheTrees)
 {
     TerrainData& data = Forest();

@@ -95,6 +95,7 @@ public class ServiceProbe : MonoBehaviour
         if (m_Role != "relayhost")
             return;
         Report("relay OnServerInitialized(" + player + ") at " + player.ipAddress + ":" + player.port);
+        Report("relay guid " + player.guid);
         Network.Disconnect();
         Finish();
     }

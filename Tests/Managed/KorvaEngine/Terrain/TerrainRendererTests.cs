@@ -84,7 +84,11 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(5, renderer.lightmapIndex);
             renderer.lightmapIndex = 300;
             Assert.AreEqual(300, renderer.lightmapIndex, "a 32-bit index");
-            Assert.Throws<NullReferenceException>(() => renderer.RenderShadowCasters(null, null, 10, 50, 0));
+            NullReferenceException shadows = Assert.Throws<NullReferenceException>(() => renderer.RenderShadowCasters(null, null, 10, 50, 0));
+            NullReferenceException render = Assert.Throws<NullReferenceException>(() => renderer.Render(null, null, 20, 100, 15, 50, 0));
+            // Checked engine objects raise the bare exception, with an empty message.
+            Assert.AreEqual("", shadows.Message);
+            Assert.AreEqual("", render.Message);
             renderer.ReloadTrees();
             renderer.InvalidateImposters();
             renderer.RemoveTrees(Vector3.zero, 1, -1);
@@ -93,6 +97,18 @@ namespace KorvaEngine.Tests
             Assert.Throws<NullReferenceException>(() => renderer.ReloadTrees());
             Assert.Throws<NullReferenceException>(() => { int unused = renderer.lightmapIndex; });
             Object.DestroyImmediate(data);
+        }
+
+        [Test]
+        public void TheTreeHandleNeedsItsTerrainData()
+        {
+            TerrainData data = new TerrainData();
+            Object.DestroyImmediate(data);
+            foreach (TerrainData missing in new TerrainData[] { null, data })
+            {
+                NullReferenceException raised = Assert.Throws<NullReferenceException>(() => new TreeRenderer(missing, Vector3.zero, -1));
+                Assert.AreEqual("", raised.Message);
+            }
         }
     }
 }
