@@ -329,7 +329,14 @@ bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
             if (header.rows == 4)
                 gGL.glUniformMatrix4fv(param->location, 1, GL_FALSE, value);
             else if (header.rows == 1)
-                cache->SetVector(param->location, value, param->colCount);
+            {
+                // A float (or a shorter vector) on a wider uniform is padded with zeros, as in a
+                // pass's values; reading on would take the next entry's floats, or run off the block.
+                float padded[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                const size_t available = std::min<size_t>(size_t(header.cols) * header.arraySize, 4);
+                std::copy(value, value + available, padded);
+                cache->SetVector(param->location, padded, param->colCount);
+            }
         }
     }
     m_MaterialProperties.Clear();

@@ -350,6 +350,27 @@ TEST_F(GlslDrawTest, APropertyBlockChangesOneDraw)
     EXPECT_EQ(ReadAt(0, 0), (Pixel{0, 0, 255, 255})) << "the block is gone after one draw";
 }
 
+// A block's float bound to a vector uniform fills its first component and zeroes the rest, as a
+// float does in a pass's values; the uniform never reads the entries that follow it in the block.
+TEST_F(GlslDrawTest, APropertyBlockFloatOnAVectorUniformIsPaddedWithZeros)
+{
+    SubProgram& sub = Make(kColorProgramText);
+    Bind(sub, nullptr);
+    MaterialPropertyBlock block;
+    block.AddPropertyFloat(FastPropertyName("_Color"), 0.75f);
+    const float after[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    block.AddPropertyVector(FastPropertyName("_Other"), after);
+    m_Device->SetMaterialProperties(block);
+    Draw(sub.GetChannels());
+    const GLuint gl = Glsl(sub)->GetGLProgram(0);
+    float color[4] = {-1, -1, -1, -1};
+    glGetUniformfv(gl, glGetUniformLocation(gl, "_Color"), color);
+    EXPECT_EQ(color[0], 0.75f);
+    EXPECT_EQ(color[1], 0.0f);
+    EXPECT_EQ(color[2], 0.0f);
+    EXPECT_EQ(color[3], 0.0f);
+}
+
 TEST_F(GlslDrawTest, InverseWorldFollowsTheNormalizationScale)
 {
     SubProgram& sub = Make("!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 _World2Object;\n"
