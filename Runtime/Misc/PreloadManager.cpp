@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -137,6 +138,8 @@ void PreloadLevelOperation::Perform()
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
+    // The level's textures go to the device before their objects awake.
+    Texture2D::ProcessPendingUploads();
     switch (m_LoadMode)
     {
     case kLoadLevel:
@@ -309,11 +312,14 @@ void PreloadManager::UpdatePreloading(bool force)
         }
     }
 
-    GetPersistentManager().IntegrateThreadedObjects(GetIntegrationTimeBudget());
-    // Outputs the loading thread waits for are uploaded here, also while the main thread waits
-    // for the loads.
+    // Textures read on the loading thread are uploaded here, before their objects integrate (a
+    // level held back from activation still has its textures on the device); the procedural
+    // outputs the loading thread waits for likewise, also while the main thread waits for the
+    // loads.
+    Texture2D::ProcessPendingUploads();
     if (SubstanceSystem* substances = GetSubstanceSystem(); substances != nullptr && !substances->IsGenerationDone())
         substances->Integrate(false);
+    GetPersistentManager().IntegrateThreadedObjects(GetIntegrationTimeBudget());
 
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_acquire);
     if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || force))

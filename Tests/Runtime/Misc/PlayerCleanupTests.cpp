@@ -20,8 +20,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
+#include "Tests/Runtime/Misc/ScopedGfxDevice.h"
 
 namespace
 {
@@ -161,35 +161,6 @@ class PlayingVideoTexture : public BaseVideoTexture
 public:
     PlayingVideoTexture() : BaseVideoTexture(kMemTexture, kCreateObjectDefault) {}
     void UpdateVideoFrame() override {}
-};
-
-// A graphics device on a small headless context for the length of a scope: textures need one.
-class ScopedGfxDevice
-{
-public:
-    ScopedGfxDevice() : m_Saved(GetGfxDevicePlatform())
-    {
-        m_Created = m_Context.Create(16, 16);
-        GetGfxDevicePlatform().describeContext = [](int& apiVersion, int& width, int& height) {
-            apiVersion = 2;
-            width = height = 16;
-            return true;
-        };
-        m_Created = m_Created && InitializeGfxDevice();
-    }
-    ~ScopedGfxDevice()
-    {
-        if (IsGfxDeviceCreated())
-            DestroyGfxDevice();
-        GetGfxDevicePlatform() = m_Saved;
-        m_Context.Destroy();
-    }
-    bool Created() const { return m_Created; }
-
-private:
-    EGLTestContext m_Context;
-    GfxDevicePlatform m_Saved;
-    bool m_Created = false;
 };
 }
 

@@ -13,6 +13,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -26,6 +29,7 @@
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
+#include "Tests/Runtime/Misc/ScopedGfxDevice.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -426,6 +430,66 @@ TEST_F(PreloadManagerTest, SceneActivationOffHoldsTheOperationAndEveryLaterOne)
     EXPECT_EQ(TakeLoopTrace(), "callback level cleanup level cleanup assets");
     level->Release();
     assets->Release();
+}
+
+namespace
+{
+// The level's textures by name, among the mapped objects.
+std::vector<Texture2D*> MappedTexturesNamed(const char* name)
+{
+    std::vector<Object*> textures;
+    Object::FindObjectsOfType(Texture2D::kClassID, &textures, true);
+    std::vector<Texture2D*> named;
+    for (Object* texture : textures)
+        if (texture->GetName() == std::string(name))
+            named.push_back(static_cast<Texture2D*>(texture));
+    return named;
+}
+}
+
+// A texture read on the loading thread is uploaded by the main thread's step before its object
+// integrates: a level held back from activation already has its textures on the device, and
+// its awake does not upload them again.
+TEST_F(PreloadManagerTest, ALevelsTexturesReachTheDeviceWhileItWaitsForActivation)
+{
+    ScopedGfxDevice device;
+    ASSERT_TRUE(device.Created()) << "no headless EGL context";
+    {
+        SerializedFileWriter writer;
+        Texture2D* texture = CreateTexture2D(kMemTexture, 4);
+        ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32));
+        texture->SetName("Lane Wood");
+        writer.AddObject(*texture, 1);
+        Write(writer, "level11");
+        DeleteObject(texture);
+    }
+    size_t countBefore = 0;
+    const size_t bytesBefore = GetExternalAllocationTotal(countBefore);
+
+    PreloadLevelOperation* level =
+        QueueLevelLoadOperation("level11", "", 11, PreloadLevelOperation::kLoadLevelAdditive, false);
+    level->SetAllowSceneActivation(false);
+    ASSERT_TRUE(PumpUntil([&] { return level->GetProgress() == 0.9f; }));
+    PumpFrames(2);
+    ASSERT_FALSE(level->IsDone());
+    EXPECT_TRUE(MappedTexturesNamed("Lane Wood").empty()) << "integrated before activation";
+    size_t countHeld = 0;
+    const size_t bytesHeld = GetExternalAllocationTotal(countHeld);
+    EXPECT_EQ(countHeld, countBefore + 1);
+    EXPECT_EQ(bytesHeld - bytesBefore, 4u * 4u * 4u);
+
+    level->SetAllowSceneActivation(true);
+    ASSERT_TRUE(PumpUntil([&] { return level->IsDone(); }));
+    const std::vector<Texture2D*> loaded = MappedTexturesNamed("Lane Wood");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded[0]->IsUploaded());
+    size_t countAwake = 0;
+    EXPECT_EQ(GetExternalAllocationTotal(countAwake), bytesHeld);
+    EXPECT_EQ(countAwake, countHeld);
+    level->Release();
+    DeleteObject(loaded[0]);
+    size_t countAfter = 0;
+    EXPECT_EQ(GetExternalAllocationTotal(countAfter), bytesBefore);
 }
 
 TEST_F(PreloadManagerTest, HighestPriorityQueuedWhenTheThreadChoosesRunsFirst)
