@@ -164,9 +164,15 @@ void VideoPlayer::prepareReader()
     }
     std::string error;
     m_Reader = m_PlayerItem->makeReader(error);
-    if (!m_Reader || !m_Reader->HasVideo())
+    if (!m_Reader)
     {
-        ReportError(m_Reader ? std::string("the movie has no video track") : error, "prepareReader");
+        ReportError(error, "prepareReader");
+        return;
+    }
+    // Without a video track there is no track output to add.
+    if (!m_Reader->HasVideo())
+    {
+        ReportError("canAddOutput returned false", "prepareReader");
         m_Reader.reset();
         return;
     }

@@ -277,6 +277,31 @@ TEST_F(MoviePlaybackTest, APreparationThatFailsIsReportedAndLeavesThePlayerNotRe
     EXPECT_FALSE(player.playToTexture());
 }
 
+// A movie of sound alone prepares and plays, keeps the size (0, 0) and gives no frame texture: its
+// reader has no video track output to add.
+TEST_F(MoviePlaybackTest, AMovieWithoutAVideoTrackPlaysButGivesNoTexture)
+{
+    const std::string sound = s_Folder + "/Data/Raw/tone.m4a";
+    const ProcessRun run =
+        RunProcess("ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.5 -c:a aac '" + sound + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    VideoPlayer player;
+    Delegate delegate;
+    player.delegate = &delegate;
+    ASSERT_TRUE(player.loadVideo("file://" + sound));
+    Turn();
+    ASSERT_EQ(delegate.ready, 1);
+    EXPECT_EQ(player.videoSize(), (ShellSize{0, 0}));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(player.playToTexture());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("[prepareReader]Error: canAddOutput returned false\n"), std::string::npos) << printed;
+    EXPECT_TRUE(player.isPlaying());
+    ShellMediaClock::shared().advance(0.25);
+    EXPECT_EQ(player.curFrameTexture(), 0u);
+    player.unloadPlayer();
+}
+
 // The centre pixel of a decoded frame (BGRA).
 Pixel CentrePixel(const MovieFrame& frame)
 {
