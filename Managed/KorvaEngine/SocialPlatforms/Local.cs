@@ -67,7 +67,8 @@ namespace KorvaEngine.SocialPlatforms
                         found.Add(user);
                 }
             }
-            callback(found.ToArray());
+            if (callback != null)
+                callback(found.ToArray());
         }
 
         public void ReportProgress(string id, double progress, Action<bool> callback)

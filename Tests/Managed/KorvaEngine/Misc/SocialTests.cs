@@ -157,6 +157,53 @@ namespace KorvaEngine.Tests
                 Assert.AreSame(image, description.image, description.id);
         }
 
+        // The in-memory platform's rules: progress on an id that has only a description makes an
+        // achievement, a lower report after a complete one makes a second; a reported score joins
+        // the ranking by value; users are found by id, and a missing callback is skipped.
+        [Test]
+        public void TheLocalPlatformReportsRanksAndFindsUsersByItsRules()
+        {
+            Social.Active = new Local();
+            Social.localUser.Authenticate(delegate(bool ok) { Assert.IsTrue(ok); });
+            bool answer = false;
+            Social.ReportProgress("turkey", 100.0, delegate(bool ok) { answer = ok; });
+            Assert.IsTrue(answer);
+            Social.ReportProgress("turkey", 50.0, delegate(bool ok) { answer = ok; });
+            Assert.IsTrue(answer);
+            Social.ReportProgress("no-such-id", 10.0, delegate(bool ok) { answer = ok; });
+            Assert.IsFalse(answer);
+            IAchievement[] achievements = null;
+            Social.LoadAchievements(delegate(IAchievement[] loaded) { achievements = loaded; });
+            Assert.AreEqual(2, achievements.Length);
+            Assert.AreEqual("turkey", achievements[0].id);
+            Assert.IsTrue(achievements[0].completed);
+            Assert.AreEqual(100.0, achievements[0].percentCompleted);
+            Assert.AreEqual("turkey", achievements[1].id);
+            Assert.IsFalse(achievements[1].completed);
+            Assert.AreEqual(50.0, achievements[1].percentCompleted);
+
+            Social.ReportScore(260, "best-games", delegate(bool ok) { answer = ok; });
+            Assert.IsTrue(answer);
+            IScore[] scores = null;
+            Social.LoadScores("best-games", delegate(IScore[] loaded) { scores = loaded; });
+            Assert.AreEqual(5, scores.Length);
+            long[] values = {300, 255, 55, 10, 260};
+            int[] ranks = {1, 3, 4, 5, 2};
+            for (int i = 0; i < scores.Length; ++i)
+            {
+                Assert.AreEqual(values[i], scores[i].value, "the board keeps its order");
+                Assert.AreEqual(ranks[i], scores[i].rank, scores[i].value.ToString());
+            }
+            Assert.AreEqual("1000", scores[4].userID);
+
+            IUserProfile[] users = null;
+            Social.LoadUsers(new[] {"1004", "1001", "9999"}, delegate(IUserProfile[] found) { users = found; });
+            Assert.AreEqual(2, users.Length);
+            Assert.AreEqual("Diego", users[0].userName);
+            Assert.AreEqual("Ana", users[1].userName);
+            Social.LoadUsers(new[] {"1004"}, null);
+        }
+
         [Test]
         public void ProfilesMadeWithoutAnImageGetTexturesOfTheirOwn()
         {
