@@ -296,6 +296,8 @@ void SplatDatabase::RecalculateBasemap(bool awake)
     const Vector3f size = m_Owner.GetHeightmap().GetSize();
     const size_t n = m_Splats.size();
     std::vector<Sampler> samplers(n);
+    // The mix is sampled as its splats are: in linear space when any of them is.
+    int colorSpace = 0;
     for (size_t i = 0; i < n; ++i)
     {
         const SplatPrototype& splat = m_Splats[i];
@@ -306,6 +308,8 @@ void SplatDatabase::RecalculateBasemap(bool awake)
             ErrorStringObject(FormatString("Terrain splat %d is null.", int(i)), m_Owner.GetInstanceID());
             continue;
         }
+        if (texture->GetStoredColorSpace() != 0)
+            colorSpace = 1;
         const double nx = size.x / splat.tileSize.x, nz = size.z / splat.tileSize.y;
         const int w = texture->GetDataWidth(), h = texture->GetDataHeight();
         const double perTexel =
@@ -368,6 +372,8 @@ void SplatDatabase::RecalculateBasemap(bool awake)
         for (Sampler& s : samplers)
             s.row = Wrap(s.row + s.ystep, s.yperiod);
     }
+    // Set before the upload: on the loading thread the base map is not registered yet.
+    m_BaseMap->SetStoredColorSpaceNoApply(colorSpace);
     m_BaseMap->RebuildMipMap();
     if (awake)
         UploadBasemap();

@@ -246,8 +246,16 @@ TEST_F(TerrainSplatTests, TheBaseMapIsTheNumpyBake)
                           << " " << int(texels[i].b) << " " << int(texels[i].a) << " expected " << int(expected[i * 4]);
     EXPECT_EQ(mismatches, 0);
 
-    // Without splats the base map is white.
+    // Its colour space is linear as soon as one splat texture's is.
+    EXPECT_EQ(basemap->GetStoredColorSpace(), 0);
+    Texture2D* second = static_cast<Texture2D*>(Object::IDToPointer(prototypes[1].texture.GetInstanceID()));
+    second->SetStoredColorSpace(1);
+    splats.SetSplatPrototypes(prototypes);
+    EXPECT_EQ(splats.GetBasemap()->GetStoredColorSpace(), 1);
+
+    // Without splats the base map is white, and gamma again.
     splats.SetSplatPrototypes({});
     ASSERT_TRUE(splats.GetBasemap()->GetPixels32(0, texels.data()));
     EXPECT_EQ(texels[100], ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(splats.GetBasemap()->GetStoredColorSpace(), 0);
 }
