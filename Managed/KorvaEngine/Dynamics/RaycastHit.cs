@@ -24,7 +24,7 @@ namespace KorvaEngine
         }
 
         public float distance { get { return m_Distance; } set { m_Distance = value; } }
-        public int triangleIndex { get { return m_FaceID; } }
+        public int faceIndex { get { return m_FaceID; } }
         public Vector2 textureCoord { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 0); } }
         public Vector2 textureCoord2 { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1); } }
         public Vector2 textureCoord1 { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1); } }

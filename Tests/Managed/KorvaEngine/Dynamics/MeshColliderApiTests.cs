@@ -23,6 +23,9 @@ namespace KorvaEngine.Tests
             Assert.IsTrue(Physics.Raycast(new Vector3(0.2f, 5, 0.3f), Vector3.down, out hit));
             Assert.AreEqual(5f, hit.distance, 1e-4f);
             Assert.AreEqual(collider, hit.collider);
+            Assert.AreEqual(1, hit.faceIndex, "the second triangle, where x + z > 0");
+            Assert.IsTrue(Physics.Raycast(new Vector3(-0.5f, 5, -0.4f), Vector3.down, out hit));
+            Assert.AreEqual(0, hit.faceIndex);
 
             collider.mesh = null;
             Assert.IsNull(collider.sharedMesh);
