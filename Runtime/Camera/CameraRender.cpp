@@ -26,6 +26,7 @@
 #include "Runtime/Math/ColorSpace.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/Log.h"
@@ -457,14 +458,18 @@ void Camera::StandaloneRender(int flags, int replacementShaderID, const std::str
 
 int Camera::GetSkyboxMaterialID() const
 {
+    // Only a material that still resolves counts: a destroyed one would leave the colour
+    // uncleared behind a sky that draws nothing.
+    const auto resolves = [](int material) { return material != 0 && PPtr<Material>::FromInstanceID(material).Get() != nullptr; };
     if (GetGameObjectPtr() != nullptr)
     {
         if (const Skybox* skybox = GetGameObject().QueryComponent<Skybox>())
-            if (skybox->GetEnabled() && skybox->GetMaterialID() != 0)
+            if (skybox->GetEnabled() && resolves(skybox->GetMaterialID()))
                 return skybox->GetMaterialID();
     }
     const RenderSettings* settings = GetRenderSettingsIfExists();
-    return settings != nullptr ? settings->GetSkyboxMaterialID() : 0;
+    const int material = settings != nullptr ? settings->GetSkyboxMaterialID() : 0;
+    return resolves(material) ? material : 0;
 }
 
 void Camera::Clear()

@@ -89,8 +89,19 @@ TEST(SkyboxTest, SixPassMaterialDrawsFaceIWithPassI)
             EXPECT_EQ(rgba[channel], c.expected[channel]) << c.face << " channel " << channel;
     }
 
-    DestroyGameObject(object);
+    // With its material destroyed the camera has no skybox: its clear (a script's Camera.Clear)
+    // clears to its background colour rather than leaving what the target held.
     DeleteObject(material);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    camera.Clear();
+    UInt8 cleared[4] = {};
+    glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, cleared);
+    EXPECT_NEAR(cleared[0], 128, 1);
+    EXPECT_NEAR(cleared[1], 128, 1);
+    EXPECT_NEAR(cleared[2], 128, 1);
+
+    DestroyGameObject(object);
     DeleteObject(shader);
     GetRenderManager().SetWindowRect(savedWindow);
     SetManagerByIndex(kTimeManagerSlot, savedTime);
