@@ -87,9 +87,11 @@ RenderTexture::~RenderTexture()
 
 int RenderTexture::GetExtraMemoryUsage() const
 {
-    return EstimateRenderTextureSize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat, m_Dimension,
-                                     m_MipMap) *
-           m_AntiAliasing;
+    // Each sample counts; the product saturates like the estimate itself instead of wrapping.
+    const int64_t bytes = int64_t(EstimateRenderTextureSize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat,
+                                                            m_DepthFormat, m_Dimension, m_MipMap)) *
+                          m_AntiAliasing;
+    return int(std::min<int64_t>(bytes, INT32_MAX));
 }
 
 void RenderTexture::AwakeFromLoad(int awakeMode)

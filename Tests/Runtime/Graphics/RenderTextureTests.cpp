@@ -187,3 +187,22 @@ TEST_F(RenderTextureTest, DepthFormatsAreNormalisedOnAwake)
     EXPECT_EQ(EstimateRenderTextureSize(256, 256, 1, kRTFormatARGB32, 2, kTexDim2D, false), 256 * 256 * 8);
     EXPECT_EQ(EstimateRenderTextureSize(16, 16, 1, kRTFormatARGB32, 0, kTexDimCUBE, false), 16 * 16 * 4 * 6);
 }
+
+TEST_F(RenderTextureTest, TheMemoryEstimateCountsEverySampleAndSaturates)
+{
+    struct Case { int size, colorFormat, depthFormat, antiAliasing, bytes; };
+    const Case cases[] = {
+        // (256 x 256 x 4 colour + 256 x 256 x 4 depth) x 4 samples.
+        {256, kRTFormatARGB32, 2, 4, 2097152},
+        // 4096 x 4096 x 16 x 8 samples is 2^31, one more than an int holds.
+        {4096, kRTFormatARGBFloat, 0, 8, 2147483647},
+    };
+    for (const Case& c : cases)
+    {
+        RenderTexture* texture = NewRenderTexture(c.size, c.size);
+        texture->SetColorFormat(c.colorFormat);
+        texture->SetDepthFormat(c.depthFormat);
+        texture->SetAntiAliasing(c.antiAliasing);
+        EXPECT_EQ(texture->GetExtraMemoryUsage(), c.bytes) << c.size;
+    }
+}
