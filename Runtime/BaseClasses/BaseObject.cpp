@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include <sparsehash/dense_hash_map>
 
@@ -53,13 +55,21 @@ struct InstanceIDHash
 using InstanceIDToObjectMap = google::dense_hash_map<int, Object*, InstanceIDHash, std::equal_to<int>,
                                                      HashMapAllocator<std::pair<const int, Object*>, kMemSTL>>;
 
-struct CStringLess
+// Adding a component by name and every other lookup by class name hash the name once: a tree
+// of the ~150 names cost each lookup eight string comparisons.
+struct CStringHash
 {
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+    size_t operator()(const char* text) const { return std::hash<std::string_view>()(std::string_view(text)); }
+};
+
+struct CStringEqual
+{
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) == 0; }
 };
 
 using ClassIDToClassInfoMap = std::map<int, ClassInfo, std::less<int>, LabelledStlAllocator<std::pair<const int, ClassInfo>, kMemPermanent>>;
-using ClassNameToClassIDMap = std::map<const char*, int, CStringLess, LabelledStlAllocator<std::pair<const char* const, int>, kMemPermanent>>;
+using ClassNameToClassIDMap = std::unordered_map<const char*, int, CStringHash, CStringEqual,
+                                                 LabelledStlAllocator<std::pair<const char* const, int>, kMemPermanent>>;
 
 const int kFirstRunTimeInstanceID = -10;
 const int kReservedRunTimeInstanceIDs = -10000;
