@@ -898,7 +898,12 @@ int MonoBehaviour::GetHandledMessageMask()
 {
     if (GetInstance() == nullptr)
         return 0;
+    const int known = m_ScriptCache->handledMessageMask.load(std::memory_order_relaxed);
+    if (known >= 0)
+        return known;
+    bool allRegistered = true;
     auto handles = [&](const MessageIdentifier& message) {
+        allRegistered = allRegistered && message.messageID >= 0;
         return message.messageID >= 0 && Method(kFirstMessageMethod + message.messageID) != nullptr;
     };
     int mask = 0;
@@ -914,5 +919,8 @@ int MonoBehaviour::GetHandledMessageMask()
         mask |= 128;
     if (handles(kOnCollision2DEnter) || handles(kOnCollision2DExit) || handles(kOnCollision2DStay))
         mask |= 256;
+    // A message registered later could still change the answer.
+    if (allRegistered)
+        m_ScriptCache->handledMessageMask.store(mask, std::memory_order_relaxed);
     return mask;
 }

@@ -64,6 +64,10 @@ struct MonoScriptCache
     std::atomic<bool> classInitialised{false};
     int scriptType = kScriptTypeNotInitialized;
     std::string className;
+    // The game-object message bits its behaviours ask for (MonoBehaviour::GetHandledMessageMask),
+    // -1 until first asked: a property of the class, asked several times by every add and
+    // removal of a behaviour.
+    std::atomic<int> handledMessageMask{-1};
 };
 
 // Called with the name of every instance method that carries the KorvaEngine.RPC attribute
