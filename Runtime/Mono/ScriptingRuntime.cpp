@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+
+#include <sched.h>
+#include <unistd.h>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -33,6 +37,25 @@ const char kRuntimeVersion[] = "v4.0.30319";
 mono_bool PlatformAssemblyCallback(const char* imageName)
 {
     return IsPlatformAssemblyPath(imageName) ? 1 : 0;
+}
+
+// The collector starts a marking thread for every processor online, whether or not the process
+// may run on it: confined to fewer (a CPU set, a pinned run), the extra markers only take turns
+// on the allowed ones at every collection. It gets one per allowed processor unless told
+// otherwise from outside.
+void LimitCollectorMarkersToAllowedCores()
+{
+    if (std::getenv("GC_MARKERS") != nullptr)
+        return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return;
+    const int count = CPU_COUNT(&allowed);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (count <= 0 || count >= online)
+        return;
+    setenv("GC_MARKERS", std::to_string(count).c_str(), 0);
 }
 }
 
@@ -66,6 +89,7 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
     // exceptions; the runtime's default (hybrid) suspension would run them in its blocking state,
     // where a collection started by such an allocation aborts the process.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+    LimitCollectorMarkersToAllowedCores();
     // Symbol files beside the assemblies give script stack traces their files and lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     gRootDomain = mono_jit_init_version("Korva Root Domain", kRuntimeVersion);
