@@ -77,6 +77,20 @@ int32_t SaturateToInt32(double value)
         return INT32_MIN;
     return int32_t(value);
 }
+
+// The bytes of one sample of a PCM format; 0 for the kit's compressed formats.
+unsigned PCMWidth(int format)
+{
+    switch (format)
+    {
+        case kFormatPCM8: return 1;
+        case kFormatPCM16: return 2;
+        case kFormatPCM24: return 3;
+        case kFormatPCM32:
+        case kFormatPCMFloat: return 4;
+        default: return 0;
+    }
+}
 }  // namespace
 
 AudioClip::AudioClip(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)
@@ -608,7 +622,9 @@ void AudioClip::GetData(float* data, unsigned frames, int offsetFrames) const
     {
         if (locked.pieces[piece] == nullptr)
             continue;
-        if (m_Format < kFormatPCM8 || m_Format > kFormatPCMFloat)
+        // The format read from the file must step as the decoded samples do: a wider one
+        // would read past the end of the locked piece.
+        if (PCMWidth(m_Format) != locked.bytesPerSample)
         {
             ErrorString("Conversion from this format NOT supported");
             continue;
@@ -639,6 +655,14 @@ void AudioClip::SetData(const float* data, unsigned frames, int offsetFrames)
     LockedSamples locked;
     if (!LockSamples(frames, offsetFrames, count, locked))
         return;
+    // As for reading: a format wider than the decoded samples would write past the piece.
+    const unsigned width = PCMWidth(m_Format);
+    if (width != 0 && width != locked.bytesPerSample)
+    {
+        ErrorString("Conversion from this format NOT supported");
+        m_Sound->unlock(locked.pieces[0], locked.pieces[1], locked.lengths[0], locked.lengths[1]);
+        return;
+    }
     const float* in = data;
     uint64_t remaining = uint64_t(frames) * unsigned(m_Channels);
     for (int piece = 0; piece < 2 && remaining > 0; ++piece)

@@ -194,6 +194,30 @@ TEST_F(AudioTest, SetDataWrapsPastTheEndAndGetDataReadsItBack)
     EXPECT_EQ(all[frames + 5], 7.0f);
 }
 
+TEST_F(AudioTest, AStoredFormatThatDoesNotStepAsTheSamplesIsNotConverted)
+{
+    // 16-bit samples whose file names float (4 bytes) or 8-bit: stepping by the stored format
+    // would read and write past the sound's end, or garble it.
+    const std::vector<unsigned char> bytes = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
+    for (const int format : {5, 1})
+    {
+        AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+        clips.push_back(clip);
+        ASSERT_TRUE(clip->InitFromMemory(bytes.data(), bytes.size(), false, false, 0, false, 20, format));
+        ASSERT_EQ(clip->GetFormat(), format);
+        const unsigned frames = clip->GetSampleCount();
+        TestLogCapture log;
+        std::vector<float> read(4, 7.0f);
+        clip->GetData(read.data(), 4, int(frames) - 2);
+        EXPECT_TRUE(log.Contains("Conversion from this format NOT supported")) << format;
+        EXPECT_EQ(read, std::vector<float>(4, 7.0f)) << format;
+        const float written[4] = {0.5f, -0.25f, 0.125f, -1.0f};
+        TestLogCapture setLog;
+        clip->SetData(written, 4, int(frames) - 2);
+        EXPECT_TRUE(setLog.Contains("Conversion from this format NOT supported")) << format;
+    }
+}
+
 TEST_F(AudioTest, WebRequestClipsNeedAKnownStreamableType)
 {
     const std::vector<unsigned char> body = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
