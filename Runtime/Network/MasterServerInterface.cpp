@@ -402,37 +402,49 @@ void MasterServerInterface::ReadQueryReply(BitStream& stream)
 {
     Info(1, "Incoming host list query response from master server.");
     m_HostList.clear();
+    // A table that cannot be read whole lists no host, not the rows read before it broke off.
+    if (!ReadHostTable(stream))
+    {
+        m_HostList.clear();
+        ErrorString("Received malformed data in the host list from the master server\n");
+        return;
+    }
+    SendToAll(kOnMasterServerEvent, 4);
+}
+
+bool MasterServerInterface::ReadHostTable(BitStream& stream)
+{
     uint32_t columnCount = 0;
     if (!stream.ReadUInt32(columnCount) || columnCount > static_cast<uint32_t>(kMaxColumns))
-        return;
+        return false;
     std::vector<int> types(columnCount);
     for (uint32_t i = 0; i < columnCount; ++i)
     {
         std::string name;
         uint8_t type = 0;
         if (!DecodeString(name, kColumnNameChars, stream) || !stream.ReadUInt8(type) || type > 2)
-            return;
+            return false;
         types[i] = type;
     }
     uint32_t rowCount = 0;
     // Each row takes at least its identifier and one bit per column.
     if (!stream.ReadUInt32(rowCount) || rowCount > stream.GetNumberOfUnreadBits() / (32 + columnCount))
-        return;
+        return false;
     for (uint32_t row = 0; row < rowCount; ++row)
     {
         uint32_t rowID = 0;
         if (!stream.ReadUInt32(rowID))
-            return;
+            return false;
         std::vector<MasterServerCell> cells(columnCount);
         std::vector<bool> present(columnCount, false);
         for (uint32_t i = 0; i < columnCount; ++i)
         {
             bool has = false;
             if (!stream.ReadBit(has))
-                return;
+                return false;
             cells[i].type = types[i];
             if (has && !cells[i].ReadValue(stream))
-                return;
+                return false;
             present[i] = has;
         }
         auto have = [&](uint32_t column) { return column < columnCount && present[column]; };
@@ -465,7 +477,7 @@ void MasterServerInterface::ReadQueryReply(BitStream& stream)
         host.guid = cells[12].bytes;
         m_HostList.push_back(host);
     }
-    SendToAll(kOnMasterServerEvent, 4);
+    return true;
 }
 
 void MasterServerInterface::ProcessPacket(Packet& packet, bool fromQueryPeer)

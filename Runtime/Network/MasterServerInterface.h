@@ -89,6 +89,8 @@ private:
     void SendRowUpdate(bool withRowID);
     void SendQuery();
     void ReadQueryReply(TransportKit::BitStream& stream);
+    // False when the table breaks off; the rows read before stay in the list for the caller to drop.
+    bool ReadHostTable(TransportKit::BitStream& stream);
     static double Now();
 
     std::unique_ptr<TransportKit::TransportPeer> m_QueryPeer;
