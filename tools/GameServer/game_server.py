@@ -865,7 +865,7 @@ class Server:
     def hello_bytes(self):
         a = self.args
         settings = struct.pack("<BiiiBi?ii???????i", a.udp_usage, 65536, a.max_message, a.timeout_ms, 0, 15360,
-                               True, a.aes_bits, a.fast_bits, False, True, True, False, True, a.latency_reports, False, 0)
+                               True, a.aes_bits, a.fast_bits, False, True, True, False, True, a.latency_reports, False, a.log_lines)
         if self.mode == "short-hello":
             settings = settings[:20]
             return bytes([HELLO, 0]) + settings
@@ -1204,6 +1204,8 @@ def main():
     parser.add_argument("--direct", action="store_true", help="group members may open direct routes to each other")
     parser.add_argument("--latency-reports", action="store_true",
                         help="the server's settings ask the clients to report their peers' latencies")
+    parser.add_argument("--log-lines", type=int, default=0,
+                        help="the settings' log line count: the clients keep that many of their log lines")
     parser.add_argument("--game", metavar="SCENARIO",
                         help="answer the game's requests from this JSON scenario (see game_mode.py)")
     parser.add_argument("--calls-log", help="with --game: every request as a JSON line")

@@ -119,7 +119,7 @@ namespace KorvaNet
                 {
                     if ((!m_UseWorkerThread || m_WorkerThread != null) && m_State <= ClientState.Connected)
                     {
-                        CloseWithError(ErrorType.DisconnectFromRemote, ErrorType.Ok, "the server asked the client to close");
+                        CloseWithError(ErrorType.DisconnectFromRemote, TcpLostDetail, "the server asked the client to close");
                         SetClientState(ClientState.Disconnecting);
                     }
                 }
@@ -362,6 +362,8 @@ namespace KorvaNet
             }
         }
 
+        // The entries leave the queue only once they are in the file: a path that cannot be
+        // written gives false and a warning, and the next write still has them.
         public bool WriteLogFile(string path)
         {
             LogEntry[] entries;
@@ -370,11 +372,31 @@ namespace KorvaNet
                 entries = m_LogQueue.ToArray();
                 m_LogQueue.Clear();
             }
-            using (var writer = new StreamWriter(path, false))
-                foreach (LogEntry entry in entries)
-                    writer.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:yyyy-MM-dd HH:mm:ss.fff} {2}",
-                                                   entry.Category, entry.Time, entry.Text));
-            return true;
+            try
+            {
+                using (var writer = new StreamWriter(path, false))
+                    foreach (LogEntry entry in entries)
+                        writer.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0} {1:yyyy-MM-dd HH:mm:ss.fff} {2}",
+                                                       entry.Category, entry.Time, entry.Text));
+                return true;
+            }
+            catch (Exception error) when (error is IOException || error is UnauthorizedAccessException
+                                          || error is ArgumentException || error is NotSupportedException)
+            {
+                lock (m_ClientLock)
+                {
+                    // Back in front of what was logged meanwhile, the oldest going first past the cap.
+                    var kept = new List<LogEntry>(entries);
+                    kept.AddRange(m_LogQueue);
+                    m_LogQueue.Clear();
+                    int cap = m_Settings.LogLineCount >= 1 ? m_Settings.LogLineCount : kept.Count;
+                    for (int i = Math.Max(kept.Count - cap, 0); i < kept.Count; i++)
+                        m_LogQueue.Enqueue(kept[i]);
+                    ReportWarning(ErrorInfo.Create(ErrorType.ClientException, m_LocalHostId,
+                                                   "the log file " + path + " could not be written: " + error.Message));
+                }
+                return false;
+            }
         }
 
         // ---- settings ----

@@ -90,7 +90,7 @@ namespace KorvaNet
                 && !ServerBytesWaiting())
             {
                 Log("the server was silent since " + m_LastServerReceiveTime + " (now " + now + ")");
-                CloseWithError(ErrorType.ServerTimeout, ErrorType.Ok, "no bytes from the server since " + m_LastServerReceiveTime);
+                CloseWithError(ErrorType.ServerTimeout, SilenceDetail, "no bytes from the server since " + m_LastServerReceiveTime);
                 SetClientState(ClientState.Disconnecting);
                 return;
             }
@@ -186,7 +186,7 @@ namespace KorvaNet
         void TcpReceiveError(int code)
         {
             ErrorType type = m_GracefulCloseStart != 0 ? ErrorType.ServerTimeout : ErrorType.DisconnectFromRemote;
-            CloseWithError(type, ErrorType.Ok, "the TCP connection ended (" + code + ")");
+            CloseWithError(type, TcpLostDetail, "the TCP connection ended (" + code + ")");
             SetClientState(ClientState.Disconnecting);
         }
 
@@ -216,7 +216,7 @@ namespace KorvaNet
                 }
                 if (n <= 0)
                 {
-                    CloseWithError(ErrorType.DisconnectFromRemote, ErrorType.Ok, "the TCP receive ended: " + text);
+                    CloseWithError(ErrorType.DisconnectFromRemote, TcpLostDetail, "the TCP receive ended: " + text);
                     SetClientState(ClientState.Disconnecting);
                     return;
                 }
@@ -226,7 +226,7 @@ namespace KorvaNet
                     int code = tcp.IssueReceive(m_TcpReceiveDone);
                     if (code != 0)
                     {
-                        CloseWithError(ErrorType.TcpConnectFailure, ErrorType.Ok, "the TCP receive could not restart: " + code);
+                        CloseWithError(ErrorType.TcpConnectFailure, ReceiveRestartDetail, "the TCP receive could not restart: " + code);
                         SetClientState(ClientState.Disconnecting);
                     }
                 }
@@ -253,7 +253,7 @@ namespace KorvaNet
                 if (n < 0)
                 {
                     if (tcp == m_Tcp)
-                        CloseWithError(ErrorType.DisconnectFromRemote, ErrorType.Ok, "a TCP send failed");
+                        CloseWithError(ErrorType.DisconnectFromRemote, TcpLostDetail, "a TCP send failed");
                     tcp.Close();
                     return;
                 }

@@ -345,11 +345,9 @@ namespace KorvaNet
             if (m_AsyncIo)
             {
                 int code = m_Tcp.IssueReceive(m_TcpReceiveDone);
+                // A connect failure like any other: the failure notice carries the socket error.
                 if (code != 0)
-                {
-                    CloseWithError(ErrorType.TcpConnectFailure, ErrorType.Ok, "the TCP receive could not start: " + code);
-                    SetClientState(ClientState.Disconnecting);
-                }
+                    FailConnect(code);
             }
         }
 
@@ -410,6 +408,12 @@ namespace KorvaNet
             EnqueueLocalEvent(new LocalEvent { Code = LocalEvent.JoinFailed, Info = info, Data = new ByteArray() });
             m_NoticeGiven = true;
         }
+
+        // The detail types of a lost connection, as peers read them: the TCP connection is gone
+        // (3), the server fell silent (7), the receive could not be issued again (1).
+        const ErrorType TcpLostDetail = ErrorType.TcpConnectFailure;
+        const ErrorType SilenceDetail = (ErrorType)7;
+        const ErrorType ReceiveRestartDetail = (ErrorType)1;
 
         void CloseWithError(ErrorType type, ErrorType detail, string comment)
         {

@@ -144,6 +144,7 @@ namespace KorvaNet.Tests
                 client.PumpFor(200);
                 Assert.AreEqual(1, client.Lefts.Count);
                 Assert.AreEqual(ErrorType.DisconnectFromRemote, client.Lefts[0].Type);
+                Assert.AreEqual(ErrorType.TcpConnectFailure, client.Lefts[0].DetailType, "the detail of a lost connection");
                 Assert.AreEqual(1, client.Joins.Count);
             }
         }
@@ -305,6 +306,7 @@ namespace KorvaNet.Tests
                 server.Command("mute on");
                 client.PumpUntil(() => client.Lefts.Count > 0, "no left event");
                 Assert.AreEqual(ErrorType.ServerTimeout, client.Lefts[0].Type);
+                Assert.AreEqual((ErrorType)7, client.Lefts[0].DetailType, "the detail of a silent server");
             }
         }
     }

@@ -61,6 +61,41 @@ namespace KorvaNet.Tests
             }
         }
 
+        // The server's settings keep the last two log lines; a file that cannot be written
+        // loses none of them.
+        [Test]
+        public void TheLogKeepsItsLastLinesUntilTheyAreWritten()
+        {
+            using (var server = new GameServerPeer("--udp-usage 0 --log-lines 2"))
+            using (TestClient client = JoinWithUdp(server))
+            {
+                string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "netlog-" + Guid.NewGuid().ToString("N"));
+                System.IO.Directory.CreateDirectory(folder);
+                try
+                {
+                    string missing = System.IO.Path.Combine(folder, "no-such-folder", "client.log");
+                    Assert.IsFalse(client.Client.WriteLogFile(missing));
+                    client.PumpUntil(() => client.Warnings.Any(w => w.Type == ErrorType.ClientException), "no warning of the failed write");
+                    StringAssert.Contains("client.log", client.Warnings.First(w => w.Type == ErrorType.ClientException).Comment);
+
+                    string path = System.IO.Path.Combine(folder, "client.log");
+                    Assert.IsTrue(client.Client.WriteLogFile(path));
+                    string[] lines = System.IO.File.ReadAllLines(path);
+                    Assert.AreEqual(2, lines.Length, string.Join("\n", lines));
+                    Assert.IsFalse(lines.Any(l => l.Contains("joined the server")), "the oldest line went past the cap");
+                    string inUse = "UDP to the server is in use by host " + (int)client.Client.GetLocalHostId();
+                    Assert.IsTrue(lines.Any(l => l.EndsWith(inUse)), string.Join("\n", lines));
+
+                    Assert.IsTrue(client.Client.WriteLogFile(path));
+                    Assert.IsFalse(System.IO.File.ReadAllLines(path).Any(l => l.EndsWith(inUse)), "written lines leave the log");
+                }
+                finally
+                {
+                    System.IO.Directory.Delete(folder, true);
+                }
+            }
+        }
+
         // Unreliable calls from the server in windows of calls: each window goes out once the
         // client has taken every datagram of the one before. Sent at once, a burst outgrows the
         // client's socket buffer whenever a loaded machine leaves the client unscheduled for a
