@@ -68,6 +68,8 @@ public class GameSession
     public int NoticeCount;
     // The throw control is armed for this player.
     public bool IsArmed;
+    // The player opened a bonus question box (kind 4) in this game.
+    public bool Bonus;
     public bool SteerReversed;
 
     static string N(int value)

@@ -94,6 +94,12 @@ public class TurnController : MonoBehaviour
         return TurnOrder[CurrentIndex];
     }
 
+    public void MarkThrowerBonus(GameSession entry)
+    {
+        if (entry != null)
+            entry.Bonus = true;
+    }
+
     // The local player throws first when localFirst is true, else the last listed remote player;
     // without a matching session the index stays.
     public void StartGame(bool localFirst, long fee)

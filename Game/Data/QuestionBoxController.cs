@@ -8,6 +8,7 @@ using KorvaEngine;
 public class QuestionBoxController : MonoBehaviour
 {
     const float SoundDelay = 1f;
+    const int BonusKind = 4;
 
     public static QuestionBoxController Instance;
 
@@ -107,9 +108,24 @@ public class QuestionBoxController : MonoBehaviour
         else
             Debug.LogWarning("QuestionBoxController: no server connection to report box " + reward.id);
         m_Opened.Add(reward);
+        if (reward.Kind == BonusKind)
+            MarkCurrentThrowerBonus();
         AudioClip clip = ClipOfKind(reward.Kind);
         if (clip != null)
             StartCoroutine(MakeSoundRoutine(clip));
+    }
+
+    // The bonus box goes to whoever throws now.
+    static void MarkCurrentThrowerBonus()
+    {
+        TurnController turns = TurnController.Instance;
+        GameSession thrower = turns != null ? turns.GetCurrentPlayer() : null;
+        if (thrower == null)
+        {
+            Debug.LogWarning("QuestionBoxController: a bonus box was opened with no thrower on the lane");
+            return;
+        }
+        turns.MarkThrowerBonus(thrower);
     }
 
     AudioClip ClipOfKind(int kind)

@@ -131,6 +131,30 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, controller.GetOpenedCount());
         }
 
+        // A bonus box (kind 4) marks the player throwing when it opens; other kinds mark no one.
+        [Test]
+        public void ABonusBoxMarksTheCurrentThrower()
+        {
+            m_Tables.Write(QuestionBoxTable.TableFile, TableFiles.Rows(
+                "<id>5</id><value1>4</value1><amount>1</amount>",
+                "<id>6</id><value1>0</value1><amount>1</amount>"));
+            QuestionBoxTable.GetInstance().Load();
+            TurnController turns = Make("turns").AddComponent<TurnController>();
+            GameSession first = turns.AddOrUpdatePlayer(false, "alice", 11, 1, 0, "alice", 0, "", 0, 0, 0, 0, 0, 0, 0, false, "",
+                                                        false, 0, 0);
+            GameSession second = turns.AddOrUpdatePlayer(false, "bob", 12, 1, 0, "bob", 0, "", 0, 0, 0, 0, 0, 0, 0, false, "",
+                                                         false, 0, 0);
+            QuestionBoxController controller = Make("boxes").AddComponent<QuestionBoxController>();
+            controller.SetBoxes(new Dictionary<byte, int> { { 1, 5 }, { 2, 6 } });
+
+            turns.CurrentIndex = 1;
+            controller.OnBoxOpened(new QuestionBoxReward(2, controller.GetBox(2)));
+            Assert.IsFalse(second.Bonus, "kind 0 is no bonus");
+            controller.OnBoxOpened(new QuestionBoxReward(1, controller.GetBox(1)));
+            Assert.IsTrue(second.Bonus, "the thrower opened the bonus box");
+            Assert.IsFalse(first.Bonus, "the player waiting is not marked");
+        }
+
         [Test]
         public void TheSceneryLoaderKeepsTheSceneryForTheSameOrAMissingPrefab()
         {
