@@ -26,6 +26,8 @@ namespace KorvaGame.Tests
             File.Delete(PurchaseManager.PendingPath());
             File.Delete(Path.Combine(Application.temporaryCachePath, SocialManager.InviteLogFile));
             TestPreferences.Release(m_Folder);
+            VMApi.Discard();
+            GameSetup.Load(Path.Combine(Application.dataPath, GameSetup.FileName));
         }
 
         static string Mutate(System.Random random, string valid)
@@ -52,6 +54,10 @@ namespace KorvaGame.Tests
             const string purchases = "{\"list\":[{\"receipt\":\"UkVD\",\"extra\":\"\",\"order\":\"O1\",\"productid\":\"gem10\",\"extraA\":\"\",\"extraB\":\"\",\"uid\":\"K1\",\"transaction\":\"T1\"}]}";
             const string invites = "{\"20000\":3,\"20001\":1}";
             var random = new System.Random(6701);
+            // The purchase manager asks the web-API client for its addresses: a client of this
+            // test's own, not whichever an earlier fixture left.
+            SetupFile.Use(SetupFile.Standard() + VMApiTests.Vocabulary);
+            VMApi.Discard();
             PurchaseManager manager = PurchaseManager.GetInstance();
             Keep(manager.gameObject);
             SocialManager social = SocialManager.GetInstance();

@@ -226,6 +226,10 @@ bool GraphicsHost_Start()
         gPresentedDrawCalls = GetGfxDevice().GetFrameStats().counters.drawCalls;
     };
     ready = InitializeGfxDevice();
+    // The player's levels bring the shaders' global sheet with their render settings; the host
+    // has no level, and a fixture run alone would find no sheet.
+    if (ready)
+        InitializeFacetryGlobals();
     ScreenManagerIPhone::Hooks hooks = GetScreenManager().GetHooks();
     hooks.setWindowRect = [](int x, int y, int width, int height) {
         GetRenderManager().SetWindowRect(Rectf(float(x), float(y), float(width), float(height)));
@@ -391,7 +395,10 @@ MonoArray* GraphicsHost_PropertyBlockNames(MonoObject* block)
 int GraphicsHost_GlobalTexture(MonoString* name, mono_bool* identityMatrix)
 {
     *identityMatrix = true;
-    const TexEnv* environment = GetGlobalProperties()->GetTexEnv(ManagedStringToPropertyName(name));
+    const PropertySheet* globals = GetGlobalProperties();
+    if (globals == nullptr)
+        return 0;
+    const TexEnv* environment = globals->GetTexEnv(ManagedStringToPropertyName(name));
     if (environment == nullptr)
         return 0;
     *identityMatrix = environment->IsIdentityMatrix();

@@ -56,6 +56,13 @@ namespace KorvaEngine.Tests
             public bool completed { get { return false; } }
         }
 
+        // The platforms' profiles and descriptions carry textures.
+        [SetUp]
+        public void StartTheDevice()
+        {
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+        }
+
         [TearDown]
         public void ForgetThePlatform()
         {

@@ -9,6 +9,13 @@ namespace KorvaEngine.Tests
     [TestFixture]
     public class TerrainDataApiTests
     {
+        // The alphamaps are textures, made only where a device is.
+        [SetUp]
+        public void StartTheDevice()
+        {
+            Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
+        }
+
         [Test]
         public void NewPrototypeRecordsHoldTheirDefaults()
         {
