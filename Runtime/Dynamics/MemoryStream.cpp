@@ -19,7 +19,12 @@ MemoryStream::MemoryStream(const void* data, uint32_t length) : m_OwnsBuffer(dat
         m_WritePosition = length;
     }
     else
+    {
         m_Buffer = length > 0 ? static_cast<uint8_t*>(MallocWithLabel(length, kStreamAlignment, kMemPhysics, 0, __FILE__, __LINE__)) : nullptr;
+        // The manager has reported the failure; an empty stream still grows on its first store.
+        if (m_Buffer == nullptr)
+            m_Capacity = 0;
+    }
 }
 
 MemoryStream::~MemoryStream()
@@ -90,6 +95,12 @@ MemoryStream& MemoryStream::storeBuffer(const void* buffer, uint32_t size)
             return *this;
         }
         uint8_t* larger = static_cast<uint8_t*>(MallocWithLabel(size_t(grown), kStreamAlignment, kMemPhysics, 0, __FILE__, __LINE__));
+        if (larger == nullptr)
+        {
+            // What was written stays; the reader of a short stream sees its end.
+            ErrorString("MemoryStream: out of memory while growing the stream; the bytes were not written.");
+            return *this;
+        }
         if (m_Buffer != nullptr)
         {
             std::memcpy(larger, m_Buffer, m_WritePosition);

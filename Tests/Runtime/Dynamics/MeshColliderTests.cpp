@@ -1,7 +1,11 @@
 // Mesh and raycast colliders, the cooking stream and the cooked format, against geometry known in
 // closed form and streams packed by Python.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitMesh.h"
@@ -124,6 +128,70 @@ TEST(MemoryStreamTest, GrowsInStepsAndReadsOnlyWhatWasWritten)
     EXPECT_EQ(log.Count("cannot be written"), 1);
     EXPECT_EQ(wrapped.readDword(), 0x04030201u);
     EXPECT_EQ(data[0], 1);
+}
+
+namespace
+{
+// Run in a child: the address space is capped a little above what the process already maps, so
+// the stream's allocations of a gigabyte and more are refused by the system itself. Returns the
+// child's exit code, 0 when every check holds.
+int StoreIntoRefusedAllocations()
+{
+    // A source as long as the store that cannot be made room for, never touched.
+    const size_t huge = size_t(1) << 30;
+    void* source = mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (source == MAP_FAILED)
+        return 2;
+    unsigned long mappedKb = 0;
+    char line[256];
+    FILE* status = std::fopen("/proc/self/status", "r");
+    while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmSize: %lu kB", &mappedKb) == 1)
+            break;
+    if (status != nullptr)
+        std::fclose(status);
+    const rlim_t cap = rlim_t(mappedKb) * 1024 + (rlim_t(64) << 20);
+    const rlimit limit{cap, cap};
+    if (mappedKb == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+
+    TestLogCapture log;
+    const UInt8 ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    // A buffer that could not be made leaves an empty stream, which grows on its first store.
+    MemoryStream empty(nullptr, 1u << 31);
+    if (empty.GetCapacity() != 0 || empty.GetBuffer() != nullptr)
+        return 4;
+    empty.storeBuffer(ten, 10);
+    UInt8 back[10] = {};
+    if (empty.GetCapacity() != 4096 || !empty.readBuffer(back, 10) || back[9] != 10)
+        return 5;
+
+    // A growth that cannot be made writes nothing and keeps what was written.
+    MemoryStream stream(nullptr, 0);
+    stream.storeBuffer(ten, 10);
+    stream.storeBuffer(source, uint32_t(huge));
+    stream.storeByte(11);
+    UInt8 kept[11] = {};
+    if (stream.GetWritePosition() != 11 || stream.GetCapacity() != 4096 || !stream.readBuffer(kept, 11) || kept[0] != 1 ||
+        kept[9] != 10 || kept[10] != 11)
+        return 6;
+    if (log.Count("Could not allocate memory") != 2 ||
+        log.Count("out of memory while growing the stream; the bytes were not written") != 1)
+        return 7;
+    return 0;
+}
+}
+
+TEST(MemoryStreamTest, AnAllocationThatFailsLosesNothingAndDoesNotCrash)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators abort on a refused allocation";
+#endif
+    // The child starts afresh: a fork of this many threads could inherit a lock held mid-use.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(StoreIntoRefusedAllocations()), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(MeshColliderTest, CookedMeshesReadBackWholeOrNotAtAll)
