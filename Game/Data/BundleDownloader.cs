@@ -144,18 +144,31 @@ public class BundleDownloader : MonoBehaviour
         return bundle.Load(assetName, typeof(T)) as T;
     }
 
+    // Only the bundles the table names now count: one loaded under an earlier table that this one
+    // no longer lists would otherwise stand in for a bundle still to come.
     public bool IsComplete()
     {
-        return entries.Count == loaded.Count;
+        return LoadedOfTable() == entries.Count;
     }
 
     public float GetProgress()
     {
         if (entries.Count == 0)
             return 1f;
-        float progress = loaded.Count;
+        float progress = LoadedOfTable();
         foreach (WWW request in downloading)
             progress += request.progress;
-        return progress / entries.Count;
+        return Mathf.Min(progress / entries.Count, 1f);
+    }
+
+    int LoadedOfTable()
+    {
+        int count = 0;
+        foreach (string name in entries.Keys)
+        {
+            if (loaded.ContainsKey(name))
+                ++count;
+        }
+        return count;
     }
 }

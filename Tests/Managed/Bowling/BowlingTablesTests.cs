@@ -208,6 +208,54 @@ namespace KorvaGame.Tests
             Assert.IsFalse(loader.IsComplete());
         }
 
+        // The title sequence prepares the bundles again on every start, and the table may have
+        // changed since (a new version downloaded it again). A bundle loaded under the old table
+        // that the new one no longer lists does not stand in for a listed one still to come. The
+        // bundles are the game's own, loaded from its data folder.
+        [Test]
+        public void ABundleTheTableNoLongerListsDoesNotCountAsLoaded()
+        {
+            string data = Environment.GetEnvironmentVariable("KORVA_GAME_DATA");
+            Assert.IsFalse(string.IsNullOrEmpty(data), "KORVA_GAME_DATA names the game's data folder");
+            Func<string, string> row = name => "<name>" + name + "</name><enabled>1</enabled><location>file://" +
+                Path.Combine(Path.Combine(data, "Bundles"), name + ".korva3d") + "</location><version>1</version>";
+            BundleDownloader loader = Make("loader").AddComponent<BundleDownloader>();
+            try
+            {
+                WriteTable(BundleDownloader.TableFile, Rows(row("ball"), row("pinset")));
+                loader.Prepare();
+                RunUntilComplete(loader, "the first table's bundles");
+
+                WriteTable(BundleDownloader.TableFile, Rows(row("ball"), row("hurdle")));
+                loader.Prepare();
+                Assert.IsFalse(loader.IsComplete(), "the hurdle bundle is still to come");
+                Assert.AreEqual(0.5f, loader.GetProgress(), 1e-6f, "one of the two listed bundles is in");
+                RunUntilComplete(loader, "the new table's bundle");
+                Assert.AreEqual(1f, loader.GetProgress());
+            }
+            finally
+            {
+                var loaded = (Dictionary<string, AssetBundle>)typeof(BundleDownloader)
+                    .GetField("loaded", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(loader);
+                foreach (AssetBundle bundle in loaded.Values)
+                {
+                    if (bundle != null)
+                        bundle.Unload(true);
+                }
+            }
+        }
+
+        static void RunUntilComplete(BundleDownloader loader, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!loader.IsComplete())
+            {
+                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, what);
+                System.Threading.Thread.Sleep(2);
+                RunFrames(1);
+            }
+        }
+
         // Tables mutated at random from the ones above: every load either reads them or reports
         // what stopped it; none throws.
         [Test]
