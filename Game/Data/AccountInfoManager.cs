@@ -307,6 +307,15 @@ public class AccountInfoManager
         return 0;
     }
 
+    // Whether a bonus level lies at most reach levels above this one. With none above (0 from
+    // FindNextBonusLevel) the distance would come out negative and count as near: the result
+    // screens would announce a bonus level that does not exist after every level-up.
+    public bool IsBonusLevelNear(int level, int reach)
+    {
+        int next = FindNextBonusLevel(level);
+        return next > 0 && next - level <= reach;
+    }
+
     public static string MakeFlagPath(string code)
     {
         return FlagFolder + (code ?? "").ToLowerInvariant();

@@ -9,6 +9,8 @@ public class MatchResultPhase : PhaseBase
 {
     public const float MoneyDelay = 1.42f;
     public const float MoneyEndTime = 2.1f;
+    // The bonus-level popup opens when the next bonus level is at most this many levels away.
+    const int BonusLevelReach = 2;
     // Sent with 3012 when a rematch is asked for without the money for it.
     public const string NoMoneyText = "rematch:no-money";
     // The shop's kind of the offer after a loss.
@@ -202,7 +204,7 @@ public class MatchResultPhase : PhaseBase
             if (levelUpPanel != null)
                 PanelManager.ShowPanel(levelUpPanel);
             int level = snapshot.level;
-            if (AccountInfoManager.GetInstance().FindNextBonusLevel(level) - level <= 2 && bonusLevelPanel != null)
+            if (AccountInfoManager.GetInstance().IsBonusLevelNear(level, BonusLevelReach) && bonusLevelPanel != null)
                 PanelManager.OpenPanel(bonusLevelPanel);
             AchievementProgress.GetInstance().ReportKind21(level);
         }

@@ -84,8 +84,7 @@ public class StageResultPhase : PhaseBase
         {
             if (levelUpPanel != null)
                 PanelManager.ShowPanel(levelUpPanel);
-            if (AccountInfoManager.GetInstance().FindNextBonusLevel(snapshot.level) - snapshot.level <= BonusLevelReach &&
-                bonusLevelPanel != null)
+            if (AccountInfoManager.GetInstance().IsBonusLevelNear(snapshot.level, BonusLevelReach) && bonusLevelPanel != null)
                 PanelManager.OpenPanel(bonusLevelPanel);
             AchievementProgress.GetInstance().ReportKind21(snapshot.level);
         }

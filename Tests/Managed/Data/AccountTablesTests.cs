@@ -164,6 +164,11 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, manager.GetLevelMultiplier(1), "the default multiplier");
             Assert.AreEqual(3, manager.FindNextBonusLevel(1));
             Assert.AreEqual(0, manager.FindNextBonusLevel(3), "the gap at 4 ends the walk");
+            // The result screens' bonus-level popup: a bonus level near above, and none when the
+            // walk finds none (its 0 is no level two or fewer above).
+            Assert.IsTrue(manager.IsBonusLevelNear(1, 2), "level 3 is two above 1");
+            Assert.IsFalse(manager.IsBonusLevelNear(1, 1), "level 3 is more than one above 1");
+            Assert.IsFalse(manager.IsBonusLevelNear(3, 2), "no bonus level above 3");
             int a, b, c;
             manager.GetLevelRewards(1, out a, out b, out c);
             Assert.AreEqual(5, a);
