@@ -24,9 +24,12 @@ public class UITooltip : MonoBehaviour
         mInstance = this;
     }
 
+    // Only the addressed window gives the place up: an older one closing must not leave the
+    // newest unaddressed.
     void OnDestroy()
     {
-        mInstance = null;
+        if (mInstance == this)
+            mInstance = null;
     }
 
     void Start()

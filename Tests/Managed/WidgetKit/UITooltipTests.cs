@@ -9,10 +9,9 @@ namespace KorvaGame.Tests
     [TestFixture]
     public class UITooltipTests : KitFixture
     {
-        [Test]
-        public void TheWindowFadesWithTheSquareOfItsVisibility()
+        UITooltip Window(string name)
         {
-            GameObject window = Make("tooltip");
+            GameObject window = Make(name);
             GameObject labelObject = MakeChild(window, "label");
             labelObject.transform.localScale = new Vector3(FontFixture.Size, FontFixture.Size, 1f);
             UILabel label = labelObject.AddComponent<UILabel>();
@@ -20,6 +19,13 @@ namespace KorvaGame.Tests
             UITooltip tooltip = window.AddComponent<UITooltip>();
             tooltip.text = label;
             tooltip.scalingTransitions = false;
+            return tooltip;
+        }
+
+        [Test]
+        public void TheWindowFadesWithTheSquareOfItsVisibility()
+        {
+            UILabel label = Window("tooltip").text;
             Frames(1);
             Assert.AreEqual(0f, label.alpha, "hidden once started");
             UITooltip.ShowText("tip");
@@ -41,6 +47,19 @@ namespace KorvaGame.Tests
             Frames(60);
             Assert.AreEqual(0f, label.alpha);
             Assert.AreEqual("tip", label.text, "fading out keeps the last text");
+        }
+
+        // The newest window is the one addressed; an older one going away (its screen closed)
+        // leaves the newest addressed rather than none.
+        [Test]
+        public void AnOlderWindowGoingAwayLeavesTheNewestAddressed()
+        {
+            UITooltip older = Window("older");
+            UITooltip newer = Window("newer");
+            Frames(1);
+            KorvaEngine.Object.DestroyImmediate(older.gameObject);
+            UITooltip.ShowText("tip");
+            Assert.AreEqual("tip", newer.text.text);
         }
     }
 }
