@@ -534,6 +534,74 @@ TEST_F(JointTest, ConfigurableJointSettingsReachTheKit)
     EXPECT_EQ(DescOf(joint).d6.xMotion, kit::kD6MotionLocked);
 }
 
+// A body turned 90 degrees about y (x goes to -z): its joint frames are derived locally or taken as
+// world directions, and swapped bodies put the own body's frames in slot 1. Expected frames by hand.
+TEST_F(JointTest, ConfigurableJointFramesFollowTheirSpaceAndSlotAndTargetsReachTheKit)
+{
+    GameObject& body = Make("Body", {"BoxCollider", "Rigidbody", "ConfigurableJoint"});
+    ConfigurableJoint& joint = Get<ConfigurableJoint>(body);
+    const float half = std::sqrt(0.5f);
+    body.GetTransformPtr()->SetRotation(Quaternionf(0.0f, half, 0.0f, half));
+    joint.SetAxis(Vector3f(1.0f, 0.0f, 0.0f));
+    joint.SetSecondaryAxis(Vector3f(0.0f, 1.0f, 0.0f));
+    joint.SetAnchor(Vector3f(0.5f, 0.0f, 0.0f));
+    ASSERT_NE(joint.GetKitJoint(), nullptr);
+    const auto expectVector = [](const kit::Vec3& v, float x, float y, float z) {
+        EXPECT_NEAR(v.x, x, 1e-5f);
+        EXPECT_NEAR(v.y, y, 1e-5f);
+        EXPECT_NEAR(v.z, z, 1e-5f);
+    };
+    struct Case
+    {
+        bool worldSpace, swap;
+        float ownAxis[3], worldAxis[3];
+    };
+    const Case cases[] = {
+        {false, false, {1, 0, 0}, {0, 0, -1}},
+        {true, false, {0, 0, 1}, {1, 0, 0}},
+        {true, true, {0, 0, 1}, {1, 0, 0}},
+        {false, true, {1, 0, 0}, {0, 0, -1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "world space " << c.worldSpace << ", swapped " << c.swap);
+        joint.SetConfiguredInWorldSpace(c.worldSpace);
+        joint.SetSwapBodies(c.swap);
+        ASSERT_NE(joint.GetKitJoint(), nullptr);
+        const kit::KitJointDesc desc = DescOf(joint);
+        const int own = c.swap ? 1 : 0, world = 1 - own;
+        EXPECT_EQ(desc.actor[own], Get<Rigidbody>(body).GetActor());
+        EXPECT_EQ(desc.actor[world], nullptr);
+        expectVector(desc.localAxis[own], c.ownAxis[0], c.ownAxis[1], c.ownAxis[2]);
+        expectVector(desc.localAxis[world], c.worldAxis[0], c.worldAxis[1], c.worldAxis[2]);
+        expectVector(desc.localNormal[own], 0, 1, 0);
+        expectVector(desc.localNormal[world], 0, 1, 0);
+        // The anchor is always placed through the transform.
+        expectVector(desc.localAnchor[own], 0.5f, 0, 0);
+        expectVector(desc.localAnchor[world], 0, 0, -0.5f);
+    }
+
+    // Targets go to the kit as they are: the rotation is not normalised.
+    joint.SetTargetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    joint.SetTargetRotation(Quaternionf(0.0f, 0.0f, 0.0f, 2.0f));
+    joint.SetTargetVelocity(Vector3f(-1.0f, 0.0f, 4.0f));
+    joint.SetTargetAngularVelocity(Vector3f(0.0f, 5.0f, 0.0f));
+    SoftJointLimit low{60.0f, 0.25f, 1.0f, 2.0f}, high{-30.0f, 0.75f, 3.0f, 4.0f};
+    joint.SetLowAngularXLimit(low);
+    joint.SetHighAngularXLimit(high);
+    const kit::KitJointDesc desc = DescOf(joint);
+    expectVector(desc.d6.drivePosition, 1, 2, 3);
+    EXPECT_EQ(desc.d6.driveOrientation.w, 2.0f);
+    expectVector(desc.d6.driveLinearVelocity, -1, 0, 4);
+    expectVector(desc.d6.driveAngularVelocity, 0, 5, 0);
+    // The lower angle goes first, each with its own bounce, spring and damper.
+    EXPECT_NEAR(desc.d6.twistLimit.low.value, -30.0f * kPi / 180.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(desc.d6.twistLimit.low.restitution, 0.75f);
+    EXPECT_FLOAT_EQ(desc.d6.twistLimit.low.damping, 4.0f);
+    EXPECT_NEAR(desc.d6.twistLimit.high.value, 60.0f * kPi / 180.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(desc.d6.twistLimit.high.spring, 1.0f);
+}
+
 TEST_F(JointTest, ConfigurableJointHangsAtItsLinearLimit)
 {
     GameObject& body = Make("Body", {"SphereCollider", "Rigidbody", "ConfigurableJoint"});
