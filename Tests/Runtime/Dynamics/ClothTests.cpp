@@ -308,6 +308,32 @@ TEST_F(ClothTest, DisablingPutsTheClothToSleepAndDeactivatingReleasesIt)
     EXPECT_TRUE(cloth.GetVertices().empty());
 }
 
+// Disabling makes the cloth static and without collision whether or not it was awake; enabling
+// clears both, but wakes the cloth only when disabling was what put it to sleep.
+TEST_F(ClothTest, EnablingWakesOnlyAClothThatDisablingPutToSleep)
+{
+    InteractiveCloth& cloth = MakeCloth(Vector3f(0, 2, 0));
+    kit::KitCloth* kitCloth = cloth.GetKitCloth();
+    ASSERT_NE(kitCloth, nullptr);
+    const unsigned staticAndInert = kit::kClothStatic | kit::kClothDisableCollision;
+
+    kitCloth->putToSleep();
+    cloth.SetEnabled(false);
+    EXPECT_FALSE(cloth.IsPaused());
+    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, staticAndInert);
+    cloth.SetEnabled(true);
+    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, 0u);
+    EXPECT_TRUE(kitCloth->isSleeping()) << "the cloth slept before it was disabled";
+
+    kitCloth->wakeUp();
+    cloth.SetEnabled(false);
+    EXPECT_TRUE(cloth.IsPaused());
+    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, staticAndInert);
+    cloth.SetEnabled(true);
+    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, 0u);
+    EXPECT_FALSE(kitCloth->isSleeping());
+}
+
 namespace
 {
 // Two unit quads side by side in the xz plane; the second one's left edge repeats the first one's
