@@ -317,21 +317,20 @@ TEST_F(ClothTest, EnablingWakesOnlyAClothThatDisablingPutToSleep)
     ASSERT_NE(kitCloth, nullptr);
     const unsigned staticAndInert = kit::kClothStatic | kit::kClothDisableCollision;
 
-    kitCloth->putToSleep();
-    cloth.SetEnabled(false);
-    EXPECT_FALSE(cloth.IsPaused());
-    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, staticAndInert);
-    cloth.SetEnabled(true);
-    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, 0u);
-    EXPECT_TRUE(kitCloth->isSleeping()) << "the cloth slept before it was disabled";
-
-    kitCloth->wakeUp();
-    cloth.SetEnabled(false);
-    EXPECT_TRUE(cloth.IsPaused());
-    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, staticAndInert);
-    cloth.SetEnabled(true);
-    EXPECT_EQ(kitCloth->getFlags() & staticAndInert, 0u);
-    EXPECT_FALSE(kitCloth->isSleeping());
+    for (const bool asleepBefore : {true, false})
+    {
+        SCOPED_TRACE(asleepBefore ? "asleep before it was disabled" : "awake when disabled");
+        if (asleepBefore)
+            kitCloth->putToSleep();
+        else
+            kitCloth->wakeUp();
+        cloth.SetEnabled(false);
+        EXPECT_EQ(cloth.IsPaused(), !asleepBefore);
+        EXPECT_EQ(kitCloth->getFlags() & staticAndInert, staticAndInert);
+        cloth.SetEnabled(true);
+        EXPECT_EQ(kitCloth->getFlags() & staticAndInert, 0u);
+        EXPECT_EQ(kitCloth->isSleeping(), asleepBefore);
+    }
 }
 
 namespace
