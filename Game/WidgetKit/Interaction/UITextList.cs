@@ -34,6 +34,7 @@ public class UITextList : MonoBehaviour
     public void Clear()
     {
         mParagraphs.Clear();
+        mTotalLines = 0;
         UpdateVisibleText();
     }
 
@@ -56,6 +57,9 @@ public class UITextList : MonoBehaviour
             mParagraphs.RemoveAt(0);
         }
         ce.text = text;
+        // A reused paragraph keeps none of the dropped one's lines: without a font to wrap with,
+        // it has none.
+        ce.lines = null;
         mParagraphs.Add(ce);
         if (textLabel != null && textLabel.font != null)
         {
@@ -64,10 +68,10 @@ public class UITextList : MonoBehaviour
             textLabel.font.WrapText(ce.text, out wrapped, maxWidth / scale.x, maxHeight / scale.y, textLabel.maxLines,
                                     textLabel.processCodes, textLabel.symbolMode);
             ce.lines = wrapped.Split(mSeparator);
-            mTotalLines = 0;
-            for (int i = 0, imax = mParagraphs.size; i < imax; ++i)
-                mTotalLines += mParagraphs.buffer[i].lines != null ? mParagraphs.buffer[i].lines.Length : 0;
         }
+        mTotalLines = 0;
+        for (int i = 0, imax = mParagraphs.size; i < imax; ++i)
+            mTotalLines += mParagraphs.buffer[i].lines != null ? mParagraphs.buffer[i].lines.Length : 0;
         if (updateVisible)
             UpdateVisibleText();
     }

@@ -71,5 +71,25 @@ namespace KorvaGame.Tests
                 Assert.AreEqual(c.lines, list.textLabel.text.Split('\n').Length, "limit " + c.entries);
             }
         }
+
+        // A paragraph added while the label has no font has no lines, also when it takes the place
+        // of the oldest: the dropped paragraph's lines are not shown under the new text.
+        [Test]
+        public void AParagraphAddedWithoutAFontShowsNoLines()
+        {
+            UITextList list = List(UITextList.Style.Text, 2);
+            AddLines(list, 2);
+            Assert.AreEqual("l1\nl2", list.textLabel.text);
+            UIFont font = list.textLabel.font;
+            list.textLabel.font = null;
+            list.Add("l3");
+            list.textLabel.font = font;
+            list.UpdateVisibleText();
+            Assert.AreEqual("l2", list.textLabel.text);
+            list.Clear();
+            Assert.AreEqual("", list.textLabel.text);
+            list.Add("l4");
+            Assert.AreEqual("l4", list.textLabel.text);
+        }
     }
 }
