@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Dynamics/PhysicsConversion.h"
+
 IMPLEMENT_CLASS(SpringJoint, false)
 IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
 
@@ -47,24 +49,32 @@ void SpringJoint::CreateJoint()
 
 void SpringJoint::SetSpring(float spring)
 {
+    if (RefusedAsNaN(spring, "SpringJoint.spring", GetInstanceID()))
+        return;
     m_Spring = spring;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
 }
 
 void SpringJoint::SetDamper(float damper)
 {
+    if (RefusedAsNaN(damper, "SpringJoint.damper", GetInstanceID()))
+        return;
     m_Damper = damper;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
 }
 
 void SpringJoint::SetMinDistance(float distance)
 {
+    if (RefusedAsNaN(distance, "SpringJoint.minDistance", GetInstanceID()))
+        return;
     m_MinDistance = distance;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
 }
 
 void SpringJoint::SetMaxDistance(float distance)
 {
+    if (RefusedAsNaN(distance, "SpringJoint.maxDistance", GetInstanceID()))
+        return;
     m_MaxDistance = distance;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
 }

@@ -222,6 +222,8 @@ float WheelCollider::GetMotorTorque() const
 
 void WheelCollider::SetMotorTorque(float torque)
 {
+    if (RefusedAsNaN(torque, "WheelCollider.motorTorque", GetInstanceID()))
+        return;
     if (kit::KitWheel* wheel = Wheel())
     {
         wheel->setMotorTorque(torque);
@@ -237,6 +239,8 @@ float WheelCollider::GetBrakeTorque() const
 
 void WheelCollider::SetBrakeTorque(float torque)
 {
+    if (RefusedAsNaN(torque, "WheelCollider.brakeTorque", GetInstanceID()))
+        return;
     if (kit::KitWheel* wheel = Wheel())
     {
         wheel->setBrakeTorque(torque);
@@ -252,6 +256,8 @@ float WheelCollider::GetSteerAngle() const
 
 void WheelCollider::SetSteerAngle(float degrees)
 {
+    if (RefusedAsNaN(degrees, "WheelCollider.steerAngle", GetInstanceID()))
+        return;
     if (kit::KitWheel* wheel = Wheel())
     {
         wheel->setSteerAngle(degrees / 360.0f * 2.0f * 3.1415927f);

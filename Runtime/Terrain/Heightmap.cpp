@@ -42,6 +42,16 @@ int LevelsFor(int requested)
     return level;
 }
 
+// A query coordinate (0..1) in samples, kept on the map: converting NaN or a value past the int
+// range is undefined, and samples outside the map read as its edge in any case.
+float SamplePosition(float t, int samples)
+{
+    const float last = float(samples - 1);
+    if (!(t > 0.0f) || last <= 0.0f)
+        return 0.0f;
+    return std::min(t * last, last);
+}
+
 // A neighbour's map when it has samples to read.
 const Heightmap* SampledMap(TerrainData* data)
 {
@@ -165,7 +175,7 @@ bool Heightmap::SetHeights(int xBase, int zBase, int width, int height, const fl
 
 float Heightmap::GetInterpolatedHeight(float u, float v) const
 {
-    const float fx = u * float(m_Width - 1), fz = v * float(m_Height - 1);
+    const float fx = SamplePosition(u, m_Width), fz = SamplePosition(v, m_Height);
     const int i = int(fx), j = int(fz);
     const float dx = fx - float(i), dz = fz - float(j);
     const float h00 = GetHeight(i, j), h11 = GetHeight(i + 1, j + 1);
@@ -209,7 +219,7 @@ Vector3f Heightmap::GetSampleNormal(int x, int z, const TerrainNeighbors& neighb
 
 Vector3f Heightmap::GetInterpolatedNormal(float u, float v) const
 {
-    const float fx = u * float(m_Width - 1), fz = v * float(m_Height - 1);
+    const float fx = SamplePosition(u, m_Width), fz = SamplePosition(v, m_Height);
     const int i = int(fx), j = int(fz);
     const float dx = fx - float(i), dz = fz - float(j);
     const Vector3f bottom = GetSampleNormal(i, j) * (1.0f - dx) + GetSampleNormal(i + 1, j) * dx;

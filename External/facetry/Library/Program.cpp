@@ -6,6 +6,11 @@
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+namespace
+{
+constexpr size_t kTexCoordInputs = kVertexInputAttribute0 - kVertexInputTexCoord0;
+}
+
 SubProgram::SubProgram()
 {
     ResizeParameters(false);
@@ -133,7 +138,9 @@ void Program::AddTexGenChannels(ChannelAssigns& channels, const PropertySheet* s
     for (SubProgram* subProgram : m_SubPrograms)
     {
         const auto& textures = subProgram->GetParameters(0).GetTextureParams();
-        for (size_t i = 0; i < textures.size(); ++i)
+        // Only the first eight textures have a coordinate input of their own: past them the
+        // target would be a generic attribute.
+        for (size_t i = 0; i < textures.size() && i < kTexCoordInputs; ++i)
         {
             int dimension = 0, texGen = 0;
             GetTexEnvPropertyInfo(sheet, textures[i].name, &dimension, &texGen);

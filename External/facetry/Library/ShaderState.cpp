@@ -4,6 +4,7 @@
 #include "External/facetry/Library/Program.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/SaturatingCast.h"
 
 namespace
 {
@@ -118,7 +119,11 @@ const ChannelAssigns* ShaderState::Apply(const PropertySheet* properties) const
     device.SetDepthState(depthState);
     device.SetRasterState(rasterState);
     if (hooks.isStencilAllowed == nullptr || hooks.isStencilAllowed())
-        device.SetStencilState(stencilState, int(ResolveFloatValue(stencilRef, properties)));
+        {
+        // The reference may come from a script's float: NaN or a value past int must not be
+        // converted as it stands.
+        device.SetStencilState(stencilState, SaturatingCast<int>(ResolveFloatValue(stencilRef, properties)));
+    }
 
     SubProgram* vertex = chosen[kShaderSlotVertex];
     return vertex != nullptr ? &vertex->GetChannels() : nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitJoint.h"
@@ -432,6 +433,30 @@ TEST_F(JointTest, SpringJointSagsAndOscillatesAsAMassOnASpring)
     Get<Rigidbody>(bob).SetVelocity(Vector3f(0, 0, 0));
     Steps(500);
     EXPECT_NEAR(bob.GetTransformPtr()->GetPosition().y, -(d + mass * 9.81f / k), 2e-3f);
+}
+
+TEST_F(JointTest, NaNSpringValuesAreRefusedAndTheKitKeepsItsOwn)
+{
+    GameObject& bob = Make("Bob", {"SphereCollider", "Rigidbody", "SpringJoint"});
+    SpringJoint& spring = Get<SpringJoint>(bob);
+    ASSERT_NE(spring.GetKitJoint(), nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TestLogCapture log;
+    spring.SetSpring(nan);
+    spring.SetDamper(nan);
+    spring.SetMinDistance(nan);
+    spring.SetMaxDistance(nan);
+    EXPECT_EQ(spring.GetSpring(), 2.0f);
+    EXPECT_EQ(spring.GetDamper(), 0.2f);
+    EXPECT_EQ(spring.GetMinDistance(), 0.0f);
+    EXPECT_EQ(spring.GetMaxDistance(), 0.5f);
+    const kit::KitJointDesc desc = DescOf(spring);
+    EXPECT_EQ(desc.distance.spring.spring, 2.0f);
+    EXPECT_EQ(desc.distance.spring.damper, 0.2f);
+    EXPECT_EQ(desc.distance.minDistance, 0.0f);
+    EXPECT_EQ(desc.distance.maxDistance, 0.5f);
+    for (const char* property : {"spring", "damper", "minDistance", "maxDistance"})
+        EXPECT_EQ(log.Count(std::string("Attempt to set SpringJoint.") + property + " to NaN value ignored!"), 1) << property;
 }
 
 TEST_F(JointTest, SettersOnInactiveJointsOnlyStore)

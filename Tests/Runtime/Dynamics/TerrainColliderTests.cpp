@@ -175,6 +175,34 @@ TEST_F(TerrainTest, RandomMapMatchesTheNumpyPort)
     EXPECT_NEAR(center.y, 10.0 * (rest[pair + 1] + rest[pair + 2]) / 2.0, 1e-4);
 }
 
+TEST_F(TerrainTest, QueriesOffTheMapReadItsEdge)
+{
+    std::vector<double> rest;
+    Heightmap& map = ReferenceData(rest).GetHeightmap();
+    const int last = map.GetWidth() - 1;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float u, v;
+        int x, z;  // the sample the query must read
+    };
+    const Case cases[] = {
+        {nan, nan, 0, 0}, {1e30f, 1e30f, last, last}, {-1e30f, 1e30f, 0, last}, {inf, -inf, last, 0},
+        {3e9f, 0.0f, last, 0}, {-3e9f, nan, 0, 0}, {1.0f, 1.0f, last, last},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.u << " " << c.v);
+        EXPECT_FLOAT_EQ(map.GetInterpolatedHeight(c.u, c.v), map.GetHeight(c.x, c.z));
+        const Vector3f normal = map.GetInterpolatedNormal(c.u, c.v);
+        const Vector3f sample = map.GetSampleNormal(c.x, c.z);
+        EXPECT_NEAR(normal.x, sample.x, 1e-5f);
+        EXPECT_NEAR(normal.y, sample.y, 1e-5f);
+        EXPECT_NEAR(normal.z, sample.z, 1e-5f);
+        EXPECT_TRUE(std::isfinite(map.GetSteepness(c.u, c.v)));
+    }
+}
+
 TEST_F(TerrainTest, DelayedEditsStayPendingUntilRecomputed)
 {
     std::vector<double> rest;

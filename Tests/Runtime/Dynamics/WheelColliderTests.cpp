@@ -1,6 +1,8 @@
 // The wheel collider: settings and what reaches the kit wheel, and the wheel simulation against
 // closed forms (a body at rest on four springs, a free axle spun by its motor).
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitShape.h"
@@ -155,6 +157,26 @@ TEST_F(WheelColliderTest, DrivingInputsLiveInTheKitWheel)
     EXPECT_FALSE(wheel.GetShape()->isTrigger());
     EXPECT_FLOAT_EQ(wheel.GetMotorTorque(), 0.0f);
     EXPECT_FLOAT_EQ(wheel.GetSteerAngle(), 0.0f);
+}
+
+TEST_F(WheelColliderTest, NaNDrivingInputsAreRefusedAndTheKitKeepsItsOwn)
+{
+    GameObject& car = Make("Car", {"Rigidbody", "WheelCollider"});
+    WheelCollider& wheel = Get<WheelCollider>(car);
+    wheel.SetSteerAngle(90.0f);
+    wheel.SetMotorTorque(12.0f);
+    wheel.SetBrakeTorque(3.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TestLogCapture log;
+    wheel.SetSteerAngle(nan);
+    wheel.SetMotorTorque(nan);
+    wheel.SetBrakeTorque(nan);
+    const kit::KitWheel* kitWheel = wheel.GetShape()->getWheel();
+    EXPECT_NEAR(kitWheel->getSteerAngle(), 1.5707964f, 1e-6f);
+    EXPECT_FLOAT_EQ(kitWheel->getMotorTorque(), 12.0f);
+    EXPECT_FLOAT_EQ(kitWheel->getBrakeTorque(), 3.0f);
+    for (const char* property : {"steerAngle", "motorTorque", "brakeTorque"})
+        EXPECT_EQ(log.Count(std::string("Attempt to set WheelCollider.") + property + " to NaN value ignored!"), 1) << property;
 }
 
 TEST_F(WheelColliderTest, InvalidCurveIsRefusedByTheCollider)

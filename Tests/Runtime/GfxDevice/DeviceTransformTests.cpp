@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "External/facetry/Library/Program.h"
@@ -63,6 +64,27 @@ TEST(ProgramVariants, EqualScoresKeepTheFirstAndShadowVariantsAreNoted)
     program->AddSubProgram(Variant(), Keywords({ShaderKeyword::Create("SHADOWS_CUBE")}));
     program->GetChannelSources();
     EXPECT_TRUE(program->HasShadowVariants());
+    program->Release();
+}
+
+TEST(ProgramVariants, TexGenChannelsBindOneCoordinatePerTextureUpToEight)
+{
+    Program* program = new Program(1);
+    SubProgram* variant = Variant();
+    for (int i = 0; i < 10; ++i)
+        variant->GetParameters(0).AddTextureParam(i, i, ("_Tex" + std::to_string(i)).c_str(), 2, nullptr);
+    program->AddSubProgram(variant, Keywords({}));
+    ChannelAssigns channels;
+    program->AddTexGenChannels(channels, nullptr);
+    for (int input = 0; input < kVertexInputCount; ++input)
+    {
+        const bool texCoord = input >= kVertexInputTexCoord0 && input < kVertexInputTexCoord0 + 8;
+        EXPECT_EQ((channels.GetTargetMap() >> input) & 1u, texCoord ? 1u : 0u) << input;
+        if (texCoord)
+        {
+            EXPECT_EQ(channels.GetSourceForTarget(input), int(kShaderChannelTexCoord0)) << input;
+        }
+    }
     program->Release();
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "External/facetry/Library/FacetryGlobals.h"
@@ -208,6 +210,20 @@ TEST_F(ShaderPassTest, ApplyFollowsTheGlobalFogAndSendsTheMaterialOnlyWhenUsed)
     EXPECT_EQ(m_Recording->materialCalls, 0) << "neither lighting nor a vertex program";
     ASSERT_EQ(m_Recording->stencilRefs.size(), 1u);
     EXPECT_EQ(m_Recording->stencilRefs[0], 3) << "a bound reference of 3.7 sends 3";
+    // A script may set the reference to anything: NaN sends 0, values past int its ends.
+    const struct
+    {
+        float value;
+        int sent;
+    } references[] = {{std::numeric_limits<float>::quiet_NaN(), 0}, {1e30f, INT_MAX}, {-1e30f, INT_MIN}, {-2.5f, -2}};
+    for (const auto& reference : references)
+    {
+        sheet.SetFloat(FastPropertyName("_StencilRef"), reference.value);
+        pass.Apply(&sheet);
+        EXPECT_EQ(m_Recording->stencilRefs.back(), reference.sent) << reference.value;
+    }
+    sheet.SetFloat(FastPropertyName("_StencilRef"), 3.7f);
+    m_Recording->stencilRefs.resize(1);
 
     GetShaderStateRenderHooks().globalFogMode = [] { return int(kFogExp2); };
     GetShaderStateRenderHooks().isStencilAllowed = [] { return false; };
