@@ -8,6 +8,7 @@
 #include <mono/metadata/reflection.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Platform/TransportKit/StringCoder.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -44,6 +45,31 @@ NetworkManager* Manager()
 void ViewError(const NetworkView& view, const std::string& text)
 {
     LogMessage(text.c_str(), 0, "", 0, kLogError, view.GetInstanceID(), 0);
+}
+
+// A peer's state reaches the transform hierarchy and the physics only when every value is a number.
+bool AllFinite(std::initializer_list<float> values)
+{
+    for (float value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+bool Finite(const Vector3f& v)
+{
+    return AllFinite({v.x, v.y, v.z});
+}
+
+bool Finite(const Quaternionf& q)
+{
+    return AllFinite({q.x, q.y, q.z, q.w});
+}
+
+void RefuseNonFiniteState(const NetworkView& view)
+{
+    if (NetworkManager* manager = Manager())
+        manager->NetLog(0, "Malformed state update for view ID %s ignored: a value is not finite.", view.GetViewID().ToString().c_str());
 }
 
 MonoClass* EngineClass(const char* name)
@@ -236,8 +262,13 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
         packer.Serialize(position, 0.00001f);
         packer.Serialize(rotation, 0.0001f);
         packer.Serialize(scale, 0.00001f);
-        if (packer.IsReading())
+        if (packer.IsReading() && packer.IsOk())
         {
+            if (!Finite(position) || !Finite(rotation) || !Finite(scale))
+            {
+                RefuseNonFiniteState(*this);
+                return true;
+            }
             const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w);
             if (length < 0.00001f)
                 rotation = Quaternionf(0, 0, 0, 1);
@@ -261,6 +292,11 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
         packer.Serialize(angularVelocity, 0.00001f);
         if (packer.IsReading() && packer.IsOk())
         {
+            if (!Finite(position) || !Finite(rotation) || !Finite(velocity) || !Finite(angularVelocity))
+            {
+                RefuseNonFiniteState(*this);
+                return true;
+            }
             body.SetPosition(position);
             body.SetRotation(rotation);
             body.SetVelocity(velocity);

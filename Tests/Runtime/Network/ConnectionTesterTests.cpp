@@ -10,6 +10,7 @@
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkClasses.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
 using namespace TransportKit;
@@ -22,8 +23,7 @@ TEST(ConnectionTester, ATestUnansweredForAMinuteTimesOutAndTheResultWaitsAgain)
     TransportPeer silent;
     ASSERT_TRUE(silent.Startup(4, 0, "127.0.0.1"));
     silent.SetMaximumIncomingConnections(2);
-    RegisterNetworkClasses();
-    Object::InitializeAllClasses();
+    RegisterNetworkTestClasses();
     NetworkManager* manager = static_cast<NetworkManager*>(
         Object::CreateInstanceOfClass(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(manager, nullptr);

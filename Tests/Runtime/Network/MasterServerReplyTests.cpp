@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkClasses.h"
+#include "Tests/Runtime/Network/NetworkTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
 using namespace TransportKit;
@@ -87,8 +88,7 @@ private:
 // A table that breaks off lists no host at all, not the rows read before the break.
 TEST(MasterServerReply, ATableCutShortListsNoHost)
 {
-    RegisterNetworkClasses();
-    Object::InitializeAllClasses();
+    RegisterNetworkTestClasses();
     MasterServerInterface* master = static_cast<MasterServerInterface*>(
         Object::CreateInstanceOfClass(MasterServerInterface::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     ASSERT_NE(master, nullptr);

@@ -1,0 +1,15 @@
+#pragma once
+// The class set-up the network tests share, made once per program whatever order they run in.
+#include "Runtime/Network/NetworkClasses.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
+
+inline void RegisterNetworkTestClasses()
+{
+    static const bool registered = [] {
+        RegisterNetworkClasses();
+        RegisterAllClasses();
+        InitializeRegisteredClasses();
+        return true;
+    }();
+    (void)registered;
+}
