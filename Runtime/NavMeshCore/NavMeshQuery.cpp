@@ -983,12 +983,14 @@ NavStatus NavMeshQuery::MoveAlongSurface(NavPolyRef startRef, const float* start
 NavStatus NavMeshQuery::Raycast(NavPolyRef startRef, const float* startPos, const float* endPos, const NavQueryFilter* filter, float* t,
                                 float* hitNormal, uint32_t* hitFlags, float* cost) const
 {
-    if (startRef == 0 || !m_Mesh->IsValidPolyRef(startRef))
-        return kNavFailure | kNavInvalidParam;
+    // A failed cast reads as one that reached nothing: callers such as the crowd's shortcut test
+    // look at the fraction without the status.
     *t = 0;
     *cost = 0;
     *hitFlags = 0;
     NavVset(hitNormal, 0, 0, 0);
+    if (startRef == 0 || !m_Mesh->IsValidPolyRef(startRef))
+        return kNavFailure | kNavInvalidParam;
     const float dirx = endPos[0] - startPos[0];
     const float dirz = endPos[2] - startPos[2];
     const float lengthSqr = dirx * dirx + dirz * dirz;

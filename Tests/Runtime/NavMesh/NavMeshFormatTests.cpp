@@ -206,3 +206,80 @@ TEST(NavMeshFormat, OffMeshConnectionState)
     EXPECT_FALSE(linksTo(1, link));
     EXPECT_TRUE(linksTo(2, link - 1));
 }
+
+namespace
+{
+// The links of a polygon of the tile at (x, 0) whose side is a border side (not 0xFF).
+int BorderLinks(const TiledNavMesh& mesh, int x, int polyIndex)
+{
+    const NavTile* tile = mesh.GetTileAt(x, 0, 0);
+    int count = 0;
+    for (uint32_t i = tile->polys[polyIndex].firstLink; i != kNavNullLink; i = tile->links[i].next)
+        count += tile->links[i].side != 0xFF ? 1 : 0;
+    return count;
+}
+
+int AllLinks(const NavTile& tile, int polyIndex)
+{
+    int count = 0;
+    for (uint32_t i = tile.polys[polyIndex].firstLink; i != kNavNullLink; i = tile.links[i].next)
+        ++count;
+    return count;
+}
+}
+
+// Border edges that meet only at a shared corner (0.01 along the border) are not joined; a
+// border shared over 5 units is.
+TEST(NavMeshFormat, TilesTouchingAtACornerAreNotLinked)
+{
+    const char* corner = R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 30, "tiles": [
+        {"x": 0, "y": 0, "verts": [[0,0,0], [0,0,10], [10,0,10], [10,0,0]], "polys": [{"verts": [0,1,2,3]}]},
+        {"x": 1, "y": 0, "verts": [[10,0,9.99], [10,0,20], [20,0,20], [20,0,9.99]], "polys": [{"verts": [0,1,2,3]}]}]})";
+    const char* shared = R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 30, "tiles": [
+        {"x": 0, "y": 0, "verts": [[0,0,0], [0,0,10], [10,0,10], [10,0,0]], "polys": [{"verts": [0,1,2,3]}]},
+        {"x": 1, "y": 0, "verts": [[10,0,5], [10,0,20], [20,0,20], [20,0,5]], "polys": [{"verts": [0,1,2,3]}]}]})";
+    LoadedMesh touching(BakeMeshJson(corner));
+    ASSERT_EQ(touching.status, kNavSuccess);
+    EXPECT_EQ(BorderLinks(*touching.mesh, 0, 0), 0);
+    EXPECT_EQ(BorderLinks(*touching.mesh, 1, 0), 0);
+    LoadedMesh joined(BakeMeshJson(shared));
+    ASSERT_EQ(joined.status, kNavSuccess);
+    EXPECT_EQ(BorderLinks(*joined.mesh, 0, 0), 1);
+    EXPECT_EQ(BorderLinks(*joined.mesh, 1, 0), 1);
+}
+
+// An off-mesh connection whose end lies farther than its radius from every polygon gets no link
+// there, and its end vertex keeps the baked position; its start is snapped and linked both ways.
+TEST(NavMeshFormat, AConnectionEndOutOfReachIsNotLinked)
+{
+    LoadedMesh loaded(BakeMeshJson(OneTileMesh(R"(, "offMeshLinks": [{"start": [1.2,0,1], "end": [5,0,5], "radius": 0.5}])")));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    const NavTile* tile = loaded.mesh->GetTileAt(0, 0, 0);
+    const NavPolyRef base = loaded.mesh->GetPolyRefBase(tile);
+    const NavPoly& connection = tile->polys[1];
+    ASSERT_EQ(AllLinks(*tile, 1), 1);
+    const NavPolyLink& link = tile->links[connection.firstLink];
+    EXPECT_EQ(link.edge, 0);
+    EXPECT_EQ(link.ref, base | 0);
+    EXPECT_EQ(AllLinks(*tile, 0), 1) << "the ground links back to the connection";
+    const float* end = &tile->verts[connection.verts[1] * 3];
+    EXPECT_EQ(end[0], 5.0f);
+    EXPECT_EQ(end[2], 5.0f);
+}
+
+// A tile whose link pool is used up by its own polygons keeps those links; the neighbour added
+// later is not linked from it, while the neighbour, with room, links back.
+TEST(NavMeshFormat, AFullLinkPoolKeepsTheLinksMadeSoFar)
+{
+    const char* json = R"({"origin": [0,0,0], "tileWidth": 10, "tileHeight": 10, "tiles": [
+        {"x": 0, "y": 0, "linkCapacity": 2, "verts": [[0,0,0], [0,0,10], [5,0,10], [5,0,0], [10,0,10], [10,0,0]],
+         "polys": [{"verts": [0,1,2,3]}, {"verts": [3,2,4,5]}]},
+        {"x": 1, "y": 0, "verts": [[10,0,0], [10,0,10], [20,0,10], [20,0,0]], "polys": [{"verts": [0,1,2,3]}]}]})";
+    LoadedMesh loaded(BakeMeshJson(json));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    const NavTile* first = loaded.mesh->GetTileAt(0, 0, 0);
+    EXPECT_EQ(AllLinks(*first, 0), 1);
+    EXPECT_EQ(AllLinks(*first, 1), 1);
+    EXPECT_EQ(BorderLinks(*loaded.mesh, 0, 1), 0);
+    EXPECT_EQ(BorderLinks(*loaded.mesh, 1, 0), 1);
+}

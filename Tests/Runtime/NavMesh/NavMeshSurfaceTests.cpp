@@ -70,7 +70,13 @@ TEST(NavMeshSurface, RaycastAcrossTheMesh)
     EXPECT_EQ(hitFlags, 1u);
     for (float component : normal)
         EXPECT_EQ(component, 0.0f);
+    // A cast from no polygon fails and reads as one that reached nothing, whatever the caller's
+    // variables held (the crowd's shortcut test reads the fraction alone).
+    t = 1.0f;
+    cost = 5.0f;
     EXPECT_EQ(f.query->Raycast(0, start, up, &f.filter, &t, normal, &hitFlags, &cost), kNavFailure | kNavInvalidParam);
+    EXPECT_EQ(t, 0.0f);
+    EXPECT_EQ(cost, 0.0f);
 }
 
 TEST(NavMeshSurface, RaycastVisitedReportsWallHitsAndEnds)
