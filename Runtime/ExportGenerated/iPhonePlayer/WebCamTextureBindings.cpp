@@ -122,21 +122,25 @@ MonoArray* WebCamTexture_CUSTOM_GetPixels(MonoObject* self, int x, int y, int bl
 {
     const WebCamTexture& texture = Cam(self);
     MonoClass* colorClass = GetScriptingManager().GetCommonClasses().color;
+    const bool empty = blockWidth == 0 || blockHeight == 0;
+    // A stopped or non-readable camera says so first; its block is then bounded by the texture's
+    // own size, as there is no frame to bound it.
+    const bool readable = blockWidth >= 0 && blockHeight >= 0 && !empty && CanReadPixels(texture);
+    const int limitWidth = readable ? texture.GetBufferWidth() : texture.GetDataWidth();
+    const int limitHeight = readable ? texture.GetBufferHeight() : texture.GetDataHeight();
     // A script's block size must not size the allocation: negative sizes, and blocks larger than
     // the frame, are refused before any array is made.
-    const int64_t frameArea = int64_t(texture.GetBufferWidth()) * texture.GetBufferHeight();
     if (blockWidth < 0 || blockHeight < 0 ||
-        (blockWidth > 0 && blockHeight > 0 &&
-         (blockWidth > texture.GetBufferWidth() || blockHeight > texture.GetBufferHeight() ||
-          int64_t(blockWidth) * blockHeight > frameArea)))
+        (!empty && (blockWidth > limitWidth || blockHeight > limitHeight ||
+                    int64_t(blockWidth) * blockHeight > int64_t(limitWidth) * limitHeight)))
     {
         ErrorStringObject(FormatString("GetPixels: a block of %d x %d does not fit the webcam's %d x %d frame", blockWidth,
-                                       blockHeight, texture.GetBufferWidth(), texture.GetBufferHeight()),
+                                       blockHeight, limitWidth, limitHeight),
                           texture.GetInstanceID());
         return NewManagedArray(colorClass, 0);
     }
     MonoArray* colors = NewManagedArray(colorClass, size_t(blockWidth) * size_t(blockHeight));
-    if (blockWidth == 0 || blockHeight == 0 || !CanReadPixels(texture))
+    if (!readable)
         return colors;
     GetImagePixelBlock(reinterpret_cast<const uint8_t*>(texture.GetImageBuffer()), texture.GetBufferWidth(),
                        texture.GetBufferHeight(), texture.GetBufferTextureFormat(), x, y, blockWidth, blockHeight,

@@ -227,6 +227,22 @@ namespace KorvaEngine.Tests
                 Assert.AreEqual(new Color(0, 0, 0, 0), texture.GetPixel(3, 3));
                 StringAssert.Contains("Cannot get pixels when webcam is not running", console.Text);
             }
+            // A block of the texture's size is still handed back, all zero, with the reason.
+            var neverPlayed = new WebCamTexture();
+            foreach (WebCamTexture idle in new[] { texture, neverPlayed })
+            {
+                using (var console = new ConsoleCapture())
+                {
+                    Color[] block = idle.GetPixels();
+                    Assert.AreEqual(idle.width * idle.height, block.Length);
+                    Assert.Greater(block.Length, 0);
+                    foreach (Color pixel in block)
+                        Assert.AreEqual(new Color(0, 0, 0, 0), pixel);
+                    StringAssert.Contains("Cannot get pixels when webcam is not running", console.Text);
+                    StringAssert.DoesNotContain("GetPixels: a block of", console.Text);
+                }
+            }
+            Object.DestroyImmediate(neverPlayed);
             var named = new WebCamTexture("Side");
             using (var console = new ConsoleCapture())
             {
