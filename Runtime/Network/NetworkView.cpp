@@ -434,6 +434,14 @@ void NetworkView::Send(const SystemAddress& address, bool broadcast)
     }
 }
 
+// A state that ends before its values do is reported; a Transform or Rigidbody keeps its last
+// good state.
+void NetworkView::ReportShortState(const BitStreamPacker& packer) const
+{
+    if (!packer.IsOk())
+        Manager()->NetLog(0, "Malformed state update for view ID %s ignored: it ends too soon.", m_ViewID.ToString().c_str());
+}
+
 void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, int identifier)
 {
     if (identifier == kMsgStateInitial)
@@ -452,11 +460,13 @@ void NetworkView::Unpack(BitStream& stream, const NetworkMessageInfo& info, int 
         newState.assign(m_LastReceivedState.size(), 0);
         BitStreamPacker packer(stream, &newState, m_LastReceivedState.data(), static_cast<int>(m_LastReceivedState.size()), true);
         SerializeObserved(packer, info);
+        ReportShortState(packer);
     }
     else
     {
         BitStreamPacker packer(stream, true);
         SerializeObserved(packer, info);
+        ReportShortState(packer);
     }
     Manager()->NetLog(2, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     if (m_StateSynchronization == 1)

@@ -70,6 +70,7 @@ public:
 private:
     // Serializes the observed component through the packer; false when its class is unsupported.
     bool SerializeObserved(BitStreamPacker& packer, const NetworkMessageInfo& info);
+    void ReportShortState(const BitStreamPacker& packer) const;
 
     NetworkViewID m_ViewID;
     PPtr<Component> m_Observed;

@@ -97,3 +97,21 @@ TEST(NetworkState, ANonFiniteTransformStateIsRefused)
         ExpectAtGoodState(transform);
     }
 }
+
+// A state that ends after the position's first value is reported and not applied.
+TEST(NetworkState, ATransformStateCutShortIsRefused)
+{
+    for (int synchronization : {1, 2})
+    {
+        SCOPED_TRACE(synchronization);
+        View view(synchronization);
+        Transform& transform = *view.object->GetTransformPtr();
+        view.Receive(synchronization == 1 ? kGoodDelta : kGoodPlain, 128);
+        ExpectAtGoodState(transform);
+        TestLogCapture log;
+        // 4.0 as the position's x (with its changed bit in the delta form), then nothing.
+        view.Receive(synchronization == 1 ? "a040000000" : "40800000", 127);
+        EXPECT_EQ(log.Count("it ends too soon"), 1);
+        ExpectAtGoodState(transform);
+    }
+}
