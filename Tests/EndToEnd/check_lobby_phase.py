@@ -59,32 +59,8 @@ ICON_SPRITES = ["slot_any", "slot_cherry", "slot_bell", "slot_bar", "slot_seven"
 SPIN, SPIN_CENTRE, SPIN_COLUMNS = (-75, -110), (-56, -112), (-86, -26)
 
 
-# A paytable icon is 28 x 28 layout units, the size of its atlas picture. The shaded icons have no
-# flat middle to read one colour at: the drawn square is compared with every symbol's picture.
+# A paytable icon is 28 x 28 layout units, the size of its atlas picture.
 ICON_SIZE, ICON_OFF = 28, 30
-
-
-def nearest_icon(image, x, y, band):
-    """The symbol whose atlas picture, laid over the row's band, is nearest the square drawn at the
-    layout point (x, y), and its mean difference per channel."""
-    atlas_folder = os.path.join(os.path.dirname(golden.ATLAS))
-    with open(os.path.join(atlas_folder, "Screens.prefab"), encoding="utf-8") as f:
-        sprites = {s["name"]: s["outer"] for s in json.load(f)["components"][0]["fields"]["mSprites"]}
-    atlas = Image.open(os.path.join(atlas_folder, "Screens.png")).convert("RGBA")
-    half = ICON_SIZE / 2
-    left, top = golden.screen_point(image, x - half, y + half)
-    right, bottom = golden.screen_point(image, x + half, y - half)
-    drawn = list(image.convert("RGB").crop((left, top, right, bottom)).resize((ICON_SIZE, ICON_SIZE), Image.BOX).getdata())
-    best = None
-    for name in ICON_SPRITES:
-        u, v, w, h = sprites[name]
-        picture = Image.new("RGBA", (w, h), band + (255,))
-        picture.alpha_composite(atlas.crop((u, v, u + w, v + h)))
-        picture = picture.convert("RGB").resize((ICON_SIZE, ICON_SIZE), Image.BOX)
-        off = sum(abs(a - b) for p, q in zip(drawn, picture.getdata()) for a, b in zip(p, q)) / (3.0 * ICON_SIZE ** 2)
-        if best is None or off < best[1]:
-            best = (name, off)
-    return best
 
 
 def paytable_rows(image):
@@ -116,7 +92,7 @@ def paytable_rows(image):
         if golden.near(at(left + width + 8, y), band, tolerance=40):
             fail("paytable row %d's band runs past its frame: %s" % (i, at(left + width + 8, y)))
         for x, icon in zip(ROW_ICONS, (row["value1"], row["value2"], row["value3"])):
-            shown, off = nearest_icon(image, centre_x + x, y, band)
+            shown, off = golden.nearest_icon(image, centre_x + x, y, ICON_SIZE, band, ICON_SPRITES)
             if shown != ICON_SPRITES[icon] or off > ICON_OFF:
                 fail("paytable row %d (icon %d) shows %s (off by %.1f), not %s, at x %d" % (
                     i, row["id"], shown, off, ICON_SPRITES[icon], x))

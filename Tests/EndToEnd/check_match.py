@@ -149,9 +149,34 @@ SCORE_LABELS = {"local": (-75, 104), "opponent": (75, 104)}
 SCORE_BOX = (24, 9)
 
 
-def check_result_shot(shot, name, won, update):
-    """The result screen's shot against its golden, the digits of a score on each card, and its
-    invite and post buttons there exactly when the player won."""
+# The result's marks (make_ingame.py's layout: centre, size) and what each must show: the chips
+# the match took beside the result amount, and above the next level's number the kind of its
+# rewards, read from the level table (rewards 1, 2, 3: gold, chips, tickets).
+RESULT_AMOUNT_ICON = ((-32, -72), 14)
+LEVEL_REWARD_ICONS = [((90 + 20 * k, -90), 18) for k in range(3)]
+
+
+def result_marks(image, next_level):
+    """What is wrong with the result's marks in the shot, or None: each is the icon of what its
+    number counts, not another kind's or a flat square."""
+    with open(os.path.join(HERE, "..", "..", "Content", "Game", "Tables", "tables.json"), encoding="utf-8") as f:
+        row = next(r for r in json.load(f)["tables"]["account_level.txt"] if r["level"] == next_level)
+    wanted = [(RESULT_AMOUNT_ICON, "icon_chips", "the result amount")]
+    wanted += [(place, icon, "level %d's reward %d" % (next_level, k + 1))
+               for k, (place, icon) in enumerate(zip(LEVEL_REWARD_ICONS, golden.CURRENCY_ICONS)) if row["reward%d" % (k + 1)] > 0]
+    for ((x, y), size), icon, what in wanted:
+        # Laid over the backdrop just left of the mark.
+        background = image.getpixel(golden.screen_point(image, x - size, y))
+        shown, off = golden.nearest_icon(image, x, y, size, background, golden.CURRENCY_ICONS)
+        if shown != icon or off > golden.ICON_OFF:
+            return "%s is marked by %s (off %.1f) at (%d, %d), not by %s" % (what, shown, off, x, y, icon)
+    return None
+
+
+def check_result_shot(shot, name, won, update, level=1):
+    """The result screen's shot against its golden, the digits of a score on each card, its marks
+    for a player at `level` before the match (the runs' new accounts are at 1), and its invite and
+    post buttons there exactly when the player won."""
     differs = golden.compare(shot, name, update=update, box=RESULT_BOX, masks=RESULT_MASKS)
     if differs:
         return differs
@@ -162,6 +187,9 @@ def check_result_shot(shot, name, won, update):
         text = sum(1 for p in image.crop((left, top, right, bottom)).getdata() if min(p) > 200)
         if text < 20:
             return "the %s card shows no score: %d text pixels round (%d, %d)" % (card, text, x, y)
+    marks = result_marks(image, level + 1)
+    if marks:
+        return marks
     for button, (x, y) in RESULT_BUTTON_FACES.items():
         red, green, blue = image.getpixel(golden.screen_point(image, x, y))
         shown = blue > 110 and blue > red + 60

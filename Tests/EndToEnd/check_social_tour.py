@@ -447,12 +447,30 @@ def check_tour(tour, opened, output, posts, calls, update):
     linked_at = lines.index("lobby: play menu linked")
     if not [line for line in lines[:linked_at] if "not linked" in line]:
         fail("the play menu showed the unlinked state before", output)
+    check_reward_marks(shots)
     shot = golden.load(shots["linked"])
     # The name's label around (-50, 222): white text, and no red from its codes.
     scale = shot.size[0] / 320.0
     name_box = [shot.getpixel((int((160 + x) * scale), int((240 - y) * scale))) for x in range(-110, 10) for y in range(214, 231)]
     if any(p[0] > 180 and p[1] < 90 and p[2] < 90 for p in name_box) or not any(min(p) > 200 for p in name_box):
         fail("the status bar draws the coded name as white text")
+
+
+# The marks beside the reward amounts (make_lobby.py's and make_social.py's layouts on the touch
+# screen: centre, drawn size; the friend screen is drawn at 0.75) and the icon each must be: the
+# peer's link and invitation rewards are gold, as the captions beside them say.
+REWARD_MARKS = {"home": [((-117, -10), 16), ((133, -10), 16)], "friends": [((60, -210), 12)]}
+
+
+def check_reward_marks(shots):
+    for shot, marks in REWARD_MARKS.items():
+        image = golden.load(shots[shot])
+        for (x, y), size in marks:
+            # Laid over the screen just left of the mark.
+            background = image.getpixel(golden.screen_point(image, x - size, y))
+            shown, off = golden.nearest_icon(image, x, y, size, background, golden.CURRENCY_ICONS)
+            if shown != "icon_gold" or off > golden.ICON_OFF:
+                fail("%s: the gold reward at (%d, %d) is marked by %s (off %.1f), not the gold icon" % (shot, x, y, shown, off))
 
 
 def check_numbers(output, account, content):

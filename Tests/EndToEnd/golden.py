@@ -46,6 +46,40 @@ def near(seen, wanted, tolerance=12):
     return max(abs(a - b) for a, b in zip(seen, wanted)) <= tolerance
 
 
+# The currencies' icons, by kind (gold, chips, tickets). A drawn icon is within a few levels a
+# channel of its atlas picture (nearest_icon's difference); a flat square of the icon's main
+# colour is some 20 off.
+CURRENCY_ICONS = ["icon_gold", "icon_chips", "icon_ticket"]
+ICON_OFF = 12
+
+
+def nearest_icon(image, x, y, size, background, names):
+    """Which of the atlas's pictures `names`, laid over the colour `background` and drawn size x
+    size layout units around the layout point (x, y), is nearest what the shot shows there, and its
+    mean difference per channel. The shaded icons have no flat middle to read one colour at, so
+    the whole drawn square is compared."""
+    import json
+    from PIL import Image
+    folder = os.path.dirname(ATLAS)
+    with open(os.path.join(folder, "Screens.prefab"), encoding="utf-8") as f:
+        sprites = {s["name"]: s["outer"] for s in json.load(f)["components"][0]["fields"]["mSprites"]}
+    atlas = Image.open(os.path.join(folder, "Screens.png")).convert("RGBA")
+    half = size / 2.0
+    left, top = screen_point(image, x - half, y + half)
+    right, bottom = screen_point(image, x + half, y - half)
+    drawn = list(image.convert("RGB").crop((left, top, right, bottom)).resize((size, size), Image.BOX).getdata())
+    best = None
+    for name in names:
+        u, v, w, h = sprites[name]
+        picture = Image.new("RGBA", (w, h), tuple(background) + (255,))
+        picture.alpha_composite(atlas.crop((u, v, u + w, v + h)))
+        picture = picture.convert("RGB").resize((size, size), Image.BOX)
+        off = sum(abs(a - b) for p, q in zip(drawn, picture.getdata()) for a, b in zip(p, q)) / (3.0 * size ** 2)
+        if best is None or off < best[1]:
+            best = (name, off)
+    return best
+
+
 def screen_point(image, x, y):
     """The pixel of the layout's point (x, y) around the screen's centre (y up)."""
     scale = image.size[0] / float(SCREEN_WIDTH)

@@ -8,8 +8,10 @@ machine.
 
 Shapes: coin, coins (a stack), chip, chips (a stack), ticket, tickets, gift, shield (a grade
 badge with a star), medal (a league medal with count stars), arrow_up, arrow_down, level (two
-bars: no change), star, trophy, spark (a soft four-pointed glint, white, for particles), and the
-slot machine's symbols: cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol)."""
+bars: no change), star, trophy, spark (a soft four-pointed glint, white, for particles), lane (a
+lane seen from above, as tall as its entry's size: wood boards, the foul line, the approach dots,
+the aiming arrows and the ten pins; its colour is the wood's), and the slot machine's symbols:
+cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol)."""
 import math
 
 from PIL import Image, ImageDraw, ImageFilter
@@ -206,6 +208,41 @@ def any_symbol(d, s, colour):
     d.ellipse((s * 0.45, s * 0.68, s * 0.55, s * 0.78), fill=white)
 
 
+def lane(width, height, colour):
+    """A lane from above, pins at the top, in a width x height image (at SCALE)."""
+    w, h = width * SCALE, height * SCALE
+    image = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(image)
+    # The boards: alternate shades of the wood, the mask's rounded ends keeping the corners clear.
+    boards = 9
+    for k in range(boards):
+        d.rectangle((w * k / boards, 0, w * (k + 1) / boards, h), fill=shade(colour, 1.0 if k % 2 == 0 else 0.88))
+    mask = Image.new("L", (w, h))
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=w * 0.12, fill=255)
+    image.putalpha(mask)
+    d = ImageDraw.Draw(image)
+    edge = shade(colour, 0.55)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=w * 0.12, outline=edge, width=max(2, int(w * 0.04)))
+    # The foul line, the approach dots below it and the arrows' V above it.
+    foul = h * 0.86
+    d.rectangle((w * 0.04, foul, w * 0.96, foul + max(2, h * 0.008)), fill=(60, 30, 20, 255))
+    dot = w * 0.035
+    for x in (0.2, 0.35, 0.5, 0.65, 0.8):
+        d.ellipse((w * x - dot, h * 0.92 - dot, w * x + dot, h * 0.92 + dot), fill=edge)
+    for x in (0.14, 0.26, 0.38, 0.5, 0.62, 0.74, 0.86):
+        tip = h * (0.56 + abs(x - 0.5) * 0.22)
+        d.polygon([(w * x, tip), (w * (x + 0.045), tip + h * 0.04), (w * (x - 0.045), tip + h * 0.04)], fill=edge)
+    # The ten pins from above: the head pin nearest the bowler, the back row of four at the top.
+    r = w * 0.07
+    for row in range(4):
+        for k in range(row + 1):
+            x = w * (0.5 + (k - row / 2) * 0.22)
+            y = h * (0.2 - row * 0.045)
+            d.ellipse((x - r, y - r, x + r, y + r), fill=(250, 250, 245, 255), outline=(200, 40, 40, 255),
+                      width=max(1, int(w * 0.025)))
+    return image.resize((width, height), Image.LANCZOS)
+
+
 SLOT_SHAPES = {"cherry": cherry, "bell": bell, "bar": bar, "seven": seven, "pin": pin, "ball": ball, "any": any_symbol}
 
 
@@ -232,6 +269,8 @@ def draw_icon(entry):
     s = max(width, height) * SCALE
     if shape == "spark":
         return spark(s).resize((width, height), Image.LANCZOS)
+    if shape == "lane":
+        return lane(width, height, colour)
     image = Image.new("RGBA", (s, s))
     d = ImageDraw.Draw(image)
     if shape == "coin":

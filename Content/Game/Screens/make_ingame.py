@@ -471,8 +471,10 @@ def result_screen():
         "rewardObjects": [r("Level/Reward%d" % i) for i in range(3)]})],
         [small("Before", -110, 0), small("Next", 110, 0), sprite("Track", 0, 0, 180, 10, "white", GREY, depth=1),
          filled("Bar", 0, 0, 180, 10, GREEN), small("Gain", -70, -20)] +
-        [obj("Reward%d" % i, [transform(-40 + 40 * i, 22)], [small("Text", 0, 0, text)], active=False)
-         for i, text in enumerate(["Gold", "Chips", "Tix"])])
+        # The next level's rewards, by kind, above its number: apart from the result's chips, so
+        # no kind reads as the caption of another's amount.
+        [obj("Reward%d" % i, [transform(90 + 20 * i, 20)], [sprite("Icon", 0, 0, 18, 18, icon, depth=2)], active=False)
+         for i, icon in enumerate(["icon_gold", "icon_chips", "icon_ticket"])])
     invite, invite_fields = reward_button(root, "InviteButton", -95, "Invite")
     post, post_fields = reward_button(root, "PostButton", 0, "Post")
     fields = {"matchAmountLabel": r("MatchAmount", "UILabel"), "resultAmountLabel": r("ResultAmount", "UILabel"),

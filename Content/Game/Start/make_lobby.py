@@ -220,7 +220,7 @@ def count_badge(name, x, y):
 
 def reward_kind_view(script_name, at, name, x, y, extra=None, children=(), mark_x=0):
     """A RewardKindView (the invite or social-link reward): one object per kind, the amounts. Two
-    rows in the play menu's narrow side columns: the kind's mark (after the social view's
+    rows in the play menu's narrow side columns: the kind's icon (after the social view's
     caption), then the amount beside the kind's name."""
     p = at + name + "/"
     fields = {"otherKindsObject": ref(p + "Other"), "kind1Object": ref(p + "Kind1"), "kind0Object": ref(p + "Kind0"),
@@ -229,9 +229,10 @@ def reward_kind_view(script_name, at, name, x, y, extra=None, children=(), mark_
     fields.update(extra or {})
     return obj(name, [transform(x, y), script(script_name, fields)], [
         obj("Other", [transform()], [label("Amount", -15, -8, size=12)]),
-        obj("Kind1", [transform()], [label("Amount", -15, -8, size=12)]),
-        obj("Kind0", [transform()], [label("Mark", mark_x, 10, "G", size=14)]),
-        obj("Kind2", [transform()], [label("Mark", mark_x, 10, "T", size=14)]),
+        obj("Kind1", [transform()], [sprite("Mark", mark_x, 10, 16, 16, "icon_chips", depth=2),
+                                     label("Amount", -15, -8, size=12)]),
+        obj("Kind0", [transform()], [sprite("Mark", mark_x, 10, 16, 16, "icon_gold", depth=2)]),
+        obj("Kind2", [transform()], [sprite("Mark", mark_x, 10, 16, 16, "icon_ticket", depth=2)]),
         label("KindName", 8, -8, size=12)] + list(children))
 
 

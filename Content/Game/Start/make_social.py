@@ -365,11 +365,11 @@ def reward_preview(at):
         obj("On", [transform()], [
             obj("Caption", [transform(0, 18)], [label("Text", 0, 0, "Link reward", size=12)]),
             obj("General", [transform()], [
-                obj("Kind0", [transform(-30, 0)], [sprite("Mark", 0, 0, 12, 12, "white", (1, 0.85, 0.2, 1), depth=3)], active=False),
-                obj("Kind2", [transform(-30, 0)], [sprite("Mark", 0, 0, 12, 12, "white", (0.9, 0.5, 0.9, 1), depth=3)], active=False),
+                obj("Kind0", [transform(-30, 0)], [sprite("Mark", 0, 0, 16, 16, "icon_gold", depth=3)], active=False),
+                obj("Kind2", [transform(-30, 0)], [sprite("Mark", 0, 0, 16, 16, "icon_ticket", depth=3)], active=False),
                 obj("Ball", [transform(-30, 0, 18, 18), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})], active=False),
                 label("AmountLabel", 10, 0, size=14)], active=False),
-            obj("Kind1", [transform()], [sprite("Mark", -30, 0, 12, 12, "white", (0.3, 0.85, 0.4, 1), depth=3),
+            obj("Kind1", [transform()], [sprite("Mark", -30, 0, 16, 16, "icon_chips", depth=3),
                                          label("AmountLabel", 10, 0, size=14)], active=False)]),
         obj("Off", [transform()], [label("Text", 0, 0, "Link with friends", size=12)], active=False)])
     return made

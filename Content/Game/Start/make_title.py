@@ -126,8 +126,8 @@ def tutorial_screen():
                           "repeatCounts": [2, 1],
                           "deviceObjects": [ref("Touch Hint")], "webPlayerObjects": [ref("Mouse Hint")]})], [
         sprite("Backdrop", 0, 0, 300, 440, "frame", (0.15, 0.3, 0.2, 1)),
-        sprite("Lane", 0, 0, 60, 300, "white", (0.8, 0.65, 0.4, 1), depth=1),
-        sprite("Ball", 0, -120, 24, 24, "white", (0.2, 0.3, 0.9, 1), depth=2),
+        sprite("Lane", 0, 0, 60, 300, "tutorial_lane", depth=1),
+        sprite("Ball", 0, -120, 24, 24, "icon_ball", depth=2),
         label("Touch Hint", 0, 170, "Swipe up to throw", depth=3),
         label("Mouse Hint", 0, 170, "Drag up to throw", depth=3),
         close], active=False)
