@@ -214,6 +214,9 @@ SPARK = (255, 236, 140)
 # popup at -40), in touch points from the top left: a gold trophy whose highlights are the sparks'
 # pale gold, left out of the count round the play button.
 RECORD_MARK = (268, 398)
+# The lobby's reward lines' gold coins beside the play menu (make_lobby.py: (-117, -10) and
+# (133, -10)), whose stars are the same pale gold, left out round the "Stage" button.
+REWARD_MARKS = ((43, 250), (293, 250))
 
 
 def bright(image, box, test):
@@ -246,7 +249,7 @@ def check_feel_shots(folder, finger_at, play_at):
     width, height = shot["sparks"].size
     scale = width / 320.0
     counts = []
-    for button, before, after, (bx, by), icons in (("Stage", "lobby", "sparks", (160, 210), ()),
+    for button, before, after, (bx, by), icons in (("Stage", "lobby", "sparks", (160, 210), REWARD_MARKS),
                                                     ("Play", "entry", "entry-sparks", play_at, (RECORD_MARK,))):
         sparks = [spark_pixels(shot[name], bx, by, icons) for name in (before, after)]
         if sparks[0] > 5 or sparks[1] < 40:
