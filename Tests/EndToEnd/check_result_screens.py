@@ -380,8 +380,12 @@ def stage_game_preferences(home):
     return entries
 
 
-# The stage entry popup's close button (make_stage_select.py's layout) on the touch screen.
+# The stage entry popup's close and invite buttons (make_stage_select.py's layout: the popup at
+# (0, -40), the invitation at (0, 165) in it) on the touch screen, and the plugins' call log.
 ENTRY_CLOSE = (48, 110)
+ENTRY_INVITE = (160, 115)
+ENTRY_SERVICES = "pluginCallLog = plugin-calls.log\n"
+INVITE_UNLINKED = "stage entry: invite without a social link, asking for the friends"
 TO_ENTRY = "stage select: stage 3, mode 2, to the entry popup"
 # The game server's player counts (4025, its answer to the stage select's 3013) for every stage
 # id the tables may hold: a stage below 500 players shows a number drawn from the clock-seeded
@@ -391,7 +395,9 @@ PLAYER_COUNTS = {"replies": {"3013": [[4025, [[[stage, 1200] for stage in range(
 
 def entry_run(stage_game, run_stage, shots):
     """The stage entry popup closed without paying, by the back key and by its close button, and
-    the stage-select screen's enter button opening it again each time."""
+    the stage-select screen's enter button opening it again each time; opened the third time, its
+    invite button, tapped by a player without a social link, signs in to the social network for
+    the friends (the plugin's login) and sends no app request."""
     enter = stage_game.ENTER
     lines = ["0 wait phase LobbyPhase entered (1)", "20 0 began 160 210", "21 0 ended 160 210"]
     frame = 50
@@ -405,9 +411,10 @@ def entry_run(stage_game, run_stage, shots):
             lines.append("%d screenshot %s" % (frame + 30, shots["stage-entry.png"]))
             lines += ["%d 0 began %d %d" % ((frame + 32,) + ENTRY_CLOSE), "%d 0 ended %d %d" % ((frame + 33,) + ENTRY_CLOSE)]
         else:
-            lines.append("%d quit" % (frame + 30))
+            lines += ["%d 0 began %d %d" % ((frame + 30,) + ENTRY_INVITE), "%d 0 ended %d %d" % ((frame + 31,) + ENTRY_INVITE),
+                      "%d quit" % (frame + 60)]
         frame += 80
-    status, output, _ = run_stage("\n".join(lines) + "\n", PLAYER_COUNTS)
+    status, output, run = run_stage("\n".join(lines) + "\n", PLAYER_COUNTS, services=ENTRY_SERVICES)
     if status != 0:
         fail("the entry run ended with status %d" % status, output)
     log = output.splitlines()
@@ -419,6 +426,13 @@ def entry_run(stage_game, run_stage, shots):
     if log.count(TO_ENTRY) != 3 or before_third.count("stage entry: closed") != 2 or "stage entry: the fee is paid, to phase 7" in log:
         fail("the entry popup opens three times and closes twice without paying: %s" %
              [line for line in log if line.startswith("stage ")], output)
+    calls_path = os.path.join(run.copy, "plugin-calls.log")
+    calls = open(calls_path, encoding="utf-8").read().splitlines() if os.path.exists(calls_path) else []
+    logins, requests = ([c for c in calls if c.startswith(name + "(")] for name in ("iosLogin", "iosAppRequest"))
+    if log.count(INVITE_UNLINKED) != 1 or log.index(INVITE_UNLINKED) < [i for i, line in enumerate(log) if line == TO_ENTRY][-1] \
+            or len(logins) != 1 or requests:
+        fail("the invite button, tapped once by a player without a social link, signs in for the friends (one login, no "
+             "app request): %s" % calls, output)
 
 
 # The recorded opponent's throws for each outcome against check_match's plan (6 pins on the match

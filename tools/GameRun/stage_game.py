@@ -298,11 +298,12 @@ def match_screen(frame):
 
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
-               extra=(), frames=200000, watch=None, served=None, follow=None, layout_dump=False):
+               extra=(), frames=200000, watch=None, served=None, follow=None, layout_dump=False, services=""):
     """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
     launched), when given, is called once the player is started (to act on the peers as it plays);
     served: more files of the download server, by path; follow: as sign_up's; layout_dump: the
-    layout dumps beside the shots (GameRun's)."""
+    layout dumps beside the shots (GameRun's); services: the services' settings (the plugins'
+    stand-ins and their call log)."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
@@ -317,7 +318,8 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
         own_notices(run, setup, run.caches)
         for path, data in (served or {}).items():
             run.serve(path, data)
-        run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
+        run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario,
+                  services=services)
         launched = run.launch(script, frames=frames, extra=("--wait-limit", "60") + tuple(extra))
         if watch:
             watch(run, launched)

@@ -212,6 +212,8 @@ POPUP_Y = -40
 FEE_Y = -46
 PLAY_A = (0, -80)
 PLAY_B = (-55, -120)
+# The invitation, between the close button and its reward's badge.
+INVITE = (0, 165)
 
 
 def badge_clip(show):
@@ -224,7 +226,7 @@ def badge_clip(show):
 def stage_entry():
     """The popup before a single-player stage (Prefabs/Stage Entry.prefab under the start scene's
     centre anchor): the fee twice with its currency marks, the stage information, the video offer's
-    two faces, the two reward badges, the post and video-share buttons and the close button."""
+    two faces, the two reward badges, the invite, post and video-share buttons and the close button."""
     def ref(path, component=None):
         return kit.ref(ENTRY, POPUP + ("/" + path if path else ""), component)
 
@@ -242,9 +244,10 @@ def stage_entry():
             mark("Kind0", -20, 0, REWARD_ICONS[0]), mark("Kind1", -20, 0, REWARD_ICONS[1]),
             mark("Kind2", -20, 0, REWARD_ICONS[2]), label("Amount", 15, 0, depth=5)])
 
-    # From the top: the close button and the stage reward, the stage (its name the title), the
-    # player, the season, the fee and play, the record, the post row; each line centred.
-    info = obj("Info", [transform(0, 126), script("StageInfoView", {
+    # From the top: the close button, the invitation and its reward (the stage reward), the stage
+    # (its name the title), the player, the season, the fee and play, the record, the post row;
+    # each line centred.
+    info = obj("Info", [transform(0, 120), script("StageInfoView", {
         "nameLabel": ref("Info/Name", "UILabel"), "frameCountLabel": ref("Info/Frames", "UILabel"),
         "playerCountLabel": ref("Info/Players", "UILabel")})], [
         label("Name", 0, 24, depth=5), label("Frames", 0, 0, depth=5), label("Players", 0, -24, depth=5)])
@@ -279,7 +282,7 @@ def stage_entry():
         "feeLabel1": ref("VideoOff/FeeLabel", "UILabel"),
         "feeIcon2Currency1": ref("VideoOn/Fee1"), "feeIcon2Currency0": ref("VideoOn/Fee0"),
         "feeLabel2": ref("VideoOn/FeeLabel", "UILabel"),
-        "stageInfoView": ref("Info", "StageInfoView"),
+        "stageInfoView": ref("Info", "StageInfoView"), "inviteButton": ref("Invite"),
         "stageRewardKinds": [ref("StageReward/Kind%d" % i) for i in range(3)],
         "stageRewardLabel": ref("StageReward/Amount", "UILabel"), "stageRewardAnimation": ref("StageReward", "Animation"),
         "postButton": ref("Post"),
@@ -300,7 +303,8 @@ def stage_entry():
     popup = screens.raised(obj(POPUP, [transform(0, POPUP_Y), script("UIPanel", {"sortByDepth": 1}), script("PanelStageEntry", fields),
                                        script("BackKeyCloser")], [
         sprite("Frame", 0, 0, 260, 380, "frame", depth=0), player, info, season, record, off, on, close,
-        play_button("PlayA", PLAY_A[0], PLAY_A[1], "Play", w=160, h=40), badge("StageReward", 85, 163), badge("ShareReward", 85, SHARE_ROW),
+        play_button("PlayA", PLAY_A[0], PLAY_A[1], "Play", w=160, h=40),
+        button("Invite", INVITE[0], INVITE[1], "Invite", w=96, h=26, size=16), badge("StageReward", 85, 163), badge("ShareReward", 85, SHARE_ROW),
         button("Post", 5, SHARE_ROW, "Post", w=80, h=30), button("VideoShare", -80, SHARE_ROW, "Replay", w=80, h=30)],
         active=False), LOBBY_DEPTHS)
     # The sparks beside the popup, not in it: a play changes the phase, which closes it at once.

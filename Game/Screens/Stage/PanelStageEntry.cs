@@ -2,12 +2,15 @@ using System.Collections.Generic;
 using KorvaEngine;
 
 // The popup before a single-player stage: the selected stage's fee in its currency, the stage
-// and share rewards, and play (paying the fee), a video to play free, a micro-blog post and the
-// last recorded video. A banner shows while the popup opens.
+// and share rewards, and play (paying the fee), a video to play free, a friend invitation, a
+// micro-blog post and the last recorded video. A banner shows while the popup opens.
 public class PanelStageEntry : PanelBase
 {
     public const string PostFormatKey = "StageEntryPost";
     public const string PostSuffixKey = "StageEntryPostSuffix";
+    public const string InviteTitleKey = "StageEntryInviteTitle";
+    public const string InviteTextKey = "StageEntryInviteText";
+    public const string InviteDataKey = "StageEntryInviteData";
 
     public GameObject playButtonA;
     public GameObject playButtonB;
@@ -24,6 +27,7 @@ public class PanelStageEntry : PanelBase
     public StagePlayerInfoView playerInfoView;
     public StageRecordView recordView;
     public StageSeasonView seasonView;
+    public GameObject inviteButton;
     public GameObject[] stageRewardKinds = new GameObject[3];
     public UILabel stageRewardLabel;
     public Animation stageRewardAnimation;
@@ -48,7 +52,7 @@ public class PanelStageEntry : PanelBase
     // Added to each button's listeners: a play button's sparks listen too, whichever starts first.
     void Start()
     {
-        foreach (GameObject button in new[] { playButtonA, playButtonB, videoButton, postButton, videoShareButton })
+        foreach (GameObject button in new[] { playButtonA, playButtonB, videoButton, inviteButton, postButton, videoShareButton })
         {
             if (button != null)
                 UIEventListener.Get(button).onClick += OnClick;
@@ -199,6 +203,8 @@ public class PanelStageEntry : PanelBase
                 videos.ShowVideo();
             }
         }
+        else if (clicked == inviteButton)
+            Invite();
         else if (clicked == postButton)
             Post();
         else if (clicked == videoShareButton)
@@ -231,6 +237,25 @@ public class PanelStageEntry : PanelBase
     {
         InGameItemController game = InGameItemController.GetInstance();
         return game != null ? game.GetLocalScore() : 0;
+    }
+
+    // Inviting needs the social account: without one the tap signs in and asks for the friends.
+    // A sent invitation claims its reward (3023) and takes the button; a cancelled one keeps it.
+    void Invite()
+    {
+        if (!PlayerData.GetInstance().IsSocialLinked())
+        {
+            Debug.Log("stage entry: invite without a social link, asking for the friends");
+            SocialRequests.RequestFriends(null);
+            return;
+        }
+        Localization texts = Localization.instance;
+        PanelSharePopupBase.SendShareRequest(this, texts.Get(InviteTitleKey), texts.Format(InviteTextKey, RecordScore()),
+                                             texts.Get(InviteDataKey), null, () =>
+        {
+            if (inviteButton != null)
+                inviteButton.SetActive(false);
+        });
     }
 
     void Post()

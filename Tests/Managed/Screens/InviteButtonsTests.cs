@@ -5,10 +5,11 @@ using NUnit.Framework;
 
 namespace KorvaGame.Tests
 {
-    // The invite buttons of the match result and of the level-up popup: a linked player's tap
-    // sends one app request through the social network's stand-in (its plugin call log), and only
-    // a sent one earns 3023 at the game server peer and takes the button (the result) or closes
-    // the popup (the level-up); a player without a link is signed in instead.
+    // The invite buttons of the match result, the stage entry and the level-up popup: a linked
+    // player's tap sends one app request through the social network's stand-in (its plugin call
+    // log), and only a sent one earns 3023 at the game server peer and takes the button (the result,
+    // the stage entry) or closes the popup (the level-up); a player without a link is signed in
+    // instead.
     [TestFixture]
     public class InviteButtonsTests : SocialStandInFixture
     {
@@ -25,6 +26,19 @@ namespace KorvaGame.Tests
             PlayerData.GetInstance().socialId = socialId;
         }
 
+        // The panel under the UI camera with the buttons `buttons` gives it, shown by the panel manager.
+        T Shown<T>(System.Action<T, GameObject> buttons) where T : PanelBase
+        {
+            GameObject root = Make(typeof(T).Name);
+            root.transform.parent = uiCamera.transform;
+            T panel = root.AddComponent<T>();
+            buttons(panel, root);
+            root.SetActive(false);
+            PanelManager.ShowPanel(panel);
+            RunFrames(3);
+            return panel;
+        }
+
         PanelResult WonResult()
         {
             InGameItemController game = Make("record").AddComponent<InGameItemController>();
@@ -32,14 +46,11 @@ namespace KorvaGame.Tests
             turns.AddOrUpdatePlayer(false, "alice", LocalId, 4, 0, "Alice", 0, "", 1, 1, 0, 3, 0, 0, 0, false, "", false, 0, 0);
             turns.AddOrUpdatePlayer(true, "bob", RemoteId, 6, 0, "Bob", 0, "", 1, 1, 0, 3, 0, 0, 0, false, "", false, 0, 0);
             game.EndGame(150, 120, false, true, LocalId);
-            GameObject root = Make("PanelResult");
-            root.transform.parent = uiCamera.transform;
-            PanelResult result = root.AddComponent<PanelResult>();
-            result.inviteButton = Button(root, "Invite");
-            result.postButton = Button(root, "Post");
-            root.SetActive(false);
-            PanelManager.ShowPanel(result);
-            RunFrames(3);
+            PanelResult result = Shown<PanelResult>((panel, root) =>
+            {
+                panel.inviteButton = Button(root, "Invite");
+                panel.postButton = Button(root, "Post");
+            });
             Assert.IsTrue(result.inviteButton.activeSelf, "a winner is offered the invitation");
             return result;
         }
@@ -80,20 +91,57 @@ namespace KorvaGame.Tests
             Assert.IsTrue(result.inviteButton.activeSelf);
         }
 
+        PanelStageEntry StageEntry()
+        {
+            InGameItemController game = Make("record").AddComponent<InGameItemController>();
+            game.EndGame(150, 0, false, true, LocalId);
+            return Shown<PanelStageEntry>((panel, root) =>
+            {
+                panel.inviteButton = Button(root, "Invite");
+                panel.postButton = Button(root, "Post");
+            });
+        }
+
+        // The message carries the last game's score (150); a player without a link is signed in.
+        [TestCase("social-51", Sent, true)]
+        [TestCase("social-51", Cancelled, false)]
+        [TestCase("", Sent, false)]
+        public void TheStageEntrysInviteSendsTheScoreTextAndASentOneEarns3023AndTakesTheButton(string socialId, string answer,
+                                                                                              bool sent)
+        {
+            Start("entrant", socialId, answer);
+            PanelStageEntry popup = StageEntry();
+            Click(popup.inviteButton);
+            StandInFrames.Run(4);
+            Settle();
+            Localization texts = Localization.instance;
+            if (socialId == "")
+            {
+                Assert.AreEqual(0, PluginCalls("iosAppRequest").Count);
+                Assert.AreEqual(1, PluginCalls("iosLogin").Count, "without a link the tap signs in for the friends");
+            }
+            else
+            {
+                string request = PluginCalls("iosAppRequest").Single();
+                StringAssert.Contains("\"" + texts.Format(PanelStageEntry.InviteTextKey, 150) + "\", [\"social-51\"], 1, \"\"", request);
+                StringAssert.EndsWith("\"" + texts.Get(PanelStageEntry.InviteDataKey) + "\", \"" +
+                                      texts.Get(PanelStageEntry.InviteTitleKey) + "\")", request);
+            }
+            Assert.AreEqual(sent ? 1 : 0, Calls(3023).Count);
+            Assert.AreEqual(!sent, popup.inviteButton.activeSelf);
+        }
+
         [TestCase(Sent, true)]
         [TestCase(Cancelled, false)]
         public void TheLevelUpInviteSendsTheLevelTextAndASentOneEarns3023AndCloses(string answer, bool sent)
         {
             Start("climber", "social-51", answer);
             PlayerData.GetInstance().level = 7;
-            GameObject root = Make("PanelPopupLevelUp");
-            root.transform.parent = uiCamera.transform;
-            PanelPopupLevelUp popup = root.AddComponent<PanelPopupLevelUp>();
-            popup.inviteButton = Button(root, "Invite");
-            popup.postButton = Button(root, "Post");
-            root.SetActive(false);
-            PanelManager.ShowPanel(popup);
-            RunFrames(3);
+            PanelPopupLevelUp popup = Shown<PanelPopupLevelUp>((panel, root) =>
+            {
+                panel.inviteButton = Button(root, "Invite");
+                panel.postButton = Button(root, "Post");
+            });
             Click(popup.inviteButton);
             StandInFrames.Run(4);
             Settle();
@@ -106,7 +154,7 @@ namespace KorvaGame.Tests
             StringAssert.EndsWith("\"" + texts.Format(PanelPopupLevelUp.LevelTextKey, 7) + "\", \"" +
                                   texts.Get(PanelPopupLevelUp.InviteTitleKey) + "\")", request);
             Assert.AreEqual(sent ? 1 : 0, Calls(3023).Count);
-            Assert.AreEqual(!sent, root.activeSelf, "a sent invitation closes the popup");
+            Assert.AreEqual(!sent, popup.gameObject.activeSelf, "a sent invitation closes the popup");
         }
     }
 }
