@@ -6,24 +6,12 @@
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/TextUtilities.h"
 
 inline kit::Vec3 ToKit(const Vector3f& v) { return kit::Vec3{v.x, v.y, v.z}; }
 inline kit::Quat ToKit(const Quaternionf& q) { return kit::Quat{q.x, q.y, q.z, q.w}; }
 inline Vector3f FromKit(const kit::Vec3& v) { return Vector3f(v.x, v.y, v.z); }
 inline Quaternionf FromKit(const kit::Quat& q) { return Quaternionf(q.x, q.y, q.z, q.w); }
 inline kit::Pose MakeKitPose(const Vector3f& position, const Quaternionf& rotation) { return kit::Pose{ToKit(position), ToKit(rotation)}; }
-
-// The kit takes NaN without complaint and it then spreads through the solver: a setter refuses it
-// with an error on the component and keeps what it had.
-inline bool RefusedAsNaN(float value, const char* property, int instanceID)
-{
-    if (!std::isnan(value))
-        return false;
-    ErrorStringObject(FormatString("Attempt to set %s to NaN value ignored!", property), instanceID);
-    return true;
-}
 
 // A kit hit's point, normal, face, distance and texture coordinates; the caller sets the collider.
 inline void FillHitGeometry(const kit::KitRaycastHit& kitHit, NativeRaycastHit& hit)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Dynamics/PhysicsConversion.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(SpringJoint, false)
 IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
@@ -49,7 +49,7 @@ void SpringJoint::CreateJoint()
 
 void SpringJoint::SetSpring(float spring)
 {
-    if (RefusedAsNaN(spring, "SpringJoint.spring", GetInstanceID()))
+    if (RefusedNaN(spring, "SpringJoint.spring", GetInstanceID(), false))
         return;
     m_Spring = spring;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
@@ -57,7 +57,7 @@ void SpringJoint::SetSpring(float spring)
 
 void SpringJoint::SetDamper(float damper)
 {
-    if (RefusedAsNaN(damper, "SpringJoint.damper", GetInstanceID()))
+    if (RefusedNaN(damper, "SpringJoint.damper", GetInstanceID(), false))
         return;
     m_Damper = damper;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
@@ -65,7 +65,7 @@ void SpringJoint::SetDamper(float damper)
 
 void SpringJoint::SetMinDistance(float distance)
 {
-    if (RefusedAsNaN(distance, "SpringJoint.minDistance", GetInstanceID()))
+    if (RefusedNaN(distance, "SpringJoint.minDistance", GetInstanceID(), false))
         return;
     m_MinDistance = distance;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
@@ -73,7 +73,7 @@ void SpringJoint::SetMinDistance(float distance)
 
 void SpringJoint::SetMaxDistance(float distance)
 {
-    if (RefusedAsNaN(distance, "SpringJoint.maxDistance", GetInstanceID()))
+    if (RefusedNaN(distance, "SpringJoint.maxDistance", GetInstanceID(), false))
         return;
     m_MaxDistance = distance;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });

@@ -12,6 +12,7 @@
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(WheelCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(WheelCollider)
@@ -222,7 +223,7 @@ float WheelCollider::GetMotorTorque() const
 
 void WheelCollider::SetMotorTorque(float torque)
 {
-    if (RefusedAsNaN(torque, "WheelCollider.motorTorque", GetInstanceID()))
+    if (RefusedNaN(torque, "WheelCollider.motorTorque", GetInstanceID(), false))
         return;
     if (kit::KitWheel* wheel = Wheel())
     {
@@ -239,7 +240,7 @@ float WheelCollider::GetBrakeTorque() const
 
 void WheelCollider::SetBrakeTorque(float torque)
 {
-    if (RefusedAsNaN(torque, "WheelCollider.brakeTorque", GetInstanceID()))
+    if (RefusedNaN(torque, "WheelCollider.brakeTorque", GetInstanceID(), false))
         return;
     if (kit::KitWheel* wheel = Wheel())
     {
@@ -256,7 +257,7 @@ float WheelCollider::GetSteerAngle() const
 
 void WheelCollider::SetSteerAngle(float degrees)
 {
-    if (RefusedAsNaN(degrees, "WheelCollider.steerAngle", GetInstanceID()))
+    if (RefusedNaN(degrees, "WheelCollider.steerAngle", GetInstanceID(), false))
         return;
     if (kit::KitWheel* wheel = Wheel())
     {

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/ColorSpace.h"
+#include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(RenderTexture, false)
@@ -91,7 +92,7 @@ int RenderTexture::GetExtraMemoryUsage() const
     const int64_t bytes = int64_t(EstimateRenderTextureSize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat,
                                                             m_DepthFormat, m_Dimension, m_MipMap)) *
                           m_AntiAliasing;
-    return int(std::min<int64_t>(bytes, INT32_MAX));
+    return SaturatingCast<int>(double(bytes));
 }
 
 void RenderTexture::AwakeFromLoad(int awakeMode)

@@ -119,7 +119,7 @@ const ChannelAssigns* ShaderState::Apply(const PropertySheet* properties) const
     device.SetDepthState(depthState);
     device.SetRasterState(rasterState);
     if (hooks.isStencilAllowed == nullptr || hooks.isStencilAllowed())
-        {
+    {
         // The reference may come from a script's float: NaN or a value past int must not be
         // converted as it stands.
         device.SetStencilState(stencilState, SaturatingCast<int>(ResolveFloatValue(stencilRef, properties)));

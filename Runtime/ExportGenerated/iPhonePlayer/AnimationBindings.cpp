@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Scripting/ScriptingObjectLifetime.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
@@ -309,23 +310,13 @@ AnimationState& StateOf(MonoObject* self)
     return *state;
 }
 
-// A NaN from a script is refused with an error: stored, it would be sampled into every bound
-// transform and field.
-bool RefusedNaN(float value, const char* property)
-{
-    if (!std::isnan(value))
-        return false;
-    ErrorString(FormatString("Attempt to set AnimationState.%s to NaN value from script ignored!", property));
-    return true;
-}
-
 mono_bool AnimationState_Get_Enabled(MonoObject* self) { return StateOf(self).IsEnabled() ? 1 : 0; }
 void AnimationState_Set_Enabled(MonoObject* self, mono_bool value) { StateOf(self).SetEnabled(value != 0); }
 float AnimationState_Get_Weight(MonoObject* self) { return StateOf(self).GetWeight(); }
 void AnimationState_Set_Weight(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    if (!RefusedNaN(value, "weight"))
+    if (!RefusedNaN(value, "AnimationState.weight", 0, true))
         state.SetWeight(value);
 }
 int AnimationState_Get_WrapMode(MonoObject* self) { return StateOf(self).GetWrapMode(); }
@@ -334,7 +325,7 @@ float AnimationState_Get_Time(MonoObject* self) { return float(StateOf(self).Get
 void AnimationState_Set_Time(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    if (!RefusedNaN(value, "time"))
+    if (!RefusedNaN(value, "AnimationState.time", 0, true))
         state.SetTime(value);
 }
 float AnimationState_Get_NormalizedTime(MonoObject* self)
@@ -345,14 +336,14 @@ float AnimationState_Get_NormalizedTime(MonoObject* self)
 void AnimationState_Set_NormalizedTime(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    if (!RefusedNaN(value, "normalizedTime"))
+    if (!RefusedNaN(value, "AnimationState.normalizedTime", 0, true))
         state.SetTime(value * state.GetRangeStop());
 }
 float AnimationState_Get_Speed(MonoObject* self) { return StateOf(self).GetSpeed(); }
 void AnimationState_Set_Speed(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    if (!RefusedNaN(value, "speed"))
+    if (!RefusedNaN(value, "AnimationState.speed", 0, true))
         state.SetSpeed(value);
 }
 float AnimationState_Get_NormalizedSpeed(MonoObject* self)
@@ -363,7 +354,7 @@ float AnimationState_Get_NormalizedSpeed(MonoObject* self)
 void AnimationState_Set_NormalizedSpeed(MonoObject* self, float value)
 {
     AnimationState& state = StateOf(self);
-    if (!RefusedNaN(value, "normalizedSpeed"))
+    if (!RefusedNaN(value, "AnimationState.normalizedSpeed", 0, true))
         state.SetSpeedDirect(value * state.GetRangeStop());
 }
 float AnimationState_Get_Length(MonoObject* self) { return StateOf(self).GetRangeStop(); }

@@ -11,6 +11,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
 namespace
@@ -21,54 +22,48 @@ T& Self(MonoObject* self)
     return *ManagedWrapperToNativeOrThrow<T>(self);
 }
 
-// A NaN from a script is refused with an error, the field kept: no clamp stops it, and it would
-// reach the unit's parameters and the stored settings.
-bool RefusedNaN(float value, const char* className, const char* property, const Object& component)
-{
-    if (!std::isnan(value))
-        return false;
-    ErrorStringObject(FormatString("Attempt to set %s.%s to NaN value from script ignored!", className, property), component.GetInstanceID());
-    return true;
-}
-bool RefusedNaN(int, const char*, const char*, const Object&) { return false; }
+// A script's NaN is refused, the field kept: no clamp stops it, and it would reach the unit's
+// parameters and the stored settings. Integer fields have none.
+using ::RefusedNaN;
+bool RefusedNaN(int, const char*, int, bool) { return false; }
 
 // A zone field: stored as given, then clamped and handed to the kit.
-#define ZONE_PROPERTY(name, Type, field)                                                   \
+#define ZONE_PROPERTY(name, Type, field)                                                            \
     Type AudioReverbZone_get_##name(MonoObject* self) { return Self<AudioReverbZone>(self).field; } \
-    void AudioReverbZone_set_##name(MonoObject* self, Type value)                         \
-    {                                                                                     \
-        AudioReverbZone& zone = Self<AudioReverbZone>(self);                              \
-        if (RefusedNaN(value, "AudioReverbZone", #name, zone))                            \
-            return;                                                                       \
-        zone.field = value;                                                               \
-        zone.ValidateProperties();                                                        \
-        zone.UpdateFMODReverb();                                                          \
+    void AudioReverbZone_set_##name(MonoObject* self, Type value)                                   \
+    {                                                                                               \
+        AudioReverbZone& zone = Self<AudioReverbZone>(self);                                        \
+        if (RefusedNaN(value, "AudioReverbZone." #name, zone.GetInstanceID(), true))                \
+            return;                                                                                 \
+        zone.field = value;                                                                         \
+        zone.ValidateProperties();                                                                  \
+        zone.UpdateFMODReverb();                                                                    \
     }
 
 // A filter field: stored as given, then pushed to the unit.
-#define FILTER_PROPERTY(Class, name, field)                                             \
-    float Class##_get_##name(MonoObject* self) { return Self<Class>(self).field; }      \
-    void Class##_set_##name(MonoObject* self, float value)                              \
-    {                                                                                   \
-        Class& filter = Self<Class>(self);                                              \
-        if (RefusedNaN(value, #Class, #name, filter))                                   \
-            return;                                                                     \
-        filter.field = value;                                                           \
-        filter.Update();                                                                \
+#define FILTER_PROPERTY(Class, name, field)                                        \
+    float Class##_get_##name(MonoObject* self) { return Self<Class>(self).field; } \
+    void Class##_set_##name(MonoObject* self, float value)                         \
+    {                                                                              \
+        Class& filter = Self<Class>(self);                                         \
+        if (RefusedNaN(value, #Class "." #name, filter.GetInstanceID(), true))     \
+            return;                                                                \
+        filter.field = value;                                                      \
+        filter.Update();                                                           \
     }
 
 float AudioReverbZone_get_minDistance(MonoObject* self) { return Self<AudioReverbZone>(self).GetMinDistance(); }
 void AudioReverbZone_set_minDistance(MonoObject* self, float value)
 {
     AudioReverbZone& zone = Self<AudioReverbZone>(self);
-    if (!RefusedNaN(value, "AudioReverbZone", "minDistance", zone))
+    if (!RefusedNaN(value, "AudioReverbZone.minDistance", zone.GetInstanceID(), true))
         zone.SetMinDistance(value);
 }
 float AudioReverbZone_get_maxDistance(MonoObject* self) { return Self<AudioReverbZone>(self).GetMaxDistance(); }
 void AudioReverbZone_set_maxDistance(MonoObject* self, float value)
 {
     AudioReverbZone& zone = Self<AudioReverbZone>(self);
-    if (!RefusedNaN(value, "AudioReverbZone", "maxDistance", zone))
+    if (!RefusedNaN(value, "AudioReverbZone.maxDistance", zone.GetInstanceID(), true))
         zone.SetMaxDistance(value);
 }
 int AudioReverbZone_get_reverbPreset(MonoObject* self) { return Self<AudioReverbZone>(self).GetReverbPreset(); }
@@ -92,14 +87,14 @@ float AudioLowPassFilter_get_cutoffFrequency(MonoObject* self) { return Self<Aud
 void AudioLowPassFilter_set_cutoffFrequency(MonoObject* self, float value)
 {
     AudioLowPassFilter& filter = Self<AudioLowPassFilter>(self);
-    if (!RefusedNaN(value, "AudioLowPassFilter", "cutoffFrequency", filter))
+    if (!RefusedNaN(value, "AudioLowPassFilter.cutoffFrequency", filter.GetInstanceID(), true))
         filter.SetCutoffFrequency(value);
 }
 float AudioLowPassFilter_get_lowpassResonaceQ(MonoObject* self) { return Self<AudioLowPassFilter>(self).GetLowpassResonanceQ(); }
 void AudioLowPassFilter_set_lowpassResonaceQ(MonoObject* self, float value)
 {
     AudioLowPassFilter& filter = Self<AudioLowPassFilter>(self);
-    if (!RefusedNaN(value, "AudioLowPassFilter", "lowpassResonaceQ", filter))
+    if (!RefusedNaN(value, "AudioLowPassFilter.lowpassResonaceQ", filter.GetInstanceID(), true))
         filter.SetLowpassResonanceQ(value);
 }
 
