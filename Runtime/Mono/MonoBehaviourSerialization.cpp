@@ -14,6 +14,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIStyleWrapper.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Math/Gradient.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
@@ -158,6 +159,7 @@ enum class StoredKind
     kRectOffset,
     kGUIStyle,
     kAnimationCurve,
+    kGradient,
     kClass,            // a nested class, walked by the nested-class rule
     kArray             // an array or list, walked by the array rule
 };
@@ -230,7 +232,8 @@ StoredType ClassifyValueType(MonoClass* klass, const CommonScriptingClasses& com
     }
 }
 
-StoredType ClassifyClass(MonoClass* klass, const CommonScriptingClasses& common)
+// element: the class is an array's element class (curves and gradients are stored only as fields).
+StoredType ClassifyClass(MonoClass* klass, const CommonScriptingClasses& common, bool element)
 {
     if (common.multicastDelegate != nullptr && mono_class_is_subclass_of(klass, common.multicastDelegate, false))
         return {};
@@ -241,14 +244,14 @@ StoredType ClassifyClass(MonoClass* klass, const CommonScriptingClasses& common)
     if (klass == common.guiStyle)
         return {StoredKind::kGUIStyle, klass};
     if (klass == common.animationCurve)
-        return {StoredKind::kAnimationCurve, klass};
-    // Gradients have no native value behind their managed class here.
+        return {element ? StoredKind::kNone : StoredKind::kAnimationCurve, klass};
     if (klass == common.gradient)
-        return {};
+        return {element ? StoredKind::kNone : StoredKind::kGradient, klass};
     return {StoredKind::kClass, klass};
 }
 
-// element: the type is an array's element type (no doubles, bounds or nested arrays).
+// element: the type is an array's element type (no doubles, bounds, curves, gradients or nested
+// arrays).
 StoredType Classify(MonoType* type, const CommonScriptingClasses& common, bool element)
 {
     switch (mono_type_get_type(type))
@@ -268,7 +271,7 @@ StoredType Classify(MonoType* type, const CommonScriptingClasses& common, bool e
         case MONO_TYPE_VALUETYPE:
             return ClassifyValueType(mono_class_from_mono_type(type), common, element);
         case MONO_TYPE_CLASS:
-            return ClassifyClass(mono_class_from_mono_type(type), common);
+            return ClassifyClass(mono_class_from_mono_type(type), common, element);
         case MONO_TYPE_GENERICINST:
         case MONO_TYPE_SZARRAY:
             return {element ? StoredKind::kNone : StoredKind::kArray, mono_class_from_mono_type(type)};
@@ -354,11 +357,6 @@ void CallGUIStyleApply(MonoObject* style, const CommonScriptingClasses& common)
     ScriptingInvocationNoArgs invocation(common.guiStyleApply);
     invocation.target = style;
     invocation.Invoke();
-}
-
-bool SameReferences(const AnimationCurve&, const AnimationCurve&)
-{
-    return true;
 }
 
 bool SameReferences(const RectOffset&, const RectOffset&)
@@ -546,6 +544,9 @@ private:
             case StoredKind::kAnimationCurve:
                 TransferStyleValueField<AnimationCurve>(context.instance, field, stored.klass, name);
                 return true;
+            case StoredKind::kGradient:
+                TransferStyleValueField<GradientNEW>(context.instance, field, stored.klass, name);
+                return true;
             default:
                 TransferValueField(context.instance, field, stored.kind, name);
                 return true;
@@ -669,7 +670,7 @@ private:
             SetObjectField(holder, field, WrapperForReference(instanceID, klass, name, IsThreadedRead()));
     }
 
-    // A RectOffset, GUIStyle or AnimationCurve: the native value its managed object owns.
+    // A RectOffset, GUIStyle, AnimationCurve or Gradient: the native value its managed object owns.
     template <class Native>
     void TransferStyleValueField(MonoObject* holder, MonoClassField* field, MonoClass* klass, const char* name)
     {
@@ -830,9 +831,6 @@ private:
             case StoredKind::kGUIStyle:
                 TransferStyleValueArray<GUIStyle>(array, name, flags);
                 break;
-            case StoredKind::kAnimationCurve:
-                TransferStyleValueArray<AnimationCurve>(array, name, flags);
-                break;
             case StoredKind::kClass:
                 TransferObjectArray(array, name);
                 break;
@@ -934,8 +932,8 @@ private:
         }
     }
 
-    // RectOffset, GUIStyle and AnimationCurve elements: their native values pass through a
-    // temporary vector (only a GUIStyle holds references, so remapping leaves the others alone).
+    // RectOffset and GUIStyle elements: their native values pass through a temporary vector
+    // (only a GUIStyle holds references, so remapping leaves RectOffsets alone).
     template <class Native>
     void TransferStyleValueArray(ScriptArrayContext& array, const char* name, UInt32 metaFlags)
     {

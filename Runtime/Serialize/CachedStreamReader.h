@@ -55,7 +55,7 @@ public:
     void Read16(UInt16& value) { Read(&value, 2); }
 
     void Skip(size_t count);
-    // Rounds the position up to a multiple of 4 (counted from the start of the reader's data).
+    // Rounds the position up to a multiple of 4, counted from the start of the range (the object).
     void Align();
     void SetPosition(size_t position);
     // Counted from the start of the reader's data, not of the range.
