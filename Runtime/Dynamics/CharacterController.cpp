@@ -260,9 +260,10 @@ int CharacterController::Move(const Vector3f& motion)
         m_VerticalSpeed = 0.0f;
     double after[3];
     m_Controller->getPosition(after);
-    const float dt = GetTimeManager().GetDeltaTime();
-    const float inverse = dt > 0.0f ? 1.0f / dt : 0.0f;
-    m_Velocity = Vector3f(float(after[0] - before[0]), float(after[1] - before[1]), float(after[2] - before[2])) * inverse;
+    // The time manager's inverse step is 1 at and below the minimum step: dividing by such a step
+    // here would make a tiny move a huge velocity.
+    m_Velocity = Vector3f(float(after[0] - before[0]), float(after[1] - before[1]), float(after[2] - before[2])) *
+                 GetTimeManager().GetInvDeltaTime();
     // The controller does not react to its own move.
     MessageHandler& handler = GetMessageHandler();
     handler.SetMessageCallbackEnabled(kClassID, kOnTransformChanged, false);

@@ -217,6 +217,27 @@ TEST_F(CharacterControllerTest, LandingAndTeleportsResetTheVerticalSpeed)
     EXPECT_NEAR(controller.GetVelocity().y, -9.81f * 0.02f, 1e-4f);
 }
 
+// The velocity is the move times the time manager's inverse step, which is 1 at and below the
+// minimum step of 10 microseconds (a frame of 5 microseconds here) and 50 at 0.02 seconds.
+TEST_F(CharacterControllerTest, VelocityIsTheMoveTimesTheTimeManagersInverseStep)
+{
+    GameObject& walker = Walker(0.0f);
+    CharacterController& controller = Get<CharacterController>(walker);
+    struct Case
+    {
+        int framerate;
+        float inverseStep;
+    };
+    for (const Case& c : {Case{50, 50.0f}, Case{200000, 1.0f}})
+    {
+        time->SetCaptureFramerate(c.framerate);
+        Frame();
+        controller.Move(Vector3f(0.001f, 0, 0));
+        EXPECT_NEAR(controller.GetVelocity().x, 0.001f * c.inverseStep, 1e-5f) << c.framerate;
+        EXPECT_NEAR(controller.GetVelocity().y, 0.0f, 1e-5f) << c.framerate;
+    }
+}
+
 TEST_F(CharacterControllerTest, SerializedFormReadsAndRewritesByteIdentical)
 {
     const std::string hex = RunPython("import struct\n"
