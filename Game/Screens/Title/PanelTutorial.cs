@@ -19,6 +19,9 @@ public class PanelTutorial : PanelBase
     public override void OnOpen(bool firstTime)
     {
         QueueClips();
+        // An opening while still active (during the close clip, or a second tap) keeps the
+        // earlier delay running, which would reveal the way on too early.
+        StopAllCoroutines();
         StartCoroutine(RevealRoutine());
         bool web = Application.isWebPlayer;
         SetAll(deviceObjects, !web);

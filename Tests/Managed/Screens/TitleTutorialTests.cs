@@ -185,5 +185,29 @@ namespace KorvaGame.Tests
                 RunFrame(0.1f);
             Assert.IsTrue(tutorial.delayedObject.activeSelf, "the stopped routine hides nothing later");
         }
+
+        // Opened again while still active (a second tap, or during its close clip): the earlier
+        // opening's delay must not reveal the way on before the new one's 4.5 s.
+        [Test]
+        public void OpeningAgainWhileActiveRestartsTheDelay()
+        {
+            Transform demo;
+            PanelTutorial tutorial = Tutorial(out demo);
+            tutorial.Open();
+            float first = Time.time;
+            while (Time.time - first < 3f)
+                RunFrame(0.1f);
+            tutorial.Open();
+            float second = Time.time;
+            while (Time.time - second < 4.3f)
+            {
+                RunFrame(0.1f);
+                Assert.IsFalse(tutorial.delayedObject.activeSelf,
+                               "hidden " + (Time.time - second) + " s after the second opening");
+            }
+            for (int i = 0; i < 5; ++i)
+                RunFrame(0.1f);
+            Assert.IsTrue(tutorial.delayedObject.activeSelf, "shown 4.5 s after the second opening");
+        }
     }
 }
