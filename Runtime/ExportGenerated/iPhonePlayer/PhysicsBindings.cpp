@@ -384,6 +384,8 @@ mono_bool Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* self, const Manage
     if (!collider.Raycast(ray->origin, ray->direction, distance, native))
         return false;
     WriteHit(native, *hit);
+    // The very wrapper the call came through.
+    hit->collider = self;
     return true;
 }
 

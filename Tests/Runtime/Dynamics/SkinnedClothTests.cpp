@@ -60,7 +60,7 @@ protected:
     }
 
     // A flat square grid of side x side vertices, spacing apart, in the xz plane, normals up.
-    Mesh& Grid(int side, float spacing = 0.1f)
+    Mesh& Grid(int side, float spacing = 0.1f, GfxPrimitiveType topology = kPrimitiveTriangles)
     {
         Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         mesh->ResetToDefaults();
@@ -80,19 +80,19 @@ protected:
             }
         mesh->SetVertices(positions.data(), int(positions.size()));
         mesh->SetNormals(normals.data(), int(normals.size()));
-        mesh->SetTriangles(triangles.data(), int(triangles.size()), 0, kPrimitiveTriangles, 0);
+        mesh->SetTriangles(triangles.data(), int(triangles.size()), 0, topology, 0);
         mesh->AwakeFromLoad(0);
         meshes.push_back(mesh);
         return *mesh;
     }
 
-    Rig MakeRig(int side, const Vector3f& position = Vector3f(0, 0, 0))
+    Rig MakeRig(int side, const Vector3f& position = Vector3f(0, 0, 0), GfxPrimitiveType topology = kPrimitiveTriangles)
     {
         Rig rig;
         rig.object = &Make("Skinned", {"SkinnedMeshRenderer", "SkinnedCloth"}, position);
         rig.renderer = &Get<SkinnedMeshRenderer>(*rig.object);
         rig.cloth = &Get<SkinnedCloth>(*rig.object);
-        Mesh& mesh = Grid(side);
+        Mesh& mesh = Grid(side, 0.1f, topology);
         rig.renderer->SetSharedMesh(PPtr<Mesh>(&mesh));
         rig.cloth->Create();
         std::vector<Vector3f> positions(size_t(mesh.GetVertexCount()));
@@ -493,24 +493,30 @@ protected:
         GetGfxDevicePlatform().describeContext = nullptr;
         m_Context.Destroy();
     }
+    // One bone, the renderer's own transform, turned a quarter about z: world -y is root -x.
+    void SkinToTurnedRoot(Rig& rig)
+    {
+        Transform& root = *rig.object->GetTransformPtr();
+        root.SetRotation(EulerToQuaternion(Vector3f(0, 0, float(M_PI / 2))));
+        Mesh& mesh = *rig.renderer->GetMesh();
+        const std::vector<BoneInfluence> skin(size_t(mesh.GetVertexCount()), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+        mesh.SetBoneWeights(skin.data(), int(skin.size()));
+        Matrix4x4f bindpose;
+        bindpose.SetIdentity();
+        mesh.SetBindposes(&bindpose, 1);
+        rig.renderer->SetBones({PPtr<Transform>(&root)});
+        rig.renderer->BecameVisibleNotification();
+        ASSERT_TRUE(rig.renderer->IsInSkinList());
+    }
+
     EGLTestContext m_Context;
 };
 
 TEST_F(SkinnedClothRenderingTest, TheSimulatedVerticesReachTheRenderersBufferInTheRootsSpace)
 {
-    // One bone, the renderer's own transform, turned a quarter about z: world -y is root -x.
     Rig rig = MakeRig(5, Vector3f(2, 1, 0));
-    Transform& root = *rig.object->GetTransformPtr();
-    root.SetRotation(EulerToQuaternion(Vector3f(0, 0, float(M_PI / 2))));
+    SkinToTurnedRoot(rig);
     Mesh& mesh = *rig.renderer->GetMesh();
-    const std::vector<BoneInfluence> skin(size_t(mesh.GetVertexCount()), BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
-    mesh.SetBoneWeights(skin.data(), int(skin.size()));
-    Matrix4x4f bindpose;
-    bindpose.SetIdentity();
-    mesh.SetBindposes(&bindpose, 1);
-    rig.renderer->SetBones({PPtr<Transform>(&root)});
-    rig.renderer->BecameVisibleNotification();
-    ASSERT_TRUE(rig.renderer->IsInSkinList());
 
     std::vector<ClothConstrainCoefficients> limits(25, ClothConstrainCoefficients{0.05f, 0.0f, 0.0f, 0.0f});
     rig.cloth->SetCoefficients(limits.data());
@@ -556,6 +562,37 @@ TEST_F(SkinnedClothRenderingTest, TheSimulatedVerticesReachTheRenderersBufferInT
         EXPECT_NEAR(p.z, local[i].z, 1e-4f) << i;
         // A flat cloth's normal is the root's y axis again.
         EXPECT_NEAR(std::fabs(n.y), 1.0f, 1e-4f) << i;
+    }
+}
+
+// A mesh of lines makes no kit cloth, yet the renderer still hands its skin to the cloth: the
+// frames draw that skin, in the root's space, never the mesh's rest vertices nor the skin turned
+// twice.
+TEST_F(SkinnedClothRenderingTest, AMeshThatMakesNoClothIsDrawnAsItsSkin)
+{
+    TestLogCapture log;
+    Rig rig = MakeRig(5, Vector3f(2, 1, 0), kPrimitiveLines);
+    ASSERT_EQ(rig.cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(rig.renderer->GetCloth(), rig.cloth);
+    SkinToTurnedRoot(rig);
+    Mesh& mesh = *rig.renderer->GetMesh();
+    const size_t stride = mesh.GetVertexData().GetStream(0).stride;
+    std::vector<Vector3f> local(25);
+    mesh.ExtractVertexArray(local.data());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        now += kStep;
+        time->SetTime(now);
+        rig.cloth->LateUpdate();
+        manager->PrepareRendering();
+        const std::vector<UInt8>& buffer = rig.renderer->GetClothSkinBuffer();
+        ASSERT_EQ(buffer.size(), stride * 25u);
+        for (size_t i = 0; i < 25; ++i)
+        {
+            Vector3f p;
+            std::memcpy(&p, &buffer[i * stride], sizeof(p));
+            EXPECT_NEAR(Magnitude(p - local[i]), 0.0f, 1e-5f) << frame << " " << i;
+        }
     }
 }
 

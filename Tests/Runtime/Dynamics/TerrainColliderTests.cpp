@@ -311,6 +311,13 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     EXPECT_NEAR(q.y, 1.0f + 6.0f, 1e-4f);
     EXPECT_NEAR(q.z, 25.0f - 6.0f, 1e-4f);
 
+    // Moving the terrain moves its height field only: the trees stay until the next shape.
+    terrain.GetTransformPtr()->SetPosition(Vector3f(7, 1, 0));
+    EXPECT_NEAR(collider.GetShape()->getGlobalPose().position.x, 7.0f, 1e-4f);
+    const kit::Vec3 stayed = first.getActor().getGlobalPose().position;
+    EXPECT_NEAR(stayed.x, 51.0f, 1e-4f);
+    EXPECT_NEAR(stayed.z, 28.0f, 1e-4f);
+
     // Setting the same data again rebuilds nothing; OnTerrainChanged 256 releases, 257 not.
     const kit::KitShape* shape = collider.GetShape();
     collider.SetTerrainData(collider.GetTerrainData());
