@@ -124,7 +124,8 @@ void GfxDeviceGLES::InvalidateState()
     m_FogParams.mode = kFogUnknown;
     std::fill(std::begin(m_FogParams.color), std::end(m_FogParams.color), -1.0f);
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
-    m_Framebuffer = 0;
+    // The framebuffer object's name stays: the context that made it is still current, and a
+    // forgotten name would leave one object behind per reset. Only a lost context forgets it.
 
     m_State = DeviceStateGLES();
     m_CurrentStencilRef = -1;
@@ -161,6 +162,7 @@ void GfxDeviceGLES::InvalidateState()
 
 void GfxDeviceGLES::ReleaseAllResources()
 {
+    m_Framebuffer = 0;
     RecreateAllVBOs();
     ReloadResources(7);
     InvalidateState();

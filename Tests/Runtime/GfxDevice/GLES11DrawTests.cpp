@@ -484,6 +484,31 @@ TEST_F(GLES11SurfaceTest, BindingTwiceChangesOnceAndMipmapsAreMadeOnLeaving)
     m_Device->DestroyRenderSurface(depth);
 }
 
+// The device keeps one framebuffer object: a state reset (each destroyed surface, a level load,
+// a script's GL.InvalidateState) must not drop its name and make another.
+TEST_F(GLES11SurfaceTest, StateResetsKeepTheDevicesOneFramebuffer)
+{
+    GLCallRecorder gl;
+    RenderSurfaceHandle none;
+    for (int round = 0; round < 3; ++round)
+    {
+        const TextureID texture = m_Device->CreateTextureID();
+        RenderSurfaceHandle color =
+            m_Device->CreateRenderColorSurface(texture, 16, 16, 1, 0, kTexDim2D, kRTFormatARGB32, 0);
+        RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(0, 16, 16, 1, kTexDim2D, kDepthFormat16, 0);
+        ASSERT_TRUE(color.IsValid());
+        m_Device->SetRenderTargets(1, &color, depth, 0, 0);
+        m_Device->SetViewport(0, 0, 16, 16);
+        ClearTo(0, 0, 1, 1);
+        m_Device->SetRenderTargets(1, &none, none, 0, 0);
+        m_Device->DestroyRenderSurface(color);
+        m_Device->DestroyRenderSurface(depth);
+        m_Device->InvalidateState();
+    }
+    EXPECT_EQ(gl.Count("glGenFramebuffersOES"), 1);
+    EXPECT_EQ(gl.Count("glDeleteFramebuffersOES"), 0);
+}
+
 TEST_F(GLES11SurfaceTest, DefaultFormatFollowsTheDisplaysBitDepths)
 {
     EXPECT_EQ(m_Device->GetDefaultRTFormat(), kRTFormatARGB32) << "an 8/8/8/8 display";
