@@ -273,8 +273,12 @@ void ShaderPass::GrabScreen() const
         }
         else
         {
+            // The name keeps one entry: a failed take is filled in, so the name still grabs once.
             texture = takeTexture();
-            grabs.named.emplace_back(m_GrabTextureName, texture);
+            if (found != grabs.named.end())
+                found->second = texture;
+            else
+                grabs.named.emplace_back(m_GrabTextureName, texture);
         }
     }
     else
