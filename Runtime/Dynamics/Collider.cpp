@@ -220,7 +220,7 @@ void Collider::FinishCreateShape(kit::KitShapeDesc& desc, bool setMaterial, Rigi
         desc.materialIndex = uint16_t(GetMaterialIndex());
     desc.group = GetGameObject().GetLayer() & 31u;
     const bool valid = std::isfinite(desc.radius) && std::isfinite(desc.height) && desc.radius >= 0.0f && desc.height >= 0.0f &&
-                       std::isfinite(desc.dimensions.x) && std::isfinite(desc.dimensions.y) && std::isfinite(desc.dimensions.z) &&
+                       kit::IsFinite(desc.dimensions) &&
                        desc.dimensions.x >= 0.0f && desc.dimensions.y >= 0.0f && desc.dimensions.z >= 0.0f &&
                        (desc.type != kit::kShapeWheel || desc.wheel.isValid());
     if (!valid)
@@ -282,7 +282,7 @@ bool Collider::GetShapePoseFromWorld(const Transform& body, const Vector3f& posi
                                      kit::Pose& pose)
 {
     pose = RelativeKitPose(body.GetPosition(), body.GetRotation(), position, rotation);
-    if (!IsFinitePose(pose))
+    if (!kit::IsFinite(pose))
     {
         ErrorString("Invalid parameter because it was infinity or nan.");
         return false;

@@ -39,12 +39,3 @@ inline kit::Pose RelativeKitPose(const Vector3f& framePosition, const Quaternion
     const Quaternionf inverse = Conjugate(frameRotation);
     return MakeKitPose(RotateByQuaternion(inverse, position - framePosition), inverse * rotation);
 }
-
-inline bool IsFinitePose(const kit::Pose& pose)
-{
-    const float values[7] = {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w};
-    for (float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}

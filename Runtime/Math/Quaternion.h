@@ -53,6 +53,7 @@ inline Quaternionf operator-(const Quaternionf& a, const Quaternionf& b)
 }
 inline Quaternionf operator*(const Quaternionf& q, float s) { return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s); }
 inline Quaternionf operator/(const Quaternionf& q, float s) { return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s); }
+inline bool IsFinite(const Quaternionf& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 inline float Dot(const Quaternionf& a, const Quaternionf& b)
 {

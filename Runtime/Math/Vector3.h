@@ -47,6 +47,7 @@ inline Vector3f Cross(const Vector3f& a, const Vector3f& b)
 }
 // Divides by the length; a zero vector gives NaNs (callers test the length first).
 inline Vector3f Normalize(const Vector3f& v) { return v / Magnitude(v); }
+inline bool IsFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // u becomes unit length ((1, 0, 0) when it is shorter than the tolerance), v unit and
 // perpendicular to u.

@@ -8,7 +8,6 @@
 #include <mono/metadata/reflection.h>
 
 #include <cmath>
-#include <initializer_list>
 
 #include "Platform/TransportKit/StringCoder.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -48,24 +47,6 @@ void ViewError(const NetworkView& view, const std::string& text)
 }
 
 // A peer's state reaches the transform hierarchy and the physics only when every value is a number.
-bool AllFinite(std::initializer_list<float> values)
-{
-    for (float value : values)
-        if (!std::isfinite(value))
-            return false;
-    return true;
-}
-
-bool Finite(const Vector3f& v)
-{
-    return AllFinite({v.x, v.y, v.z});
-}
-
-bool Finite(const Quaternionf& q)
-{
-    return AllFinite({q.x, q.y, q.z, q.w});
-}
-
 void RefuseNonFiniteState(const NetworkView& view)
 {
     if (NetworkManager* manager = Manager())
@@ -264,7 +245,7 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
         packer.Serialize(scale, 0.00001f);
         if (packer.IsReading() && packer.IsOk())
         {
-            if (!Finite(position) || !Finite(rotation) || !Finite(scale))
+            if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale))
             {
                 RefuseNonFiniteState(*this);
                 return true;
@@ -292,7 +273,7 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
         packer.Serialize(angularVelocity, 0.00001f);
         if (packer.IsReading() && packer.IsOk())
         {
-            if (!Finite(position) || !Finite(rotation) || !Finite(velocity) || !Finite(angularVelocity))
+            if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(velocity) || !IsFinite(angularVelocity))
             {
                 RefuseNonFiniteState(*this);
                 return true;

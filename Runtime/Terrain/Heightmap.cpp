@@ -28,8 +28,7 @@ constexpr float kMinimumCellSize = 1e-3f;
 
 bool IsUsableScale(const Vector3f& scale)
 {
-    return std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z) && scale.x >= kMinimumCellSize &&
-           scale.z >= kMinimumCellSize && scale.y >= 0.0f;
+    return IsFinite(scale) && scale.x >= kMinimumCellSize && scale.z >= kMinimumCellSize && scale.y >= 0.0f;
 }
 
 // log2 of the smallest power of two not below requested / 17, capped.

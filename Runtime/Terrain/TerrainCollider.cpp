@@ -165,7 +165,7 @@ void TerrainCollider::CreateTreeColliders(const Heightmap& heightmap)
         actorDesc.globalPose = MakeKitPose(
             position + Vector3f(centre.x * tree.widthScale, centre.y * tree.heightScale, centre.z * tree.widthScale), Quaternionf());
         // Loaded or scripted trees may hold anything; the kit takes only finite geometry.
-        if (!IsFinitePose(actorDesc.globalPose) || !std::isfinite(capsuleDesc.radius) || !std::isfinite(capsuleDesc.height))
+        if (!kit::IsFinite(actorDesc.globalPose) || !std::isfinite(capsuleDesc.radius) || !std::isfinite(capsuleDesc.height))
         {
             ErrorStringObject("A tree of the terrain has no finite position or size; it gets no collider.", GetInstanceID());
             continue;
@@ -188,7 +188,7 @@ bool TerrainCollider::GetShapePose(const Transform& body, kit::Pose& pose)
 {
     // The height field never turns: the Transform's position only.
     pose = RelativeKitPose(body.GetPosition(), body.GetRotation(), GetGameObject().GetTransformPtr()->GetPosition(), body.GetRotation());
-    return IsFinitePose(pose);
+    return kit::IsFinite(pose);
 }
 
 void TerrainCollider::SyncGlobalPose()
