@@ -228,6 +228,16 @@ void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, S
     data.replacementTag.clear();
 }
 
+void CalculateSliceCullPlanes(const ShadowCullData& data, float sliceNear, float sliceFar, Plane planes[6])
+{
+    std::copy(data.shadowCullPlanes, data.shadowCullPlanes + 6, planes);
+    // The near plane stands at the camera's own near distance, which a projection a script set
+    // need not share. Its normal looks along the view, so moving it forward lowers its distance
+    // term; the far plane's looks back, so its term falls with the slice's far distance.
+    planes[kPlaneNear].distance -= sliceNear - data.camera->GetNear();
+    planes[kPlaneFar].distance += sliceFar - data.shadowDistance;
+}
+
 bool IsInsideShadowRange(const ShadowCullData& data, const AABB& bounds)
 {
     if (!data.hasFadeSphere)

@@ -114,6 +114,9 @@ bool CalculateShadowFadeParams(const Camera& camera, float shadowStrength, Vecto
                                Vector4f& outFadeCentreAndType);
 // Whether a receiver's box needs the light's shadow.
 bool IsInsideShadowRange(const ShadowCullData& data, const AABB& bounds);
+// The shadow culling planes moved to one view slice of a directional light's cascades: the near
+// plane to sliceNear, the far plane to sliceFar (distances along the camera's view).
+void CalculateSliceCullPlanes(const ShadowCullData& data, float sliceNear, float sliceFar, Plane planes[6]);
 
 // The frustum planes facing the light (all six, moved to pass through a local light lying
 // outside them) and the planes through the silhouette edges, at most 10. lightVector is the

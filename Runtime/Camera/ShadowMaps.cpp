@@ -266,9 +266,7 @@ void CullCastersPerCascade(const ShadowCullData& cullData, const Light& light, c
         if (count > 1 && cascade.valid)
         {
             Plane planes[6];
-            std::copy(cullData.shadowCullPlanes, cullData.shadowCullPlanes + 6, planes);
-            planes[4].distance += cascade.nearDistance - cullData.projectionNear;
-            planes[5].distance += cascade.farDistance - cullData.shadowDistance;
+            CalculateSliceCullPlanes(cullData, cascade.nearDistance, cascade.farDistance, planes);
             const bool skip[6] = {true, true, true, true, i == 0, i == count - 1};
             ShadowCullingPlanes cascadePlanes;
             CalculateShadowCullingPlanes(planes, cullData.clipToWorld, cullData.cameraPosition,

@@ -467,10 +467,13 @@ void GfxDeviceGLES::SetMaterial(const float ambient[4], const float diffuse[4], 
     }
     sendOpaque(m_State.matSpecular, specular, GL_SPECULAR);
     sendOpaque(m_State.matEmissive, emissive, GL_EMISSION);
+    // A NaN (a script's float) is sent as 0, like a negative value; clamping would keep it.
+    if (!(shininess > 0.0f))
+        shininess = 0.0f;
     if (shininess != m_State.matShininess)
     {
         m_State.matShininess = shininess;
-        gGLES.glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f * std::clamp(shininess, 0.0f, 1.0f));
+        gGLES.glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 128.0f * std::min(shininess, 1.0f));
     }
     // Colour tracking overwrites these in GL; the next SetMaterial sends them again.
     if (m_State.colorMaterial == 0 || m_State.colorMaterial == 2)

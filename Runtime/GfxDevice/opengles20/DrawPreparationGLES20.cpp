@@ -152,8 +152,9 @@ void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4]
     CopyVector(specular, m_FF.specular);
     CopyVector(emissive, m_FF.emissive);
     m_FF.ambient[3] = m_FF.specular[3] = m_FF.emissive[3] = 1.0f;
-    const float clamped = std::min(shininess, 1.0f);
-    m_FF.shininess = clamped < 0.0f ? 0.0f : clamped * 128.0f;
+    // Written so that a NaN (a script's float) ends at 0 like a negative value: pow with a NaN
+    // exponent would turn every lit pixel into NaN.
+    m_FF.shininess = shininess > 0.0f ? std::min(shininess, 1.0f) * 128.0f : 0.0f;
 }
 
 void GfxDeviceGLES20::SetColor(const float color[4])

@@ -196,6 +196,35 @@ TEST_F(ShadowCullingTest, FadeParamsAndTheShadowRange)
     }
 }
 
+// A cascade's slice of the view is culled between its own near and far distances, also when a
+// script's projection has a near plane (1) other than the camera's (0.3).
+TEST_F(ShadowCullingTest, SlicePlanesStandAtTheSlicesDistances)
+{
+    m_CameraObject->QueryComponent<Transform>()->SetPosition(Vector3f(1, 2, 3));
+    m_Camera->SetNear(0.3f);
+    m_Camera->SetFar(100.0f);
+    ScopedQualityLevel quality(1, 0, 40.0f, 0);
+    for (const bool scripted : {false, true})
+    {
+        SCOPED_TRACE(scripted ? "a script's projection" : "the camera's own projection");
+        if (scripted)
+        {
+            Matrix4x4f projection;
+            projection.SetPerspective(60.0f, 1.0f, 1.0f, 100.0f);
+            m_Camera->SetProjectionMatrix(projection);
+        }
+        ShadowCullData cull;
+        SetupShadowCullData(*m_Camera, m_Camera->GetCameraPosition(), cull);
+        Plane planes[6];
+        CalculateSliceCullPlanes(cull, 5.0f, 12.0f, planes);
+        // The camera looks down +z from (1, 2, 3).
+        EXPECT_NEAR(planes[4].GetDistanceToPoint(Vector3f(1, 2, 3 + 5)), 0.0f, 1e-4f) << "near";
+        EXPECT_NEAR(planes[5].GetDistanceToPoint(Vector3f(1, 2, 3 + 12)), 0.0f, 1e-4f) << "far";
+        EXPECT_GT(planes[4].GetDistanceToPoint(Vector3f(1, 2, 3 + 6)), 0.0f) << "inside the slice";
+        EXPECT_GT(planes[5].GetDistanceToPoint(Vector3f(1, 2, 3 + 6)), 0.0f) << "inside the slice";
+    }
+}
+
 TEST_F(ShadowCullingTest, AnOrthographicCameraWithItsFarPlaneAtZeroKeepsFinitePlanes)
 {
     // Near -1, far 0: a valid orthographic view whose shadow distance is 0 as well.

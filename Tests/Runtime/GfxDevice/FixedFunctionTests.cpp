@@ -431,6 +431,48 @@ print(*np.round(np.append(c, 1.0) * 255))
 )"), 2, "spot");
 }
 
+// The shininess comes from a material float a script may set to NaN: it is drawn as the lowest
+// shininess (0, a specular term of 1 everywhere), not as NaN in every lit pixel.
+TEST_F(FixedFunctionDrawTest, ANaNShininessIsDrawnAsZero)
+{
+    ShaderState& state = m_Pass->GetState();
+    state.lighting = true;
+    state.separateSpecular = true;
+    SetConstantVector(state.diffuse, 0.25f, 0.25f, 0.25f, 1.0f);
+    SetConstantVector(state.specular, 0.5f, 0.25f, 0.0f, 1.0f);
+    const FastPropertyName shininessName("_Shininess");
+    state.shininess.propertyId = shininessName.index;
+
+    GfxVertexLight sun;
+    sun.type = kLightDirectional;
+    const float length = std::sqrt(6.0f);
+    sun.position[0] = 1 / length;
+    sun.position[1] = 1 / length;
+    sun.position[2] = -2 / length;
+    const float white[4] = {1, 1, 1, 1};
+    std::copy(white, white + 4, sun.color);
+    m_Device->SetLight(0, sun);
+    m_Device->DisableLights(1);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    m_Device->SetWorldMatrix(identity.GetPtr());
+    const std::vector<double> expected = RunNumpy(R"(
+l = -np.array([1.0, 1, -2]); l /= np.linalg.norm(l)
+ndotl = max(l @ np.array([0, 0, 1.0]), 0)
+c = np.clip(ndotl * 0.25 + np.array([0.5, 0.25, 0.0]), 0, 1)
+print(*np.round(np.append(c, 1.0) * 255))
+)");
+    for (const float shininess : {std::nanf(""), -1.0f})
+    {
+        SCOPED_TRACE(shininess);
+        PropertySheet sheet;
+        sheet.SetFloat(shininessName, shininess);
+        ClearTo(0, 0, 0, 0);
+        Draw(LitSquare(0.5f, 0), &sheet);
+        ExpectNear(ReadAt(0.0f, 0.0f), expected, 2, "specular at shininess 0");
+    }
+}
+
 TEST_F(FixedFunctionDrawTest, AlphaTestNeverDiscardsEverything)
 {
     BlendState blend;

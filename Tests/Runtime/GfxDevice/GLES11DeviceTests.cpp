@@ -350,6 +350,10 @@ TEST_F(GLES11LightingTest, MaterialAndLightValuesReachGLAsThePartSays)
     GLES11Query().glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     GLES11Query().glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     EXPECT_EQ(shininess, 128.0f);
+    // A NaN, from a script's float, is sent as the lowest shininess.
+    m_Device->SetMaterial(half, half, half, half, std::nanf(""));
+    GLES11Query().glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(shininess, 0.0f);
     EXPECT_EQ(ambient[3], 1.0f) << "ambient alpha is sent as 1";
     EXPECT_EQ(diffuse[3], 0.5f);
 
