@@ -20,6 +20,7 @@
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -477,6 +478,35 @@ TEST_F(JointTest, SettersOnInactiveJointsOnlyStore)
     // A zero axis acts as (1, 0, 0); the anchor of the connected body is the joint's, seen from it.
     EXPECT_NEAR(desc.localAxis[0].x, 1.0f, 1e-6f);
     EXPECT_NEAR(desc.localAnchor[1].y, -3.0f, 1e-6f);
+}
+
+// What a load awakes is checked first: a hinge stored joined to its own body joins it to the world
+// (the kit refuses a joint of one body with itself), and a character joint's limits are clamped
+// (twist -200 to -180, swing -10 to 0) before they reach the kit.
+TEST_F(JointTest, LoadedJointsAreCheckedBeforeTheirKitJointIsMade)
+{
+    GameObject& body = Make("Body", {"BoxCollider", "Rigidbody", "HingeJoint"});
+    HingeJoint& hinge = Get<HingeJoint>(body);
+    hinge.SetConnectedBody(&Get<Rigidbody>(body));
+    EXPECT_EQ(hinge.GetKitJoint(), nullptr);
+    GameObject& limb = Make("Limb", {"BoxCollider", "Rigidbody", "CharacterJoint"}, Vector3f(3, 0, 0));
+    CharacterJoint& character = Get<CharacterJoint>(limb);
+    character.SetLowTwistLimit(SoftJointLimit{-200.0f, 0.0f, 0.0f, 0.0f});
+    character.SetSwing1Limit(SoftJointLimit{-10.0f, 0.0f, 0.0f, 0.0f});
+
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    queue.Add(hinge);
+    queue.Add(character);
+    queue.AwakeAll(kDidLoadFromDisk);
+
+    EXPECT_EQ(hinge.GetConnectedBody().GetInstanceID(), 0);
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    EXPECT_EQ(DescOf(hinge).actor[1], nullptr);
+    EXPECT_EQ(character.GetLowTwistLimit().limit, -180.0f);
+    EXPECT_EQ(character.GetSwing1Limit().limit, 0.0f);
+    ASSERT_NE(character.GetKitJoint(), nullptr);
+    EXPECT_NEAR(DescOf(character).d6.twistLimit.low.value, -kPi, 1e-5f);
+    EXPECT_NEAR(DescOf(character).d6.swing1Limit.value, 0.0f, 1e-6f);
 }
 
 TEST_F(JointTest, CharacterJointLimitsAndTargetsReachTheKit)
