@@ -94,11 +94,12 @@ public partial class SocialManager
         }
     }
 
-    // Opens the game's social page; the game server rewards the visit a second later.
+    // Opens the game's social page; the game server rewards the visit a second later. A page
+    // that did not open was not visited: nothing is claimed.
     public void OpenPageAndClaimReward(string address)
     {
-        SocialRequests.OpenPage(address);
-        StartCoroutine(ClaimPageReward());
+        if (SocialRequests.OpenPage(address))
+            StartCoroutine(ClaimPageReward());
     }
 
     IEnumerator ClaimPageReward()

@@ -62,16 +62,18 @@ public static class SocialRequests
         });
     }
 
-    // The game's page on the social network, in the device's browser.
-    public static void OpenPage(string address)
+    // The game's page on the social network, in the device's browser; false when there is no
+    // address to open.
+    public static bool OpenPage(string address)
     {
         if (string.IsNullOrEmpty(address))
         {
             Debug.LogWarning("social: no page address to open");
-            return;
+            return false;
         }
         Debug.Log("social: open page " + address);
         Application.OpenURL(address);
+        return true;
     }
 
     // The network's invitation dialog, the player choosing the friends.

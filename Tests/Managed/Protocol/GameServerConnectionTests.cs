@@ -257,16 +257,18 @@ namespace KorvaGame.Tests
         }
 
         // A visit of the game's social page is rewarded a second of game time after the page
-        // opens: markers sent at 0.9 s and 1.1 s bracket request 3022 in the server's log.
-        [Test]
-        public void APageVisitSends3022ASecondLater()
+        // opens: markers sent at 0.9 s and 1.1 s bracket request 3022 in the server's log. A page
+        // with no address does not open and claims nothing.
+        [TestCase("http://127.0.0.1:9/page", new[] { 3001, 3016, 3022, 3023 })]
+        [TestCase("", new[] { 3001, 3016, 3023 })]
+        public void APageVisitSends3022ASecondLater(string address, int[] expected)
         {
             Start(Accounts, "alice");
             RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login");
             var social = new GameObject("social").AddComponent<SocialManager>();
             try
             {
-                social.OpenPageAndClaimReward("http://127.0.0.1:9/page");
+                social.OpenPageAndClaimReward(address);
                 for (int frame = 1; frame <= 66; ++frame)
                 {
                     Thread.Sleep(1);
@@ -278,7 +280,7 @@ namespace KorvaGame.Tests
                 RunFramesUntil(() => Calls().Any(line => line.Contains("\"rmi\": 3023")), "the second marker");
                 List<int> sent = Calls().Where(line => line.Contains("\"rmi\"")).Select(
                     line => int.Parse(line.Substring(line.IndexOf("\"rmi\": ") + 7, 4))).ToList();
-                CollectionAssert.AreEqual(new[] { 3001, 3016, 3022, 3023 }, sent, string.Join("\n", Calls()));
+                CollectionAssert.AreEqual(expected, sent, string.Join("\n", Calls()));
             }
             finally
             {
