@@ -27,13 +27,14 @@ public class ClickGuard : MonoBehaviour
         if (targetCollider == null)
             return;
         Open(false);
-        StartCoroutine(Unlock());
+        StartCoroutine(DisableFor(lockTime));
     }
 
-    IEnumerator Unlock()
+    // Off for that many seconds of game time, then on again.
+    IEnumerator DisableFor(float seconds)
     {
         Open(false);
-        yield return new WaitForSeconds(lockTime);
+        yield return new WaitForSeconds(seconds);
         if (targetCollider != null)
             Open(true);
     }
