@@ -19,7 +19,8 @@ public static class DisplayUtil
     public const int BuildNumber = 10008;
     const string BuildSuffix = " (Korva)";
 
-    // Billions, millions and, from 10,000 on, thousands; below that the plain number.
+    // Billions, millions and, from 10,000 on, thousands; below that the plain number. The
+    // language file gives the form; the digits are the same on every device, whatever its locale.
     public static string FormatAmount(long value, bool floor)
     {
         string key, fallback;
@@ -55,14 +56,14 @@ public static class DisplayUtil
         {
             try
             {
-                return string.Format(format, shown);
+                return string.Format(CultureInfo.InvariantCulture, format, shown);
             }
             catch (FormatException e)
             {
                 Debug.LogWarning("The amount format '" + key + "' cannot be used: " + e.Message);
             }
         }
-        return string.Format(fallback, shown);
+        return string.Format(CultureInfo.InvariantCulture, fallback, shown);
     }
 
     public static string FormatAmount(long value)

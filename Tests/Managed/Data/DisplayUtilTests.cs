@@ -1,5 +1,7 @@
 using System.Collections.Generic;
+using System.Globalization;
 using System.Reflection;
+using System.Threading;
 using KorvaEngine.Tests;
 using NUnit.Framework;
 
@@ -70,6 +72,28 @@ namespace KorvaGame.Tests
                 Assert.AreEqual("3B", DisplayUtil.FormatAmount(3000000000L), "no billions format");
                 Assert.AreEqual("2M", DisplayUtil.FormatAmount(2000000L), "a format with a placeholder it has no value for");
                 StringAssert.Contains(DisplayUtil.MillionsFormatKey, console.Text);
+            }
+        }
+
+        // The separators are the same on every device: a German or French locale must not turn
+        // 1.5M into 1,5M, nor group 12,345 with dots or spaces.
+        [TestCase("de-DE")]
+        [TestCase("fr-FR")]
+        [TestCase("en-US")]
+        public void TheDigitsDoNotFollowTheMachinesLocale(string culture)
+        {
+            CultureInfo kept = Thread.CurrentThread.CurrentCulture;
+            try
+            {
+                Thread.CurrentThread.CurrentCulture = new CultureInfo(culture);
+                UseTexts(new Dictionary<string, string> { { DisplayUtil.PlainFormatKey, "{0:#,0}" } });
+                Assert.AreEqual("1.5M", DisplayUtil.FormatAmount(1500000L), "the shipped millions form");
+                Assert.AreEqual("12.3K", DisplayUtil.FormatAmount(12345L), "the shipped thousands form");
+                Assert.AreEqual("9,999", DisplayUtil.FormatAmount(9999L), "a language file's grouped form");
+            }
+            finally
+            {
+                Thread.CurrentThread.CurrentCulture = kept;
             }
         }
     }
