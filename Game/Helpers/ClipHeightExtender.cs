@@ -1,11 +1,19 @@
 using KorvaEngine;
 
 // Gives a clipped panel the screen's extra height and lifts its grids and tables by half of it,
-// so that the content stays at the top edge of the enlarged clip region.
+// so that the content stays at the top edge of the enlarged clip region; once the screen has a size.
 public class ClipHeightExtender : MonoBehaviour
 {
-    void Start()
+    bool extended;
+
+    void Start() { Extend(); }
+
+    void Update() { Extend(); }
+
+    void Extend()
     {
+        if (!ScreenShape.FirstSizedCall(ref extended, this))
+            return;
         UIPanel panel = GetComponent<UIPanel>();
         if (panel == null)
         {

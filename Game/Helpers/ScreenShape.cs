@@ -11,6 +11,17 @@ public static class ScreenShape
         return Screen.width > 0 && Screen.height > 0;
     }
 
+    // For the adapters that fit once: true on the first call that finds the screen sized (a
+    // screen with no size yet has no shape to fit); the component then stops its frame calls.
+    public static bool FirstSizedCall(ref bool done, Behaviour component)
+    {
+        if (done || !HasSize())
+            return false;
+        done = true;
+        component.enabled = false;
+        return true;
+    }
+
     // Height-to-width ratio over the layout's: 1 on a 2:3 screen, above 1 on taller ones.
     public static float RelativeRatio()
     {

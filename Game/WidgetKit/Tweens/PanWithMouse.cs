@@ -24,6 +24,9 @@ public class PanWithMouse : IgnoreTimeScale
         Vector3 pos = Input.mousePosition;
         float halfWidth = Screen.width * 0.5f;
         float halfHeight = Screen.height * 0.5f;
+        // A screen with no size has no centre to measure from; a NaN here would stay for good.
+        if (!(halfWidth > 0f) || !(halfHeight > 0f))
+            return;
         if (range < 0.1f)
             range = 0.1f;
         float x = Mathf.Clamp((pos.x - halfWidth) / halfWidth / range, -1f, 1f);

@@ -78,6 +78,40 @@ namespace KorvaGame.Tests
             AssertScale(baseScale * grown, growing.transform.localScale, "once per screen size");
         }
 
+        // A screen that has no width yet gives no shape: the stretch and the clip wait for the
+        // first real size (they divided by the width, and the background went infinite).
+        [Test]
+        public void TheHeightAdaptersWaitForAScreenWithASize()
+        {
+            Screen.SetResolution(0, 960, false);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(0, Screen.width);
+            GameObject background = Make("background");
+            background.transform.localScale = new Vector3(640f, 960f, 1f);
+            background.AddComponent<HeightStretcher>();
+            GameObject panelObject = Make("panel");
+            UIPanel panel = panelObject.AddComponent<UIPanel>();
+            panel.clipRange = new Vector4(0f, 0f, 600f, 800f);
+            var gridObject = new GameObject("grid");
+            gridObject.transform.parent = panelObject.transform;
+            gridObject.AddComponent<UIGrid>();
+            panelObject.AddComponent<ClipHeightExtender>();
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(960f, background.transform.localScale.y, "no size: unchanged");
+            Assert.AreEqual(800f, panel.clipRange.w);
+            Assert.AreEqual(0f, gridObject.transform.localPosition.y);
+
+            UseScreen(640, 1136);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(960f + 176f, background.transform.localScale.y, Tolerance, "the first real size");
+            Assert.AreEqual(800f + 176f, panel.clipRange.w, Tolerance);
+            Assert.AreEqual(88f, gridObject.transform.localPosition.y, Tolerance);
+            UseScreen(640, 960);
+            GraphicsHost.RunFrame();
+            Assert.AreEqual(960f + 176f, background.transform.localScale.y, Tolerance, "once only");
+            Assert.AreEqual(800f + 176f, panel.clipRange.w, Tolerance);
+        }
+
         [Test]
         public void AScalerFollowsAScreenChange()
         {

@@ -118,6 +118,35 @@ namespace KorvaGame.Tests
             Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
         }
 
+        // While the screen has no size the tilt holds still, and follows the mouse again after.
+        [Test]
+        public void APanOnAScreenWithNoSizeHoldsAndResumes()
+        {
+            GameObject panned = Make("panned");
+            panned.AddComponent<PanWithMouse>();
+            try
+            {
+                Screen.SetResolution(0, 640, false);
+                Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
+                Frames(5);
+                Assert.AreEqual(0, Screen.width);
+                Quaternion held = panned.transform.localRotation;
+                Assert.IsFalse(float.IsNaN(held.x) || float.IsNaN(held.w), "no NaN rotation");
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                Assert.IsTrue(GraphicsHost.SetMouse(960f, 320f, false));
+                Frames(200);
+                Assert.AreEqual(5f, UIMath.NormalizeAngle(panned.transform.localEulerAngles.y), 0.01f, "full yaw at the right edge");
+            }
+            finally
+            {
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                GraphicsHost.SetMouse(0f, 0f, false);
+                GraphicsHost.RunFrame();
+            }
+        }
+
         [Test]
         public void AWindowYawsByItsPlaceOnScreen()
         {
