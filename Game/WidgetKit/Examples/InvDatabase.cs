@@ -34,7 +34,7 @@ public class InvDatabase : MonoBehaviour
         mIsDirty = true;
     }
 
-    InvBaseItem GetItem(int id16)
+    public InvBaseItem GetItem(int id16)
     {
         for (int i = 0, imax = items.Count; i < imax; ++i)
         {

@@ -89,6 +89,6 @@ public class InvEquipment : MonoBehaviour
         if (slot == InvBaseItem.Slot.None)
             return null;
         int index = (int)slot - 1;
-        return mItems != null && index < mItems.Length ? mItems[index] : null;
+        return mItems != null && index >= 0 && index < mItems.Length ? mItems[index] : null;
     }
 }

@@ -23,9 +23,14 @@ public class TypewriterEffect : MonoBehaviour
             }
             mLabel.processCodes = false;
             mLabel.symbolMode = UIFont.SymbolMode.None;
-            Vector3 scale = mLabel.cachedTransform.localScale;
-            mLabel.font.WrapText(mLabel.text, out mText, mLabel.lineWidth / scale.x, mLabel.lineHeight / scale.y, mLabel.maxLines, false,
-                                 UIFont.SymbolMode.None);
+            // Without a font there is nothing to wrap by: the text is revealed as it stands.
+            mText = mLabel.text;
+            if (mLabel.font != null)
+            {
+                Vector3 scale = mLabel.cachedTransform.localScale;
+                mLabel.font.WrapText(mLabel.text, out mText, mLabel.lineWidth / scale.x, mLabel.lineHeight / scale.y, mLabel.maxLines,
+                                     false, UIFont.SymbolMode.None);
+            }
         }
         if (mOffset >= mText.Length)
         {

@@ -27,6 +27,12 @@ public class UICursor : MonoBehaviour
     {
         mTrans = transform;
         mSprite = GetComponentInChildren<UISprite>();
+        // Without a sprite there is nothing to carry: the cursor stays where it is.
+        if (mSprite == null)
+        {
+            Debug.LogWarning("The cursor " + name + " has no sprite to show");
+            return;
+        }
         mAtlas = mSprite.atlas;
         mSpriteName = mSprite.spriteName;
         mSprite.depth = 100;
@@ -41,6 +47,9 @@ public class UICursor : MonoBehaviour
         Vector3 pos = Input.mousePosition;
         if (uiCamera != null)
         {
+            // No viewport point on a screen with no size.
+            if (Screen.width <= 0 || Screen.height <= 0)
+                return;
             pos.x = Mathf.Clamp01(pos.x / Screen.width);
             pos.y = Mathf.Clamp01(pos.y / Screen.height);
             mTrans.position = uiCamera.ViewportToWorldPoint(pos);

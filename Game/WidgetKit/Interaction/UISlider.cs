@@ -67,7 +67,7 @@ public class UISlider : IgnoreTimeScale
         boxCollider = collider as BoxCollider;
     }
 
-    void Init()
+    public void Init()
     {
         initialized = true;
         if (foreground != null)
@@ -97,8 +97,8 @@ public class UISlider : IgnoreTimeScale
         if (Application.isPlaying && thumb != null && thumb.collider != null)
         {
             UIEventListener listener = UIEventListener.Get(thumb.gameObject);
-            listener.onPress += OnPressThumb;
-            listener.onDrag += OnDragThumb;
+            listener.onPress += ThumbPressed;
+            listener.onDrag += ThumbDragged;
         }
         SetValue(rawValue, true);
     }
@@ -106,25 +106,25 @@ public class UISlider : IgnoreTimeScale
     void OnPress(bool pressed)
     {
         if (enabled && pressed && UICamera.currentTouchID != -100)
-            UpdateDrag();
+            DragToPointer();
     }
 
     void OnDrag(Vector2 delta)
     {
         if (enabled)
-            UpdateDrag();
+            DragToPointer();
     }
 
-    void OnPressThumb(GameObject go, bool pressed)
+    void ThumbPressed(GameObject go, bool pressed)
     {
         if (enabled && pressed)
-            UpdateDrag();
+            DragToPointer();
     }
 
-    void OnDragThumb(GameObject go, Vector2 delta)
+    void ThumbDragged(GameObject go, Vector2 delta)
     {
         if (enabled)
-            UpdateDrag();
+            DragToPointer();
     }
 
     void OnKey(KeyCode key)
@@ -149,7 +149,7 @@ public class UISlider : IgnoreTimeScale
     }
 
     // The value under the current touch, measured from the start corner of the slider's area.
-    void UpdateDrag()
+    public void DragToPointer()
     {
         if (boxCollider == null || UICamera.currentCamera == null || UICamera.currentTouch == null)
             return;
@@ -174,7 +174,7 @@ public class UISlider : IgnoreTimeScale
         SetValue(rawValue, true);
     }
 
-    void SetValue(float input, bool force)
+    public void SetValue(float input, bool force)
     {
         if (!initialized)
             Init();

@@ -8,6 +8,11 @@ public class UISoundVolume : MonoBehaviour
     void Awake()
     {
         slider = GetComponent<UISlider>();
+        if (slider == null)
+        {
+            Debug.LogWarning("UISoundVolume on " + name + " has no slider to control the volume");
+            return;
+        }
         slider.value = UITools.globalVolume;
         slider.eventReceiver = gameObject;
     }

@@ -41,8 +41,10 @@ namespace KorvaGame.Tests
         {
             InvBaseItem five = Template("five", 5, InvBaseItem.Slot.Weapon);
             Database(0, Template("zero five", 5, InvBaseItem.Slot.Weapon));
-            Database(1, Template("one four", 4, InvBaseItem.Slot.Weapon), five);
+            InvDatabase one = Database(1, Template("one four", 4, InvBaseItem.Slot.Weapon), five);
             Assert.AreSame(five, InvDatabase.FindById(65541), "65541 = database 1, local 5");
+            Assert.AreSame(five, one.GetItem(5));
+            Assert.IsNull(one.GetItem(6));
             Assert.IsNull(InvDatabase.FindById(65542));
             Assert.IsNull(InvDatabase.FindById(3 << 16 | 5), "no database 3");
             Assert.AreEqual(65541, InvDatabase.FindItemId(five));
@@ -101,6 +103,9 @@ namespace KorvaGame.Tests
             Frames(1);
             Assert.AreEqual(0, point.transform.childCount, "no item: no model");
             Assert.IsNull(eq.GetItem(InvBaseItem.Slot.None));
+            Assert.IsNull(eq.GetItem((InvBaseItem.Slot)(-1)), "no slot below the first");
+            Assert.IsNull(eq.GetItem((InvBaseItem.Slot)9), "nor past the eighth");
+            Assert.AreSame(first, eq.Replace((InvBaseItem.Slot)9, first), "refused: no ninth place");
         }
 
         [Test]
@@ -182,6 +187,28 @@ namespace KorvaGame.Tests
             InvGameItem equipped = eq.GetItem(InvBaseItem.Slot.Trinket);
             Assert.IsNotNull(equipped);
             Assert.AreEqual((2 << 16) | 7, equipped.baseItemId, "the full id finds the template again");
+        }
+
+        // A cursor with no sprite under it says so and carries nothing; setting an icon on it
+        // changes nothing.
+        [Test]
+        public void ACursorWithoutSpriteStaysPut()
+        {
+            GameObject bare = Make("bare cursor");
+            bare.transform.localPosition = new Vector3(3f, 4f, 0f);
+            bare.AddComponent<UICursor>();
+            string log;
+            using (var console = new ConsoleCapture())
+            {
+                Frames(2);
+                UICursor.Set(MakeAtlas("icons", 64, 64, Record("sword", 0, 0, 12, 8)), "sword");
+                UICursor.Clear();
+                Frames(1);
+                log = console.Text;
+            }
+            StringAssert.Contains("The cursor bare cursor has no sprite to show", log);
+            StringAssert.DoesNotContain("NullReferenceException", log);
+            Assert.AreEqual(new Vector3(3f, 4f, 0f), bare.transform.localPosition);
         }
 
         [Test]

@@ -49,6 +49,25 @@ namespace KorvaGame.Tests
             Assert.AreEqual("A.B", label.text);
         }
 
+        // A label with no font yet is revealed as its text stands, and the effect then goes.
+        [Test]
+        public void TheTypewriterRevealsALabelWithoutFont()
+        {
+            GameObject go = Make("typed");
+            UILabel label = go.AddComponent<UILabel>();
+            label.text = "Hi";
+            go.AddComponent<TypewriterEffect>().charsPerSecond = 1000;
+            string log;
+            using (var console = new ConsoleCapture())
+            {
+                Frames(4);
+                log = console.Text;
+            }
+            StringAssert.DoesNotContain("NullReferenceException", log);
+            Assert.AreEqual("Hi", label.text);
+            Assert.IsTrue(go.GetComponent<TypewriterEffect>() == null, "done: the effect goes");
+        }
+
         [Test]
         public void ADownloadedImageFillsTheTextureWidgetAndAFailedOneChangesNothing()
         {

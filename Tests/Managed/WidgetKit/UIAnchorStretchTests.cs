@@ -141,5 +141,40 @@ namespace KorvaGame.Tests
             Frames(1);
             Assert.AreEqual(100f, go.transform.localScale.x);
         }
+
+        // The screen as the camera sees it, in UI units through the root: 640 pixels high under
+        // a root fixed at 320 units is half the size. Run once, the stretch then leaves.
+        [Test]
+        public void ACameraContainerIsMeasuredInUIUnitsAndRunOnceLeaves()
+        {
+            UIRoot root = Make("root").AddComponent<UIRoot>();
+            root.scalingStyle = UIRoot.Scaling.FixedHeight;
+            root.manualHeight = 320;
+            Camera cam = OrthographicCamera("ui camera");
+            cam.enabled = false;
+            GameObject go = MakeChild(root.gameObject, "stretched");
+            go.transform.localScale = new Vector3(3f, 3f, 7f);
+            UIStretch stretch = go.AddComponent<UIStretch>();
+            stretch.uiCamera = cam;
+            stretch.style = UIStretch.Style.Both;
+            stretch.runOnlyOnce = true;
+            Frames(1);
+            Rect pixels = cam.pixelRect;
+            Assert.Greater(pixels.height, 1f);
+            Assert.AreEqual(new Vector3(pixels.width * 320f / pixels.height, 320f, 7f), go.transform.localScale);
+            Assert.IsTrue(go.GetComponent<UIStretch>() == null, "gone after its first update");
+
+            // A widget's area, placed by its pivot, is the container too.
+            UITexture box = Make("box").AddComponent<UITexture>();
+            box.pivot = UIWidget.Pivot.TopLeft;
+            box.transform.localScale = new Vector3(40f, 30f, 1f);
+            GameObject second = Make("by widget");
+            UIStretch byWidget = second.AddComponent<UIStretch>();
+            byWidget.widgetContainer = box;
+            byWidget.style = UIStretch.Style.ByHeight;
+            byWidget.relativeSize = new Vector2(2f, 1f);
+            Frames(1);
+            Assert.AreEqual(new Vector3(60f, 30f, 1f), second.transform.localScale);
+        }
     }
 }

@@ -92,6 +92,28 @@ namespace KorvaGame.Tests
             Assert.AreEqual(Color.red, face.color, "enabled again: the default colour");
         }
 
+        // Its collider off from the start, the button takes its disabled colour on its first
+        // frame, without a blend. A light is tinted from its own colour.
+        [Test]
+        public void AButtonStartedDisabledShowsTheDisabledColourAtOnce()
+        {
+            GameObject go = Box("button", 0f);
+            UITexture face = go.AddComponent<UITexture>();
+            face.color = new Color(0.2f, 0.4f, 0.6f, 1f);
+            go.collider.enabled = false;
+            UIButton button = go.AddComponent<UIButton>();
+            Frames(1);
+            Assert.AreEqual(button.disabledColor, face.color);
+            Assert.AreEqual(new Color(0.2f, 0.4f, 0.6f, 1f), button.defaultColor, "its own colour is kept for later");
+
+            GameObject lit = Make("lit");
+            lit.AddComponent<Light>().color = new Color(1f, 0.5f, 0.25f, 1f);
+            UIButtonColor tint = lit.AddComponent<UIButtonColor>();
+            Frames(1);
+            Assert.IsTrue(tint.enabled);
+            Assert.AreEqual(new Color(1f, 0.5f, 0.25f, 1f), tint.defaultColor, "a light's colour is the default");
+        }
+
         [Test]
         public void AButtonWithoutWidgetRendererOrLightSwitchesItsTintOff()
         {

@@ -127,6 +127,50 @@ namespace KorvaGame.Tests
             }
         }
 
+        // Selecting a field that shows its default text starts from nothing; a line wider than the
+        // label shows its tail from the right edge until it fits again; leaving with no text shows
+        // the default in its own colour.
+        [Test]
+        public void AnEditStartsEmptyAndALongLineShowsItsTail()
+        {
+            Camera cam = OrthographicCamera("camera");
+            cam.gameObject.AddComponent<UICamera>();
+            UIInput input = Input<UIInput>("Name", 1);
+            UILabel label = input.GetComponentInChildren<UILabel>();
+            label.pivot = UIWidget.Pivot.Left;
+            label.lineWidth = 100;
+            label.color = Color.gray;
+            label.transform.localPosition = new Vector3(7f, 3f, 0f);
+            input.editColor = Color.green;
+            try
+            {
+                UICamera.selectedObject = input.gameObject;
+                Frames(1);
+                Assert.AreEqual(string.Empty, input.text, "the default text is not edited");
+                Assert.AreEqual(Color.green, label.color);
+                // Ten glyphs of 10 pixels fill the 100-pixel line: twenty show their tail.
+                input.Append("abcdefghijklmnopqrst");
+                Assert.AreEqual(UIWidget.Pivot.Right, label.pivot);
+                Assert.AreEqual(107f, label.transform.localPosition.x);
+                StringAssert.EndsWith("t|", label.text);
+                StringAssert.DoesNotStartWith("a", label.text);
+                input.Append(new string('\b', 16));
+                Assert.AreEqual("abcd", input.text);
+                Assert.AreEqual("abcd|", label.text);
+                Assert.AreEqual(UIWidget.Pivot.Left, label.pivot, "fits again: back on the left");
+                Assert.AreEqual(7f, label.transform.localPosition.x);
+                input.Append(new string('\b', 4));
+                UICamera.selectedObject = null;
+                Frames(1);
+                Assert.AreEqual("Name", label.text);
+                Assert.AreEqual(Color.gray, label.color);
+            }
+            finally
+            {
+                UICamera.selectedObject = null;
+            }
+        }
+
         [Test]
         public void PersistentInputsKeepTheirTextButNeverAPassword()
         {

@@ -211,6 +211,16 @@ namespace KorvaGame.Tests
                 UISlider next = PlainSlider("next");
                 next.gameObject.AddComponent<UISoundVolume>();
                 Assert.AreEqual(0.2f, next.value, "a new volume slider starts at it");
+
+                // Without a slider beside it the component says so and leaves the volume alone.
+                using (var console = new ConsoleCapture())
+                {
+                    Make("no slider").AddComponent<UISoundVolume>();
+                    Frames(1);
+                    StringAssert.Contains("UISoundVolume on no slider has no slider to control the volume", console.Text);
+                    StringAssert.DoesNotContain("NullReferenceException", console.Text);
+                }
+                Assert.AreEqual(0.2f, UITools.globalVolume);
             }
             finally
             {
