@@ -316,6 +316,34 @@ TEST_F(JointTest, JointsBreakAboveTheirLimitsAndTellTheirObject)
     EXPECT_EQ(GetDynamicsScene()->getNbJoints(), 1);
 }
 
+// Each break setter sends its own value (+infinity as the largest float) with the other limit as
+// stored, not as the kit last had it.
+TEST_F(JointTest, BreakSettersSendTheOtherLimitAsStored)
+{
+    GameObject& body = Make("Body", {"BoxCollider", "Rigidbody", "FixedJoint"});
+    FixedJoint& joint = Get<FixedJoint>(body);
+    ASSERT_NE(joint.GetKitJoint(), nullptr);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Step
+    {
+        bool force;
+        float value, kitForce, kitTorque;
+    };
+    const Step steps[] = {{false, 50.0f, FLT_MAX, 50.0f}, {true, inf, FLT_MAX, 50.0f}, {true, 30.0f, 30.0f, 50.0f},
+                          {false, inf, 30.0f, FLT_MAX}};
+    for (const Step& step : steps)
+    {
+        if (step.force)
+            joint.SetBreakForce(step.value);
+        else
+            joint.SetBreakTorque(step.value);
+        float force = 0, torque = 0;
+        joint.GetKitJoint()->getBreakable(force, torque);
+        EXPECT_EQ(force, step.kitForce) << step.value;
+        EXPECT_EQ(torque, step.kitTorque) << step.value;
+    }
+}
+
 TEST_F(JointTest, AJointBreakHandlerMayNotDestroyImmediatelyButTheJointGoesAllTheSame)
 {
     GameObject& weak = Make("Weak", {"BoxCollider", "Rigidbody", "FixedJoint", "MessageRecorder"});
