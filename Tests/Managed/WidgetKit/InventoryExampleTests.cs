@@ -211,6 +211,35 @@ namespace KorvaGame.Tests
             Assert.AreEqual(new Vector3(3f, 4f, 0f), bare.transform.localPosition);
         }
 
+        // On a screen with no size the mouse has no viewport point: the cursor stays where it is
+        // (it went to NaN).
+        [Test]
+        public void ACursorHoldsStillOnAScreenWithNoSize()
+        {
+            Camera cam = OrthographicCamera("ui camera");
+            GameObject cursorObject = Make("cursor");
+            UISprite pointer = MakeChild(cursorObject, "pointer").AddComponent<UISprite>();
+            pointer.atlas = MakeAtlas("icons", 64, 64, Record("hand", 16, 0, 4, 6));
+            pointer.spriteName = "hand";
+            cursorObject.AddComponent<UICursor>().uiCamera = cam;
+            try
+            {
+                Screen.SetResolution(0, 640, false);
+                Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
+                Frames(1);
+                Assert.AreEqual(0, Screen.width);
+                cursorObject.transform.position = new Vector3(5f, 6f, 0f);
+                Frames(3);
+                Assert.AreEqual(new Vector3(5f, 6f, 0f), cursorObject.transform.position);
+            }
+            finally
+            {
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                GraphicsHost.RunFrame();
+            }
+        }
+
         [Test]
         public void ASlotShowsItsItemAndTheCursorCarriesItsIconUnderTheMouse()
         {

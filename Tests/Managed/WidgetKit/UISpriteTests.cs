@@ -265,6 +265,71 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The half sweep pivots on the middle of the left edge: not inverted, the lower half
+        // fills first and the upper half after; inverted, the upper half first.
+        [Test]
+        public void RadialOneEightyFillsItsHalvesInTurn()
+        {
+            UISprite sprite = Sprite("first", UISprite.Type.Filled, 32f, 16f);
+            sprite.fillDirection = UISprite.FillDirection.Radial180;
+            var cases = new[] {
+                new { amount = 0.5f, invert = false, quads = 1, low = -1f, high = -0.5f },
+                new { amount = 0.5f, invert = true, quads = 1, low = -0.5f, high = 0f },
+                new { amount = 0.25f, invert = false, quads = 1, low = -1f, high = -0.5f },
+                new { amount = 0.0002f, invert = false, quads = 0, low = 0f, high = 0f },
+            };
+            foreach (var c in cases)
+            {
+                sprite.fillAmount = c.amount;
+                sprite.invert = c.invert;
+                Geometry g = Fill(sprite);
+                string what = c.amount + (c.invert ? " inverted" : "");
+                Assert.AreEqual(4 * c.quads, g.verts.size, what);
+                for (int i = 0; i < g.verts.size; ++i)
+                {
+                    Assert.That(g.verts[i].y, Is.InRange(c.low - 1e-5f, c.high + 1e-5f), what + " vertex " + i);
+                    Assert.That(g.verts[i].x, Is.InRange(-1e-5f, 1f + 1e-5f), what + " vertex " + i);
+                }
+            }
+            // A quarter of the sweep is half the lower half: a triangle, two of its corners one.
+            sprite.fillAmount = 0.25f;
+            sprite.invert = false;
+            Geometry quarter = Fill(sprite);
+            var corners = new List<Vector3>();
+            for (int i = 0; i < 4; ++i)
+                if (!corners.Exists(v => (v - quarter.verts[i]).sqrMagnitude < 1e-8f))
+                    corners.Add(quarter.verts[i]);
+            Assert.AreEqual(3, corners.Count);
+
+            sprite.fillAmount = 0.75f;
+            Geometry more = Fill(sprite);
+            Assert.AreEqual(8, more.verts.size, "the lower half whole, the upper one cut");
+            for (int i = 4; i < 8; ++i)
+                Assert.That(more.verts[i].y, Is.InRange(-0.5f - 1e-5f, 1e-5f), "the second half is the upper one");
+        }
+
+        // One colour for every vertex: the widget's, its alpha faded by the panel, premultiplied
+        // for an atlas whose shader needs it (worked by hand: 0.5 x 0.5 alpha, 255 x 0.25 = 63.75).
+        [Test]
+        public void TheFillColourIsFadedByThePanelAndPremultiplied()
+        {
+            mAtlas.spriteMaterial = Keep(new Material(KitShader("Kit/Premultiplied Colored")));
+            mAtlas.spriteMaterial.mainTexture = Keep(new Texture2D(64, 64));
+            UIPanel panel = Make("panel").AddComponent<UIPanel>();
+            panel.alpha = 0.5f;
+            UISprite sprite = MakeChild(panel.gameObject, "sprite").AddComponent<UISprite>();
+            sprite.transform.localScale = new Vector3(32f, 16f, 1f);
+            sprite.atlas = mAtlas;
+            sprite.spriteName = "first";
+            sprite.color = new Color(1f, 0.5f, 0f, 0.5f);
+            Frames(1);
+            Assert.AreSame(panel, sprite.panel);
+            Assert.IsTrue(mAtlas.premultipliedAlpha);
+            Geometry g = Fill(sprite);
+            for (int i = 0; i < g.cols.size; ++i)
+                Assert.AreEqual(new Color32(63, 31, 0, 63), g.cols[i], "vertex " + i);
+        }
+
         [Test]
         public void AFixedTypeIgnoresItsTypeSetting()
         {
