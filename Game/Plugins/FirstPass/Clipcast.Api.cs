@@ -218,38 +218,61 @@ public partial class Clipcast : MonoBehaviour
             instance.StartCoroutine(Request(method, url, data, onSuccess, onError));
     }
 
-    static IEnumerator Request(string method, string url, Dictionary<string, object> data, Action<string> onSuccess, Action<string> onError)
+    // The address of a request and its authorization header (null for none): a path goes below
+    // the service's address (null when none is set). The account's token is the service's own
+    // credential, so it goes only over https to the service's host; any other address, like a
+    // request without a token, names the client id instead.
+    public static string RequestAddress(string url, string token, out string authorization)
     {
-        data = data ?? new Dictionary<string, object>();
+        authorization = null;
         url = url ?? "";
         if (!url.StartsWith(kAbsoluteMarker, StringComparison.Ordinal))
         {
             if (apiBaseUrl.Length == 0)
-            {
-                Debug.LogError(kNoAddressError + " for " + url);
-                if (onError != null)
-                    onError(kErrorPrefix + kNoAddressError);
-                yield break;
-            }
+                return null;
             if (!url.StartsWith(kPathSeparator, StringComparison.Ordinal))
                 url = kPathSeparator + url;
             url = apiBaseUrl.TrimEnd('/') + url;
         }
+        if (!string.IsNullOrEmpty(token) && IsServiceAddress(url))
+            authorization = kAuthorizationPrefix + token;
+        else if (!url.Contains(kClientIdMarker))
+            url += (url.Contains("?") ? "&" : "?") + kClientIdParameter + clientId;
+        return url;
+    }
+
+    static bool IsServiceAddress(string url)
+    {
+        Uri address, service;
+        return Uri.TryCreate(url, UriKind.Absolute, out address) && Uri.TryCreate(apiBaseUrl, UriKind.Absolute, out service) &&
+               address.Scheme == Uri.UriSchemeHttps && service.Scheme == Uri.UriSchemeHttps &&
+               string.Equals(address.Host, service.Host, StringComparison.OrdinalIgnoreCase) && address.Port == service.Port;
+    }
+
+    static IEnumerator Request(string method, string url, Dictionary<string, object> data, Action<string> onSuccess, Action<string> onError)
+    {
+        data = data ?? new Dictionary<string, object>();
+        string authorization;
+        string address = RequestAddress(url, AccessToken(), out authorization);
+        if (address == null)
+        {
+            Debug.LogError(kNoAddressError + " for " + url);
+            if (onError != null)
+                onError(kErrorPrefix + kNoAddressError);
+            yield break;
+        }
         // Invariant: a Turkish culture would lower "I" to a dotless one.
         string verb = (method ?? "").ToLowerInvariant();
         var headers = new Hashtable();
-        string token = AccessToken();
-        if (!string.IsNullOrEmpty(token))
-            headers[kAuthorizationHeader] = kAuthorizationPrefix + token;
-        else if (!url.Contains(kClientIdMarker))
-            url += (url.Contains("?") ? "&" : "?") + kClientIdParameter + clientId;
+        if (authorization != null)
+            headers[kAuthorizationHeader] = authorization;
         data[kMethodKey] = verb;
         byte[] body = Encoding.UTF8.GetBytes(ClipcastJson.Serialize(data));
         headers["Accept"] = kJsonType;
         headers["Content-Type"] = kJsonType;
         headers[kVersionHeader] = kVersionValue;
         headers["Content-Length"] = body.Length;
-        var request = new WWW(url, body, headers);
+        var request = new WWW(address, body, headers);
         yield return request;
         try
         {

@@ -102,5 +102,37 @@ namespace KorvaGame.Tests
                 KorvaEngine.Object.DestroyImmediate(holder);
             }
         }
+
+        // A request's address and credential: a path goes below the service's address with one
+        // separator; the account's token goes only over https to the service's own host, every
+        // other address (and a request without a token) names the client id.
+        [TestCase("videos", "", "https://api.clip.invalid/v1/videos?client_id=clip-id", null)]
+        [TestCase("/videos?page=2", "", "https://api.clip.invalid/v1/videos?page=2&client_id=clip-id", null)]
+        [TestCase("videos", "secret", "https://api.clip.invalid/v1/videos", "Bearer secret")]
+        [TestCase("https://api.clip.invalid/other", "secret", "https://api.clip.invalid/other", "Bearer secret")]
+        [TestCase("http://api.clip.invalid/other", "secret", "http://api.clip.invalid/other?client_id=clip-id", null)]
+        [TestCase("https://elsewhere.invalid/x", "secret", "https://elsewhere.invalid/x?client_id=clip-id", null)]
+        [TestCase("https://api.clip.invalid:8443/x", "secret", "https://api.clip.invalid:8443/x?client_id=clip-id", null)]
+        [TestCase("https://elsewhere.invalid/x?client_id=7", "secret", "https://elsewhere.invalid/x?client_id=7", null)]
+        public void ARequestCarriesTheTokenOnlyToTheServiceOverHttps(string url, string token, string address, string authorization)
+        {
+            string savedBase = Clipcast.apiBaseUrl, savedId = Clipcast.clientId;
+            try
+            {
+                Clipcast.apiBaseUrl = "https://api.clip.invalid/v1/";
+                Clipcast.clientId = "clip-id";
+                string header;
+                Assert.AreEqual(address, Clipcast.RequestAddress(url, token, out header));
+                Assert.AreEqual(authorization, header);
+                Clipcast.apiBaseUrl = "";
+                Assert.AreEqual(url.StartsWith("http"), Clipcast.RequestAddress(url, token, out header) != null,
+                                "only a path needs the service's address");
+            }
+            finally
+            {
+                Clipcast.apiBaseUrl = savedBase;
+                Clipcast.clientId = savedId;
+            }
+        }
     }
 }
