@@ -256,6 +256,13 @@ public:
     bool IsBroken() const { return (m_Flags & kFlagBroken) != 0; }
     int GetStamp() const { return m_Stamp; }
     SubstanceArchive* GetPackage() const { return m_Package; }
+    // The package is being destroyed: a later link finds none and marks the material broken; a
+    // kit handle it has already keeps working, as its linked data is the kit's own copy.
+    void ForgetPackage()
+    {
+        m_Package = nullptr;
+        m_SubstancePackage = PPtr<SubstanceArchive>();
+    }
     void SetPackagePPtr(PPtr<SubstanceArchive> package) { m_SubstancePackage = package; }
     const std::string& GetPrototypeName() const { return m_PrototypeName; }
     void SetPrototypeName(const std::string& name) { m_PrototypeName = name; }

@@ -451,7 +451,14 @@ void SubstanceSystem::RemoveTexture(ProceduralTexture* texture)
 
 void SubstanceSystem::RemoveArchive(SubstanceArchive* archive)
 {
+    // Every material of the package, also those no list holds (never linked, or animated): one
+    // left pointing at it would link from its freed bytes at its next rebuild.
     std::vector<ProceduralMaterial*> users;
+    std::vector<Object*> materials;
+    Object::FindObjectsOfType(ProceduralMaterial::kClassID, &materials, false);
+    for (Object* object : materials)
+        if (static_cast<ProceduralMaterial*>(object)->GetPackage() == archive)
+            users.push_back(static_cast<ProceduralMaterial*>(object));
     {
         Mutex::AutoLock animatedLock(m_AnimatedLock);
         Mutex::AutoLock passLock(m_LinkingPassLock);
@@ -480,7 +487,10 @@ void SubstanceSystem::RemoveArchive(SubstanceArchive* archive)
     std::sort(users.begin(), users.end());
     users.erase(std::unique(users.begin(), users.end()), users.end());
     for (ProceduralMaterial* material : users)
+    {
         RemoveMaterial(material);
+        material->ForgetPackage();
+    }
 }
 
 bool SubstanceSystem::IsIdle()

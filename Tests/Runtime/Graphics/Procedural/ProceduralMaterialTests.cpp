@@ -437,6 +437,30 @@ TEST_F(ProceduralTest, DestroyingAMaterialWhileItIsQueuedLeavesNoResult)
     EXPECT_TRUE(GetSubstanceSystem()->IsIdle());
 }
 
+// A package destroyed while its materials live: none keeps it. One never linked is broken at
+// its next rebuild, as one loaded without its package; one linked keeps computing with its
+// handle.
+TEST_F(ProceduralTest, DestroyingThePackageLeavesNoMaterialHoldingIt)
+{
+    ProceduralMaterial* linked = MakeMaterial();
+    Generate(*linked);
+    ProceduralMaterial* unlinked = MakeMaterial({100, 101, 102, 103}, /*loadingBehavior*/ 0);
+    unlinked->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(unlinked->GetSubstanceHandle(), nullptr);
+    ASSERT_FALSE(unlinked->IsProcessing());
+    DestroyObjectByInstanceID(m_Archive->GetInstanceID());
+    ASSERT_EQ(linked->GetPackage(), nullptr);
+    ASSERT_EQ(unlinked->GetPackage(), nullptr);
+
+    unlinked->RebuildTexturesImmediately();
+    EXPECT_TRUE(unlinked->IsBroken());
+    EXPECT_FALSE(unlinked->IsProcessing());
+    linked->SetProceduralFloat("mix", 0.75f);
+    linked->RebuildTexturesImmediately();
+    EXPECT_FALSE(linked->IsBroken());
+    ExpectPixels(*TextureOf(*linked, 103), Reference(R"({"3": [0.75]})").at(103));
+}
+
 TEST_F(ProceduralTest, AMaterialWithoutTexturesIsBroken)
 {
     ProceduralMaterial* material = MakeMaterial({});
