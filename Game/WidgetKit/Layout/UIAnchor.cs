@@ -60,6 +60,10 @@ public class UIAnchor : MonoBehaviour
         {
             if (panelContainer.clipping == UIDrawCall.Clipping.None)
             {
+                // A screen with no size yet has no rectangle (the ratio below would be infinite):
+                // a later frame anchors, and one run only waits for it.
+                if (Screen.height <= 0)
+                    return;
                 float ratio = mRoot != null ? (float)mRoot.activeHeight / Screen.height * 0.5f : 0.5f;
                 mRect.xMin = -Screen.width * ratio;
                 mRect.yMin = -Screen.height * ratio;

@@ -224,16 +224,18 @@ namespace KorvaGame.Tests
             cursorObject.AddComponent<UICursor>().uiCamera = cam;
             try
             {
-                Screen.SetResolution(0, 640, false);
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 0, false);
                 Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
                 Frames(1);
-                Assert.AreEqual(0, Screen.width);
+                Assert.AreEqual(0, Screen.height);
                 cursorObject.transform.position = new Vector3(5f, 6f, 0f);
                 Frames(3);
                 Assert.AreEqual(new Vector3(5f, 6f, 0f), cursorObject.transform.position);
             }
             finally
             {
+                // Back to the host's landscape 960 x 640 screen.
                 GraphicsHost.SetScreenOrientation(3);
                 Screen.SetResolution(960, 640, false);
                 GraphicsHost.RunFrame();

@@ -126,10 +126,11 @@ namespace KorvaGame.Tests
             panned.AddComponent<PanWithMouse>();
             try
             {
-                Screen.SetResolution(0, 640, false);
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 0, false);
                 Assert.IsTrue(GraphicsHost.SetMouse(0f, 0f, false));
                 Frames(5);
-                Assert.AreEqual(0, Screen.width);
+                Assert.AreEqual(0, Screen.height);
                 Quaternion held = panned.transform.localRotation;
                 Assert.IsFalse(float.IsNaN(held.x) || float.IsNaN(held.w), "no NaN rotation");
                 GraphicsHost.SetScreenOrientation(3);
@@ -140,6 +141,7 @@ namespace KorvaGame.Tests
             }
             finally
             {
+                // Back to the host's landscape 960 x 640 screen.
                 GraphicsHost.SetScreenOrientation(3);
                 Screen.SetResolution(960, 640, false);
                 GraphicsHost.SetMouse(0f, 0f, false);

@@ -1,4 +1,5 @@
 using KorvaEngine;
+using KorvaEngine.Tests;
 using NUnit.Framework;
 
 namespace KorvaGame.Tests
@@ -175,6 +176,43 @@ namespace KorvaGame.Tests
             byWidget.relativeSize = new Vector2(2f, 1f);
             Frames(1);
             Assert.AreEqual(new Vector3(60f, 30f, 1f), second.transform.localScale);
+        }
+
+        // The screen as a panel's area: with no size yet there is nothing to anchor to, and an
+        // anchor that runs once waits for the first real size instead of going to NaN.
+        [Test]
+        public void AnAnchorWaitsForAScreenWithASize()
+        {
+            UIPanel screen = Make("screen panel").AddComponent<UIPanel>();
+            GameObject anchored = Make("anchored");
+            anchored.transform.position = new Vector3(1f, 2f, 3f);
+            try
+            {
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 0, false);
+                Frames(1);
+                Assert.AreEqual(0, Screen.height);
+                UIAnchor anchor = anchored.AddComponent<UIAnchor>();
+                anchor.panelContainer = screen;
+                anchor.side = UIAnchor.Side.Right;
+                anchor.runOnlyOnce = true;
+                Frames(2);
+                Assert.AreEqual(new Vector3(1f, 2f, 3f), anchored.transform.position, "no size: unchanged");
+                Assert.IsTrue(anchored.GetComponent<UIAnchor>() != null, "still waiting");
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                Frames(2);
+                Assert.AreEqual(960, Screen.width);
+                AssertNear(new Vector3(480f, 0f, 3f), anchored.transform.position, "the screen's right edge");
+                Assert.IsTrue(anchored.GetComponent<UIAnchor>() == null, "run once, then gone");
+            }
+            finally
+            {
+                // Back to the host's landscape 960 x 640 screen.
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                GraphicsHost.RunFrame();
+            }
         }
     }
 }
