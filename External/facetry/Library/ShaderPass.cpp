@@ -290,7 +290,9 @@ void ShaderPass::GrabScreen() const
         return;
     if (copy)
     {
-        const Rectf viewport = camera->GetPixelRect();
+        // The view in the target being drawn: all of an image filter's texture while the camera
+        // draws into one, else the camera's pixel rectangle.
+        const Rectf viewport = camera->GetRenderRectangle();
         texture->GrabPixels(int(std::floor(viewport.x + 0.5f)), int(std::floor(viewport.y + 0.5f)),
                             int(unsigned(viewport.width + 0.5f)), int(unsigned(viewport.height + 0.5f)));
         Texture::CorrectVerticalTexelSize(*texture, false);

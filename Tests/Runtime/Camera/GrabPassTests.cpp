@@ -107,6 +107,36 @@ TEST_F(GrabPassTest, NamedPassesGrabOncePerCameraAndUnnamedOnesEachTime)
     EXPECT_EQ(gl.Count("glCopyTexSubImage2D"), 1) << "a new camera grabs the name again";
 }
 
+// While an image filter has the camera draw into a texture of its own, the camera's view is all of
+// that texture: the grab reads from its origin, not from the view's place in the window.
+TEST_F(GrabPassTest, AFiltersTextureIsGrabbedFromItsOrigin)
+{
+    Camera& camera = GetCamera();
+    camera.SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    RenderTexturePool& pool = GetRenderTexturePool();
+    RenderTexture* stage = pool.GetTempBuffer(kSize / 2, kSize, 0, kRTFormatDefault, 0, 0, 1);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->Create());
+    camera.SetCurrentTargetTexture(stage);
+    RenderTexture::SetActive(stage);
+
+    ShaderPass* pass = NewGrabPass("_Stage");
+    GLCallRecorder gl;
+    pass->Apply(nullptr);
+    const std::vector<GLCallRecorder::Call> copies = gl.Find("glCopyTexSubImage2D");
+    ASSERT_EQ(copies.size(), 1u);
+    // (target, level, xoffset, yoffset, x, y, width, height)
+    EXPECT_EQ(copies[0].args[4], 0.0);
+    EXPECT_EQ(copies[0].args[5], 0.0);
+    EXPECT_EQ(copies[0].args[6], double(kSize / 2));
+    EXPECT_EQ(copies[0].args[7], double(kSize));
+
+    RenderTexture::SetActive(nullptr);
+    camera.SetCurrentTargetTexture(nullptr);
+    ReleaseGrabTextures();
+    pool.ReleaseTempBuffer(stage);
+}
+
 TEST_F(GrabPassTest, WithoutACameraNothingIsGrabbed)
 {
     GetRenderManager().SetCurrentCamera(nullptr);
