@@ -1,5 +1,4 @@
 #include <GLES2/gl2.h>
-#include <malloc.h>
 
 #include <array>
 #include <cstdarg>
@@ -16,6 +15,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Tests/Runtime/Graphics/TextureTestSupport.h"
 #include "Tests/Runtime/Shaders/Assets/ShaderAssetTestSupport.h"
 
 namespace
@@ -494,17 +495,24 @@ TEST_F(ShaderAssetDeviceTest, TheDefaultDiffuseMaterialUsesTheMappersDiffuse)
 // Copying a material's properties from itself rebuilds its sheet from its saved values, once.
 TEST_F(ShaderAssetDeviceTest, CopyingPropertiesFromItselfKeepsOneSheet)
 {
-    Shader* shader = NewShader("Shader \"SelfCopy\" { Properties { _Gloss (\"G\", Float) = 0.25 } "
-                               "SubShader { Pass { Color (1,1,1,1) } } }");
+    Shader* shader = NewShader("Shader \"SelfCopy\" { Properties { _Gloss (\"G\", Float) = 0.25 "
+                               "_MainTex (\"T\", 2D) = \"white\" {} } SubShader { Pass { Color (1,1,1,1) } } }");
     Material* material = NewMaterial(*shader);
+    Texture2D* texture = NewNearestTexture(Texels2x2{});
+    ASSERT_NE(texture, nullptr);
+    m_Objects.push_back(texture->GetInstanceID());
+    material->SetTexture(FastPropertyName("_MainTex"), texture);
     material->SetFloat(FastPropertyName("_Gloss"), 0.75f);
     material->CopyPropertiesFromMaterial(*material);
     ASSERT_NE(material->GetPropertiesBuilt(), nullptr);
-    // The heap's bytes in use: the sheets go through operator new to malloc's main arena.
-    const size_t before = mallinfo2().uordblks;
+    // Every live sheet that binds the texture is one of its users, so a sheet left behind stays
+    // in the list (the process's heap figures move with other threads and cannot show it).
+    const size_t before = texture->GetTexEnvUsers().size();
+    EXPECT_EQ(before, 1u);
     for (int i = 0; i < 50; ++i)
         material->CopyPropertiesFromMaterial(*material);
-    EXPECT_EQ(mallinfo2().uordblks, before) << "no sheet is left behind";
+    EXPECT_EQ(texture->GetTexEnvUsers().size(), before) << "no sheet is left behind";
+    EXPECT_EQ(material->GetTexture(FastPropertyName("_MainTex")), texture);
     EXPECT_EQ(material->GetFloat(FastPropertyName("_Gloss")), 0.75f);
     EXPECT_EQ(material->GetSavedProperties().m_Floats.at(FastPropertyName("_Gloss")), 0.75f);
     EXPECT_EQ(material->GetPropertiesBuilt()->GetOwnerMaterial(), material);
