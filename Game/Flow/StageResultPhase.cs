@@ -46,7 +46,12 @@ public class StageResultPhase : PhaseBase
         if (menuPanel != null)
             PanelManager.OpenPanel(menuPanel, Present(waitPopup, stagePanel, extraPanel, touchEffectPanel));
         leaving = false;
-        Debug.Log("stage result: total " + InGameItemController.GetInstance().localScore);
+        // The record of the game played is the item controller's; a scene without the lane has none.
+        InGameItemController items = InGameItemController.GetInstance();
+        if (items != null)
+            Debug.Log("stage result: total " + items.localScore);
+        else
+            Debug.LogWarning("stage result: no game record in the scene, no total to show");
     }
 
     // The companions the scene gives, in order.

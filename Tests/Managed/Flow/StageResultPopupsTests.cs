@@ -80,5 +80,28 @@ namespace KorvaGame.Tests
             Assert.AreEqual(opens, phase.bonusLevelPanel.IsActiveSelf(), "the bonus-level popup, bonus level " + bonusLevel +
                             ", new level " + newLevel);
         }
+
+        // A scene without the lane has no item controller: the result still opens, and says it has no total.
+        [Test]
+        public void WithoutAGameRecordTheResultOpensAndWarns()
+        {
+            PlayerData.Discard();
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(type + " " + text));
+            try
+            {
+                var phase = Make("stage result").AddComponent<global::StageResultPhase>();
+                phase.menuPanel = Panel("menu", null, false);
+                phase.OnPhaseEnter();
+                RunFrames(3);
+                Assert.IsTrue(phase.menuPanel.IsActiveSelf(), "the result menu");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            CollectionAssert.Contains(log, "Warning stage result: no game record in the scene, no total to show");
+            Assert.IsFalse(log.Exists(line => line.StartsWith("Error") || line.StartsWith("Exception")), string.Join("\n", log.ToArray()));
+        }
     }
 }
