@@ -134,6 +134,9 @@ public class AccountInfoManager
             },
             () =>
             {
+                // The grade names one of the seven icons and grade pictures the screens index by it.
+                if (grade != -1 && (grade < 0 || grade > (int)NoGrade))
+                    throw new TableRows.RowException("grade " + grade + " is not one of the grades 0 to 6");
                 if (grade != -1 && grades.ContainsKey((CommonDefine.UserGrade)grade))
                     throw new TableRows.RowException("grade " + grade + " is listed twice");
                 AddGrade(new GradeInfo(rowId, name, grade, min, max, gradeValue));

@@ -283,6 +283,24 @@ namespace KorvaGame.Tests
             PlayerData.Discard();
         }
 
+        // A grade past the seven would reach the lobby's icon lookup as an index past its names.
+        [Test]
+        public void AGradeOutsideTheSevenIsLeftOut()
+        {
+            WriteTable(AccountInfoManager.GradeTableFile, Rows(
+                "<id>1</id><grade>7</grade><min>0</min><max>99</max>", "<id>2</id><grade>-2</grade><min>100</min><max>199</max>",
+                "<id>3</id><grade>1</grade><min>200</min><max>299</max>"));
+            AccountInfoManager manager = AccountInfoManager.GetInstance();
+            manager.LoadTables();
+            Assert.AreEqual(1, manager.grades.Count);
+            var cases = new[] { new { money = 50L, grade = 6 }, new { money = 150L, grade = 6 }, new { money = 250L, grade = 1 } };
+            foreach (var c in cases)
+            {
+                Assert.AreEqual(c.grade, (int)manager.GetGradeForMoney(c.money), c.money.ToString());
+                Assert.DoesNotThrow(() => AccountInfoManager.GetGradeIconName((int)manager.GetGradeForMoney(c.money)));
+            }
+        }
+
         // Random texts grown from a valid table load or stop with a report, never throw.
         [Test]
         public void DamagedTablesLoadOrAreReported()
