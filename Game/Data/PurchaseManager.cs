@@ -373,6 +373,12 @@ public class PurchaseManager : MonoBehaviour
 
     public void SetProductInfo(string id, string a, string b, string c, string d, string e)
     {
+        // The store plugin's list is read as it comes: an entry without an id names no product.
+        if (string.IsNullOrEmpty(id))
+        {
+            Debug.LogWarning("The store reported a product without an identifier; it is left out");
+            return;
+        }
         StoreProductInfo info;
         if (products.TryGetValue(id, out info))
             info.Set(a, b, c, d, e);

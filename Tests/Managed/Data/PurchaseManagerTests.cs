@@ -250,6 +250,10 @@ namespace KorvaGame.Tests
             Assert.AreEqual("$1.99", m_Manager.GetProductText("gem10"));
             Assert.AreEqual(1, m_Manager.products.Count);
             Assert.AreEqual("", m_Manager.GetProductText("gem50"));
+            // An entry without an id is left out; the products after it are still kept.
+            receiver.productsReceived("[{\"formattedPrice\":\"$9.99\"},{\"productIdentifier\":\"gem50\",\"formattedPrice\":\"$4.99\"}]");
+            Assert.AreEqual("$4.99", m_Manager.GetProductText("gem50"));
+            Assert.AreEqual(2, m_Manager.products.Count);
         }
     }
 }
