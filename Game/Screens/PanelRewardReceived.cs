@@ -32,6 +32,15 @@ public class PanelRewardReceived : PanelBase
             if (kindObjects[i] != null)
                 kindObjects[i].SetActive(i == kind);
         }
+        if (kind == (int)CommonDefine.GoodsKind.Ball && ballIcon != null)
+        {
+            // The ball's own picture, as the reward row shows it.
+            Texture icon = BallPicture.Load(ballId);
+            if (icon != null)
+                ballIcon.mainTexture = icon;
+            else
+                Debug.LogWarning(name + ": no picture of the rewarded ball " + ballId);
+        }
         if (amountLabel != null)
             amountLabel.text = Localization.instance.Format(AmountKey, amount);
     }

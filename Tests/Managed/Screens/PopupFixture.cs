@@ -128,6 +128,7 @@ namespace KorvaGame.Tests
             PanelRewardReceived popup = root.AddComponent<PanelRewardReceived>();
             for (int i = 0; i < popup.kindObjects.Length; ++i)
                 popup.kindObjects[i] = Child(root, "Kind" + i);
+            popup.ballIcon = Child(popup.kindObjects[4], "BallIcon").AddComponent<UITexture>();
             popup.amountLabel = Label(root, "AmountLabel");
             root.SetActive(false);
             return popup;
