@@ -333,8 +333,9 @@ namespace KorvaNet
             else
                 handled = DispatchByType(r, type, depth);
 
+            // An RMI queued for the application is used up; one an internal stub took is checked too.
             if (handled && message.ReadPosition != message.Length && !KeyExchange.IsEncryptedEnvelope(type)
-                && type != MessageType.Compressed && type != MessageType.Rmi)
+                && type != MessageType.Compressed)
                 ReportError(ErrorInfo.Create(ErrorType.InvalidMessage, r.Sender,
                     "message type " + typeByte + " left " + (message.Length - message.ReadPosition) + " bytes unread",
                     ByteArray.FromArray(message.Buffer.ToArray())));
