@@ -134,13 +134,17 @@ public class PanelPopupLevelUp : PanelBase
         }
         else if (clicked == postButton)
         {
+            // One handler however often the button is pressed before the answer: each would claim
+            // the reward again.
             if (MurmurBinding.IsLoggedIn())
             {
+                MurmurManager.requestSucceededEvent -= OnRequestSucceeded;
                 MurmurManager.requestSucceededEvent += OnRequestSucceeded;
                 MurmurBinding.PostStatusUpdate(LevelText() + Localization.instance.Get(PostSuffixKey));
             }
             else
             {
+                MurmurManager.loginSucceededEvent -= OnLoginSucceeded;
                 MurmurManager.loginSucceededEvent += OnLoginSucceeded;
                 MurmurBinding.ShowLoginDialog();
             }

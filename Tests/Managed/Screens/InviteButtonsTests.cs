@@ -156,5 +156,36 @@ namespace KorvaGame.Tests
             Assert.AreEqual(sent ? 1 : 0, Calls(3023).Count);
             Assert.AreEqual(!sent, popup.gameObject.activeSelf, "a sent invitation closes the popup");
         }
+
+        // Two taps on the level-up popup's post button before the micro-blog's login answers: the
+        // share reward (3035) is asked for once.
+        [Test]
+        public void TwoPostTapsBeforeTheLoginAnswersAskForTheShareRewardOnce()
+        {
+            Connect("climber", LocalId, "");
+            Services("murmurPlugin = answer _murmurShowOauthLoginDialog 1 loginSucceeded climber\n");
+            GameConfig.GetInstance().rewardSwitch = true;
+            var sharing = CommonDefine.RewardType.Sharing;
+            AccountRewardManager.GetInstance().rewards[sharing] = new AccountRewardInfo((int)sharing, 0, 0, 10, 0);
+            try
+            {
+                PanelPopupLevelUp popup = Shown<PanelPopupLevelUp>((panel, root) =>
+                {
+                    panel.inviteButton = Button(root, "Invite");
+                    panel.postButton = Button(root, "Post");
+                });
+                Click(popup.postButton);
+                Click(popup.postButton);
+                StandInFrames.Run(4);
+                Settle();
+                RunFrames(2);
+                Assert.AreEqual(2, PluginCalls("_murmurShowOauthLoginDialog").Count, "each tap opens the login");
+                Assert.AreEqual(1, Calls(3035).Count);
+            }
+            finally
+            {
+                AccountRewardManager.GetInstance().rewards.Remove(sharing);
+            }
+        }
     }
 }
