@@ -162,11 +162,12 @@ public class PanelProfile : PanelBase
         }
         else
         {
+            // The link reward is paid once: an account the login reports as linked before has had it.
             if (socialRewardBadge != null)
-                socialRewardBadge.SetActive(GameConfig.GetInstance().RewardsEnabled);
+                socialRewardBadge.SetActive(GameConfig.GetInstance().RewardsEnabled && !player.socialLinked);
             if (socialNameLabel != null)
                 socialNameLabel.text = player.socialId;
-            AccountPeriodicRewardInfo row = AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.SocialNetwork);
+            AccountRewardInfo row = AccountRewardManager.GetInstance().GetRewardInfo(SocialRewardView.RewardType);
             if (socialRewardLabel != null)
                 socialRewardLabel.text = Localization.instance.Format(LabelHelper.CountFormatKey, row != null && row.goodsKind == 1 ? row.amount : 0);
         }

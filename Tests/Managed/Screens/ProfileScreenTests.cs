@@ -111,6 +111,38 @@ namespace KorvaGame.Tests
             Assert.IsFalse(profile.socialRewardBadge.activeSelf);
         }
 
+        // Not linked: the link reward's badge while rewards are on and the account was never linked
+        // (the login's flag), and the amount of the link reward (account reward 1) when it pays chips.
+        [TestCase(true, false, 1, true, "40")]
+        [TestCase(true, true, 1, false, "40")]
+        [TestCase(false, false, 1, false, "40")]
+        [TestCase(true, false, 0, true, "0")]
+        public void TheLinkRewardIsOfferedOnlyToAnAccountNeverLinked(bool rewards, bool linkedBefore, int kind, bool badge, string amount)
+        {
+            bool rewardSwitch = GameConfig.GetInstance().rewardSwitch;
+            var link = (CommonDefine.RewardType)1;
+            AccountRewardManager manager = AccountRewardManager.GetInstance();
+            try
+            {
+                GameConfig.GetInstance().rewardSwitch = rewards;
+                manager.rewards[link] = new AccountRewardInfo(1, kind, 0, 40, 1);
+                SetTexts(new Dictionary<string, string> { { LabelHelper.CountFormatKey, "{0}" } });
+                PlayerData.GetInstance().socialLinked = linkedBefore;
+                PanelProfile profile = Profile();
+                profile.socialRewardLabel = Label(profile.gameObject, "RewardAmount");
+                PanelManager.ShowPanel(profile);
+                RunFrames(2);
+                Assert.IsTrue(profile.socialConnectButton.activeSelf);
+                Assert.AreEqual(badge, profile.socialRewardBadge.activeSelf, "the badge");
+                Assert.AreEqual(amount, profile.socialRewardLabel.text);
+            }
+            finally
+            {
+                GameConfig.GetInstance().rewardSwitch = rewardSwitch;
+                manager.rewards.Remove(link);
+            }
+        }
+
         // The ranking place beside the league: 1 to 3 by their own texts, any other numbered, none the placeholder.
         [TestCase(2, "2nd")]
         [TestCase(57, "No. 57")]
