@@ -5,6 +5,7 @@ using KorvaEngine;
 public class PanelRateRewardPopup : PanelBase
 {
     public const float ClaimDelay = 1f;
+    public const CommonDefine.RewardType RateRewardType = (CommonDefine.RewardType)0;
 
     public GameObject rateButton;
     public UILabel rewardLabel;
@@ -29,7 +30,8 @@ public class PanelRateRewardPopup : PanelBase
             noRewardItem.SetActive(!rewards);
         if (!rewards || rewardLabel == null)
             return;
-        AccountPeriodicRewardInfo row = AccountRewardManager.GetInstance().FindEntry((CommonDefine.PeriodicRewardType)0);
+        // The rating's own account reward (type 0), not the timed reward of the same number.
+        AccountRewardInfo row = AccountRewardManager.GetInstance().GetRewardInfo(RateRewardType);
         long amount = row != null && row.goodsKind == 1 ? row.amount : 0;
         rewardLabel.text = Localization.instance.Format(LabelHelper.CountFormatKey, amount);
     }

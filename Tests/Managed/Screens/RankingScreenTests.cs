@@ -525,6 +525,9 @@ namespace KorvaGame.Tests
         public void TheRatePopupOpensItsPageAndClaimsASecondLater()
         {
             GameConfig.GetInstance().rewardSwitch = true;
+            // The rating's account reward pays 70 chips; the timed reward has no entry.
+            AccountRewardManager.GetInstance().rewards[PanelRateRewardPopup.RateRewardType] = new AccountRewardInfo(0, 1, 0, 70, 1);
+            SetTexts(new System.Collections.Generic.Dictionary<string, string> { { LabelHelper.CountFormatKey, "{0}" } });
             GameObject root = Make("PanelRateRewardPopup");
             root.transform.parent = uiCamera.transform;
             PanelRateRewardPopup rate = root.AddComponent<PanelRateRewardPopup>();
@@ -537,6 +540,8 @@ namespace KorvaGame.Tests
             PanelManager.ShowPanel(rate);
             RunFrames(30);
             Assert.IsTrue(rate.rewardItems[0].activeSelf && !rate.noRewardItem.activeSelf, "rewards on");
+            Assert.AreEqual("70", rate.rewardLabel.text, "the rating reward's amount");
+            AccountRewardManager.GetInstance().rewards.Remove(PanelRateRewardPopup.RateRewardType);
             // No address in this setup, so no browser starts here (the player run opens one).
             SetupFile.Use(SetupFile.Standard());
             try
