@@ -100,7 +100,12 @@ public class UITooltip : MonoBehaviour
             mSize.z = 1f;
             background.cachedTransform.localScale = mSize;
         }
-        if (uiCamera != null)
+        // A screen with no size has no viewport point: the window stays where it was.
+        if (uiCamera != null && (Screen.width <= 0 || Screen.height <= 0))
+        {
+            mPos = mTrans.localPosition;
+        }
+        else if (uiCamera != null)
         {
             mPos.x = Mathf.Clamp01(mPos.x / Screen.width);
             mPos.y = Mathf.Clamp01(mPos.y / Screen.height);

@@ -1,4 +1,5 @@
 using KorvaEngine;
+using KorvaEngine.Tests;
 using NUnit.Framework;
 
 namespace KorvaGame.Tests
@@ -60,6 +61,36 @@ namespace KorvaGame.Tests
             KorvaEngine.Object.DestroyImmediate(older.gameObject);
             UITooltip.ShowText("tip");
             Assert.AreEqual("tip", newer.text.text);
+        }
+
+        // Shown on a screen with no height, the window takes its text but keeps its place: the
+        // viewport point of the pointer divided by the screen's size and put the window at NaN.
+        [Test]
+        public void AWindowShownOnAScreenWithNoSizeKeepsItsPlace()
+        {
+            GameObject root = Make("root");
+            UITooltip tooltip = Window("tooltip");
+            tooltip.transform.parent = root.transform;
+            tooltip.transform.localPosition = new Vector3(7f, 8f, 0f);
+            tooltip.uiCamera = OrthographicCamera("ui camera");
+            Frames(1);
+            try
+            {
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 0, false);
+                Frames(1);
+                Assert.AreEqual(0, Screen.height);
+                UITooltip.ShowText("tip");
+                Assert.AreEqual("tip", tooltip.text.text);
+                Assert.AreEqual(new Vector3(7f, 8f, 0f), tooltip.transform.localPosition);
+            }
+            finally
+            {
+                // Back to the host's landscape 960 x 640 screen.
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                GraphicsHost.RunFrame();
+            }
         }
     }
 }
