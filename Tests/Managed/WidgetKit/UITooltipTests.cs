@@ -64,7 +64,7 @@ namespace KorvaGame.Tests
         }
 
         // Shown on a screen with no height, the window takes its text but keeps its place: the
-        // viewport point of the pointer divided by the screen's size and put the window at NaN.
+        // viewport point of the pointer divided by the screen's size and moved the window away.
         [Test]
         public void AWindowShownOnAScreenWithNoSizeKeepsItsPlace()
         {
