@@ -44,7 +44,7 @@ public class PanelSeasonRewardSharePopup : PanelSharePopupBase
             return "";
         Localization texts = Localization.instance;
         if (season.rank == 1)
-            return texts.Format(TopRankFormatKey, RankManager.GetInstance().GetRankName(1));
+            return texts.Format(TopRankFormatKey, RankManager.GetInstance().GetGrade(1).name);
         return texts.Format(PositionFormatKey, season.position);
     }
 

@@ -284,6 +284,32 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, Calls(3041).Count);
         }
 
+        // A season at rank 1 shares the name of the rank table's first record.
+        [Test]
+        public void ATopSeasonSharesTheFirstRanksName()
+        {
+            Connect("season", LocalId, "");
+            Services("murmurPlugin = result _murmurIsLoggedIn yes\n");
+            RankManager.GetInstance().AddGrade(new RankingGradeInfo { grade = 1, name = "Summit League" });
+            SetTexts(new Dictionary<string, string> { { PanelSeasonRewardSharePopup.TopRankFormatKey, "Top of {0}" },
+                                                       { PanelSharePopupBase.PostSuffixKey, " #bowling" } });
+            try
+            {
+                PanelSeasonRewardSharePopup popup = PanelOf<PanelSeasonRewardSharePopup>("season share");
+                popup.blogButton = Button(popup.gameObject, "Blog");
+                popup.SetSeason(new CRankingInfo { rank = 1, position = 1, reward1 = new CReward(), reward2 = new CReward() });
+                PanelManager.ShowPanel(popup);
+                RunFrames(2);
+                Click(popup.blogButton);
+                StandInFrames.Run(2);
+                StringAssert.Contains("Top of Summit League #bowling", PluginCalls("_murmurPerformRequest").Single());
+            }
+            finally
+            {
+                RankManager.Discard();
+            }
+        }
+
         [Test]
         public void TheLeaguePopupShowsThePreviousAndCurrentPlaceAndAnyPostReplyClosesIt()
         {
