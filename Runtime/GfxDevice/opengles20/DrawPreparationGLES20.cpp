@@ -259,6 +259,12 @@ void GfxDeviceGLES20::ForgetGLProgram(GLuint program)
         m_State.glProgram = -1;
 }
 
+void GfxDeviceGLES20::ForgetGLSLProgram(const GlslGpuProgramGLES20* program)
+{
+    if (program == m_BoundGLSL)
+        m_BoundGLSL = nullptr;
+}
+
 bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
 {
     BuiltinShaderParamValues& values = m_BuiltinParamValues;

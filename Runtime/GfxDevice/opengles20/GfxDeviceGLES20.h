@@ -92,6 +92,8 @@ public:
     bool BeforeDrawCall(bool immediateMode) override;
     // A deleted program is no longer the one in use.
     void ForgetGLProgram(GLuint program);
+    // A GLSL program going away is no longer the bound pass's program.
+    void ForgetGLSLProgram(const GlslGpuProgramGLES20* program);
     // The key of the current fixed-function state, as the next draw without a GLSL program sees it.
     FixedFunctionStateGLES20 BuildFixedFunctionState() const;
     // Deletes the generated shaders and programs and empties their caches.

@@ -384,6 +384,9 @@ GlslGpuProgramGLES20::GlslGpuProgramGLES20(SubProgram& owner, const char* text, 
 
 GlslGpuProgramGLES20::~GlslGpuProgramGLES20()
 {
+    // A shader destroyed while its pass is bound must not leave the next draw reading this program.
+    if (GfxDeviceGLES20* device = Device())
+        device->ForgetGLSLProgram(this);
     // Names of a lost context are not deleted: the new one may have given them out again.
     if (const GfxDeviceGLES20* device = Device(); device != nullptr && device->GetContextGeneration() != m_ContextGeneration)
         return;

@@ -256,6 +256,23 @@ TEST_F(GlslProgramTest, BrokenProgramsAreUnsupportedAndNeverDrawn)
     EXPECT_EQ(log.Count("failed to link"), 1);
 }
 
+// A shader destroyed while its pass is still bound (a script destroying it mid-frame): the next
+// draw falls back to a generated program instead of reading the freed one.
+TEST_F(GlslProgramTest, DestroyingTheBoundProgramUnbindsIt)
+{
+    SubProgram* sub = new SubProgram("!!GLES\n#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+                                     "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                                     "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+                                     m_Errors, &m_Names);
+    ASSERT_TRUE(sub->GetGpuProgram() != nullptr && sub->GetGpuProgram()->IsSupported());
+    SubProgram* slots[kShaderSlotCount] = {nullptr, sub};
+    m_Device->SetShaders(slots, nullptr);
+    EXPECT_TRUE(m_Device->IsShaderActive());
+    m_Device->DestroySubProgram(sub);
+    EXPECT_FALSE(m_Device->IsShaderActive());
+    EXPECT_TRUE(m_Device->BeforeDrawCall(false));
+}
+
 namespace
 {
 Matrix4x4f ScaleTranslate(float scale, float x, float y, float z)
