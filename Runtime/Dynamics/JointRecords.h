@@ -59,6 +59,10 @@ void JointMotor::Transfer(TransferFunction& transfer)
     transfer.Transfer(targetVelocity, "targetVelocity", 2048);
     transfer.Transfer(force, "force");
     transfer.Transfer(freeSpin, "freeSpin", 256);
+    // Scripts read the flag as the word's first byte: a saved 256 would be free spin to the kit
+    // and not to them.
+    if constexpr (TransferFunction::IsReading())
+        freeSpin = freeSpin != 0 ? 1 : 0;
 }
 
 template <class TransferFunction>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -743,6 +745,33 @@ fixtures = [
 for cls, data in fixtures:
     print(cls, data.hex())
 )";
+}
+
+// A saved motor word other than 0 and 1 means free spin to the kit; a script reads the flag as the
+// word's first byte, which for 256 is 0. Read, the word is 1 for both.
+TEST_F(JointTest, ASavedNonzeroFreeSpinIsFreeSpinForScriptsToo)
+{
+    const std::string hex = RunPython(R"(import struct
+ref = lambda i: struct.pack('<ii', i, 0)
+data = (ref(0) + ref(14) + struct.pack('<3f', 0, 1, 0) + struct.pack('<3f', 0, 0, 1) + struct.pack('<B3x', 0)
+        + struct.pack('<3f', 0, 0, 0) + struct.pack('<B3x', 1) + struct.pack('<ffi', 90, 10, 256)
+        + struct.pack('<B3x', 0) + struct.pack('<4f', 0, 0, 0, 0) + struct.pack('<ff', 250, float('inf')))
+print(data.hex())
+)");
+    const std::vector<UInt8> bytes = HexBytes(hex);
+    ASSERT_FALSE(bytes.empty());
+    HingeJoint* hinge =
+        static_cast<HingeJoint*>(Object::CreateInstanceOfClass(HingeJoint::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    DynamicArray<UInt8> input(kMemDefault);
+    input.assign(bytes.begin(), bytes.end());
+    ReadObjectFromVector(*hinge, input, 0);
+    EXPECT_TRUE(hinge->GetUseMotor());
+    EXPECT_EQ(hinge->GetMotor().force, 10.0f);
+    EXPECT_EQ(hinge->GetMotor().freeSpin, 1);
+    UInt8 managedFlag = 0;
+    std::memcpy(&managedFlag, &hinge->GetMotor().freeSpin, 1);
+    EXPECT_EQ(managedFlag, 1);
+    DeleteObject(hinge);
 }
 
 TEST_F(JointTest, SerializedFormsReadAndRewriteByteIdentical)
