@@ -40,7 +40,9 @@ UInt32 ShadowCollectorKey(UInt32 meshSortKey, int transformType, const Matrix4x4
     const float clipZ = worldToClip.Get(2, 0) * centre.x + worldToClip.Get(2, 1) * centre.y +
                         worldToClip.Get(2, 2) * centre.z + worldToClip.Get(2, 3);
     const float z = std::fabs(w) > 1e-7f ? clipZ / w : 0.0f;
-    const UInt32 depth = z > 1.0f ? kDepthBits : UInt32(std::clamp(z, 0.0f, 1.0f) * 16383.0f) & kDepthBits;
+    // A NaN depth (a NaN matrix from a script) sorts as the nearest, never reaching the conversion.
+    const float clamped = z > 0.0f ? std::min(z, 1.0f) : 0.0f;
+    const UInt32 depth = UInt32(clamped * 16383.0f) & kDepthBits;
     return (meshSortKey << 16) | (UInt32(transformType & 3) << 14) | depth;
 }
 

@@ -32,5 +32,6 @@ RenderTexture* CollectScreenShadows(const ShadowCollectorReceivers& receivers, R
                                     const Light& light, const Matrix4x4f cascadeMatrices[kMaxShadowCascades],
                                     const ShadowCullData& cascades, bool softShadows, bool dualLightmaps);
 
-// The sort key of a receiver in a collection: mesh key, transform type and depth of its centre.
+// The sort key of a shadow caster or of a receiver in a collection: mesh key, transform type and
+// depth of its centre (a NaN depth sorts as the nearest).
 UInt32 ShadowCollectorKey(UInt32 meshSortKey, int transformType, const Matrix4x4f& worldToClip, const Vector3f& centre);

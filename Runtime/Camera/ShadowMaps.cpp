@@ -9,6 +9,7 @@
 #include "External/facetry/Library/PropertySheet.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CubemapRendering.h"
+#include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapKeywords.h"
 #include "Runtime/Camera/RenderingSettings.h"
@@ -439,14 +440,8 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
             continue;
         BaseRenderer& renderer = *caster.node->renderer;
         const TransformInfo& info = renderer.GetTransformInfo();
-        const Vector3f centre = caster.worldAABB->GetCenter();
-        const float w = worldToClip.Get(3, 0) * centre.x + worldToClip.Get(3, 1) * centre.y +
-                        worldToClip.Get(3, 2) * centre.z + worldToClip.Get(3, 3);
-        const float clipZ = worldToClip.Get(2, 0) * centre.x + worldToClip.Get(2, 1) * centre.y +
-                            worldToClip.Get(2, 2) * centre.z + worldToClip.Get(2, 3);
-        const float z = std::fabs(w) > 1e-7f ? clipZ / w : 0.0f;
-        const UInt32 depth = z > 1.0f ? 0x3FFFu : UInt32(int(std::max(z, 0.0f) * 16383.0f)) & 0x3FFFu;
-        const UInt32 key0 = (renderer.GetMeshSortKey() << 16) | (UInt32(info.transformType & 3) << 14) | depth;
+        const UInt32 key0 = ShadowCollectorKey(renderer.GetMeshSortKey(), info.transformType, worldToClip,
+                                               caster.worldAABB->GetCenter());
         for (UInt32 p = caster.firstPart; p < caster.endPart; ++p)
         {
             Material* material = parts[p].material;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -190,7 +191,11 @@ void PackedBitVector::StoreRotations(const Quaternionf* rotations, int count)
     BitWriter writer(m_Data);
     for (int i = 0; i < count; ++i)
     {
-        const float components[4] = {rotations[i].x, rotations[i].y, rotations[i].z, rotations[i].w};
+        // The format holds no NaN: a NaN component is stored as 0 (the midpoint of its field).
+        float components[4] = {rotations[i].x, rotations[i].y, rotations[i].z, rotations[i].w};
+        for (float& component : components)
+            if (std::isnan(component))
+                component = 0.0f;
         int chosen = 0;
         for (int c = 1; c < 4; ++c)
             if (std::fabs(components[c]) > std::fabs(components[chosen]))
@@ -236,12 +241,15 @@ void PackKeyTimes(const float* times, int count, PackedBitVector& packed)
 {
     float base = 0.0f;
     for (int i = 0; i < count; ++i)
-        base = std::min(base, times[i]);
+        if (std::isfinite(times[i]))
+            base = std::min(base, times[i]);
     std::vector<UInt32> differences(size_t(std::max(count, 0)));
     UInt32 previous = 0;
     for (int i = 0; i < count; ++i)
     {
-        const UInt32 hundredths = UInt32((times[i] - base) * 100.0f);
+        // Hundredths from the base in 32 bits: a NaN time is stored at the base, one past the
+        // range at its end.
+        const UInt32 hundredths = SaturatingCast<UInt32>((times[i] - base) * 100.0f);
         differences[i] = hundredths - previous;
         previous = hundredths;
     }

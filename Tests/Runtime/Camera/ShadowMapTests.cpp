@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Camera/ForwardShadows.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -171,4 +175,32 @@ TEST(ShadowMapSplits, CascadeSplitsAndKeywords)
         EXPECT_FALSE(keywords.IsEnabled(keyword)) << keyword;
     keywords.Disable(kKeywordShadowsOff);
     gGraphicsCaps = saved;
+}
+
+// Casters and collected receivers sort by mesh key, transform type and the centre's depth in 14
+// bits; depths outside [0, 1], and a NaN one (a script's NaN matrix), stay inside the depth bits.
+TEST(ShadowSortKeys, DepthIsClampedIntoItsBitsAndNaNSortsNearest)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Matrix4x4f nanMatrix = identity;
+    nanMatrix.Get(2, 2) = nan;
+    nanMatrix.Get(3, 3) = nan;
+    struct Case
+    {
+        const Matrix4x4f* worldToClip;
+        float z;
+        UInt32 depth;
+    } cases[] = {
+        {&identity, 0.5f, 8191},  // floor(0.5 * 16383)
+        {&identity, 1.0f, 0x3FFF}, {&identity, 2.0f, 0x3FFF}, {&identity, 1e30f, 0x3FFF},
+        {&identity, -1.0f, 0},     {&identity, -1e30f, 0},    {&identity, nan, 0},
+        {&nanMatrix, 0.5f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const UInt32 key = ShadowCollectorKey(0xABCDu, 1, *c.worldToClip, Vector3f(0.0f, 0.0f, c.z));
+        EXPECT_EQ(key, (0xABCDu << 16) | (1u << 14) | c.depth) << "z " << c.z;
+    }
 }

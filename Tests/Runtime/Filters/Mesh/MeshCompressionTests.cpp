@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Filters/Mesh/MeshCompression.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
@@ -126,6 +127,38 @@ TEST(PackedBitVector, PartVectors)
     UnpackKeyTimes(times, backTimes);
     EXPECT_FLOAT_EQ(backTimes[1], 0.01f);
     EXPECT_FLOAT_EQ(backTimes[2], 0.5f);
+}
+
+// Neither format holds a NaN nor a time past 32 bits of hundredths: a NaN rotation component is
+// stored as 0, a NaN key time at the base and one past the range at its end.
+TEST(PackedBitVector, NaNRotationsAndTimesStayInTheirFields)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Quaternionf& rotation : {Quaternionf(nan, 0, 0, 1), Quaternionf(0, nan, 0, 1), Quaternionf(0, 0, nan, 1)})
+    {
+        PackedBitVector packed;
+        packed.StoreRotations(&rotation, 1);
+        EXPECT_EQ(Hex(packed.GetData()), "fbf7df7f");  // the identity's fields
+    }
+
+    struct TimeCase
+    {
+        std::vector<float> times;
+        std::vector<UInt32> differences;
+    } timeCases[] = {
+        {{0.0f, nan, 0.5f}, {0, 0, 50}},
+        {{0.0f, 1e30f}, {0, 4294967295u}},
+        {{-inf, 0.5f}, {0, 50}},
+    };
+    for (const TimeCase& c : timeCases)
+    {
+        PackedBitVector packed;
+        PackKeyTimes(c.times.data(), int(c.times.size()), packed);
+        std::vector<UInt32> differences(c.times.size());
+        packed.LoadIntegers(differences.data());
+        EXPECT_EQ(differences, c.differences);
+    }
 }
 
 TEST(PackedBitVector, FloatsQuantiseOverTheirRange)
