@@ -34,7 +34,7 @@ namespace Promoboard
 
         public static bool IsImpressionVisible()
         {
-            return PBManager.impressionVisible;
+            return CheckReady() && PBManager.impressionVisible;
         }
 
         public static void CacheInterstitial(string location)

@@ -4,7 +4,7 @@ using KorvaEngine;
 
 // A touch-driven column of recording buttons drawn from a small atlas: start or stop, the
 // client's hub, the face-cam toggle, and after a recording share and play-last. A disabled
-// button is drawn faded and ignores touches.
+// button is only drawn faded: a touch still runs it, as this is a test overlay.
 public class RecordingTestButtons : MonoBehaviour
 {
     static readonly Color TappedTint = new Color(0.6f, 0.6f, 0.6f, 1f);
@@ -189,7 +189,7 @@ public class RecordingTestButtons : MonoBehaviour
                 case TouchPhase.Began:
                     foreach (OverlayButton button in m_VisibleButtons)
                     {
-                        if (button.enabled && button.screenRect.Contains(point))
+                        if (button.screenRect.Contains(point))
                             m_TappedButton = button;
                     }
                     break;
@@ -197,7 +197,7 @@ public class RecordingTestButtons : MonoBehaviour
                     // A copy: an action may change the column.
                     foreach (OverlayButton button in m_VisibleButtons.ToArray())
                     {
-                        if (button.enabled && button.action != null && button.screenRect.Contains(point))
+                        if (button.action != null && button.screenRect.Contains(point))
                             button.action();
                     }
                     m_TappedButton = null;

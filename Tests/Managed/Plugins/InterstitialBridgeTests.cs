@@ -83,6 +83,13 @@ namespace KorvaGame.Tests
             Assert.Throws<KeyNotFoundException>(() => m_Manager.didFailToLoadMoreApps("{\"code\":3}"));
 
             m_Manager.didShowInterstitial("level_end");
+            Assert.IsTrue(PBManager.impressionVisible);
+            using (var console = new ConsoleCapture())
+            {
+                Assert.IsFalse(PBBinding.IsImpressionVisible(), "refused before Init like every other call");
+                StringAssert.Contains("call PBBinding.Init before any other call", console.Text);
+            }
+            PBBinding.Init("id", "signature");
             Assert.IsTrue(PBBinding.IsImpressionVisible());
             m_Manager.didDismissInterstitial("level_end");
             Assert.IsFalse(PBBinding.IsImpressionVisible());

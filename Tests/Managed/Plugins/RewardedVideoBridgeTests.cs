@@ -60,6 +60,11 @@ namespace KorvaGame.Tests
             CollectionAssert.AreEqual(new[] { "available" }, m_Events);
             Assert.IsTrue(ReelImpactPlugin.CanShowImpact());
             Assert.IsTrue(ReelImpactPlugin.CanShowCampaigns());
+            ReelImpactPlugin.campaignsFetchFailedHandler = () => m_Events.Add("fetch failed");
+            m_Host.GetComponent<ReelImpactPlugin>().onCampaignsFetchFailed("");
+            CollectionAssert.AreEqual(new[] { "available", "fetch failed" }, m_Events);
+            Assert.IsFalse(ReelImpactPlugin.CanShowImpact(), "a failed fetch takes the readiness back");
+            Assert.IsFalse(ReelImpactPlugin.ShowImpact("rewardedZone"));
         }
 
         [Test]
