@@ -63,7 +63,7 @@ public class SwipeTracker : MonoBehaviour
 
     static Vector3 OnScreen(Vector3 pixels)
     {
-        return new Vector3(pixels.x / Screen.width, pixels.y / Screen.height, pixels.z);
+        return ScreenShape.Fraction(pixels);
     }
 
     void Start()

@@ -118,6 +118,9 @@ public class ThrowControl : GameBehaviour
     {
         if (ball == null || ball.IsRolling() || ball.IsFinished())
             return;
+        // Without a screen size a touch has no place on the screen to swing from.
+        if (!ScreenShape.HasSize())
+            return;
         Vector3 position = TouchInput.GetTouchPosition();
         if (IsTouchOnUi(position))
             return;
@@ -153,7 +156,9 @@ public class ThrowControl : GameBehaviour
 
     static Vector3 Normalised(Vector3 pixels)
     {
-        return new Vector3(pixels.x / Screen.width, pixels.y / Screen.height, 0f);
+        Vector3 fraction = ScreenShape.Fraction(pixels);
+        fraction.z = 0f;
+        return fraction;
     }
 
     void Swing()

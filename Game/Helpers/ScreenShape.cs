@@ -11,6 +11,15 @@ public static class ScreenShape
         return Screen.width > 0 && Screen.height > 0;
     }
 
+    // A pixel offset as fractions of the screen (z kept). An axis the screen has no size along
+    // gives 0: there is no fraction of nothing, and a NaN or infinite fraction would reach
+    // whatever the stroke drives (a throw's force, the ball's pose).
+    public static Vector3 Fraction(Vector3 pixels)
+    {
+        return new Vector3(Screen.width > 0 ? pixels.x / Screen.width : 0f,
+                           Screen.height > 0 ? pixels.y / Screen.height : 0f, pixels.z);
+    }
+
     // For the adapters that fit once: true on the first call that finds the screen sized (a
     // screen with no size yet has no shape to fit); the component then stops its frame calls.
     public static bool FirstSizedCall(ref bool done, Behaviour component)

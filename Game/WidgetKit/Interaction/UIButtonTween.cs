@@ -64,8 +64,9 @@ public class UIButtonTween : UITriggeredPlay
         mTweens = includeChildren ? go.GetComponentsInChildren<UITweener>() : go.GetComponents<UITweener>();
         if (mTweens.Length == 0)
         {
+            // The target played on: before start no target is filled in yet.
             if (disableWhenFinished != DisableCondition.DoNotDisable)
-                UITools.SetActiveTree(tweenTarget, false);
+                UITools.SetActiveTree(go, false);
             return;
         }
         bool activated = false;

@@ -109,7 +109,9 @@ public class UITooltip : MonoBehaviour
         {
             mPos.x = Mathf.Clamp01(mPos.x / Screen.width);
             mPos.y = Mathf.Clamp01(mPos.y / Screen.height);
-            float activeSize = uiCamera.orthographicSize / mTrans.parent.lossyScale.y;
+            // A window at the scene root is in world units.
+            float parentScale = mTrans.parent != null ? mTrans.parent.lossyScale.y : 1f;
+            float activeSize = uiCamera.orthographicSize / parentScale;
             float ratio = (Screen.height * 0.5f) / activeSize;
             Vector2 max = new Vector2(ratio * mSize.x / Screen.width, ratio * mSize.y / Screen.height);
             mPos.x = Mathf.Min(mPos.x, 1f - max.x);

@@ -371,7 +371,10 @@ public static class UIMath
     {
         UIWidget[] widgets = child.GetComponentsInChildren<UIWidget>();
         Vector3 min, max;
-        if (widgets.Length > 0 && EncloseWidgets(widgets, root.worldToLocalMatrix, out min, out max))
+        // No root is the scene root: the space is the world's (a control at the top of the scene
+        // measured against its missing parent).
+        Matrix4x4 toSpace = root != null ? root.worldToLocalMatrix : Matrix4x4.identity;
+        if (widgets.Length > 0 && EncloseWidgets(widgets, toSpace, out min, out max))
         {
             var b = new Bounds(min, Vector3.zero);
             b.Encapsulate(max);

@@ -55,6 +55,10 @@ public class UIStretch : MonoBehaviour
         {
             if (panelContainer.clipping == UIDrawCall.Clipping.None)
             {
+                // A screen with no size yet is no container: a scale of 0 would be kept, and a
+                // run-once stretch would leave with it. A later frame stretches.
+                if (Screen.width <= 0 || Screen.height <= 0)
+                    return;
                 mRect.xMin = -Screen.width * 0.5f;
                 mRect.yMin = -Screen.height * 0.5f;
                 mRect.xMax = -mRect.xMin;
@@ -71,7 +75,11 @@ public class UIStretch : MonoBehaviour
         }
         else if (uiCamera != null)
         {
-            mRect = uiCamera.pixelRect;
+            Rect pixels = uiCamera.pixelRect;
+            // A camera on a screen with no size yet sees no rectangle: wait, as above.
+            if (pixels.width <= 0f || pixels.height <= 0f)
+                return;
+            mRect = pixels;
             if (mRoot != null)
                 adjustment = mRoot.pixelSizeAdjustment;
         }

@@ -152,5 +152,69 @@ namespace KorvaGame.Tests
             Frame(0, 1, 100, 180, 1, 1, 400, 400);
             Same(new Vector3(0, 80, 0), SwipeTracker.GetCurrentVector(), "first finger still");
         }
-    }
+    
+        static bool Finite(Vector3 v)
+        {
+            return !float.IsNaN(v.x + v.y + v.z) && !float.IsInfinity(v.x + v.y + v.z);
+        }
+
+        // An upward drag from (100, 100) to (100, 340), 40 pixels a frame.
+        static void DragUp()
+        {
+            Frame(0, 0, 100, 100);
+            for (int y = 140; y <= 340; y += 40)
+                Frame(0, 1, 100, y);
+        }
+
+        // On a screen with no width a stroke has no fraction of it: the on-screen queries give 0
+        // where they divided by the height, and the throw control neither swings the arm nor
+        // throws (the divided touch put NaN into the ball's pose). On a real screen the same drag
+        // swings to the forward limit and throws.
+        [Test]
+        public void AStrokeOnAScreenWithNoSizeIsNoFractionAndThrowsNothing()
+        {
+            GameObject ballObject = Make("ball", typeof(Rigidbody));
+            Ball ball = ballObject.AddComponent<Ball>();
+            ThrowControl control = ballObject.AddComponent<ThrowControl>();
+            RunFrames(1);
+            try
+            {
+                // Portrait, or the host turns a screen of no width to one of no height.
+                GraphicsHost.SetScreenOrientation(1);
+                Screen.SetResolution(0, 640, false);
+                RunFrames(1);
+                Assert.AreEqual(0, Screen.width);
+                control.Arm(false);
+                DragUp();
+                // The touch has no x on a screen of no width: 0 pixels over 0 was NaN.
+                Same(new Vector3(0, 240f / 640f, 0), SwipeTracker.GetCurrentVectorOnScreen(), "current on screen");
+                Same(new Vector3(0, 240, 0), SwipeTracker.GetCurrentVector(), "the pixels stay");
+                Same(new Vector3(0, 240f / 640f, 0), SwipeTracker.GetSpanOnScreen(), "span on screen");
+                Same(new Vector3(0, 40f / 640f, 0), SwipeTracker.GetVectorChangeOnScreen(), "change on screen");
+                Assert.IsTrue(Finite(ballObject.transform.eulerAngles), "arm angle " + ballObject.transform.eulerAngles);
+                Assert.IsTrue(Finite(ballObject.transform.position), "ball place " + ballObject.transform.position);
+                Assert.AreEqual(ThrowControl.StateReady, control.GetState(), "no swing");
+                Assert.IsFalse(ball.IsLaunched(), "no throw");
+                Frame(0, 3, 100, 340);
+                Frame();
+                Same(new Vector3(0, 240f / 640f, 0), SwipeTracker.GetEndVectorOnScreen(), "end on screen");
+
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                RunFrames(1);
+                DragUp();
+                Same(new Vector3(0, 240f / 640f, 0), SwipeTracker.GetCurrentVectorOnScreen(), "current on a real screen");
+                Assert.AreEqual(ThrowControl.StateRolling, control.GetState(), "swung to the limit and thrown");
+                Assert.IsTrue(ball.IsLaunched());
+            }
+            finally
+            {
+                control.Disarm();
+                // Back to the host's landscape 960 x 640 screen.
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                RunFrames(1);
+            }
+        }
+}
 }

@@ -178,6 +178,23 @@ namespace KorvaGame.Tests
             Assert.AreEqual(new Vector3(60f, 30f, 1f), second.transform.localScale);
         }
 
+        // The host's landscape screen with its height taken away; and the host's own 960 x 640.
+        static void ScreenOfNoHeight()
+        {
+            GraphicsHost.SetScreenOrientation(3);
+            Screen.SetResolution(960, 0, false);
+            Frames(1);
+            Assert.AreEqual(0, Screen.height);
+        }
+
+        static void LandscapeScreen()
+        {
+            GraphicsHost.SetScreenOrientation(3);
+            Screen.SetResolution(960, 640, false);
+            Frames(1);
+            Assert.AreEqual(960, Screen.width);
+        }
+
         // The screen as a panel's area: with no size yet there is nothing to anchor to, and an
         // anchor that runs once waits for the first real size instead of going to NaN.
         [Test]
@@ -188,10 +205,7 @@ namespace KorvaGame.Tests
             anchored.transform.position = new Vector3(1f, 2f, 3f);
             try
             {
-                GraphicsHost.SetScreenOrientation(3);
-                Screen.SetResolution(960, 0, false);
-                Frames(1);
-                Assert.AreEqual(0, Screen.height);
+                ScreenOfNoHeight();
                 UIAnchor anchor = anchored.AddComponent<UIAnchor>();
                 anchor.panelContainer = screen;
                 anchor.side = UIAnchor.Side.Right;
@@ -199,20 +213,56 @@ namespace KorvaGame.Tests
                 Frames(2);
                 Assert.AreEqual(new Vector3(1f, 2f, 3f), anchored.transform.position, "no size: unchanged");
                 Assert.IsTrue(anchored.GetComponent<UIAnchor>() != null, "still waiting");
-                GraphicsHost.SetScreenOrientation(3);
-                Screen.SetResolution(960, 640, false);
-                Frames(2);
+                LandscapeScreen();
+                Frames(1);
                 Assert.AreEqual(960, Screen.width);
                 AssertNear(new Vector3(480f, 0f, 3f), anchored.transform.position, "the screen's right edge");
                 Assert.IsTrue(anchored.GetComponent<UIAnchor>() == null, "run once, then gone");
             }
             finally
             {
-                // Back to the host's landscape 960 x 640 screen.
-                GraphicsHost.SetScreenOrientation(3);
-                Screen.SetResolution(960, 640, false);
-                GraphicsHost.RunFrame();
+                LandscapeScreen();
             }
         }
-    }
+
+        // A stretch to the screen (a panel that does not clip, or the UI camera's rectangle) that
+        // runs once waits for the first real size: it set the scale to 0 and left.
+        [Test]
+        public void ARunOnceStretchWaitsForAScreenWithASize()
+        {
+            UIPanel screen = Make("screen panel").AddComponent<UIPanel>();
+            Camera cam = OrthographicCamera("ui camera");
+            GameObject byPanel = Make("by panel");
+            GameObject byCamera = Make("by camera");
+            byPanel.transform.localScale = byCamera.transform.localScale = new Vector3(5f, 6f, 1f);
+            try
+            {
+                ScreenOfNoHeight();
+                UIStretch panelStretch = byPanel.AddComponent<UIStretch>();
+                panelStretch.panelContainer = screen;
+                UIStretch cameraStretch = byCamera.AddComponent<UIStretch>();
+                cameraStretch.uiCamera = cam;
+                foreach (UIStretch stretch in new[] { panelStretch, cameraStretch })
+                {
+                    stretch.style = UIStretch.Style.Both;
+                    stretch.runOnlyOnce = true;
+                }
+                Frames(2);
+                Assert.AreEqual(new Vector3(5f, 6f, 1f), byPanel.transform.localScale, "no size: unchanged");
+                Assert.AreEqual(new Vector3(5f, 6f, 1f), byCamera.transform.localScale, "no size: unchanged");
+                Assert.IsTrue(byPanel.GetComponent<UIStretch>() != null, "still waiting");
+                Assert.IsTrue(byCamera.GetComponent<UIStretch>() != null, "still waiting");
+                LandscapeScreen();
+                Frames(1);
+                AssertNear(new Vector3(960f, 640f, 1f), byPanel.transform.localScale, "the screen");
+                AssertNear(new Vector3(960f, 640f, 1f), byCamera.transform.localScale, "the camera's rectangle");
+                Assert.IsTrue(byPanel.GetComponent<UIStretch>() == null, "run once, then gone");
+                Assert.IsTrue(byCamera.GetComponent<UIStretch>() == null, "run once, then gone");
+            }
+            finally
+            {
+                LandscapeScreen();
+            }
+        }
+}
 }

@@ -168,6 +168,20 @@ namespace KorvaGame.Tests
             Assert.IsFalse(bare.activeSelf, "no tweeners with a disable condition: deactivated at once");
         }
 
+        // Played before its start, with no target set yet: the target is its own object, which
+        // goes inactive at once with no tweeners and a disable condition (it deactivated a null
+        // target and threw).
+        [Test]
+        public void APlayBeforeStartDeactivatesItsOwnObject()
+        {
+            GameObject bare = Make("bare");
+            UIButtonTween player = bare.AddComponent<UIButtonTween>();
+            player.disableWhenFinished = DisableCondition.DisableAfterForward;
+            Assert.IsNull(player.tweenTarget, "not started");
+            player.Play(true);
+            Assert.IsFalse(bare.activeSelf);
+        }
+
         [Test]
         public void AClickPlaysTheClipOnRealTime()
         {

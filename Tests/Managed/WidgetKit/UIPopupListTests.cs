@@ -36,9 +36,15 @@ namespace KorvaGame.Tests
         {
             GameObject panel = Make("panel");
             panel.AddComponent<UIPanel>();
-            GameObject go = MakeChild(panel, "popup");
+            return Control(MakeChild(panel, "popup"), y, items);
+        }
+
+        UIPopupList Control(GameObject go, float y, string[] items)
+        {
             go.transform.localPosition = new Vector3(0f, y, 0f);
             GameObject face = MakeChild(go, "face");
+            // On the control: parented after the control moved, the face kept its world place.
+            face.transform.localPosition = Vector3.zero;
             face.transform.localScale = new Vector3(100f, 20f, 1f);
             face.AddComponent<UITexture>();
             BoxCollider box = go.AddComponent<BoxCollider>();
@@ -154,6 +160,29 @@ namespace KorvaGame.Tests
             empty.font = null;
             Tap(0f, 0f);
             Assert.IsFalse(empty.isOpen);
+        }
+
+        // A control at the top of the scene has no parent to measure itself in: the world is its
+        // space, and the list opens below it there (it measured against the missing parent and
+        // threw).
+        [Test]
+        public void AListAtTheSceneRootOpensInTheWorld()
+        {
+            UIPopupList list = Control(Make("popup"), 128f, new[] { "A", "B" });
+            Frames(1);
+            Tap(0f, 128f);
+            Assert.IsTrue(list.isOpen);
+            GameObject root = GameObject.Find("Drop-down List");
+            Assert.IsNotNull(root, "the list at the scene root");
+            Assert.IsNull(root.transform.parent);
+            Keep(root);
+            Frames(15);
+            UILabel[] labels = root.GetComponentsInChildren<UILabel>();
+            Assert.AreEqual(new[] { "A", "B" }, System.Array.ConvertAll(labels, l => l.text));
+            // The control's lower left corner, (-50, 118), is where the list hangs from.
+            Assert.AreEqual(new Vector3(-50f, 118f, 0f), root.transform.localPosition);
+            foreach (UILabel label in labels)
+                Assert.Less(label.transform.position.y, 118f + 0.01f, "below the control");
         }
     }
 }

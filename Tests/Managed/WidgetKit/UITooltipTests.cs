@@ -92,5 +92,31 @@ namespace KorvaGame.Tests
                 GraphicsHost.RunFrame();
             }
         }
+
+        // A window at the scene root is in world units (it read its missing parent's scale and
+        // threw): shown with the pointer at (300, 400) it lands there, on the camera's
+        // one-unit-a-pixel screen centred on (480, 320).
+        [Test]
+        public void AWindowAtTheSceneRootIsPlacedInWorldUnits()
+        {
+            UITooltip tooltip = Window("tooltip");
+            tooltip.uiCamera = OrthographicCamera("ui camera");
+            Frames(1);
+            Assert.IsNull(tooltip.transform.parent);
+            Assert.AreEqual(960, Screen.width);
+            Assert.AreEqual(640, Screen.height);
+            try
+            {
+                Assert.IsTrue(GraphicsHost.SetMouse(300f, 400f, false));
+                Frames(1);
+                UITooltip.ShowText("tip");
+                Assert.AreEqual("tip", tooltip.text.text);
+                Assert.AreEqual(new Vector3(-180f, 80f, 0f), tooltip.transform.localPosition);
+            }
+            finally
+            {
+                GraphicsHost.SetMouse(0f, 0f, false);
+            }
+        }
     }
 }
