@@ -7,6 +7,7 @@ class NavPathQueue
 {
 public:
     static constexpr int kMaxQueue = 8;
+    static_assert((kMaxQueue & (kMaxQueue - 1)) == 0, "the head's wrap keeps the round order");
 
     NavPathQueue() = default;
     ~NavPathQueue() { Purge(); }
@@ -36,12 +37,15 @@ private:
         uint32_t stamp = 0;
         NavQueryFilter filter;
     };
+    friend struct NavPathQueueTestAccess;
     PathQuery* FindSlot(uint32_t handle);
     const PathQuery* FindSlot(uint32_t handle) const;
 
     PathQuery m_Queue[kMaxQueue];
     uint32_t m_NextHandle = 1;
     int m_MaxPathSize = 0;
-    int m_QueueHead = 0;
+    // Counts every slot visited, 2^31 of them in about 52 days of frames: unsigned, so that it
+    // wraps, and a whole number of rounds of the queue (kMaxQueue divides 2^32).
+    uint32_t m_QueueHead = 0;
     NavMeshQuery* m_Query = nullptr;
 };

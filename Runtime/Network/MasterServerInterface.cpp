@@ -402,12 +402,12 @@ void MasterServerInterface::ReadQueryReply(BitStream& stream)
 {
     Info(1, "Incoming host list query response from master server.");
     m_HostList.clear();
-    // A table that cannot be read whole lists no host, not the rows read before it broke off.
+    // A table that cannot be read whole lists no host, not the rows read before it broke off; the
+    // query is still answered, so a script waiting for the list hears of it.
     if (!ReadHostTable(stream))
     {
         m_HostList.clear();
         ErrorString("Received malformed data in the host list from the master server\n");
-        return;
     }
     SendToAll(kOnMasterServerEvent, 4);
 }

@@ -1434,6 +1434,9 @@ void NetworkManager::SendRPCToPlayer(const std::string& name, const NetworkPlaye
     const UInt64 timestamp = m_Peer->GetTime();
     if (!GroupBit(player.sendingGroups, group))
         return;
+    if (EnvelopeFor(player.address) != 0)
+        NetLog(2, IsServer() ? "Server sending specific target RPC '%s' to %s" : "Client sending specific target RPC '%s' to %s",
+               name.c_str(), player.address.ToString().c_str());
     if (!SendRPCToAddress(name, payload, player.address, &timestamp))
         NetLog(0, "Couldn't send RPC function '%s'\n", name.c_str());
 }
@@ -1460,6 +1463,8 @@ void NetworkManager::RelaySpecificRPC(const std::string& name, const BitStream& 
         return;
     }
     const UInt64 timestamp = m_Peer->GetTime();
+    if (EnvelopeFor(target->address) != 0)
+        NetLog(2, "Server sending proxied relay specific target RPC '%s' to %s", name.c_str(), target->address.ToString().c_str());
     if (!SendRPCToAddress(name, payload, target->address, &timestamp))
         NetLog(0, "Couldn't relay RPC call '%s'", name.c_str());
 }

@@ -1127,7 +1127,12 @@ void ParticleSystem::StartParticles(ParticleSystemParticles& ps, const Matrix4x4
         ps.lifetime[i] -= dt;
         if (ps.lifetime[i] < 0.0f && ps.GetCount() > 0)
         {
-            ps.RemoveParticle(i);
+            // Dead before the step ended: it dies as any other, its death sub-emissions too
+            // (a parent's hand-over into the staging buffer has none listed here).
+            if (&ps == &m_Particles)
+                KillParticle(i);
+            else
+                ps.RemoveParticle(i);
             continue;
         }
         ps.position[i] += (ps.velocity[i] + ps.animatedVelocity[i]) * dt;

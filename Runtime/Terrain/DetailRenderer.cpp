@@ -137,7 +137,8 @@ DetailRenderer::RenderPatch& DetailRenderer::GetOrCreatePatch(TerrainData& data,
 
 void DetailRenderer::Render(Camera* camera, float viewDistance, int layer, float density)
 {
-    density = std::clamp(density, 0.0f, 1.0f);
+    // A script's NaN would reach the instance counts' integer conversions: it places nothing.
+    density = std::isnan(density) ? 0.0f : std::clamp(density, 0.0f, 1.0f);
     TerrainData* data = m_TerrainData;
     if (data == nullptr || camera == nullptr)
         return;

@@ -113,26 +113,29 @@ TerrainRenderer::Patch* TerrainRenderer::FindNeighbor(const Patch& patch, Side s
     TerrainRenderer* renderer = this;
     int x = patch.x + kStep[side][0], z = patch.z + kStep[side][1];
     const bool alongZ = side == kLeft || side == kRight;
-    // Past the border the search goes on in the neighbour renderer, wrapped to its far edge.
-    for (int hops = 0; hops < 2; ++hops)
+    // Past the border the search goes on in the neighbour renderer, wrapped to its far edge, and
+    // on past a neighbour with no patches of this level. Scripts link the renderers: a ring that
+    // comes back here finds this terrain's far edge, one that does not ends the search.
+    std::vector<const TerrainRenderer*> visited;
+    for (;;)
     {
         const int count = PatchesPerSide(renderer->m_Levels, patch.level);
         const int along = alongZ ? z : x, across = alongZ ? x : z;
-        if (along < 0 || along >= count)
-            return nullptr;
         if (across >= 0 && across < count)
         {
+            if (along < 0 || along >= count)
+                return nullptr;
             if (owner != nullptr)
                 *owner = renderer;
             return renderer->FindPatch(x, z, patch.level);
         }
+        visited.push_back(renderer);
         renderer = renderer->m_Neighbors[side];
-        if (renderer == nullptr)
+        if (renderer == nullptr || (renderer != this && std::find(visited.begin(), visited.end(), renderer) != visited.end()))
             return nullptr;
         const int wrapped = (side == kLeft || side == kBottom) ? PatchesPerSide(renderer->m_Levels, patch.level) - 1 : 0;
         (alongZ ? x : z) = wrapped;
     }
-    return nullptr;
 }
 
 const TerrainRenderer::Patch* TerrainRenderer::FindNeighbor(const Patch& patch, Side side) const

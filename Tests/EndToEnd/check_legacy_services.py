@@ -354,8 +354,21 @@ def proxied_pair_tests(player, data, proxy_tool):
     proxy = start_service([proxy_tool, "--password", "relaypass"])
     try:
         env = {"LEGACYNET_PROXY": str(proxy[1]), "LEGACYNET_PROXY_PASSWORD": "relaypass", "LEGACYNET_PASSWORD": "sesame"}
-        host_lines, client_lines, _ = check_legacy_network.run_pair(player, data, extra=env, client_extra=env)
+        client_text = []
+        host_lines, client_lines, host_text = check_legacy_network.run_pair(player, data, extra=dict(env, LEGACYNET_FULL="1"),
+                                                                            client_extra=dict(env, LEGACYNET_FULL="1"),
+                                                                            client_text=client_text)
         check_legacy_network.check_pair(host_lines, client_lines, 1, server_player=-2)
+        # Full detail names each call that goes by way of the proxy to one player.
+        client_text = "".join(client_text)
+        check(any(l.startswith("Say 'to the server alone' from 1 ") for l in host_lines) and
+              any(l.startswith("Say 'relayed back to 1' from ") for l in client_lines),
+              "proxied pair: the client's calls to the server alone and, relayed by it, to itself")
+        for who, text, needed in (("host", host_text, "Server sending specific target RPC 'Say' to 127.0.0.1:"),
+                                  ("host", host_text, "Server sending proxied relay specific target RPC 'Say' to 127.0.0.1:"),
+                                  ("client", client_text, "Client sending specific target RPC 'Say' to 127.0.0.1:%d" % proxy[1]),
+                                  ("client", client_text, "Performing proxied RPC 'Reply' to server 127.0.0.1:")):
+            check(needed in text, "proxied pair, full detail: the %s logs '%s'" % (who, needed))
         relay_ports = [int(l.split()[1]) for l in proxy[2] if l.startswith("relay ")]
         hosts = re.findall(r"PORT (\d+)", " ".join(host_lines))
         check(len(relay_ports) == 1 and hosts == [str(relay_ports[0])], "proxied pair: the host's port is its relay port %s: %s" %
@@ -516,11 +529,26 @@ def security_tests(player, data):
             check(clear and 12 not in kinds, "security off: the call's text on the wire (the check can see it)")
 
 
+def cut_list_tests(player, data, master_tool):
+    """A master server whose list breaks off (it announces one row more than it sends): the query
+    is still answered, with no host listed and the error logged."""
+    master = start_service([master_tool, "0", "--cut-lists"])
+    try:
+        status, lines, text = run_player(player, data, {"LEGACYNET_ROLE": "hostlist", "LEGACYNET_MASTER": str(master[1])})
+    finally:
+        stop_service(master)
+    print("cut list:", lines)
+    check(status == 0 and "hostlist HostListReceived 0 hosts" in lines and
+          "Received malformed data in the host list from the master server" in text,
+          "cut list: OnMasterServerEvent(HostListReceived) with no host, and the error")
+
+
 def main():
     player, data, tester_tool, proxy_tool, facilitator_tool, master_tool = [os.path.abspath(a) for a in sys.argv[1:7]]
     security_tests(player, data)
     relayed_call_tests(player, data)
     redirect_tests(player, data, master_tool, facilitator_tool)
+    cut_list_tests(player, data, master_tool)
     punch_tests(player, data, facilitator_tool)
     relay_tests(player, data, proxy_tool)
     proxied_pair_tests(player, data, proxy_tool)

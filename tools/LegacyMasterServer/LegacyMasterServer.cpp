@@ -2,13 +2,14 @@
 // eight cells in their game type's table (messages 76, 77; answered by 200 with the row), clients
 // fetch a table (75; answered by 78 or 79). A row belongs to the address that made it: only that
 // address may update or remove it, and it goes when that host disconnects.
-//   legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT] [--malformed-rows]
+//   legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT] [--malformed-rows] [--cut-lists]
 //       port 0 (the default): the system picks; prints "PORT n", then one line per registration:
 //       "row ID TABLE" and the cells as column=value. With --redirect it keeps no table: every
 //       query and registration is answered by a redirect (201) to the master server and the
 //       facilitator at those ports of 127.0.0.1 ("redirected ADDRESS"). --malformed-rows appends
 //       two made-up rows to every reply that lists a table: "Broken", without its port cell, and
-//       "Odd", port 1, whose address cell is 20 bytes long.
+//       "Odd", port 1, whose address cell is 20 bytes long. --cut-lists answers every query with a
+//       table, of a game type it does not know too, that announces one row more than it holds.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +103,9 @@ std::string Describe(const Cell& cell)
 class MasterServer
 {
 public:
-    MasterServer(uint16_t redirectMaster, uint16_t redirectFacilitator, bool malformedRows)
-        : m_RedirectMaster(redirectMaster), m_RedirectFacilitator(redirectFacilitator), m_MalformedRows(malformedRows)
+    MasterServer(uint16_t redirectMaster, uint16_t redirectFacilitator, bool malformedRows, bool cutLists)
+        : m_RedirectMaster(redirectMaster), m_RedirectFacilitator(redirectFacilitator), m_MalformedRows(malformedRows),
+          m_CutLists(cutLists)
     {
     }
     bool Start(uint16_t port)
@@ -249,6 +251,8 @@ private:
 
     void Query(Packet& packet, const std::string& table)
     {
+        if (m_CutLists)
+            m_Tables[table];
         auto rows = m_Tables.find(table);
         BitStream reply;
         if (rows == m_Tables.end())
@@ -272,7 +276,7 @@ private:
         EncodeString("GUID", 64, reply);
         reply.WriteUInt8(1);
         std::vector<Row> made = m_MalformedRows ? MalformedRows() : std::vector<Row>();
-        reply.WriteUInt32(static_cast<uint32_t>(rows->second.size() + made.size()));
+        reply.WriteUInt32(static_cast<uint32_t>(rows->second.size() + made.size() + (m_CutLists ? 1 : 0)));
         for (const auto& [id, row] : rows->second)
             WriteRow(reply, row);
         for (const Row& row : made)
@@ -331,6 +335,7 @@ private:
     uint16_t m_RedirectMaster;  // 0: no redirect
     uint16_t m_RedirectFacilitator;
     bool m_MalformedRows;
+    bool m_CutLists;
     std::map<std::string, std::map<uint32_t, Row>> m_Tables;
     uint32_t m_LastRow = 0;
 };
@@ -343,6 +348,7 @@ int main(int argc, char** argv)
     int redirectFacilitator = 0;
     bool usage = false;
     bool malformedRows = false;
+    bool cutLists = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--redirect") == 0 && i + 2 < argc)
@@ -353,6 +359,8 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--malformed-rows") == 0)
             malformedRows = true;
+        else if (std::strcmp(argv[i], "--cut-lists") == 0)
+            cutLists = true;
         else if (i == 1 && argv[i][0] != '-')
             port = std::atoi(argv[i]);
         else
@@ -360,10 +368,10 @@ int main(int argc, char** argv)
     }
     if (usage || port < 0 || port > 65535)
     {
-        std::fprintf(stderr, "usage: legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT] [--malformed-rows]\n");
+        std::fprintf(stderr, "usage: legacy-master-server [port] [--redirect MASTER_PORT FACILITATOR_PORT] [--malformed-rows] [--cut-lists]\n");
         return 2;
     }
-    MasterServer server(static_cast<uint16_t>(redirectMaster), static_cast<uint16_t>(redirectFacilitator), malformedRows);
+    MasterServer server(static_cast<uint16_t>(redirectMaster), static_cast<uint16_t>(redirectFacilitator), malformedRows, cutLists);
     if (!server.Start(static_cast<uint16_t>(port)))
     {
         std::fprintf(stderr, "legacy-master-server: cannot listen on 127.0.0.1:%d\n", port);

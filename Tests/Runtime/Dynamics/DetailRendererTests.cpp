@@ -4,6 +4,7 @@
 // drawn (and no division) for a terrain without extent or detail grid.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -259,6 +260,22 @@ TEST_F(DetailRendererTest, DirtyPatchesAndReloadsDropTheirMeshes)
     data.GetDetailDatabase().m_Patches[1 + 1 * 8].dirty = false;
     renderer.ReloadAllDetails();
     EXPECT_EQ(renderer.GetPatches(2).size(), 0u);
+}
+
+TEST_F(DetailRendererTest, ADensityOfZeroOrNaNPlacesNothing)
+{
+    for (float density : {0.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()})
+    {
+        TerrainData& data = GrassTerrain();
+        DetailRenderer& renderer = NewRenderer(data, Vector3f(0, 0, 0));
+        PlaceCamera(Vector3f(4, 3, 4));
+        renderer.Render(&GetCamera(), 10, 0, density);
+        EXPECT_TRUE(Queued().empty()) << density;
+        ASSERT_EQ(renderer.GetPatches(2).size(), 25u) << density;
+        for (const auto& [index, patch] : renderer.GetPatches(2))
+            EXPECT_EQ(patch.mesh, nullptr) << density << " patch " << index;
+        IntermediateRendererList::Clear(Queued(), 0);
+    }
 }
 
 // A terrain without extent cannot be had: the height map refuses such a size

@@ -456,6 +456,38 @@ TEST_F(TerrainRendererTest, ASplitForcedAboveANeighboursRootStopsThere)
     EXPECT_LE(MaxNeighbourLevelDifference({{&a, 0}}), 1);
 }
 
+TEST_F(TerrainRendererTest, TheNeighbourSearchGoesOnPastATerrainWithoutPatchesOfThatLevel)
+{
+    // A and C have three levels, B between them one: A's level-2 patches find C's beyond B.
+    TerrainData& rough = RollingTerrain(Vector3f(256, 40, 256));
+    TerrainData& flat = RollingTerrain(Vector3f(256, 40, 256), true);
+    TerrainData& small = Data();
+    small.GetHeightmap().SetResolution(33);
+    small.GetHeightmap().SetSize(Vector3f(64, 40, 64));
+    TerrainRenderer& a = NewRenderer(rough, Vector3f(0, 0, 0));
+    TerrainRenderer& b = NewRenderer(small, Vector3f(256, 0, 0));
+    TerrainRenderer& c = NewRenderer(flat, Vector3f(320, 0, 0));
+    ASSERT_EQ(a.GetLevels(), 3);
+    ASSERT_EQ(b.GetLevels(), 1);
+    const TerrainRenderer::Patch* border = a.GetPatch(1, 0, 2);
+    ASSERT_NE(border, nullptr);
+    const int right = 1 << TerrainRenderer::kRight;
+
+    a.SetNeighbors(nullptr, nullptr, &b, nullptr);
+    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, right) << "nothing beyond B: a full edge";
+    // C has not chosen its patches: its level-2 patch is neither drawn nor split.
+    b.SetNeighbors(&a, nullptr, &c, nullptr);
+    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, 0) << "C's patch found beyond B";
+    // A ring that never comes back to A ends the search.
+    b.SetNeighbors(&a, nullptr, &b, nullptr);
+    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, right);
+    // One that comes back finds A's own far edge, not yet chosen either.
+    b.SetNeighbors(&a, nullptr, &a, nullptr);
+    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, 0);
+    b.SetNeighbors(nullptr, nullptr, nullptr, nullptr);
+    a.SetNeighbors(nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST_F(TerrainRendererTest, DrawnPatchesKeepTheirMeshesAndQueueOneDrawPerPass)
 {
     TerrainData& data = RollingTerrain(Vector3f(256, 40, 256));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "Runtime/NavMeshCore/NavCrowd.h"
@@ -171,6 +172,62 @@ TEST(NavCrowd, NinthPathRequestWaitsForTheQueue)
     f.crowd.Update(0.1f, nullptr, f.profiler);
     EXPECT_EQ(f.crowd.GetMoveRequestCount(), 0);
     EXPECT_EQ(f.crowd.GetAgent(8)->corridor.GetLastPoly(), targetRef);
+}
+
+struct NavPathQueueTestAccess
+{
+    static void SetHead(NavPathQueue& queue, uint32_t head) { queue.m_QueueHead = head; }
+};
+
+// The queue's round-robin head after weeks of updates: the searches still run in their slots.
+TEST(NavPathQueue, SearchesGoOnWhereAHeadCountWouldHaveOverflowed)
+{
+    LoadedMesh loaded(BakeMeshFile("strip10.json"));
+    ASSERT_EQ(loaded.status, kNavSuccess);
+    NavPathQueue queue;
+    ASSERT_TRUE(queue.Init(64, 4096, loaded.mesh));
+    NavMeshQuery* query = NavMeshQuery::Create(loaded.mesh, 512);
+    ASSERT_NE(query, nullptr);
+    NavQueryFilter filter;
+    const float start[3] = {0.5f, 0, 0.5f}, end[3] = {9.5f, 0, 0.5f}, extents[3] = {0.2f, 1, 0.2f};
+    NavPolyRef startRef = 0, endRef = 0;
+    float nearest[3];
+    query->FindNearestPoly(start, extents, &filter, &startRef, nearest);
+    query->FindNearestPoly(end, extents, &filter, &endRef, nearest);
+    NavMeshQuery::Destroy(query);
+    ASSERT_NE(startRef, 0u);
+    ASSERT_NE(endRef, 0u);
+
+    // At 60 frames a second the head has counted 2^31 slots after about 52 days, 2^32 after 104.
+    // Two searches a round, in slots 0 and 1; the head starts past both.
+    for (const uint32_t head : {uint32_t(INT_MAX) - 3, UINT32_MAX - 3})
+    {
+        NavPathQueueTestAccess::SetHead(queue, head);
+        const uint32_t handles[2] = {queue.Request(startRef, endRef, start, end, &filter),
+                                     queue.Request(endRef, startRef, end, start, &filter)};
+        ASSERT_NE(handles[0], 0u);
+        ASSERT_NE(handles[1], 0u);
+        // A finished search is kept for two more updates: each is taken as soon as it is done.
+        bool taken[2] = {false, false};
+        for (int update = 0; update < 6 && !(taken[0] && taken[1]); ++update)
+        {
+            queue.Update(100);
+            for (int k = 0; k < 2; ++k)
+            {
+                if (taken[k] || !NavStatusSucceeded(queue.GetRequestStatus(handles[k])))
+                    continue;
+                taken[k] = true;
+                NavPolyRef path[64];
+                int count = 0;
+                uint32_t stamp = 0;
+                EXPECT_EQ(queue.GetPathResult(handles[k], path, &count, &stamp, 64), kNavSuccess);
+                EXPECT_GT(count, 1);
+                EXPECT_EQ(path[0], k == 0 ? startRef : endRef);
+                EXPECT_EQ(path[count - 1], k == 0 ? endRef : startRef);
+            }
+        }
+        EXPECT_TRUE(taken[0] && taken[1]) << "head " << head;
+    }
 }
 
 TEST(NavCrowd, OffMeshTraversalProgressAndOccupiedLinks)

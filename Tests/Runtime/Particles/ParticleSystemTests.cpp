@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "Runtime/Misc/DestroyObject.h"
@@ -334,15 +335,24 @@ TEST_F(ParticleTest, RaycastBudgetIsSharedThenTopped)
     EXPECT_EQ(casting, 2);
 }
 
-TEST_F(ParticleTest, DeathAndBirthSubEmitters)
+namespace
 {
-    // A death burst of 10 at time 0 gives 10 particles per death.
-    ParticleSystem& child = MakeSystem("DeathChild", [](ParticleSystem& s) {
+// A sub-emitter that starts count particles for every particle handed over to it.
+std::function<void(ParticleSystem&)> BurstOnHandOver(int count)
+{
+    return [count](ParticleSystem& s) {
         QuietSystem(s);
         s.GetSettings().playOnAwake = false;
         s.emission.burstCount = 1;
-        s.emission.burstCounts[0] = 10;
-    });
+        s.emission.burstCounts[0] = count;
+    };
+}
+}
+
+TEST_F(ParticleTest, DeathAndBirthSubEmitters)
+{
+    // A death burst of 10 at time 0 gives 10 particles per death.
+    ParticleSystem& child = MakeSystem("DeathChild", BurstOnHandOver(10));
     ParticleSystem& parent = MakeSystem("DeathParent", [&](ParticleSystem& s) {
         QuietSystem(s);
         s.sub.enabled = true;
@@ -388,6 +398,31 @@ TEST_F(ParticleTest, DeathAndBirthSubEmitters)
     EXPECT_NEAR(counts[144], 19, 2);
     EXPECT_EQ(counts[199], counts[155]);
     EXPECT_TRUE(births.GetState().isSubEmitter);
+}
+
+TEST_F(ParticleTest, AParticleDeadWithinItsSpawnFractionFiresItsDeathSubEmitter)
+{
+    // 1000 a second, spread over each step, living 0.1 ms: nearly all die before the step ends.
+    ParticleSystem& child = MakeSystem("FractionChild", BurstOnHandOver(3));
+    auto briefRate = [](ParticleSystem& s, float lifetime) {
+        QuietSystem(s);
+        s.emission.rate.SetScalar(1000.0f);
+        s.initial.startLifetime.SetScalar(lifetime);
+    };
+    ParticleSystem& parent = MakeSystem("FractionParent", [&](ParticleSystem& s) {
+        briefRate(s, 0.0001f);
+        s.sub.enabled = true;
+        s.sub.subEmitters[4] = PPtr<ParticleSystem>(&child);
+    });
+    // The same emission living long: how many the parent started.
+    ParticleSystem& twin = MakeSystem("FractionTwin", [&](ParticleSystem& s) { briefRate(s, 100.0f); });
+    Frames(2, 0.02f);
+    parent.Stop();
+    twin.Stop();
+    Frame(0.02f);
+    EXPECT_EQ(parent.GetParticleCount(), 0);
+    ASSERT_GE(twin.GetParticleCount(), 20);
+    EXPECT_EQ(child.GetParticleCount(), 3 * twin.GetParticleCount()) << "three for every death";
 }
 
 TEST_F(ParticleTest, SubEmitterCyclesTerminate)

@@ -8,7 +8,8 @@ using KorvaEngine;
 // LEGACYNET_PROXY (with LEGACYNET_PROXY_PASSWORD): both go through the relay proxy at that port on
 // 127.0.0.1, and the host's PORT is its relay port; LEGACYNET_PASSWORD: the host's password, or
 // the one the client gives; LEGACYNET_FACILITATOR: the host keeps a connection to the NAT
-// facilitator at that port.
+// facilitator at that port; LEGACYNET_FULL: full detail logs, and the client also calls the server
+// alone and itself by way of the server.
 // Every line it prints begins with "NetProbe: ".
 public class NetProbe : MonoBehaviour
 {
@@ -31,6 +32,8 @@ public class NetProbe : MonoBehaviour
         }
         m_Host = role == "host";
         Network.sendRate = 15;
+        if (FullDetail())
+            Network.logLevel = NetworkLogLevel.Full;
         UseProxy();
         string password = Environment.GetEnvironmentVariable("LEGACYNET_PASSWORD") ?? "";
         if (m_Host)
@@ -78,6 +81,11 @@ public class NetProbe : MonoBehaviour
         Network.proxyPort = int.Parse(port);
         Network.proxyPassword = Environment.GetEnvironmentVariable("LEGACYNET_PROXY_PASSWORD") ?? "";
         return true;
+    }
+
+    static bool FullDetail()
+    {
+        return Environment.GetEnvironmentVariable("LEGACYNET_FULL") == "1";
     }
 
     // LEGACYNET_MASTER: the port of a master server on 127.0.0.1.
@@ -176,6 +184,11 @@ public class NetProbe : MonoBehaviour
         {
             networkView.RPC("Say", RPCMode.All, "all from " + Network.player);
             networkView.RPC("Say", RPCMode.Others, "others from " + Network.player);
+        }
+        if (FullDetail())
+        {
+            networkView.RPC("Say", Network.connections[0], "to the server alone");
+            networkView.RPC("Say", Network.player, "relayed back to " + Network.player);
         }
     }
 

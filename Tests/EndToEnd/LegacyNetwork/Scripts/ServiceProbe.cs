@@ -5,7 +5,8 @@ using KorvaEngine;
 // tester at 127.0.0.1:LEGACYNET_TESTER for the NAT type and then for the stored result again;
 // "relayhost" starts a server registered with the relay proxy at 127.0.0.1:LEGACYNET_PROXY;
 // "nathost" starts a server known to the facilitator at 127.0.0.1:LEGACYNET_FACILITATOR and
-// "natclient" joins the server of GUID LEGACYNET_GUID through it.
+// "natclient" joins the server of GUID LEGACYNET_GUID through it; "hostlist" asks the master
+// server at 127.0.0.1:LEGACYNET_MASTER for its list once and reports what it heard.
 // Every line it prints begins with "NetProbe: ".
 public class ServiceProbe : MonoBehaviour
 {
@@ -15,7 +16,7 @@ public class ServiceProbe : MonoBehaviour
 
     public static bool IsServiceRole(string role)
     {
-        return role == "nattest" || role == "relayhost" || role == "nathost" || role == "natclient";
+        return role == "nattest" || role == "relayhost" || role == "nathost" || role == "natclient" || role == "hostlist";
     }
 
     void Start()
@@ -40,6 +41,13 @@ public class ServiceProbe : MonoBehaviour
                 Report("nat connect " + (int)Network.Connect(Environment.GetEnvironmentVariable("LEGACYNET_GUID")));
             return;
         }
+        if (m_Role == "hostlist")
+        {
+            MasterServer.ipAddress = "127.0.0.1";
+            MasterServer.port = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_MASTER"));
+            MasterServer.RequestHostList("KorvaLegacyTest");
+            return;
+        }
         if (m_Role == "relayhost")
         {
             Report("proxy before " + Network.proxyIP + ":" + Network.proxyPort);
@@ -54,6 +62,14 @@ public class ServiceProbe : MonoBehaviour
         Network.connectionTesterPort = int.Parse(Environment.GetEnvironmentVariable("LEGACYNET_TESTER"));
         Report("tester at " + Network.connectionTesterIP + ":" + Network.connectionTesterPort);
         Report("first " + Describe(Network.TestConnectionNAT()));
+    }
+
+    void OnMasterServerEvent(MasterServerEvent what)
+    {
+        if (m_Role != "hostlist")
+            return;
+        Report("hostlist " + what + " " + MasterServer.PollHostList().Length + " hosts");
+        Finish();
     }
 
     void OnPlayerConnected(NetworkPlayer player)
