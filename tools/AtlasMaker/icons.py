@@ -8,7 +8,8 @@ machine.
 
 Shapes: coin, coins (a stack), chip, chips (a stack), ticket, tickets, gift, shield (a grade
 badge with a star), medal (a league medal with count stars), arrow_up, arrow_down, level (two
-bars: no change), star, trophy, spark (a soft four-pointed glint, white, for particles), lane (a
+bars: no change), star, trophy, check (a tick), friend (a person: a head over shoulders), ring (a round frame that
+marks the current place), spark (a soft four-pointed glint, white, for particles), lane (a
 lane seen from above, as tall as its entry's size: wood boards, the foul line, the approach dots,
 the aiming arrows and the ten pins; its colour is the wood's), and the slot machine's symbols:
 cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol)."""
@@ -243,6 +244,26 @@ def lane(width, height, colour):
     return image.resize((width, height), Image.LANCZOS)
 
 
+def check(d, s, colour):
+    """A tick: a short and a long stroke meeting low, drawn over a darker copy for its edge."""
+    points = [(s * 0.14, s * 0.52), (s * 0.4, s * 0.78), (s * 0.88, s * 0.2)]
+    d.line(points, fill=shade(colour, 0.5), width=int(s * 0.22), joint="curve")
+    d.line(points, fill=colour, width=int(s * 0.14), joint="curve")
+
+
+def friend(d, s, colour):
+    d.pieslice((s * 0.14, s * 0.56, s * 0.86, s * 1.24), 180, 360, fill=colour, outline=shade(colour, 0.55),
+               width=max(1, int(s * 0.03)))
+    d.ellipse((s * 0.3, s * 0.08, s * 0.7, s * 0.48), fill=colour, outline=shade(colour, 0.55), width=max(1, int(s * 0.03)))
+    d.ellipse((s * 0.38, s * 0.16, s * 0.5, s * 0.28), fill=shade(colour, 1.4))
+
+
+def ring(d, s, colour):
+    d.ellipse((s * 0.04, s * 0.04, s * 0.96, s * 0.96), outline=shade(colour, 0.6), width=int(s * 0.16))
+    d.ellipse((s * 0.08, s * 0.08, s * 0.92, s * 0.92), outline=colour, width=int(s * 0.09))
+    d.ellipse((s * 0.12, s * 0.12, s * 0.88, s * 0.88), outline=shade(colour, 1.5), width=max(1, int(s * 0.03)))
+
+
 SLOT_SHAPES = {"cherry": cherry, "bell": bell, "bar": bar, "seven": seven, "pin": pin, "ball": ball, "any": any_symbol}
 
 
@@ -301,6 +322,12 @@ def draw_icon(entry):
         star(d, s, colour)
     elif shape == "trophy":
         trophy(d, s, colour)
+    elif shape == "check":
+        check(d, s, colour)
+    elif shape == "friend":
+        friend(d, s, colour)
+    elif shape == "ring":
+        ring(d, s, colour)
     elif shape in SLOT_SHAPES:
         SLOT_SHAPES[shape](d, s, colour)
     else:

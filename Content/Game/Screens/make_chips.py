@@ -11,13 +11,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import KIND_ICONS, back_closes, button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
+from make_content import KIND_ICONS, back_closes, milestone_row, button, label, obj, over_frame, ref, script, sprite, transform, write  # noqa: E402
 
 
 def checked_button(name, x, y, caption, w=120, h=40, path=None):
     """A button with a check; its mark (a sprite child) shows while checked."""
     made = button(name, x, y, caption, w=w, h=h)
-    made["children"].append(sprite("Mark", w // 2 - 10, 0, 10, 10, "white", (0.3, 1, 0.4, 1), depth=4))
+    made["children"].append(sprite("Mark", w // 2 - 10, 0, 14, 14, "icon_check", depth=4))
     made["components"].append(script("UICheckbox", {"checkSprite": ref(path, "Mark", "UISprite")}))
     return made
 
@@ -29,21 +29,6 @@ def friend_template(name, path, slot_class):
         "nameLabel": ref(at, "NameLabel", "UILabel"), "clickTarget": ref(at, "Row"), "check": ref(at, "Row", "UICheckbox")})],
         [sprite("Frame", 0, 0, 300, 40), label("NameLabel", -50, 0, codes=False, size=16),
          checked_button("Row", 100, 0, "Pick", w=80, h=30, path=at + "/Row")], active=False)
-
-
-def milestone_template(name, path):
-    """A hidden invitation milestone row (PeriodicRewardSlot): the count it needs, its marks and amounts."""
-    m = path + "/"
-    return obj(path.split("/")[-1], [transform(), script("PeriodicRewardSlot", {
-        "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
-        "doneMark": ref(name, m + "DoneMark"), "countLabel": ref(name, m + "CountLabel", "UILabel"),
-        "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
-        "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)]})],
-        [sprite("Frame", 0, 0, 300, 30), label("CountLabel", -120, 0, size=14),
-         obj("OpenMark", [transform(-60, 0)], [label("Text", 0, 0, "Open", size=14)]),
-         obj("VariantMark", [transform(-60, 0)], [label("Text", 0, 0, "+", size=14)]),
-         obj("DoneMark", [transform(-60, 0)], [label("Text", 0, 0, "Done", size=14)])] +
-        [obj("Kind%d" % k, [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)]) for k in range(3)], active=False)
 
 
 def free_chips():
@@ -61,7 +46,7 @@ def free_chips():
             row("SocialRow", 0, [label("Text", -70, 0, "Friends", size=16), button("SocialPopupButton", 90, 0, "Open", w=90, h=36)])]
     t = "Tab1Root/"
     invite = friend_template(name, t + "InviteTemplate", "FreeChipsInviteSlot")
-    milestone = milestone_template(name, t + "RewardsOn/MilestoneTemplate")
+    milestone = milestone_row(name, t + "RewardsOn/MilestoneTemplate")
     tab1 = obj("Tab1Root", [transform()], [
         label("InviteCountLabel", -80, 220, size=16), label("FriendCountLabel", 80, 220, size=16),
         button("SocialLoginButton", 0, 180, "Link", w=120, h=32),
@@ -158,7 +143,7 @@ def select_friends():
          obj("RewardsBlock", [transform()], [
              label("InvitedCountLabel", -80, 225, size=14), label("FriendsCountLabel", 80, 225, size=14),
              obj("RewardGrid", [transform(0, -120), script("UIGrid", {"arrangement": 1, "cellWidth": 300, "cellHeight": 32})]),
-             milestone_template(name, r + "MilestoneTemplate")]),
+             milestone_row(name, r + "MilestoneTemplate")]),
          obj("NoRewardsBlock", [transform(0, -150)], [label("Text", 0, 0, "Invite your friends", size=16)]),
          obj("HintA", [transform(0, 225)], [label("Text", 0, 0, "Pick friends", size=14)]),
          obj("HintB", [transform(0, 205)], [label("Text", 0, 0, "All are picked", size=14)]),

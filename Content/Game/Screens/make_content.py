@@ -15,6 +15,9 @@ HARNESS = "ScreenHarness.dll"
 ATLAS = {"asset": "Atlas/Screens.prefab", "component": "UIAtlas"}
 FONT = {"asset": "Fonts/KitFont20.prefab", "component": "UIFont"}
 CENTRE = 4
+# Label pivots: text that ends at its position, and text that starts there.
+RIGHT = 5
+LEFT = 3
 SLICED = 1
 TEXT = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.1, 1]
@@ -62,8 +65,8 @@ def gauge(name, x, y, w, h, colour, depth=2, amount=0):
     return made
 
 
-def label(name, x, y, text="", width=0, colour=TEXT, depth=2, codes=True, size=20):
-    fields = {"mFont": FONT, "mText": text, "mPivot": CENTRE, "mColor": list(colour), "mDepth": depth,
+def label(name, x, y, text="", width=0, colour=TEXT, depth=2, codes=True, size=20, pivot=CENTRE):
+    fields = {"mFont": FONT, "mText": text, "mPivot": pivot, "mColor": list(colour), "mDepth": depth,
               "mLineWidth": width, "mProcessCodes": 1 if codes else 0}
     return obj(name, [transform(x, y, size, size), script("UILabel", fields)])
 
@@ -196,8 +199,9 @@ def reply_popup():
 
 def reward_popup():
     name = "PanelRewardReceived"
-    kinds = [obj("Kind%d" % k, [transform()], [label("Name", 0, 40, text)]) for k, text in
-             enumerate(["Gold", "Chips", "Tickets", "Items", "A ball"])]
+    # Reward kinds 0 to 3 by their icons above the amount; a ball (kind 4) by its picture.
+    kinds = [obj("Kind%d" % k, [transform()], [sprite("Icon", 0, 40, 32, 32, KIND_ICONS[k], depth=3)]) for k in range(4)]
+    kinds.append(obj("Kind4", [transform()], [label("Name", 0, 40, "A ball")]))
     close = button("CloseButton", 0, -70, "OK")
     close["components"].append(script("ClickCloser"))
     kinds[4]["children"].append(obj("BallIcon", [transform(0, 90, 48, 48), script("UITexture", {"mPivot": CENTRE})]))
@@ -355,20 +359,22 @@ def back_closes(made, button=None):
 
 def mission_popup():
     name = "PanelPopupMissionProgress"
-    kinds = ["Gold", "Chips", "Tickets", "Items"]
 
     def icons(prefix, with_amount):
+        # Reward kinds 0 to 3 (gold, chips, tickets, items) by their icons.
         made = []
-        for k, text in enumerate(kinds):
-            children = [label("Name", 0, 0 if with_amount else 24, text)]
+        for k in range(4):
+            size = 24 if with_amount else 18
+            children = [sprite("Icon", 0, 0 if with_amount else 22, size, size, KIND_ICONS[k], depth=4)]
             if with_amount:
                 children.append(label("Amount", 0, -24))
             made.append(obj("%s%d" % (prefix, k), [transform()], children))
         return made
 
+    # The current step's dot sits in a gold ring.
     marker = obj("Marker", [transform(), script("PanelPopupMissionProgressMarker", {
         "kindIcons": [ref(name, "Marker/Kind%d" % k) for k in range(4)], "currentMark": ref(name, "Marker/Current")})],
-        [sprite("Dot", 0, 0, 16, 16, "button", depth=3)] + icons("Kind", False) + [sprite("Current", 0, 0, 24, 24, "white", (1, 0.8, 0.2, 1), depth=2)])
+        [sprite("Dot", 0, 0, 16, 16, "button", depth=3)] + icons("Kind", False) + [sprite("Current", 0, 0, 26, 26, "mark_current", depth=2)])
     fill = gauge("FillBar", 0, 40, 240, 10, (0.3, 0.8, 0.3, 1), depth=1)
     reward = obj("Reward", [transform(0, -40), script("PanelPopupMissionProgressReward", {
         "kindIcons": [ref(name, "Reward/Kind%d" % k) for k in range(4)],
@@ -420,8 +426,11 @@ def level_info_popup():
         "shortLabelFrame": ref(name, "Reward/FirstRewardBox/ShortFrame"), "longLabelFrame": ref(name, "Reward/FirstRewardBox/LongFrame"),
         "otherRewardLabel": ref(name, "Reward/OtherRewardBox/OtherRewardLabel", "UILabel")})], [
         obj("FirstRewardBox", [transform()], [
-            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1), label("ShortRewardLabel", 0, 0)]),
-            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1), label("LongRewardLabel", 0, 0)])]),
+            # The first amount is the level's gold.
+            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1),
+                                              sprite("Icon", -44, 0, 18, 18, KIND_ICONS[0], depth=3), label("ShortRewardLabel", 8, 0)]),
+            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1),
+                                             sprite("Icon", -94, 0, 18, 18, KIND_ICONS[0], depth=3), label("LongRewardLabel", 8, 0)])]),
         obj("OtherRewardBox", [transform()], [label("OtherRewardLabel", 0, 0)])])
     close = button("CloseButton", 0, -100, "OK")
     close["components"].append(script("ClickCloser"))
@@ -441,8 +450,9 @@ def lobby_grade():
     name = "PanelLobbyGrade"
     marker = sprite("Marker", -120, 40, 8, 24, "white", (1, 0.2, 0.2, 1), depth=4)
     kinds = []
-    for k, text in enumerate(["Gold", "Chips", "Tickets"]):
-        kinds.append(obj("Kind%d" % k, [transform(-60 + 60 * k, 0)], [label("Name", 0, 12, text, size=16), label("Amount", 0, -12, size=16)]))
+    for k in range(3):
+        kinds.append(obj("Kind%d" % k, [transform(-60 + 60 * k, 0)], [sprite("Icon", 0, 12, 20, 20, KIND_ICONS[k], depth=3),
+                                                                       label("Amount", 0, -12, size=16)]))
     next_level = obj("NextLevel", [transform(0, -20), script("NextLevelRewardView", {
         "kindObjects": [ref(name, "NextLevel/Badge/Kind%d" % k) for k in range(3)],
         "amountLabels": [ref(name, "NextLevel/Badge/Kind%d/Amount" % k, "UILabel") for k in range(3)],
@@ -502,8 +512,11 @@ def reward_view(name, path):
         "shortLabelFrame": ref(name, at + "FirstRewardBox/ShortFrame"), "longLabelFrame": ref(name, at + "FirstRewardBox/LongFrame"),
         "otherRewardLabel": ref(name, at + "OtherRewardBox/OtherRewardLabel", "UILabel")})], [
         obj("FirstRewardBox", [transform()], [
-            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1), label("ShortRewardLabel", 0, 0)]),
-            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1), label("LongRewardLabel", 0, 0)])]),
+            # The first amount is the level's gold.
+            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1),
+                                              sprite("Icon", -44, 0, 18, 18, KIND_ICONS[0], depth=3), label("ShortRewardLabel", 8, 0)]),
+            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1),
+                                             sprite("Icon", -94, 0, 18, 18, KIND_ICONS[0], depth=3), label("LongRewardLabel", 8, 0)])]),
         obj("OtherRewardBox", [transform()], [label("OtherRewardLabel", 0, 0)])])
 
 
@@ -514,10 +527,10 @@ def level_up_popups(root="LevelUpPopups"):
     name = "PanelPopupLevelUp"
     at = root + "/" + name
 
-    def reward_box(box, y):
-        kinds = [obj("Kind%d" % k, [transform(-40, 0)], [label("Name", 0, 0, text, size=16)])
-                 for k, text in enumerate(["Gold", "Chips", "Tickets"])]
-        return obj(box, [transform(0, y)], kinds + [label("Amount", 30, 0, size=16)])
+    # What inviting and posting earn, each under its button: the kind's icon, then the amount.
+    def reward_box(box, x):
+        kinds = [obj("Kind%d" % k, [transform(-10, 0)], [sprite("Icon", 0, 0, 20, 20, KIND_ICONS[k], depth=3)]) for k in range(3)]
+        return obj(box, [transform(x, -55)], kinds + [label("Amount", 4, 0, size=16, pivot=LEFT)])
 
     close = button("CloseButton", 0, -125, "OK", w=100, h=30)
     close["components"].append(script("ClickCloser"))
@@ -531,7 +544,7 @@ def level_up_popups(root="LevelUpPopups"):
         "newBallOfferPopup": ref(root, "PanelNewBallOffer", "PanelNewBallOffer")})],
         [sprite("Frame", 0, 0, 300, 300), label("Title", 0, 120, "Level up!"), label("LevelLabel", 0, 85), reward_view(at, "Reward"),
          button("InviteButton", -70, -20, "Invite", w=110, h=36), button("PostButton", 70, -20, "Post", w=110, h=36),
-         reward_box("InviteReward", -55), reward_box("PostReward", -85), close], active=False))
+         reward_box("InviteReward", -70), reward_box("PostReward", 70), close], active=False))
 
     offer_at = root + "/PanelNewBallOffer"
     slot = obj("Slot", [transform(), script("PanelShopBallSlot", {"nameLabel": ref(offer_at, "Grid/Slot/NameLabel", "UILabel")})],
@@ -629,6 +642,35 @@ def over_frame(made):
     return made
 
 
+def milestone_row(name, path, frame_depth=0):
+    """A hidden invitation milestone row (PeriodicRewardSlot) at `path` below the panel `name`: the
+    invitations it needs beside a friend, then while it is open the same goal as a line ("Invite
+    20 friends"), the bonus star of the two large ones or the check of a done one, and the reward
+    by its kind's icon (a ball by its picture)."""
+    m = path + "/"
+    return obj(path.split("/")[-1], [transform(), script("PeriodicRewardSlot", {
+        "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
+        "doneMark": ref(name, m + "DoneMark"),
+        "countLabel": ref(name, m + "CountLabel", "UILabel"), "secondCountLabel": ref(name, m + "OpenMark/CountLabel", "UILabel"),
+        "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
+        "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)],
+        "ballGroup": ref(name, m + "Ball"), "ballIcon": ref(name, m + "Ball/Icon", "UITexture"),
+        "ballAmountLabel": ref(name, m + "Ball/AmountLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 30, depth=frame_depth), sprite("Goal", -134, 0, 16, 16, "icon_friend", depth=3),
+         label("CountLabel", -122, 0, size=14, pivot=LEFT),
+         obj("OpenMark", [transform(-30, 0)], [label("Before", -16, 0, "Invite", size=12, pivot=RIGHT),
+                                                label("CountLabel", 0, 0, size=12),
+                                                label("After", 16, 0, "friends", size=12, pivot=LEFT)]),
+         obj("VariantMark", [transform(-30, 0)], [sprite("Star", -26, 0, 16, 16, "icon_new", depth=3),
+                                                   label("Text", -14, 0, "Bonus", size=12, pivot=LEFT)]),
+         obj("DoneMark", [transform(-30, 0)], [sprite("Check", -24, 0, 16, 16, "icon_check", depth=3),
+                                                label("Text", -12, 0, "Done", size=12, pivot=LEFT)])] +
+        [obj("Kind%d" % k, [transform(90, 0)], [sprite("Icon", -12, 0, 16, 16, KIND_ICONS[k], depth=3),
+                                                label("AmountLabel", -2, 0, size=14, pivot=LEFT)]) for k in range(3)] +
+        [obj("Ball", [transform(90, 0)], [obj("Icon", [transform(-12, 0, 16, 16), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
+                                          label("AmountLabel", -2, 0, size=14, pivot=LEFT)])], active=False)
+
+
 def friend_screen():
     """The friends who play (each a friend-request slot) and the invitable ones (each a friend slot
     with its invite and request buttons), a search field and select-all above them, the invitation
@@ -636,20 +678,7 @@ def friend_screen():
     made as the screen shows again registers with the panel before the screen's frame does, and
     at one depth would be drawn under it."""
     name = "PanelFriendInvitations"
-    m = "Lists/MilestoneTemplate/"
-    milestone = obj("MilestoneTemplate", [transform(), script("PeriodicRewardSlot", {
-        "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
-        "doneMark": ref(name, m + "DoneMark"),
-        "countLabel": ref(name, m + "CountLabel", "UILabel"), "secondCountLabel": ref(name, m + "OpenMark/CountLabel", "UILabel"),
-        "kindGroups": [ref(name, m + "Kind%d" % k) for k in range(3)],
-        "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)],
-        "ballGroup": ref(name, m + "Ball"), "ballAmountLabel": ref(name, m + "Ball/AmountLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 30, depth=1), label("CountLabel", -120, 0, size=14),
-         obj("OpenMark", [transform(-60, 0)], [label("CountLabel", 0, 0, size=14)]),
-         obj("VariantMark", [transform(-60, 0)], [label("Text", 0, 0, "+", size=14)]),
-         obj("DoneMark", [transform(-60, 0)], [label("Text", 0, 0, "Done", size=14)])] +
-        [obj("Kind%d" % k, [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)]) for k in range(3)] +
-        [obj("Ball", [transform(60, 0)], [label("AmountLabel", 0, 0, size=14)])], active=False)
+    milestone = milestone_row(name, "Lists/MilestoneTemplate", frame_depth=1)
     request = obj("FriendTemplate", [transform(), script("FriendRequestSlot", {
         "nameLabel": ref(name, "Lists/FriendTemplate/NameLabel", "UILabel"),
         "answerButton": ref(name, "Lists/FriendTemplate/AnswerButton")})],
@@ -890,7 +919,9 @@ def social_reward(at):
         "readyWithFlag": ref(at, "SocialRewardBox/ReadyWithFlag"), "readyWithoutFlag": ref(at, "SocialRewardBox/ReadyWithoutFlag"),
         "nextStepLabel": ref(at, "SocialRewardBox/NextStepLabel", "UILabel"), "countLabel": ref(at, "SocialRewardBox/CountLabel", "UILabel"),
         "pageAddress": "https://social.korva-bowling.invalid/page"})],
-        [label("CountLabel", -120, 0, size=14), label("NextStepLabel", -70, 0, size=12),
+        # The count is what posting on the social network earns (the next step's amount).
+        [label("CountCaption", -120, 14, "Post reward", size=10), label("CountLabel", -120, -2, size=14),
+         label("NextStepLabel", -70, 0, size=12),
          obj("WaitingWithFlag", [transform(-20, 0)], [label("Text", 0, 0, "Waiting", size=12)], active=False),
          obj("WaitingWithoutFlag", [transform(-20, 0)], [label("Text", 0, 0, "Waiting", colour=(0.6, 0.6, 0.6, 1), size=12)], active=False),
          obj("ReadyWithFlag", [transform(-20, 0)], [label("Text", 0, 0, "Ready", colour=(0.4, 1, 0.4, 1), size=12)], active=False),

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import (CENTRE, DARK, FONT, HARNESS, TEXT, button, gauge, label, obj, press_feedback, ref, script,  # noqa: E402
+from make_content import (CENTRE, DARK, FONT, HARNESS, KIND_ICONS, LEFT, TEXT, button, gauge, label, obj, press_feedback, ref, script,  # noqa: E402
                           services, sprite, transform, ui_root, write)
 
 # The screen's height: 640 on the screens level, 480 in the game (set by main for each).
@@ -54,8 +54,8 @@ def filled(name, x, y, w, h, colour, depth=2):
     return gauge(name, x, y, w, h, colour, depth, amount=1)
 
 
-def small(name, x, y, text="", codes=True, colour=TEXT, depth=4):
-    return label(name, x, y, text, colour=colour, depth=depth, codes=codes, size=14)
+def small(name, x, y, text="", codes=True, colour=TEXT, depth=4, pivot=CENTRE):
+    return label(name, x, y, text, colour=colour, depth=depth, codes=codes, size=14, pivot=pivot)
 
 
 def panel_root(name, components, children, x=0, y=0):
@@ -158,12 +158,13 @@ def mission_board(root, path):
     for i in range(2):
         lines.append(obj("Line%d" % i, [transform(-140, -14 * i)], [
             label("Text", 0, 0, colour=TEXT, depth=6, size=14),
-            obj("Done", [transform(-10, 0)], [small("Mark", 0, 0, "v", depth=7)]),
+            obj("Done", [transform(-10, 0)], [sprite("Mark", 0, 0, 12, 12, "icon_check", depth=7)]),
             obj("Second", [transform(0, 0)], [small("Mark", 6, 0, "!", depth=7)])]))
     for line in lines:
         line["children"][0]["components"][1]["fields"]["mPivot"] = 3
-    icons = [obj("Icon%d" % i, [transform(120, 0)], [small("Name", 0, 0, text, depth=7)], active=False)
-             for i, text in enumerate(["Gold", "Chips", "Items", "Tickets"])]
+    # The board's reward kinds in its own order: gold, chips, items, tickets.
+    icons = [obj("Icon%d" % i, [transform(120, 0)], [sprite("Icon", 0, 0, 16, 16, KIND_ICONS[kind], depth=7)], active=False)
+             for i, kind in enumerate([0, 1, 3, 2])]
     board = obj("MissionBoard", [transform(0, HEIGHT - 130), script("InGameMissionBoard", {
         "lines": [{"root": r("Line%d" % i), "textLabel": r("Line%d/Text" % i, "UILabel"), "completedMark": r("Line%d/Done" % i),
                    "secondMark": r("Line%d/Second" % i)} for i in range(2)],
@@ -440,9 +441,10 @@ def reward_button(root, name, x, caption):
 
     face = button(name, x, REWARD_ROW, caption, w=84, h=30)
     face["components"].append(animation(["ResultIdle", "ResultReward"]))
-    face["children"] += [obj("Kind%d" % k, [transform(0, 26)], [small("Name", -14, 0, text)], active=False)
-                         for k, text in enumerate(["Gold", "Chips", "Tickets"])]
-    face["children"].append(small("Amount", 18, 26))
+    # What the button earns above it: its kind's icon, then the amount.
+    face["children"] += [obj("Kind%d" % k, [transform(0, 26)], [sprite("Icon", -10, 0, 16, 16, KIND_ICONS[k], depth=4)], active=False)
+                         for k in range(3)]
+    face["children"].append(small("Amount", 0, 26, pivot=LEFT))
     return face, {"%sRewardKinds" % name[:-6].lower(): [r("Kind%d" % k) for k in range(3)],
                   "%sAmountLabel" % name[:-6].lower(): r("Amount", "UILabel"),
                   "%sAnimation" % name[:-6].lower(): ref(root, path, "Animation"),
@@ -469,7 +471,10 @@ def result_screen():
         "experienceLabel": r("Level/Gain", "UILabel"), "levelBar": r("Level/Bar", "UIFilledSprite"),
         "levelBeforeLabel": r("Level/Before", "UILabel"), "nextLevelLabel": r("Level/Next", "UILabel"),
         "rewardObjects": [r("Level/Reward%d" % i) for i in range(3)]})],
-        [small("Before", -110, 0), small("Next", 110, 0), sprite("Track", 0, 0, 180, 10, "white", GREY, depth=1),
+        # Each end's level beside the level's star.
+        [sprite("BeforeIcon", -122, 0, 14, 14, "icon_xp", depth=2), small("Before", -112, 0, pivot=LEFT),
+         sprite("NextIcon", 100, 0, 14, 14, "icon_xp", depth=2), small("Next", 110, 0, pivot=LEFT),
+         sprite("Track", 0, 0, 180, 10, "white", GREY, depth=1),
          filled("Bar", 0, 0, 180, 10, GREEN), small("Gain", -70, -20)] +
         # The next level's rewards, by kind, above its number: apart from the result's chips, so
         # no kind reads as the caption of another's amount.

@@ -204,8 +204,9 @@ def slot_shortcut():
 
 def next_level_view(at, x, y):
     """NextLevelRewardView below path at: the three kinds' amounts and the level it needs."""
-    kinds = [obj("Kind%d" % k, [transform(-80 + 80 * k, 0)], [label("Name", -20, 0, text, size=14), label("Amount", 22, 0, size=14)])
-             for k, text in enumerate(["Gold", "Chips", "Tickets"])]
+    kinds = [obj("Kind%d" % k, [transform(-80 + 80 * k, 0)], [sprite("Icon", -12, 0, 18, 18, kit.KIND_ICONS[k], depth=2),
+                                                               label("Amount", 0, 0, size=14, pivot=kit.LEFT)])
+             for k in range(3)]
     return obj("NextLevel", [transform(x, y), script("NextLevelRewardView", {
         "kindObjects": [ref(at + "NextLevel/Badge/Kind%d" % k) for k in range(3)],
         "amountLabels": [ref(at + "NextLevel/Badge/Kind%d/Amount" % k, "UILabel") for k in range(3)],
@@ -221,19 +222,19 @@ def count_badge(name, x, y):
 def reward_kind_view(script_name, at, name, x, y, extra=None, children=(), mark_x=0):
     """A RewardKindView (the invite or social-link reward): one object per kind, the amounts. Two
     rows in the play menu's narrow side columns: the kind's icon (after the social view's
-    caption), then the amount beside the kind's name."""
+    caption), then the amount over the kind's name."""
     p = at + name + "/"
     fields = {"otherKindsObject": ref(p + "Other"), "kind1Object": ref(p + "Kind1"), "kind0Object": ref(p + "Kind0"),
               "kind2Object": ref(p + "Kind2"), "kind1AmountLabel": ref(p + "Kind1/Amount", "UILabel"),
               "amountLabel": ref(p + "Other/Amount", "UILabel"), "kindNameLabel": ref(p + "KindName", "UILabel")}
     fields.update(extra or {})
     return obj(name, [transform(x, y), script(script_name, fields)], [
-        obj("Other", [transform()], [label("Amount", -15, -8, size=12)]),
+        obj("Other", [transform()], [label("Amount", 0, -8, size=12)]),
         obj("Kind1", [transform()], [sprite("Mark", mark_x, 10, 16, 16, "icon_chips", depth=2),
-                                     label("Amount", -15, -8, size=12)]),
+                                     label("Amount", 0, -8, size=12)]),
         obj("Kind0", [transform()], [sprite("Mark", mark_x, 10, 16, 16, "icon_gold", depth=2)]),
         obj("Kind2", [transform()], [sprite("Mark", mark_x, 10, 16, 16, "icon_ticket", depth=2)]),
-        label("KindName", 8, -8, size=12)] + list(children))
+        label("KindName", 0, -21, size=10)] + list(children))
 
 
 def side_menu():

@@ -255,8 +255,8 @@ def currency_bar():
         "secondBalanceLabel": ref(name, "SecondBalance/SecondBalanceLabel", "UILabel"),
         "balanceAnimation": ref(name, "SecondBalance", "Animation"),
         "increaseClip": "BalanceIncrease", "decreaseClip": "BalanceDecrease", "idleClip": "BalanceIdle"})], [
-        sprite("Frame", 0, -240, 296, 44, depth=10), label("FirstText", -120, -240, "Gold", size=16, depth=12),
-        label("FirstBalanceLabel", -60, -240, depth=12), label("SecondText", 10, -240, "Chips", size=16, depth=12), balance])
+        sprite("Frame", 0, -240, 296, 44, depth=10), sprite("FirstIcon", -110, -240, 20, 20, "icon_gold", depth=12),
+        label("FirstBalanceLabel", -60, -240, depth=12), sprite("SecondIcon", 20, -240, 20, 20, "icon_chips", depth=12), balance])
 
 
 def timer_purchase():
@@ -304,7 +304,7 @@ def invite_friends():
         sprite("Frame", 0, 0, 280, 40, depth=7),
         obj("Picture", [transform(-110, 0, 30, 30), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
         label("NameLabel", -10, 0, codes=False, size=16, depth=9), button("InviteButton", 100, 0, "Invite", w=70, h=30)], active=False)
-    milestone = chips.milestone_template(name, "Rewards/Milestones/Milestone")
+    milestone = kit.milestone_row(name, "Rewards/Milestones/Milestone")
     made = obj(name, [transform(), script("UIPanel"), script("PanelPopupInviteFriends", {
         "rewardsBody": ref(name, "Rewards"), "alternativeBody": ref(name, "Plain"),
         "invitationCountLabel": ref(name, "InvitationCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel"),

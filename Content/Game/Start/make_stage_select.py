@@ -256,7 +256,8 @@ def stage_entry():
         "levelLabel": ref("Player/Level", "UILabel"), "grade": ref("Player/Grade", "UISprite"), "button": ref("Player")}),
         {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 30, 1]}}], [
         obj("Picture", [transform(-105, 0, 24, 24), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 3})]),
-        label("Name", -15, 0, depth=5, codes=False), label("Level", 65, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
+        label("Name", -15, 0, depth=5, codes=False), mark("LevelIcon", 52, 0, "icon_xp", size=14, active=True),
+        label("Level", 70, 0, depth=5), sprite("Grade", 105, 0, 20, 20, "white", depth=4)]))
     season = obj("Season", [transform(0, 44), script("StageSeasonView", {
         "remainingLabel": ref("Season/Remaining", "UILabel"), "riseObject": ref("Season/Rise"),
         "riseLabel": ref("Season/Rise/Label", "UILabel"), "rankLabel": ref("Season/Rank", "UILabel"),
@@ -272,7 +273,9 @@ def stage_entry():
     record = obj("Record", [transform(0, -118), script("StageRecordView", {
         "scoreLabel": ref("Record/Score", "UILabel"), "recordLabel": ref("Record/Text", "UILabel"),
         "newRecordMark": ref("Record/NewRecord")})], [
-        label("Score", -100, 0, depth=5), label("Text", 5, 0, depth=5, size=16), mark("NewRecord", 108, 0, "icon_record")])
+        # The last game's score under its caption.
+        label("ScoreCaption", -100, 12, "Last", depth=5, size=10), label("Score", -100, -4, depth=5, size=16),
+        label("Text", 5, 0, depth=5, size=16), mark("NewRecord", 108, 0, "icon_record")])
     fields = {
         "playerInfoView": ref("Player", "StagePlayerInfoView"), "recordView": ref("Record", "StageRecordView"),
         "seasonView": ref("Season", "StageSeasonView"),
