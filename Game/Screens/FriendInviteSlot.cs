@@ -22,13 +22,13 @@ public class FriendInviteSlot : MonoBehaviour
         friend = entry;
         if (pictureWidget == null)
             return;
+        // The default picture stands until the friend's own arrives: a widget with no texture
+        // draws a blank square.
+        pictureWidget.mainTexture = AccountInfoManager.GetInstance().defaultPicture;
         if (entry == null || entry.pictureUserId.Length == 0)
-        {
-            pictureWidget.mainTexture = AccountInfoManager.GetInstance().defaultPicture;
             return;
-        }
         UITexture widget = pictureWidget;
-        // A failed download leaves the picture the widget has.
+        // A failed download leaves the default picture.
         SocialManager.GetInstance().GetPicture(entry.pictureUserId, (ok, picture) =>
         {
             if (ok && picture != null && widget != null)

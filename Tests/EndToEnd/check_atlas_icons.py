@@ -25,7 +25,7 @@ MARKS = (["grade_icon_%d" % i for i in range(7)] + RANKS +
          ["shop_%s_%d" % (kind, i) for kind in ("gold", "chips", "ticket", "pack") for i in (1, 2)] +
          ["reward_kind0", "reward_kind2", "reward_kind_other", "icon_gold", "icon_chips", "icon_ticket", "icon_item",
           "icon_xp", "icon_record", "icon_up", "icon_down", "icon_same", "icon_new", "icon_turn", "icon_ball", "icon_check", "icon_friend",
-          "mark_current", "tutorial_lane",
+          "mark_current", "status_light", "tutorial_lane",
           "chips_pile_win", "chips_pile_lose", "chips_pile_gold", "chips_pile_silver", "chips_pile_bronze"] +
          ["slot_%s" % symbol for symbol in ("cherry", "bell", "bar", "seven", "pin", "ball", "any")])
 

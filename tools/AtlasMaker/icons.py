@@ -9,7 +9,7 @@ machine.
 Shapes: coin, coins (a stack), chip, chips (a stack), ticket, tickets, gift, shield (a grade
 badge with a star), medal (a league medal with count stars), arrow_up, arrow_down, level (two
 bars: no change), star, trophy, check (a tick), friend (a person: a head over shoulders), ring (a round frame that
-marks the current place), spark (a soft four-pointed glint, white, for particles), lane (a
+marks the current place), lamp (a round light, pale so that a widget's tint colours it), spark (a soft four-pointed glint, white, for particles), lane (a
 lane seen from above, as tall as its entry's size: wood boards, the foul line, the approach dots,
 the aiming arrows and the ten pins; its colour is the wood's), and the slot machine's symbols:
 cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol)."""
@@ -264,6 +264,12 @@ def ring(d, s, colour):
     d.ellipse((s * 0.12, s * 0.12, s * 0.88, s * 0.88), outline=shade(colour, 1.5), width=max(1, int(s * 0.03)))
 
 
+def lamp(d, s, colour):
+    d.ellipse((s * 0.08, s * 0.08, s * 0.92, s * 0.92), fill=shade(colour, 0.55))
+    d.ellipse((s * 0.16, s * 0.16, s * 0.84, s * 0.84), fill=colour)
+    d.ellipse((s * 0.28, s * 0.22, s * 0.52, s * 0.42), fill=shade(colour, 1.6))
+
+
 SLOT_SHAPES = {"cherry": cherry, "bell": bell, "bar": bar, "seven": seven, "pin": pin, "ball": ball, "any": any_symbol}
 
 
@@ -328,6 +334,8 @@ def draw_icon(entry):
         friend(d, s, colour)
     elif shape == "ring":
         ring(d, s, colour)
+    elif shape == "lamp":
+        lamp(d, s, colour)
     elif shape in SLOT_SHAPES:
         SLOT_SHAPES[shape](d, s, colour)
     else:

@@ -120,7 +120,8 @@ def chips_needed():
         "frameScaleWithHint": list(frame) + [1], "frameScaleWithoutHint": list(frame) + [1],
         "positionWithHint": [0, 0, 0], "positionWithoutHint": [0, 0, 0]})],
         [sprite("Frame", 0, 0, *frame), label("Title", 0, 160, "More chips needed", size=18),
-         label("ShortfallLabel", 0, 120), cash_slot(name, "First", -75), cash_slot(name, "Second", 75), cash_slot(name, "Single", 0),
+         # The chips still missing, beside the chips' icon.
+         sprite("ShortfallIcon", -40, 120, 20, 20, KIND_ICONS[1], depth=2), label("ShortfallLabel", 8, 120), cash_slot(name, "First", -75), cash_slot(name, "Second", 75), cash_slot(name, "Single", 0),
          obj("RewardBlock", [transform(0, -140)], [label("RewardTextLabel", -40, 0, size=14), label("RewardAmountLabel", 40, 0, size=14),
                                                   button("InviteButton", 100, 0, "Invite", w=80, h=30)], active=False)])
 

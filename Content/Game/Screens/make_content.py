@@ -55,6 +55,12 @@ def sprite(name, x, y, w, h, sprite_name="frame", colour=(1, 1, 1, 1), depth=0):
         "mColor": list(colour), "mDepth": depth})])
 
 
+def track_marker(x, y, size=14, depth=3):
+    """A marker a script moves along a track: an arrow standing over the track, pointing down at
+    its place."""
+    return obj("Marker", [transform(x, y)], [sprite("Arrow", 0, size // 2 + 2, size, size, "icon_turn", depth=depth)])
+
+
 def gauge(name, x, y, w, h, colour, depth=2, amount=0):
     """A bar filled from its left end by its value (the fill amount)."""
     made = sprite(name, x, y, w, h, "white", colour, depth)
@@ -448,7 +454,7 @@ def lobby_grade():
     """The grade panel with the lobby's small views below it: the next level reward, the friend
     requests badge and the pins standing at the turn's start."""
     name = "PanelLobbyGrade"
-    marker = sprite("Marker", -120, 40, 8, 24, "white", (1, 0.2, 0.2, 1), depth=4)
+    marker = track_marker(-120, 40, size=18, depth=4)
     kinds = []
     for k in range(3):
         kinds.append(obj("Kind%d" % k, [transform(-60 + 60 * k, 0)], [sprite("Icon", 0, 12, 20, 20, KIND_ICONS[k], depth=3),
@@ -463,8 +469,8 @@ def lobby_grade():
         [obj("Badge", [transform()], [sprite("Dot", 0, 0, 28, 28, "button", (0.9, 0.2, 0.2, 1), depth=3), label("Count", 0, 0, size=16, depth=4)])])
     pins = []
     for i in range(3):
-        pins.append(obj("On%d" % i, [transform(-40 + 40 * i, 0)], [label("Mark", 0, 0, "o")]))
-        pins.append(obj("Off%d" % i, [transform(-40 + 40 * i, 0)], [label("Mark", 0, 0, "x")]))
+        pins.append(obj("On%d" % i, [transform(-40 + 40 * i, 0)], [sprite("Mark", 0, 0, 24, 24, "slot_pin", depth=3)]))
+        pins.append(obj("Off%d" % i, [transform(-40 + 40 * i, 0)], [sprite("Mark", 0, 0, 24, 24, "slot_pin", (0.3, 0.3, 0.35, 0.7), depth=3)]))
     flags = obj("Flags", [transform(0, -100), script("FlagArrayView", {
         "onObjects": [ref(name, "Flags/On%d" % i) for i in range(3)], "offObjects": [ref(name, "Flags/Off%d" % i) for i in range(3)]})], pins)
     return obj(name, [transform(), script("UIPanel"), script("PanelLobbyGrade", {
@@ -473,7 +479,7 @@ def lobby_grade():
         "trackEnd": ref(name, "TrackEnd", "Transform"), "gradePointLabel": ref(name, "GradePointLabel", "UILabel"),
         "playerButton": ref(name, "PlayerButton")})],
         [sprite("Frame", 0, 0, 300, 300), sprite("Grade", -110, 100, 32, 32, "frame", depth=1), label("GradeLabel", 0, 100),
-         label("GradePointLabel", 0, 70), sprite("Track", 0, 40, 240, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
+         sprite("GradePointIcon", -30, 70, 20, 20, "icon_chips", depth=2), label("GradePointLabel", 10, 70), sprite("Track", 0, 40, 240, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
          obj("TrackStart", [transform(-120, 40)]), obj("TrackEnd", [transform(120, 40)]), marker, requests, next_level, flags,
          button("PlayerButton", 0, -135, "Me", w=100, h=30)])
 

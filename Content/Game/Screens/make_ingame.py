@@ -80,7 +80,7 @@ def card(root, path, with_emoticons):
                 small("NameLabel", -10, 32, codes=False), profile, sprite("LevelIcon", -67, 10, 12, 12, "icon_xp", depth=3),
                 small("LevelLabel", -52, 10), small("ScoreTitle", -4, 10, "Score"), small("ScoreLabel", 34, 10),
                 filled("ExperienceBar", 0, -10, 130, 4, GREEN), filled("TimerBar", 0, -24, 130, 8, (0.3, 0.6, 1, 1)),
-                sprite("StatusLight", 62, 32, 12, 12, "white", (1, 1, 1, 1), depth=3),
+                sprite("StatusLight", 62, 32, 12, 12, "status_light", depth=3),
                 obj("SpeechBubble", [transform(0, 80), script("SpeechBubble", {"textLabel": r("SpeechBubble/Text", "UILabel")})],
                     [sprite("Frame", 0, 0, 150, 40, "frame", depth=5), small("Text", 0, 0, codes=False, depth=6)], active=False)]
     fields = {"nameLabel": r("NameLabel", "UILabel"), "levelLabel": r("LevelLabel", "UILabel"),
@@ -212,8 +212,10 @@ def player_panel(root):
         obj("OpponentCard", [transform(80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", remote_fields)],
             remote_children),
         obj("TurnMarker", [transform(-80, 45)], [sprite("Arrow", 0, 0, 16, 16, "icon_turn", depth=3)], active=False),
-        button("PanelButton", 130, 60, "?", w=30, h=26), small("StakeLabel", 0, 62),
-        obj("Flag", [transform(-130, 62)], [small("Mark", 0, 0, "F")], active=False),
+        # The match's stake in chips; the flag is an item's effect still pending.
+        button("PanelButton", 130, 60, "?", w=30, h=26), sprite("StakeIcon", -6, 62, 14, 14, KIND_ICONS[1], depth=3),
+        small("StakeLabel", 4, 62, pivot=LEFT),
+        obj("Flag", [transform(-130, 62)], [sprite("Mark", 0, 0, 16, 16, KIND_ICONS[3], depth=3)], active=False),
         guide] + slots + [question_notice(root, path + "/QuestionBoxNotice"), mission_board(root, path + "/MissionBoard")],
         y=-HEIGHT // 2 + 90)
 

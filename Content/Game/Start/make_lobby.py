@@ -274,24 +274,24 @@ def grade_panel(at):
         "trackEnd": ref(p + "TrackEnd", "Transform"), "gradePointLabel": ref(p + "GradePointLabel", "UILabel"),
         "playerButton": ref(p + "PlayerButton")})], [
         sprite("Grade", -135, -45, 22, 22, "frame", depth=1), label("GradeLabel", -70, -45, size=16),
-        label("GradePointLabel", 40, -45, size=16), button("PlayerButton", 130, -60, "Me", w=44, h=30),
+        sprite("GradePointIcon", 12, -45, 16, 16, "icon_chips", depth=2), label("GradePointLabel", 40, -45, size=16),
+        button("PlayerButton", 130, -60, "Me", w=44, h=30),
         sprite("Track", (x0 + x1) / 2, y, x1 - x0, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
         obj("TrackStart", [transform(x0, y)]), obj("TrackEnd", [transform(x1, y)]),
-        sprite("Marker", x0, y, 6, 18, "white", (1, 0.2, 0.2, 1), depth=3)] + make_social.grade_openers() +
+        kit.track_marker(x0, y)] + make_social.grade_openers() +
         [make_small_popups.grade_status_opener()])
 
 
 def last_pins(at):
     """Above the match screen's title, the last game's pins standing when its last turn began: a
-    lit dot for each pin standing, a dark one for each down; none before a game."""
+    lit pin for each pin standing, a dim one for each down; none before a game."""
     name = "Last Pins"
     p = at + name + "/"
     dots = []
     for i in range(10):
         x = -90 + 20 * i
-        dots.append(obj("On%d" % i, [transform(x, 112)], [sprite("Dot", 0, 0, 12, 12, "white", (1, 1, 1, 1), depth=2)],
-                        active=False))
-        dots.append(obj("Off%d" % i, [transform(x, 112)], [sprite("Dot", 0, 0, 12, 12, "white", (0.3, 0.3, 0.35, 1), depth=2)],
+        dots.append(obj("On%d" % i, [transform(x, 112)], [sprite("Pin", 0, 0, 16, 16, "slot_pin", depth=2)], active=False))
+        dots.append(obj("Off%d" % i, [transform(x, 112)], [sprite("Pin", 0, 0, 16, 16, "slot_pin", (0.3, 0.3, 0.35, 0.7), depth=2)],
                         active=False))
     return obj(name, [transform(), script("FlagArrayView", {
         "onObjects": [ref(p + "On%d" % i) for i in range(10)], "offObjects": [ref(p + "Off%d" % i) for i in range(10)]})], dots)

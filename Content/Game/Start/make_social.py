@@ -127,7 +127,7 @@ def progress_track(at, y, width=200):
     """A marker moved along a line between its start and end (the progress to the next rank)."""
     return obj("Track", [transform(0, y)], [
         sprite("Line", 0, 0, width, 4, "white", depth=8), obj("Start", [transform(-width / 2, 0)]),
-        obj("End", [transform(width / 2, 0)]), sprite("Marker", -width / 2, 0, 8, 14, "white", GOLD, depth=9)])
+        obj("End", [transform(width / 2, 0)]), kit.track_marker(-width / 2, 0, depth=9)])
 
 
 def rank_panel(at):
