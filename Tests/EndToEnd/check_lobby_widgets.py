@@ -117,13 +117,17 @@ def grade_progress(chips, steps=6):
     return 1.0
 
 
+# The marker's arrow stands this far above the track (make_content.py's track_marker at size 18).
+MARKER_RISE = 11
+
+
 def marker_x(path):
-    """The centre column of the red marker on the track's row, in touch-screen points."""
+    """The centre column of the marker's yellow arrow over the track, in touch-screen points."""
     image = Image.open(path).convert("RGB")
     scale = image.width / WIDTH
-    y = int((HEIGHT / 2 - TRACK[2]) * scale)
-    red = [x for x in range(image.width) if (lambda p: p[0] > 200 and p[1] < 90 and p[2] < 90)(image.getpixel((x, y)))]
-    return (sum(red) / len(red)) / scale if red else None
+    y = int((HEIGHT / 2 - TRACK[2] - MARKER_RISE) * scale)
+    yellow = [x for x in range(image.width) if (lambda p: p[0] > 200 and p[1] > 150 and p[2] < 120)(image.getpixel((x, y)))]
+    return (sum(yellow) / len(yellow)) / scale if yellow else None
 
 
 def short_number(value):

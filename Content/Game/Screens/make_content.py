@@ -648,12 +648,13 @@ def over_frame(made):
     return made
 
 
-def milestone_row(name, path, frame_depth=0):
+def milestone_row(name, path, depth=0):
     """A hidden invitation milestone row (PeriodicRewardSlot) at `path` below the panel `name`: the
     invitations it needs beside a friend, then while it is open the same goal as a line ("Invite
     20 friends"), the bonus star of the two large ones or the check of a done one, and the reward
-    by its kind's icon (a ball by its picture)."""
+    by its kind's icon (a ball by its picture). Its frame lies at `depth`, the rest two above."""
     m = path + "/"
+    d = depth + 2
     return obj(path.split("/")[-1], [transform(), script("PeriodicRewardSlot", {
         "openMark": ref(name, m + "OpenMark"), "alternativeOpenMark": ref(name, m + "VariantMark"),
         "doneMark": ref(name, m + "DoneMark"),
@@ -662,19 +663,19 @@ def milestone_row(name, path, frame_depth=0):
         "kindAmountLabels": [ref(name, m + "Kind%d/AmountLabel" % k, "UILabel") for k in range(3)],
         "ballGroup": ref(name, m + "Ball"), "ballIcon": ref(name, m + "Ball/Icon", "UITexture"),
         "ballAmountLabel": ref(name, m + "Ball/AmountLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 30, depth=frame_depth), sprite("Goal", -134, 0, 16, 16, "icon_friend", depth=3),
-         label("CountLabel", -122, 0, size=14, pivot=LEFT),
-         obj("OpenMark", [transform(-30, 0)], [label("Before", -16, 0, "Invite", size=12, pivot=RIGHT),
-                                                label("CountLabel", 0, 0, size=12),
-                                                label("After", 16, 0, "friends", size=12, pivot=LEFT)]),
-         obj("VariantMark", [transform(-30, 0)], [sprite("Star", -26, 0, 16, 16, "icon_new", depth=3),
-                                                   label("Text", -14, 0, "Bonus", size=12, pivot=LEFT)]),
-         obj("DoneMark", [transform(-30, 0)], [sprite("Check", -24, 0, 16, 16, "icon_check", depth=3),
-                                                label("Text", -12, 0, "Done", size=12, pivot=LEFT)])] +
-        [obj("Kind%d" % k, [transform(90, 0)], [sprite("Icon", -12, 0, 16, 16, KIND_ICONS[k], depth=3),
-                                                label("AmountLabel", -2, 0, size=14, pivot=LEFT)]) for k in range(3)] +
-        [obj("Ball", [transform(90, 0)], [obj("Icon", [transform(-12, 0, 16, 16), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
-                                          label("AmountLabel", -2, 0, size=14, pivot=LEFT)])], active=False)
+        [sprite("Frame", 0, 0, 300, 30, depth=depth), sprite("Goal", -134, 0, 16, 16, "icon_friend", depth=d),
+         label("CountLabel", -122, 0, size=14, pivot=LEFT, depth=d),
+         obj("OpenMark", [transform(-30, 0)], [label("Before", -16, 0, "Invite", size=12, pivot=RIGHT, depth=d),
+                                                label("CountLabel", 0, 0, size=12, depth=d),
+                                                label("After", 16, 0, "friends", size=12, pivot=LEFT, depth=d)]),
+         obj("VariantMark", [transform(-30, 0)], [sprite("Star", -26, 0, 16, 16, "icon_new", depth=d),
+                                                   label("Text", -14, 0, "Bonus", size=12, pivot=LEFT, depth=d)]),
+         obj("DoneMark", [transform(-30, 0)], [sprite("Check", -24, 0, 16, 16, "icon_check", depth=d),
+                                                label("Text", -12, 0, "Done", size=12, pivot=LEFT, depth=d)])] +
+        [obj("Kind%d" % k, [transform(90, 0)], [sprite("Icon", -12, 0, 16, 16, KIND_ICONS[k], depth=d),
+                                                label("AmountLabel", -2, 0, size=14, pivot=LEFT, depth=d)]) for k in range(3)] +
+        [obj("Ball", [transform(90, 0)], [obj("Icon", [transform(-12, 0, 16, 16), script("UITexture", {"mPivot": CENTRE, "mDepth": d})]),
+                                          label("AmountLabel", -2, 0, size=14, pivot=LEFT, depth=d)])], active=False)
 
 
 def friend_screen():
@@ -684,7 +685,7 @@ def friend_screen():
     made as the screen shows again registers with the panel before the screen's frame does, and
     at one depth would be drawn under it."""
     name = "PanelFriendInvitations"
-    milestone = milestone_row(name, "Lists/MilestoneTemplate", frame_depth=1)
+    milestone = milestone_row(name, "Lists/MilestoneTemplate", depth=1)
     request = obj("FriendTemplate", [transform(), script("FriendRequestSlot", {
         "nameLabel": ref(name, "Lists/FriendTemplate/NameLabel", "UILabel"),
         "answerButton": ref(name, "Lists/FriendTemplate/AnswerButton")})],

@@ -274,7 +274,7 @@ def grade_panel(at):
         "trackEnd": ref(p + "TrackEnd", "Transform"), "gradePointLabel": ref(p + "GradePointLabel", "UILabel"),
         "playerButton": ref(p + "PlayerButton")})], [
         sprite("Grade", -135, -45, 22, 22, "frame", depth=1), label("GradeLabel", -70, -45, size=16),
-        sprite("GradePointIcon", 12, -45, 16, 16, "icon_chips", depth=2), label("GradePointLabel", 40, -45, size=16),
+        sprite("GradePointIcon", 4, -45, 16, 16, "icon_chips", depth=2), label("GradePointLabel", 40, -45, size=16),
         button("PlayerButton", 130, -60, "Me", w=44, h=30),
         sprite("Track", (x0 + x1) / 2, y, x1 - x0, 4, "white", (0.5, 0.5, 0.5, 1), depth=1),
         obj("TrackStart", [transform(x0, y)]), obj("TrackEnd", [transform(x1, y)]),

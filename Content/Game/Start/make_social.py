@@ -304,7 +304,7 @@ def invite_friends():
         sprite("Frame", 0, 0, 280, 40, depth=7),
         obj("Picture", [transform(-110, 0, 30, 30), script("UITexture", {"mPivot": kit.CENTRE, "mDepth": 8})]),
         label("NameLabel", -10, 0, codes=False, size=16, depth=9), button("InviteButton", 100, 0, "Invite", w=70, h=30)], active=False)
-    milestone = kit.milestone_row(name, "Rewards/Milestones/Milestone")
+    milestone = kit.milestone_row(name, "Rewards/Milestones/Milestone", depth=7)
     made = obj(name, [transform(), script("UIPanel"), script("PanelPopupInviteFriends", {
         "rewardsBody": ref(name, "Rewards"), "alternativeBody": ref(name, "Plain"),
         "invitationCountLabel": ref(name, "InvitationCountLabel", "UILabel"), "friendCountLabel": ref(name, "FriendCountLabel", "UILabel"),
