@@ -341,10 +341,11 @@ def check_runs():
         x0, x1, track_y = -120, 100, -72
         expected = x0 + (x1 - x0) * share
         s = match.size[0] / 320.0
-        row = int((240 - track_y) * s)
-        red = [x / s - 160 for x in range(match.size[0]) if (lambda p: p[0] > 200 and p[1] < 90 and p[2] < 90)(match.getpixel((x, row)))]
-        if not red or abs(sum(red) / len(red) - expected) > 2.5:
-            fail("the grade marker for %d chips at %.1f along the track: red at %s" % (chips, expected, red[:3] + red[-3:]))
+        # The marker's yellow arrow stands 9 points over the track (make_content.py's track_marker).
+        row = int((240 - track_y - 9) * s)
+        yellow = [x / s - 160 for x in range(match.size[0]) if (lambda p: p[0] > 200 and p[1] > 150 and p[2] < 120)(match.getpixel((x, row)))]
+        if not yellow or abs(sum(yellow) / len(yellow) - expected) > 2.5:
+            fail("the grade marker for %d chips at %.1f along the track: its arrow at %s" % (chips, expected, yellow[:3] + yellow[-3:]))
         # The side menu's item button opened the item list over the match screen: its frame, its
         # page label and the table's one item (its name) on the first row.
         if blue(at(items, 0, 0)) or not text_in(items, -60, 40, 104, 116) or not text_in(items, -20, 20, -176, -164):

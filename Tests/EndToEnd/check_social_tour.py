@@ -462,6 +462,12 @@ def check_tour(tour, opened, output, posts, calls, update):
 REWARD_MARKS = {"home": [((-117, -10), 16), ((133, -10), 16)], "friends": [((60, -210), 12)]}
 
 
+# The friend screen's first invitation milestone (its tables' 20 invitations for 500 chips): its
+# goal beside a friend and its reward beside the chips icon, on the row's frame (read just above
+# each mark: the screen's shading runs across the row).
+MILESTONE_MARKS = [((-100.5, -112.5), "icon_friend", "goal"), ((58.5, -112.5), "icon_chips", "reward")]
+
+
 def check_reward_marks(shots):
     for shot, marks in REWARD_MARKS.items():
         image = golden.load(shots[shot])
@@ -471,6 +477,12 @@ def check_reward_marks(shots):
             shown, off = golden.nearest_icon(image, x, y, size, background, golden.CURRENCY_ICONS)
             if shown != "icon_gold" or off > golden.ICON_OFF:
                 fail("%s: the gold reward at (%d, %d) is marked by %s (off %.1f), not the gold icon" % (shot, x, y, shown, off))
+    image = golden.load(shots["friends"])
+    for (x, y), icon, what in MILESTONE_MARKS:
+        background = image.getpixel(golden.screen_point(image, x, y + 6))
+        shown, off = golden.nearest_icon(image, x, y, 12, background, golden.CURRENCY_ICONS + ["icon_friend"])
+        if shown != icon or off > golden.ICON_OFF:
+            fail("friends: the milestone's %s is marked by %s (off %.1f), not %s" % (what, shown, off, icon))
 
 
 def check_numbers(output, account, content):

@@ -412,10 +412,11 @@ def player_profile_popup():
         "itemGrid": ref(name, "ItemGrid", "UIGrid")})],
         [sprite("Frame", 0, 0, 300, 320), obj("Picture", [transform(-110, 100, 40, 40), script("UITexture", {"mPivot": CENTRE})]),
          label("NameLabel", 0, 100, width=160, codes=False), sprite("Grade", 110, 100, 32, 32, "frame", depth=1),
-         label("LevelLabel", -120, 55), bar, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=1),
+         sprite("LevelIcon", -132, 55, 16, 16, "icon_xp", depth=2), label("LevelLabel", -112, 55), bar, sprite("RankIcon", -90, 15, 28, 28, "frame", depth=1),
          obj("RankLess", [transform(-90, 15)], [label("Text", 0, 0, "-")]), label("PositionLabel", 0, 15),
          sprite("GradeIcon", 90, 15, 28, 28, "frame", depth=1), label("WinRecordLabel", 0, -20, width=280),
-         label("WinningRunLabel", 0, -45), label("WinningsLabel", 0, -70, width=280),
+         label("WinningRunCaption", -40, -45, "Best streak", size=16), label("WinningRunLabel", 40, -45),
+         label("WinningsLabel", 0, -70, width=280),
          label("ItemCountLabel", -90, -98, size=16), obj("EmptyItems", [transform(40, -98)], [label("Text", 0, 0, "No items yet", size=16)]),
          obj("ItemGrid", [transform(-20, -98), script("UIGrid", {"cellWidth": 32, "cellHeight": 32})], [
              obj("ItemIcon", [transform(), script("ItemIconSlot", {"itemPicture": ref(name, "ItemGrid/ItemIcon/Picture", "UITexture")})],
