@@ -133,6 +133,7 @@ TEST_F(ProceduralRun, TexturesAreGeneratedChangedByScriptsAndCachedForTheNextRun
         "input overlay Overlay [] 8 0",
         "input $outputsize Size [] 2 0",
         "missing True 0 -1",
+        "huge block refused: GetPixels32 block 1048576 x 1048576 is larger than the largest output, 4096 x 4096",
         "rebuilding True",
         // 12.4 rounds to 12 and is clamped to the range's 4.
         "rebuilt cells 4",

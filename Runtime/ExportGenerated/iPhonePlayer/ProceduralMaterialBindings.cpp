@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
 #include "Runtime/Math/Color.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Threads/Mutex.h"
@@ -166,6 +167,11 @@ mono_bool HasBeenGenerated(MonoObject* self) { return Output(self).HasBeenGenera
 MonoArray* GetPixels32(MonoObject* self, int x, int y, int blockWidth, int blockHeight)
 {
     ProceduralTexture& texture = Output(self);
+    // The array is made from the script's block before the image is looked at: a block wider or
+    // taller than the largest output the kit makes is refused, not allocated.
+    if (blockWidth > ProceduralTexture::kMaxOutputSide || blockHeight > ProceduralTexture::kMaxOutputSide)
+        RaiseArgumentException("GetPixels32 block %d x %d is larger than the largest output, %d x %d", blockWidth,
+                               blockHeight, ProceduralTexture::kMaxOutputSide, ProceduralTexture::kMaxOutputSide);
     const size_t width = size_t(std::max(blockWidth, 1));
     const size_t height = size_t(std::max(blockHeight, 1));
     MonoArray* array = NewManagedArray(GetScriptingManager().GetCommonClasses().color32, width * height);

@@ -68,6 +68,8 @@ bool ProceduralMaterial::Compute(SubstanceWorkItem& item)
 
 void ProceduralMaterial::ApplyInputs(int pass, bool& something, std::set<uint32_t>& altered)
 {
+    // The main thread marks inputs cached and reads their flags and values meanwhile.
+    Mutex::AutoLock lock(GetInputLock());
     ProceduralKit::Handle* handle = GetSubstanceHandle();
     size_t imageIndex = 0;
     for (SubstanceInput& input : m_Inputs)

@@ -227,20 +227,25 @@ void ProceduralMaterial::SetProceduralTexture(const std::string& name, Texture2D
 
 bool ProceduralMaterial::IsProceduralPropertyCached(const std::string& name)
 {
+    Mutex::AutoLock lock(GetInputLock());
     const SubstanceInput* input = FindInput(name);
     return input != nullptr && (input->flags & SubstanceInput::kCached) != 0;
 }
 
 void ProceduralMaterial::CacheProceduralProperty(const std::string& name, bool cached)
 {
+    Mutex::AutoLock lock(GetInputLock());
     if (SubstanceInput* input = FindInput(name))
         input->flags = cached ? (input->flags | SubstanceInput::kCached) : (input->flags & ~uint32_t(SubstanceInput::kCached));
 }
 
 void ProceduralMaterial::ClearCache()
 {
-    for (SubstanceInput& input : m_Inputs)
-        input.flags &= ~uint32_t(SubstanceInput::kCached);
+    {
+        Mutex::AutoLock lock(GetInputLock());
+        for (SubstanceInput& input : m_Inputs)
+            input.flags &= ~uint32_t(SubstanceInput::kCached);
+    }
     if (SubstanceSystem* system = GetSubstanceSystem())
         system->QueueRebuildWithBudget(this);
 }

@@ -38,6 +38,9 @@ class ProceduralTexture : public Texture
     DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // The kit's outputs are at most 4096 pixels a side.
+    static constexpr int kMaxOutputSide = 4096;
+
     enum Flags : uint32_t
     {
         kFlagAltered = 0x1,

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/ProceduralMaterial/ProceduralMaterial.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceArchive.h"
 #include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
+#include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/Caching/CacheFiles.h"
 #include "Runtime/Misc/Caching/CachingManager.h"
@@ -264,8 +265,11 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& list)
             for (SubstanceInput& input : inputs)
                 if (input.name == "$outputsize" || input.name == "$randomseed")
                 {
-                    const int32_t values[4] = {int32_t(input.value.scalar[0]), int32_t(input.value.scalar[1]),
-                                               int32_t(input.value.scalar[2]), int32_t(input.value.scalar[3])};
+                    // A file's NaN or out-of-range size or seed saturates (a plain conversion is undefined).
+                    const int32_t values[4] = {SaturatingCast<int32_t>(input.value.scalar[0]),
+                                               SaturatingCast<int32_t>(input.value.scalar[1]),
+                                               SaturatingCast<int32_t>(input.value.scalar[2]),
+                                               SaturatingCast<int32_t>(input.value.scalar[3])};
                     if (SetLinkerConstant(handle, input.runtimeIdentifier, values) != 0)
                         break;
                 }

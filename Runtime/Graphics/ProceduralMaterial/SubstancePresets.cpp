@@ -134,6 +134,8 @@ int ParsePresetAttribute(const std::string& name, const std::string& line, std::
 std::string ProceduralMaterial::GetPreset() const
 {
     std::string text = "<sbspresets formatversion=\"1.0\" count=\"1\">\n <sbspreset pkgurl=\"\" description=\"\" label=\"\">\n";
+    // The worker writes the values while it applies queued changes.
+    Mutex::AutoLock lock(GetInputLock());
     for (const SubstanceInput& input : m_Inputs)
     {
         text += " <presetinput identifier=\"";

@@ -161,10 +161,14 @@ void SubstanceSystem::ProcessNextJob()
     ProceduralMaterial* material = item->material;
     for (const auto& [name, value] : item->inputValues)
         material->ApplyInputValue(name, value);
-    if (material == m_BudgetResetMaterial)
     {
-        SetMemoryBudget(material, false, false);
-        m_BudgetResetMaterial = nullptr;
+        // Set by the main thread's ClearCache and by the linking pass, cleared by RemoveMaterial.
+        Mutex::AutoLock budgetLock(m_BudgetLock);
+        if (material == m_BudgetResetMaterial)
+        {
+            SetMemoryBudget(material, false, false);
+            m_BudgetResetMaterial = nullptr;
+        }
     }
     m_OutputMap.clear();
     const bool keep = material->Compute(*item);
@@ -196,7 +200,7 @@ void SubstanceSystem::QueuePendingMaterials()
             ((material->GetFlags() & ProceduralMaterial::kFlagRebuildAfterLink) != 0 || material->GetLoadingBehavior() != 0))
         {
             QueueRebuild(material);
-            m_BudgetResetMaterial = material;
+            SetBudgetResetMaterial(material);
         }
         Mutex::AutoLock linkLock(m_LinkListLock);
         m_LinkList.erase(std::remove(m_LinkList.begin(), m_LinkList.end(), material), m_LinkList.end());
@@ -322,9 +326,15 @@ void SubstanceSystem::QueueRebuild(ProceduralMaterial* material)
     m_Queue.push_back(item);
 }
 
+void SubstanceSystem::SetBudgetResetMaterial(ProceduralMaterial* material)
+{
+    Mutex::AutoLock lock(m_BudgetLock);
+    m_BudgetResetMaterial = material;
+}
+
 void SubstanceSystem::QueueRebuildWithBudget(ProceduralMaterial* material)
 {
-    m_BudgetResetMaterial = material;
+    SetBudgetResetMaterial(material);
     QueueRebuild(material);
 }
 

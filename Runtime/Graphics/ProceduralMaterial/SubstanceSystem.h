@@ -105,6 +105,8 @@ private:
     void Wake();
     bool WaitUntil(const ProceduralMaterial* material, SubstanceWaitProgress* progress);
     static void DestroyItem(SubstanceWorkItem* item);
+    // The material whose memory budget the worker resets before its next computation.
+    void SetBudgetResetMaterial(ProceduralMaterial* material);
 
     ProceduralKit::Context* m_Context = nullptr;
     std::map<uint32_t, ProceduralTexture*> m_OutputMap;

@@ -35,6 +35,7 @@ public class ProceduralCheck : MonoBehaviour
                        (d.hasRange ? " range " + d.minimum + " " + d.maximum : ""));
             Report("missing " + (tiles.GetGeneratedTexture("Nothing") == null) + " " + tiles.GetProceduralFloat("nothing") + " " +
                    tiles.GetProceduralEnum("nothing"));
+            Report("huge block " + HugeBlock((ProceduralTexture)tiles.GetGeneratedTextures()[0]));
 
             tiles.SetProceduralColor("tint", new Color(0f, 1f, 0f, 1f));
             tiles.SetProceduralFloat("cells", 12.4f);
@@ -69,6 +70,18 @@ public class ProceduralCheck : MonoBehaviour
             if (!((ProceduralTexture)texture).HasBeenGenerated())
                 return false;
         return true;
+    }
+
+    static string HugeBlock(ProceduralTexture output)
+    {
+        try
+        {
+            return "gave " + output.GetPixels32(0, 0, 1 << 20, 1 << 20).Length;
+        }
+        catch (ArgumentException refused)
+        {
+            return "refused: " + refused.Message;
+        }
     }
 
     static void PrintPixels(ProceduralMaterial material)

@@ -461,6 +461,77 @@ TEST_F(ProceduralTest, DestroyingThePackageLeavesNoMaterialHoldingIt)
     ExpectPixels(*TextureOf(*linked, 103), Reference(R"({"3": [0.75]})").at(103));
 }
 
+// The cache marks, the preset and the budget reset are read and written by scripts on the main
+// thread while the worker applies queued values and pushes flagged inputs: a mark set meanwhile
+// is never lost to the worker's own flag updates (run under ThreadSanitizer too).
+TEST_F(ProceduralTest, CacheMarksAndPresetsRunBesideTheWorker)
+{
+    ProceduralMaterial* material = MakeMaterial();
+    Generate(*material);
+    const float mixes[] = {0.1f, 0.3f, 0.5f, 0.7f};
+    for (int i = 0; i < 24; ++i)
+    {
+        material->SetProceduralFloat("mix", mixes[i % 4]);
+        material->SetProceduralFloat("cells", float(1 + i % 4));
+        material->RebuildTextures();
+        GetSubstanceSystem()->Integrate(false);  // wakes the worker
+        for (int k = 0; k < 50; ++k)
+        {
+            material->CacheProceduralProperty("mix", ((i + k) & 1) == 0);
+            material->CacheProceduralProperty("tint", true);
+            EXPECT_EQ(material->IsProceduralPropertyCached("mix"), ((i + k) & 1) == 0);
+            EXPECT_NE(material->GetPreset().find("identifier=\"mix\""), std::string::npos);
+        }
+        if (i % 6 == 5)
+            material->ClearCache();
+    }
+    material->CacheProceduralProperty("mix", true);
+    material->CacheProceduralProperty("tint", true);
+    material->RebuildTexturesImmediately();
+    EXPECT_TRUE(material->IsProceduralPropertyCached("mix"));
+    EXPECT_TRUE(material->IsProceduralPropertyCached("tint"));
+    EXPECT_FLOAT_EQ(material->GetProceduralFloat("mix"), 0.7f);
+    const std::string preset = material->GetPreset();
+    const size_t cells = preset.find("identifier=\"cells\"");
+    ASSERT_NE(cells, std::string::npos) << preset;
+    const std::string cellsLine = preset.substr(cells, preset.find("/>", cells) - cells);
+    EXPECT_NE(cellsLine.find("value=\"4\""), std::string::npos) << preset;
+    material->ClearCache();
+    EXPECT_FALSE(material->IsProceduralPropertyCached("mix"));
+    EXPECT_FALSE(material->IsProceduralPropertyCached("tint"));
+    material->RebuildTexturesImmediately();
+    const auto reference = Reference(R"({"3": [0.7], "2": [4]})");
+    for (uint32_t uid : {100u, 101u, 103u})
+        ExpectPixels(*TextureOf(*material, uid), reference.at(uid));
+}
+
+// A material whose size and seed are linker constants bakes them into its linked data; a file's
+// NaN or out-of-range seed saturates into the 32-bit constant (which the kit's noise limits to
+// +-2e9).
+TEST_F(ProceduralTest, ASeedBakedAsALinkerConstantSaturates)
+{
+    struct Case
+    {
+        float seed;
+        const char* reference;
+    } cases[] = {
+        {7.0f, R"({"4": [7]})"},
+        {std::nanf(""), R"({"4": [0]})"},
+        {3e9f, R"({"4": [2000000000]})"},
+        {-3e9f, R"({"4": [-2000000000]})"},
+    };
+    for (const Case& c : cases)
+    {
+        ProceduralMaterial* material = MakeMaterial({102});
+        material->SetFlags(material->GetFlags() | ProceduralMaterial::kFlagConstSizeAndSeed);
+        material->FindInput("$randomseed")->value.scalar[0] = c.seed;
+        Generate(*material);
+        ASSERT_FALSE(material->IsBroken()) << c.seed;
+        SCOPED_TRACE(c.reference);
+        ExpectPixels(*TextureOf(*material, 102), Reference(c.reference).at(102));
+    }
+}
+
 TEST_F(ProceduralTest, AMaterialWithoutTexturesIsBroken)
 {
     ProceduralMaterial* material = MakeMaterial({});
