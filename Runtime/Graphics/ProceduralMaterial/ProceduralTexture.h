@@ -1,6 +1,7 @@
 #pragma once
 // One generated texture of a procedural material: which output of the package it shows, an
 // optional baked image from the asset, and the computed image on the device.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -126,7 +127,8 @@ private:
     int m_GenerationState = kNothing;
     int m_Format = 0;
     int m_TextureFormat = 0;
-    int m_LastUploadWidth = 0;
+    // Written by the main thread's upload, read by the worker's computation (0: never uploaded).
+    std::atomic<int> m_LastUploadWidth{0};
     int m_LastUploadHeight = 0;
     int m_LastUploadMipCount = 0;
     int m_LastUploadFormat = 48;

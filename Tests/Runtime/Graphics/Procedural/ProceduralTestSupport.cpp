@@ -99,8 +99,8 @@ void ProceduralTest::TearDown()
 {
     // Materials first: their destruction drains the worker of them.
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-        if (Object::IDToPointer((*it)->GetInstanceID()) == *it && (*it)->GetClassID() == ProceduralMaterial::kClassID)
-            DestroyObjectByInstanceID((*it)->GetInstanceID());
+        if (it->Alive() && it->object->GetClassID() == ProceduralMaterial::kClassID)
+            DestroyObjectByInstanceID(it->id);
     std::vector<int> ids;
     Object::FindAllDerivedObjectIDs(ProceduralTexture::kClassID, &ids, false);
     for (int id : ids)
@@ -109,9 +109,9 @@ void ProceduralTest::TearDown()
     Object::FindAllDerivedObjectIDs(ProceduralMaterial::kClassID, &ids, false);
     for (int id : ids)
         DestroyObjectByInstanceID(id);
-    for (Object* object : m_Objects)
-        if (Object::IDToPointer(object->GetInstanceID()) == object)
-            DestroyObjectByInstanceID(object->GetInstanceID());
+    for (const KeptObject& kept : m_Objects)
+        if (kept.Alive())
+            DestroyObjectByInstanceID(kept.id);
     m_Objects.clear();
     DestroySubstanceSystem();
     DestroyCachingManager();

@@ -40,7 +40,16 @@ protected:
 
     EGLTestContext m_Context;
     SubstanceArchive* m_Archive = nullptr;
-    std::vector<Object*> m_Objects;
+    // The objects a test made, with their IDs: a test or a material may have destroyed one, so
+    // tear-down looks each up by ID before touching it.
+    struct KeptObject
+    {
+        KeptObject(Object* kept) : object(kept), id(kept->GetInstanceID()) {}
+        bool Alive() const { return Object::IDToPointer(id) == object; }
+        Object* object;
+        int id;
+    };
+    std::vector<KeptObject> m_Objects;
     std::string m_Temp;
     std::string m_PreviousCacheHome;
     bool m_HadCacheHome = false;
