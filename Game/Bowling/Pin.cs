@@ -9,6 +9,9 @@ public class Pin : GameBehaviour
     public Transform head;
     // Shown and hidden together with the pin.
     public GameObject companion;
+    // The pin's own look, shown only while no pin-set model is: the models enclose it, so drawn
+    // beside one it doubled every pin's draws for nothing.
+    public GameObject body;
     public AudioClip pitClip;
     Dictionary<string, GameObject> models = new Dictionary<string, GameObject>();
     GameObject currentModel;
@@ -95,6 +98,13 @@ public class Pin : GameBehaviour
         currentModel = models[name];
         if (currentModel != null)
             currentModel.SetActive(true);
+        ShowBody(currentModel == null);
+    }
+
+    void ShowBody(bool shown)
+    {
+        if (body != null)
+            body.SetActive(shown);
     }
 
     public void ReleaseModels()
@@ -106,6 +116,7 @@ public class Pin : GameBehaviour
         }
         models.Clear();
         currentModel = null;
+        ShowBody(true);
     }
 
     public void Respot()

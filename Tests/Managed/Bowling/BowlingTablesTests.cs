@@ -245,6 +245,57 @@ namespace KorvaGame.Tests
             }
         }
 
+        // A pin given its pin set's model from the game's own pin-set bundle shows the model alone:
+        // its own body, which the model encloses, was drawn beside it and doubled the rack's draws.
+        // Without models the body is the pin's look again.
+        [Test]
+        public void APinWithItsSetsModelDrawsTheModelAloneAndItsBodyAgainWhenReleased()
+        {
+            string data = Environment.GetEnvironmentVariable("KORVA_GAME_DATA");
+            Assert.IsFalse(string.IsNullOrEmpty(data), "KORVA_GAME_DATA names the game's data folder");
+            List<PinInfo> pinSets = BallInfoManager.GetInstance().GetPinSets();
+            var saved = new List<PinInfo>(pinSets);
+            BundleDownloader loader = Make("loader").AddComponent<BundleDownloader>();
+            try
+            {
+                WriteTable(BundleDownloader.TableFile, Rows("<name>pinset</name><enabled>1</enabled><location>file://" +
+                    Path.Combine(Path.Combine(data, "Bundles"), "pinset.korva3d") + "</location><version>1</version>"));
+                loader.Prepare();
+                RunUntilComplete(loader, "the pin-set bundle");
+                pinSets.Clear();
+                pinSets.Add(new PinInfo(1, "", "Classic", "", "classic"));
+                PinModelCache.GetInstance().LoadVariantTables();
+
+                GameObject pinObject = Make("pin");
+                GameObject body = GameObject.CreatePrimitive(PrimitiveType.Cylinder);
+                body.name = "Body";
+                body.transform.parent = pinObject.transform;
+                Pin pin = pinObject.AddComponent<Pin>();
+                pin.body = body;
+                pin.SetPinModel(1, 1);
+                Renderer[] shown = pin.GetComponentsInChildren<Renderer>();
+                Assert.AreEqual(new[] { "classic_0(Clone)" }, shown.Select(r => r.gameObject.name).ToArray(),
+                    "the pin draws its model and nothing else");
+                pin.ReleaseModels();
+                shown = pin.GetComponentsInChildren<Renderer>();
+                Assert.AreEqual(new[] { "Body" }, shown.Select(r => r.gameObject.name).ToArray(), "released: the body again");
+            }
+            finally
+            {
+                pinSets.Clear();
+                pinSets.AddRange(saved);
+                PinModelCache.GetInstance().UnloadAll();
+                PinModelCache.GetInstance().LoadVariantTables();
+                var loaded = (Dictionary<string, AssetBundle>)typeof(BundleDownloader)
+                    .GetField("loaded", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(loader);
+                foreach (AssetBundle bundle in loaded.Values)
+                {
+                    if (bundle != null)
+                        bundle.Unload(true);
+                }
+            }
+        }
+
         static void RunUntilComplete(BundleDownloader loader, string what)
         {
             var clock = System.Diagnostics.Stopwatch.StartNew();
