@@ -500,6 +500,13 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, 
 {
     GetOrCreateGLTexture(texture);
     SetTexture(2, 0, 0, texture, dim, std::numeric_limits<float>::infinity());
+    // SetTexture leaves the active unit alone when unit 0 holds the texture already; the
+    // parameters below reach the texture of the active unit.
+    if (m_State.activeTextureUnit != 0)
+    {
+        gGL.glActiveTexture(GL_TEXTURE0);
+        m_State.activeTextureUnit = 0;
+    }
     const GLenum target = dim == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     GLESStateSetters::SetSamplerParams(gGL, target, filter, wrap, anisoLevel, hasMipMap);
 }
