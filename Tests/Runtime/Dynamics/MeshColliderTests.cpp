@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -17,8 +18,10 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
@@ -135,8 +138,27 @@ namespace
 // Run in a child: the address space is capped a little above what the process already maps, so
 // the stream's allocations of a gigabyte and more are refused by the system itself. Returns the
 // child's exit code, 0 when every check holds.
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
+}
+
 int StoreIntoRefusedAllocations()
 {
+    // The child is a fresh start of this program, whose runtime threads may not have made their
+    // first allocations yet on a loaded machine: under the cap those would fail on their threads.
+    // With them joined, the only allocations under the cap are the ones checked here.
+    DestroyJobScheduler();
+    DestroySubstanceSystem();
+    if (ThreadCount() != 1)
+        return 8;
     // A source as long as the store that cannot be made room for, never touched.
     const size_t huge = size_t(1) << 30;
     void* source = mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
