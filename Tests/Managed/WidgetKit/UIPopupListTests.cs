@@ -43,8 +43,6 @@ namespace KorvaGame.Tests
         {
             go.transform.localPosition = new Vector3(0f, y, 0f);
             GameObject face = MakeChild(go, "face");
-            // On the control: parented after the control moved, the face kept its world place.
-            face.transform.localPosition = Vector3.zero;
             face.transform.localScale = new Vector3(100f, 20f, 1f);
             face.AddComponent<UITexture>();
             BoxCollider box = go.AddComponent<BoxCollider>();

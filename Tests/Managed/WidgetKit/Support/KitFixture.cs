@@ -25,10 +25,17 @@ namespace KorvaGame.Tests
             return made;
         }
 
+        // A child at its parent's origin, as the kit's own child-making places one: parenting
+        // alone keeps the world place, so a child of a parent already moved, turned or scaled
+        // would sit where the parent is not.
         protected GameObject MakeChild(GameObject parent, string name)
         {
             GameObject child = Make(name);
-            child.transform.parent = parent.transform;
+            Transform t = child.transform;
+            t.parent = parent.transform;
+            t.localPosition = Vector3.zero;
+            t.localRotation = Quaternion.identity;
+            t.localScale = Vector3.one;
             return child;
         }
 
