@@ -58,6 +58,9 @@ std::unique_ptr<KitCloth> KitCloth::create(const KitClothDesc& desc, btSoftBodyW
     const unsigned indexCount = unsigned(indices.size());
     if (n == 0 || indexCount < 3)
         return nullptr;
+    // Masses come from the density: none above 0 and finite would give every node no mass at all.
+    if (!(desc.density > 0.0f) || !std::isfinite(desc.density))
+        return nullptr;
 
     // A node's mass is a third of its triangles' area times the density.
     std::vector<btScalar> masses(n, 0.0f);

@@ -99,7 +99,8 @@ struct KitClothDesc
 class KitCloth
 {
 public:
-    // Null when the description makes no cloth (no mesh, no triangle of any area).
+    // Null when the description makes no cloth (no mesh, no triangle of any area, a density not
+    // above 0 or not finite).
     static std::unique_ptr<KitCloth> create(const KitClothDesc& desc, btSoftBodyWorldInfo& info);
     ~KitCloth();
     KitCloth(const KitCloth&) = delete;

@@ -58,6 +58,8 @@ void CharacterJoint::ResetToDefaults()
 void CharacterJoint::CheckConsistency()
 {
     Super::CheckConsistency();
+    for (SoftJointLimit* limit : {&m_LowTwistLimit, &m_HighTwistLimit, &m_Swing1Limit, &m_Swing2Limit})
+        ZeroNonFinite(*limit);
     m_LowTwistLimit.limit = std::clamp(m_LowTwistLimit.limit, -180.0f, 180.0f);
     m_HighTwistLimit.limit = std::clamp(m_HighTwistLimit.limit, -180.0f, 180.0f);
     m_Swing1Limit.limit = std::clamp(m_Swing1Limit.limit, 0.0f, 180.0f);

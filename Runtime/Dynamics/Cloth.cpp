@@ -70,8 +70,23 @@ void Cloth::ResetToDefaults()
     m_ExternalAcceleration = m_RandomAcceleration = Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+void Cloth::CheckConsistency()
+{
+    Super::CheckConsistency();
+    SetThickness(m_Thickness);
+    SetBendingStiffness(m_BendingStiffness);
+    SetStretchingStiffness(m_StretchingStiffness);
+    SetDamping(m_Damping);
+    for (Vector3f* acceleration : {&m_ExternalAcceleration, &m_RandomAcceleration})
+        if (!IsFinite(*acceleration))
+            *acceleration = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
 void Cloth::AwakeFromLoad(int awakeMode)
 {
+    // Nothing else checks a cloth read from a file before its values reach the kit.
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (m_KitCloth != nullptr)
     {
         SetThickness(m_Thickness);

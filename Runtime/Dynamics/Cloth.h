@@ -44,6 +44,9 @@ public:
 
     void ResetToDefaults() override;
     void AwakeFromLoad(int awakeMode) override;
+    // Values read from a file go through their setters' checks (with their messages) before the
+    // kit cloth is made of them; accelerations that are not finite become zero.
+    void CheckConsistency() override;
     void Deactivate(int deactivateMode) override;
     void SetEnabled(bool enabled) override;
     void FixedUpdate() override;

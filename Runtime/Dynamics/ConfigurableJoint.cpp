@@ -64,6 +64,20 @@ void ConfigurableJoint::ResetToDefaults()
     m_SecondaryAxis = Vector3f(0.0f, 1.0f, 0.0f);
 }
 
+void ConfigurableJoint::CheckConsistency()
+{
+    Super::CheckConsistency();
+    for (SoftJointLimit* limit : {&m_LinearLimit, &m_LowAngularXLimit, &m_HighAngularXLimit, &m_AngularYLimit, &m_AngularZLimit})
+        ZeroNonFinite(*limit);
+    for (JointDrive* drive : {&m_XDrive, &m_YDrive, &m_ZDrive, &m_AngularXDrive, &m_AngularYZDrive, &m_SlerpDrive})
+        ZeroNonFinite(*drive);
+    for (Vector3f* target : {&m_TargetPosition, &m_TargetVelocity, &m_TargetAngularVelocity})
+        ZeroNonFinite({&target->x, &target->y, &target->z});
+    if (!IsFinite(m_TargetRotation))
+        m_TargetRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    ZeroNonFinite({&m_ProjectionDistance, &m_ProjectionAngle});
+}
+
 void ConfigurableJoint::GetGlobalJointFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal)
 {
     const Transform& transform = *GetGameObject().GetTransformPtr();

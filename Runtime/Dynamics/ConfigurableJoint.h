@@ -16,6 +16,9 @@ public:
     ConfigurableJoint(MemLabelId label, ObjectCreationMode mode) : Joint(label, mode) {}
 
     void ResetToDefaults() override;
+    // The base's check, then limits, drives, targets and projection values that are not finite
+    // become 0 (a target rotation the identity).
+    void CheckConsistency() override;
     void GetGlobalJointFrame(Vector3f& anchor, Vector3f& axis, Vector3f& normal) override;
     void CreateJoint() override;
     void SetAxis(const Vector3f& axis) override;

@@ -66,6 +66,14 @@ kit::KitJointLimitPairDesc HingeJoint::ConvertHingeLimits(const JointLimits& lim
     return pair;
 }
 
+void HingeJoint::CheckConsistency()
+{
+    Super::CheckConsistency();
+    ZeroNonFinite(m_Limits);
+    ZeroNonFinite(m_Spring);
+    ZeroNonFinite(m_Motor);
+}
+
 void HingeJoint::CreateJoint()
 {
     kit::KitJointDesc desc = SavedOrDefaultDesc(kit::kJointRevolute);

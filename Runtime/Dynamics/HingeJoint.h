@@ -11,6 +11,8 @@ class HingeJoint : public Joint
 
 public:
     HingeJoint(MemLabelId label, ObjectCreationMode mode) : Joint(label, mode) {}
+    // The base's check, then limits, spring and motor values that are not finite become 0.
+    void CheckConsistency() override;
     void CreateJoint() override;
 
     const JointMotor& GetMotor() const { return m_Motor; }

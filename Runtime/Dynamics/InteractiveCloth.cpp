@@ -1,5 +1,7 @@
 #include "Runtime/Dynamics/InteractiveCloth.h"
 
+#include <cmath>
+
 #include "Platform/PhysicsKit/KitCloth.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -53,6 +55,18 @@ void InteractiveCloth::ResetToDefaults()
     m_AttachmentTearFactor = 0.5f;
     m_AttachmentResponse = 0.2f;
     m_AttachedColliders.clear();
+}
+
+void InteractiveCloth::CheckConsistency()
+{
+    Super::CheckConsistency();
+    SetFriction(m_Friction);
+    SetDensity(m_Density);
+    SetPressure(m_Pressure);
+    SetCollisionResponse(m_CollisionResponse);
+    SetAttachmentTearFactor(m_AttachmentTearFactor);
+    SetAttachmentResponse(m_AttachmentResponse);
+    SetTearFactor(m_TearFactor);
 }
 
 void InteractiveCloth::AwakeFromLoad(int awakeMode)
@@ -138,7 +152,10 @@ bool InteractiveCloth::Create()
         desc.flags |= kit::kClothTearable;
     if (!CreateKitCloth(*scene, desc))
     {
-        ErrorStringObject("Could not create cloth: the mesh has no triangles of any area", GetInstanceID());
+        const bool massless = !(m_Density > 0.0f) || !std::isfinite(m_Density);
+        ErrorStringObject(massless ? "Could not create cloth: its density must be greater than 0 and finite"
+                                   : "Could not create cloth: the mesh has no triangles of any area",
+                          GetInstanceID());
         return false;
     }
     for (const ClothAttachment& attachment : m_AttachedColliders)

@@ -34,6 +34,7 @@ public:
 
     void ResetToDefaults() override;
     void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
     void FixedUpdate() override;
     void ProcessMeshForRenderer() override;
     void PauseSimulation() override;

@@ -32,7 +32,7 @@ void Joint::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     // Nothing else checks a joint read from a file: a body joined to itself would give the kit a
-    // descriptor it refuses, and a character joint's limits would reach it unclamped.
+    // descriptor it refuses, and limits, springs or motors that are not finite would reach it.
     if (awakeMode & kDidLoadFromDisk)
         CheckConsistency();
     if (IsActive())
@@ -48,6 +48,11 @@ void Joint::CheckConsistency()
     Rigidbody* connected = m_ConnectedBody.Get();
     if (gameObject != nullptr && connected != nullptr && connected == gameObject->QueryComponent<Rigidbody>())
         m_ConnectedBody = PPtr<Rigidbody>();
+    // A limit that is not a number never breaks, as the default does (the kit refuses it).
+    if (std::isnan(m_BreakForce))
+        m_BreakForce = std::numeric_limits<float>::infinity();
+    if (std::isnan(m_BreakTorque))
+        m_BreakTorque = std::numeric_limits<float>::infinity();
 }
 
 void Joint::ResetToDefaults()

@@ -1,6 +1,10 @@
 #pragma once
 // The value records of the joints: the layouts the managed records share word for word, with
 // their serialized forms. Angles are degrees; the joints convert them for the kit.
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+
 #include "Runtime/Serialize/SerializeTraits.h"
 
 struct JointMotor
@@ -52,6 +56,26 @@ struct JointDrive
 
     DECLARE_SERIALIZE_NO_PPTR(JointDrive)
 };
+
+// For values read from a damaged file: each one that is not finite becomes 0, which the kit takes
+// as no spring, no force and no limit angle instead of spreading the value through its solver.
+inline void ZeroNonFinite(std::initializer_list<float*> values)
+{
+    for (float* value : values)
+        if (!std::isfinite(*value))
+            *value = 0.0f;
+}
+inline void ZeroNonFinite(JointMotor& m) { ZeroNonFinite({&m.targetVelocity, &m.force}); }
+inline void ZeroNonFinite(JointSpring& s) { ZeroNonFinite({&s.spring, &s.damper, &s.targetPosition}); }
+inline void ZeroNonFinite(JointLimits& l) { ZeroNonFinite({&l.min, &l.minBounce, &l.max, &l.maxBounce}); }
+inline void ZeroNonFinite(SoftJointLimit& l) { ZeroNonFinite({&l.limit, &l.bounciness, &l.spring, &l.damper}); }
+// A drive's force limit that is not a number is the default, no limit.
+inline void ZeroNonFinite(JointDrive& d)
+{
+    ZeroNonFinite({&d.positionSpring, &d.positionDamper});
+    if (std::isnan(d.maximumForce))
+        d.maximumForce = FLT_MAX;
+}
 
 template <class TransferFunction>
 void JointMotor::Transfer(TransferFunction& transfer)

@@ -131,8 +131,13 @@ void Rigidbody::ResetToDefaults()
 void Rigidbody::CheckConsistency()
 {
     Super::CheckConsistency();
-    if (m_Mass <= 1e-7f)
+    // A mass that is not a positive finite number (NaN too) would reach the kit as it was stored.
+    if (!(m_Mass > 1e-7f) || !std::isfinite(m_Mass))
         m_Mass = 1e-7f;
+    // The kit takes no negative damping from its setters: a stored one sped the body up every step.
+    for (float* drag : {&m_Drag, &m_AngularDrag})
+        if (!(*drag >= 0.0f))
+            *drag = 0.0f;
 }
 
 void Rigidbody::Create(bool active)
@@ -218,6 +223,9 @@ void Rigidbody::ReleaseActor(bool reattach)
 void Rigidbody::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    // Nothing else checks a body read from a file before its values reach the kit's actor.
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     const bool active = GetGameObjectPtr() != nullptr && GetGameObject().IsActive();
     Create(active);
     if ((awakeMode & 1) == 0 && m_Actor != nullptr)

@@ -1,8 +1,18 @@
 #include "Runtime/Dynamics/SpringJoint.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "Runtime/Utilities/NaNRefusal.h"
+
+namespace
+{
+constexpr float kDefaultMinDistance = 0.0f;
+constexpr float kDefaultMaxDistance = 0.5f;
+constexpr float kDefaultSpring = 2.0f;
+constexpr float kDefaultDamper = 0.2f;
+}
 
 IMPLEMENT_CLASS(SpringJoint, false)
 IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
@@ -23,10 +33,21 @@ void SpringJoint::Transfer(TransferFunction& transfer)
 void SpringJoint::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    m_MinDistance = 0.0f;
-    m_MaxDistance = 0.5f;
-    m_Spring = 2.0f;
-    m_Damper = 0.2f;
+    m_MinDistance = kDefaultMinDistance;
+    m_MaxDistance = kDefaultMaxDistance;
+    m_Spring = kDefaultSpring;
+    m_Damper = kDefaultDamper;
+}
+
+void SpringJoint::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // As the setters refuse a NaN and keep what they had, a stored value that is not finite keeps
+    // the default it was read over.
+    for (auto [value, fallback] : {std::pair{&m_Spring, kDefaultSpring}, std::pair{&m_Damper, kDefaultDamper},
+                                   std::pair{&m_MinDistance, kDefaultMinDistance}, std::pair{&m_MaxDistance, kDefaultMaxDistance}})
+        if (!std::isfinite(*value))
+            *value = fallback;
 }
 
 void SpringJoint::FillDistanceDesc(kit::KitJointDesc& desc) const

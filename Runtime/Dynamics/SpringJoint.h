@@ -12,6 +12,8 @@ public:
     SpringJoint(MemLabelId label, ObjectCreationMode mode) : Joint(label, mode) {}
     // The base's defaults, then minimum 0, maximum 0.5, spring 2, damper 0.2.
     void ResetToDefaults() override;
+    // The base's check, then spring, damper and distances that are not finite take their defaults.
+    void CheckConsistency() override;
     void CreateJoint() override;
 
     float GetSpring() const { return m_Spring; }

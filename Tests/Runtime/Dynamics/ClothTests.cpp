@@ -7,6 +7,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <BulletSoftBody/btSoftBody.h>
+
 #include "Platform/PhysicsKit/KitCloth.h"
 #include "Platform/PhysicsKit/KitClothMesh.h"
 #include "Platform/PhysicsKit/KitSDK.h"
@@ -679,6 +681,50 @@ TEST_F(ClothTest, TheSameMeshAgainDoesNotRebuild)
     EXPECT_EQ(cloth.GetKitCloth()->getExternalAcceleration().x, 0.0f) << "another mesh rebuilds";
     cloth.SetMesh(PPtr<Mesh>());
     EXPECT_EQ(cloth.GetKitCloth(), nullptr);
+}
+
+// A density that gives no mass leaves no kit cloth (once it gave every particle the largest float
+// as its mass), and the failure names its own cause, not the triangles.
+TEST_F(ClothTest, ADensityWithoutMassMakesNoClothAndSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        float density;
+        bool flat;  // every triangle of the mesh has no area
+        const char* message;
+    };
+    const char* const massless = "Could not create cloth: its density must be greater than 0 and finite";
+    const char* const flat = "Could not create cloth: the mesh has no triangles of any area";
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"density 0", 0.0f, false, massless},
+        {"density -2", -2.0f, false, massless},
+        {"density NaN", kNaN, false, massless},
+        {"density infinite", infinity, false, massless},
+        {"flat mesh", 1.0f, true, flat},
+    };
+    for (const Case& c : cases)
+    {
+        InteractiveCloth& cloth = MakeCloth(Vector3f(0, 5, 0));
+        ASSERT_NE(cloth.GetKitCloth(), nullptr) << c.name;
+        TestLogCapture log;
+        if (c.flat)
+            cloth.SetMesh(&MakeMesh({{Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0)}, {0, 1, 2}}));
+        else
+            cloth.SetDensity(c.density);
+        EXPECT_EQ(cloth.GetKitCloth(), nullptr) << c.name;
+        EXPECT_EQ(log.Count(c.message), 1) << c.name;
+        EXPECT_EQ(log.Count(c.flat ? massless : flat), 0) << c.name;
+    }
+    // A sound density gives each particle a third of its triangles' area times the density.
+    InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
+    cloth.SetDensity(3.0f);
+    cloth.SetMesh(&Square());
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    // The corner at the origin lies in one triangle of area 1 / 32.
+    const btSoftBody& body = cloth.GetKitCloth()->getBody();
+    EXPECT_FLOAT_EQ(1.0f / body.m_nodes[0].m_im, 3.0f / 32.0f / 3.0f);
 }
 
 TEST_F(ClothTest, CookedClothMeshHasTheKitsFormat)

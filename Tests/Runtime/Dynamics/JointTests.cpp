@@ -523,11 +523,31 @@ TEST_F(JointTest, LoadedJointsAreCheckedBeforeTheirKitJointIsMade)
     CharacterJoint& character = Get<CharacterJoint>(limb);
     character.SetLowTwistLimit(SoftJointLimit{-200.0f, 0.0f, 0.0f, 0.0f});
     character.SetSwing1Limit(SoftJointLimit{-10.0f, 0.0f, 0.0f, 0.0f});
+    // Values that are not finite become 0 (a drive's force limit that is not a number none).
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    character.SetSwing2Limit(SoftJointLimit{nan, infinity, 0.0f, 0.0f});
+    GameObject& slider = Make("Slider", {"BoxCollider", "Rigidbody", "ConfigurableJoint"}, Vector3f(-3, 0, 0));
+    ConfigurableJoint& configurable = Get<ConfigurableJoint>(slider);
+    configurable.SetLinearLimit(SoftJointLimit{infinity, 0.0f, nan, 0.0f});
+    configurable.SetXDrive(JointDrive{1, nan, -infinity, nan});
+    configurable.SetTargetRotation(Quaternionf(nan, 0.0f, 0.0f, 1.0f));
+    configurable.SetTargetVelocity(Vector3f(1.0f, nan, 0.0f));
 
     AwakeFromLoadQueue queue(kMemSerializationTemp);
     queue.Add(hinge);
     queue.Add(character);
+    queue.Add(configurable);
     queue.AwakeAll(kDidLoadFromDisk);
+
+    EXPECT_EQ(character.GetSwing2Limit().limit, 0.0f);
+    EXPECT_EQ(character.GetSwing2Limit().bounciness, 0.0f);
+    EXPECT_EQ(configurable.GetLinearLimit().limit, 0.0f);
+    EXPECT_EQ(configurable.GetLinearLimit().spring, 0.0f);
+    EXPECT_EQ(configurable.GetXDrive().positionSpring, 0.0f);
+    EXPECT_EQ(configurable.GetXDrive().positionDamper, 0.0f);
+    EXPECT_EQ(configurable.GetXDrive().maximumForce, FLT_MAX);
+    EXPECT_EQ(configurable.GetTargetRotation(), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(configurable.GetTargetVelocity(), Vector3f(1.0f, 0.0f, 0.0f));
 
     EXPECT_EQ(hinge.GetConnectedBody().GetInstanceID(), 0);
     ASSERT_NE(hinge.GetKitJoint(), nullptr);

@@ -1,9 +1,17 @@
 // What a load hands to the awake queue from damaged files: a rigidbody on a game object that has
 // no Transform is refused with an error instead of being awakened onto a null Transform, and
-// scripts never reach it.
+// scripts never reach it; values a damaged file holds are checked before they reach the kit.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <sstream>
 
+#include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/InteractiveCloth.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -74,4 +82,114 @@ TEST_F(PhysicsTest, ALoadedParentCycleIsBrokenBeforeARigidbodyReadsItsPose)
     EXPECT_EQ(child.GetParent()->GetChildCount(), 1);
     // The child goes with its parent.
     objects.erase(std::find(objects.begin(), objects.end(), child.GetGameObjectPtr()));
+}
+
+namespace
+{
+// Damaged stored components, packed by Python's struct from their field orders: each starts with
+// m_GameObject (none: the test attaches the component); joints go on with m_ConnectedBody.
+const char* const kDamagedComponents = R"(import struct
+nan, inf = float('nan'), float('inf')
+ref = lambda i: struct.pack('<ii', i, 0)
+flag = lambda b: struct.pack('<B3x', b)
+fixtures = [
+    # mass, drag, angular drag, gravity, kinematic, interpolate, align, constraints, detection
+    ('Rigidbody', ref(0) + struct.pack('<3fBBBx2i', -3, -5, nan, 0, 0, 0, 0, 0)),
+    # anchor, axis; spring (spring, damper, target); motor (velocity, force, free spin);
+    # limits (min, max, min bounce, max bounce); break force and torque
+    ('HingeJoint', ref(0) + ref(0) + struct.pack('<3f3f', 0, 0, 0, 1, 0, 0) + flag(1) + struct.pack('<3f', nan, 1, inf)
+        + flag(1) + struct.pack('<ffi', inf, 10, 0) + flag(1) + struct.pack('<4f', nan, 30, nan, 0) + struct.pack('<ff', nan, inf)),
+    # anchor; spring, damper, min distance, max distance; break force and torque
+    ('SpringJoint', ref(0) + ref(0) + struct.pack('<3f', 0, 0, 0) + struct.pack('<4f', nan, -inf, 0, inf) + struct.pack('<ff', inf, nan)),
+    # enabled; bending, stretching, damping, thickness, gravity, self collision, align, external
+    # and random accelerations; mesh; friction, density, pressure, collision response, attachment
+    # tear factor, attachment response, tear factor; no attachments
+    ('InteractiveCloth', ref(0) + flag(1) + struct.pack('<4fBB2x3f3f', 5, 0, nan, -1, 1, 0, 0, nan, 0, inf, 0, 0)
+        + ref(0) + struct.pack('<7f', 2, 0, -1, nan, 0.5, 0.2, 0) + struct.pack('<i', 0)),
+]
+for cls, data in fixtures:
+    print(cls, data.hex())
+)";
+}
+
+// Each class checks what it read before its kit object is made of it: a body's mass is repaired as
+// its check says and a negative drag no longer speeds it up; a joint's values that are not finite
+// (which the kit refused, leaving the joint undone, or spread through its solver) become sound;
+// a cloth's go through its setters' checks with their messages.
+TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
+{
+    std::istringstream lines(RunPython(kDamagedComponents));
+    std::map<std::string, Object*> read;
+    for (std::string className, hex; lines >> className >> hex;)
+        read[className] = ReadAndRewrite(className, HexBytes(hex));
+    ASSERT_EQ(read.size(), 4u) << "python3 did not run";
+    for (const auto& [className, object] : read)
+        ASSERT_NE(object, nullptr) << className;
+
+    GameObject& ball = Make("Ball", {"SphereCollider"}, Vector3f(0, 10, 0));
+    Rigidbody& body = *static_cast<Rigidbody*>(read["Rigidbody"]);
+    ball.AppendComponentNoAwake(&body);
+    GameObject& door = Make("Door", {"BoxCollider", "Rigidbody"}, Vector3f(5, 0, 0));
+    HingeJoint& hinge = *static_cast<HingeJoint*>(read["HingeJoint"]);
+    door.AppendComponentNoAwake(&hinge);
+    GameObject& weight = Make("Weight", {"BoxCollider", "Rigidbody"}, Vector3f(-5, 0, 0));
+    SpringJoint& spring = *static_cast<SpringJoint*>(read["SpringJoint"]);
+    weight.AppendComponentNoAwake(&spring);
+    GameObject& sheet = Make("Sheet", {});
+    InteractiveCloth& cloth = *static_cast<InteractiveCloth*>(read["InteractiveCloth"]);
+    sheet.AppendComponentNoAwake(&cloth);
+
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    for (Object* object : {static_cast<Object*>(&body), static_cast<Object*>(&hinge), static_cast<Object*>(&spring),
+                           static_cast<Object*>(&cloth)})
+        queue.Add(*object);
+    TestLogCapture log;
+    queue.AwakeAll(kDidLoadFromDisk);
+
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(body.GetMass(), 1e-7f);
+    EXPECT_EQ(body.GetDrag(), 0.0f);
+    EXPECT_EQ(body.GetAngularDrag(), 0.0f);
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3f(1, 0, 0));
+    Steps(10);
+    EXPECT_LE(Magnitude(body.GetVelocity()), 1.0f) << "no step may speed the body up";
+
+    EXPECT_EQ(hinge.GetSpring().spring, 0.0f);
+    EXPECT_EQ(hinge.GetSpring().damper, 1.0f);
+    EXPECT_EQ(hinge.GetSpring().targetPosition, 0.0f);
+    EXPECT_EQ(hinge.GetMotor().targetVelocity, 0.0f);
+    EXPECT_EQ(hinge.GetMotor().force, 10.0f);
+    EXPECT_EQ(hinge.GetLimits().min, 0.0f);
+    EXPECT_EQ(hinge.GetLimits().max, 30.0f);
+    EXPECT_EQ(hinge.GetLimits().minBounce, 0.0f);
+    EXPECT_EQ(hinge.GetBreakForce(), infinity);
+    EXPECT_EQ(hinge.GetBreakTorque(), infinity);
+    EXPECT_NE(hinge.GetKitJoint(), nullptr) << "a break force that is not a number refused the joint";
+
+    EXPECT_EQ(spring.GetSpring(), 2.0f);
+    EXPECT_EQ(spring.GetDamper(), 0.2f);
+    EXPECT_EQ(spring.GetMinDistance(), 0.0f);
+    EXPECT_EQ(spring.GetMaxDistance(), 0.5f);
+    EXPECT_EQ(spring.GetBreakTorque(), infinity);
+    EXPECT_NE(spring.GetKitJoint(), nullptr) << "an infinite distance refused the joint";
+    Steps(20);
+    for (GameObject* gameObject : {&door, &weight})
+        EXPECT_TRUE(IsFinite(Get<Rigidbody>(*gameObject).GetVelocity())) << gameObject->GetName();
+
+    EXPECT_EQ(cloth.GetBendingStiffness(), 1.0f);
+    EXPECT_EQ(cloth.GetStretchingStiffness(), 0.0f);
+    EXPECT_EQ(cloth.GetDamping(), 0.0f);
+    EXPECT_EQ(cloth.GetThickness(), 0.0f);
+    EXPECT_EQ(cloth.GetExternalAcceleration(), Vector3f(0, 0, 0));
+    EXPECT_EQ(cloth.GetRandomAcceleration(), Vector3f(0, 0, 0));
+    EXPECT_EQ(cloth.GetDensity(), 0.0f);
+    EXPECT_EQ(cloth.GetPressure(), 0.0f);
+    EXPECT_EQ(cloth.GetCollisionResponse(), 0.0f);
+    EXPECT_EQ(cloth.GetFriction(), 1.0f);
+    // Thickness, stretching stiffness and density; bending stiffness and friction; damping,
+    // pressure and collision response.
+    EXPECT_EQ(log.Count("value must be greater than 0"), 3);
+    EXPECT_EQ(log.Count("value must be smaller than or equal to 1"), 2);
+    EXPECT_EQ(log.Count("value must be greater than or equal to 0"), 3);
 }
