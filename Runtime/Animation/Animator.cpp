@@ -222,7 +222,7 @@ AnimatorManager* GetAnimatorManagerIfExists()
 }
 
 Animator::Animator(MemLabelId label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_Allocator(kMemAnimation), m_AvatarUser(this), m_ControllerUser(this)
+    : Behaviour(label, mode), m_Allocator(label), m_Recorder(label), m_AvatarUser(this), m_ControllerUser(this)
 {
 }
 

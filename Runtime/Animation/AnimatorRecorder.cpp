@@ -5,7 +5,7 @@
 #include "External/kinetra/records/AvatarMemory.h"
 #include "Runtime/Utilities/Log.h"
 
-AnimatorRecorder::AnimatorRecorder() : m_Allocator(kMemAnimation) {}
+AnimatorRecorder::AnimatorRecorder(MemLabelId label) : m_Allocator(label) {}
 
 AnimatorRecorder::~AnimatorRecorder()
 {

@@ -17,7 +17,8 @@ class AnimatorRecorder
 public:
     static constexpr int kMaxFrames = 10000;
 
-    AnimatorRecorder();
+    // Frames are allocated under the owning animator's label.
+    explicit AnimatorRecorder(MemLabelId label);
     ~AnimatorRecorder();
     AnimatorRecorder(const AnimatorRecorder&) = delete;
     AnimatorRecorder& operator=(const AnimatorRecorder&) = delete;

@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -895,6 +896,33 @@ TEST(Animator, ARebindDropsTheRecordedFrames)
     rig.animator->SetPlaybackTime(0.0f);
     rig.animator->Update(0.25f);
     EXPECT_NEAR(rig.ArmX(), 0.5f, 1e-5f) << "the one frame of the new binding";
+}
+
+// An animator's bound records and recorded frames are charged to the label the animator was made
+// with (a component added to a game object: "BaseObject", on its own heap), not to "Animation".
+TEST(Animator, ItsRecordsAndFramesAreHeldUnderItsOwnLabel)
+{
+    RecordedRig rig;
+    ASSERT_EQ(rig.animator->GetMemoryLabel(), kMemBaseObject);
+    MemoryManager& memory = GetMemoryManager();
+    ASSERT_TRUE(rig.animator->IsBound());
+    const size_t bound = memory.GetAllocatedMemoryForLabel(kMemBaseObject);
+    rig.animator->ClearBindings();
+    const size_t unbound = memory.GetAllocatedMemoryForLabel(kMemBaseObject);
+    EXPECT_GT(bound, unbound) << "clearing the bindings gives back the records";
+    rig.animator->Update(0.25f);
+    ASSERT_TRUE(rig.animator->IsBound());
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemBaseObject), bound) << "binding again takes the same";
+
+    rig.animator->StartRecording(0);
+    for (int frame = 0; frame < 4; ++frame)
+        rig.animator->Update(0.25f);
+    ASSERT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 4);
+    const size_t recorded = memory.GetAllocatedMemoryForLabel(kMemBaseObject);
+    EXPECT_GT(recorded, bound) << "the frames";
+    rig.controller->NotifyUsers();
+    ASSERT_EQ(rig.animator->GetRecorder().GetRecordedCount(), 0);
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemBaseObject), unbound) << "the unbound animator holds nothing more";
 }
 }
 
