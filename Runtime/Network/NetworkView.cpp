@@ -289,22 +289,39 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
     {
         Animation& animation = static_cast<Animation&>(*observed);
         animation.BuildStates();
+        // Every state is read before any is applied: one cut short or not finite leaves them all
+        // as they were, while the delta copy still holds an entry for each.
+        struct Values
+        {
+            bool enabled;
+            float weight;
+            float time;
+        };
+        std::vector<Values> values;
         for (AnimationState* state : animation.GetStates())
         {
-            bool enabled = state->IsEnabled();
-            float weight = state->GetWeight();
-            float time = static_cast<float>(state->GetTime());
-            packer.Serialize(enabled);
-            packer.Serialize(weight, 0.01f);
-            packer.Serialize(time, 0.01f);
-            if (packer.IsReading())
+            Values v{state->IsEnabled(), state->GetWeight(), static_cast<float>(state->GetTime())};
+            packer.Serialize(v.enabled);
+            packer.Serialize(v.weight, 0.01f);
+            packer.Serialize(v.time, 0.01f);
+            values.push_back(v);
+        }
+        if (!packer.IsReading() || !packer.IsOk())
+            return true;
+        for (const Values& v : values)
+        {
+            if (!std::isfinite(v.weight) || !std::isfinite(v.time))
             {
-                if (!packer.IsOk())
-                    break;
-                state->SetEnabled(enabled);
-                state->SetWeight(weight);
-                state->SetTime(time);
+                RefuseNonFiniteState(*this);
+                return true;
             }
+        }
+        Animation::States& states = animation.GetStates();
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            states[i]->SetEnabled(values[i].enabled);
+            states[i]->SetWeight(values[i].weight);
+            states[i]->SetTime(values[i].time);
         }
         return true;
     }
@@ -415,8 +432,8 @@ void NetworkView::Send(const SystemAddress& address, bool broadcast)
     }
 }
 
-// A state that ends before its values do is reported; a Transform or Rigidbody keeps its last
-// good state.
+// A state that ends before its values do is reported; a Transform, Rigidbody or Animation keeps
+// its last good state.
 void NetworkView::ReportShortState(const BitStreamPacker& packer) const
 {
     if (!packer.IsOk())
