@@ -227,6 +227,48 @@ TEST_F(DetailRendererTest, WavingValuesFollowTheDataAndStrengthZeroStopsTheTime)
     EXPECT_FLOAT_EQ(renderer.GetWavingTime(), waving) << "strength 0 stops the waving time";
 }
 
+// One material per render mode, of that mode's shader, hidden, with the cutoff at 0.375 (the
+// shaders' own default is 0.5); a shader the mapper lacks is stood in for by "Diffuse", once
+// reported.
+TEST_F(DetailRendererTest, EachModeGetsItsShadersMaterialOrDiffuse)
+{
+    TerrainData& data = GrassTerrain();
+    {
+        TestLogCapture log;
+        DetailRenderer& renderer = NewRenderer(data, Vector3f(0, 0, 0));
+        for (int mode = 0; mode < 3; ++mode)
+        {
+            Material* material = renderer.GetMaterial(mode);
+            ASSERT_NE(material, nullptr) << mode;
+            ASSERT_NE(material->GetShader(), nullptr) << mode;
+            EXPECT_STREQ(material->GetShader()->GetName(), kDetailShaderNames[mode]);
+            EXPECT_EQ(material->GetHideFlags(), 13) << mode;
+            EXPECT_EQ(material->GetFloat(FastPropertyName("_Cutoff")), 0.375f) << mode;
+        }
+        EXPECT_EQ(log.Count("Unable to find shaders"), 0);
+    }
+
+    Shader* diffuse = static_cast<Shader*>(Object::CreateInstanceOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    diffuse->ResetToDefaults();
+    ASSERT_TRUE(diffuse->SetScript("Shader \"Diffuse\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { } } }"));
+    objects.push_back(diffuse);
+    for (auto it = mapper->m_Shaders.m_ObjectToName.begin(); it != mapper->m_Shaders.m_ObjectToName.end(); ++it)
+        if (it->second == kDetailShaderNames[1])
+        {
+            mapper->m_Shaders.m_ObjectToName.erase(it);
+            break;
+        }
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(diffuse)] = "Diffuse";
+    mapper->m_Shaders.RebuildNameToObject();
+    TestLogCapture log;
+    DetailRenderer& renderer = NewRenderer(data, Vector3f(0, 0, 0));
+    EXPECT_EQ(log.Count("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in Graphics settings."), 1);
+    ASSERT_NE(renderer.GetMaterial(1), nullptr);
+    EXPECT_EQ(renderer.GetMaterial(1)->GetShader(), diffuse);
+    EXPECT_EQ(renderer.GetMaterial(1)->GetHideFlags(), 13);
+    EXPECT_STREQ(renderer.GetMaterial(2)->GetShader()->GetName(), kDetailShaderNames[2]);
+}
+
 TEST_F(DetailRendererTest, TheLightmapIndexIsAByte)
 {
     TerrainData& data = GrassTerrain();
