@@ -345,3 +345,56 @@ TEST_F(TerrainDetailTests, MeshPrototypesNeedOneMaterialAndUVs)
     EXPECT_EQ(log.Count("Rock must have exactly one material."), 1);
     EXPECT_EQ(log.Count("No uvs available Rock"), 1);
 }
+
+// Read on the loading thread, the data packs its atlas from the stored texture list there; the
+// main thread's awake step registers that very atlas (hidden, clamped) and maps the prototypes'
+// quads into its rectangles. A stored entry that is not a texture leaves the packing to the main
+// thread.
+TEST_F(TerrainDetailTests, TheLoadingThreadPacksTheStoredAtlasAndTheMainThreadTakesIt)
+{
+    for (bool stale : {false, true})
+    {
+        SCOPED_TRACE(stale);
+        TerrainData& data = Data();
+        DetailDatabase& details = data.GetDetailDatabase();
+        Texture2D& a = Texture(8);
+        Texture2D& b = Texture(4);
+        details.m_DetailPrototypes = {Quad(2, a), Quad(1, b)};
+        details.m_PreloadTextureAtlasData = {PPtr<Texture2D>::FromInstanceID(a.GetInstanceID()),
+                                             PPtr<Texture2D>::FromInstanceID(stale ? data.GetInstanceID() : b.GetInstanceID())};
+        data.AwakeOnLoadingThread();
+        Texture2D* packed = details.GetAtlasTexture();
+        if (stale)
+        {
+            EXPECT_EQ(packed, nullptr);
+        }
+        else
+        {
+            ASSERT_NE(packed, nullptr);
+            EXPECT_EQ(packed->GetInstanceID(), 0) << "not registered off the main thread";
+        }
+        data.AwakeFromLoad(kDidLoadThreaded);
+        Texture2D* atlas = details.GetAtlasTexture();
+        ASSERT_NE(atlas, nullptr);
+        if (!stale)
+            EXPECT_EQ(atlas, packed) << "the loading thread's atlas, not a new one";
+        EXPECT_NE(atlas->GetInstanceID(), 0);
+        EXPECT_EQ(atlas->GetHideFlags(), 13);
+        EXPECT_EQ(atlas->GetWrapMode(), int(kTexWrapClamp));
+        EXPECT_FALSE(details.IsDirty());
+        const std::vector<Rectf>& rects = details.GetAtlasRects();
+        ASSERT_EQ(rects.size(), 2u);
+        EXPECT_GT(rects[0].width, 0.0f);
+        EXPECT_GT(rects[1].width, 0.0f);
+        EXPECT_NE(rects[0].x + rects[0].y, rects[1].x + rects[1].y);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const Rectf& r = rects[i];
+            const std::vector<Vector2f>& uvs = details.GetDetailPrototypes()[i].uvs;
+            ASSERT_EQ(uvs.size(), 4u);
+            // The quad's corners (0, 0) and (1, 1) land on the rectangle's corners.
+            EXPECT_EQ(uvs[0], Vector2f(r.x, r.y)) << i;
+            EXPECT_EQ(uvs[2], Vector2f(r.x + r.width, r.y + r.height)) << i;
+        }
+    }
+}
