@@ -22,13 +22,19 @@ public class UIViewport : MonoBehaviour
     protected virtual void Start()
     {
         mCam = camera;
+        if (mCam == null)
+            Debug.LogWarning("UIViewport on " + name + " has no camera to restrict", this);
         if (sourceCamera == null)
             sourceCamera = Camera.main;
     }
 
     protected virtual void Update()
     {
-        if (topLeft == null || bottomRight == null || sourceCamera == null)
+        if (topLeft == null || bottomRight == null || sourceCamera == null || mCam == null)
+            return;
+        // A screen with no size yet has no rectangle: the division below would hand the camera
+        // an infinite viewport and a NaN size.
+        if (Screen.width <= 0 || Screen.height <= 0)
             return;
         Vector3 tl = sourceCamera.WorldToScreenPoint(topLeft.position);
         Vector3 br = sourceCamera.WorldToScreenPoint(bottomRight.position);

@@ -172,5 +172,55 @@ namespace KorvaGame.Tests
             Assert.AreEqual(308f / 640f, view.rect.height, 1e-5f);
             Assert.AreEqual(2f * 308f / 640f, view.orthographicSize, 1e-5f);
         }
+
+        // On a screen with no size the markers span no rectangle: the camera keeps its viewport
+        // and size until the screen has one. Without a camera of its own the component says so.
+        [Test]
+        public void TheViewportWaitsForAScreenWithASizeAndNeedsACamera()
+        {
+            Camera source = OrthographicCamera("source");
+            Camera view = Make("view").AddComponent<Camera>();
+            view.orthographic = true;
+            UIViewport viewport = view.gameObject.AddComponent<UIViewport>();
+            viewport.sourceCamera = source;
+            viewport.topLeft = Make("top left").transform;
+            viewport.topLeft.position = new Vector3(-380f, 180f, 0f);
+            viewport.bottomRight = Make("bottom right").transform;
+            viewport.bottomRight.position = new Vector3(-188f, -128f, 0f);
+            Frames(1);
+            var expected = new Rect(100f / 960f, 192f / 640f, 192f / 960f, 308f / 640f);
+            try
+            {
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 0, false);
+                // The new size is taken at the end of the first frame; the second runs on it.
+                Frames(2);
+                Assert.AreEqual(0, Screen.height);
+                Assert.AreEqual(expected.x, view.rect.x, 1e-5f, "the viewport kept");
+                Assert.AreEqual(expected.height, view.rect.height, 1e-5f, "the viewport kept");
+                Assert.AreEqual(308f / 640f, view.orthographicSize, 1e-5f, "the size kept");
+            }
+            finally
+            {
+                GraphicsHost.SetScreenOrientation(3);
+                Screen.SetResolution(960, 640, false);
+                GraphicsHost.RunFrame();
+            }
+            Frames(2);
+            Assert.AreEqual(expected.width, view.rect.width, 1e-5f);
+            Assert.AreEqual(expected.y, view.rect.y, 1e-5f);
+
+            GameObject bare = Make("no camera");
+            using (var console = new ConsoleCapture())
+            {
+                UIViewport lone = bare.AddComponent<UIViewport>();
+                lone.sourceCamera = source;
+                lone.topLeft = viewport.topLeft;
+                lone.bottomRight = viewport.bottomRight;
+                Frames(2);
+                StringAssert.Contains("UIViewport on no camera has no camera to restrict", console.Text);
+                StringAssert.DoesNotContain("NullReferenceException", console.Text);
+            }
+        }
     }
 }
