@@ -115,8 +115,11 @@ TerrainRenderer::Patch* TerrainRenderer::FindNeighbor(const Patch& patch, Side s
     const bool alongZ = side == kLeft || side == kRight;
     // Past the border the search goes on in the neighbour renderer, wrapped to its far edge, and
     // on past a neighbour with no patches of this level. Scripts link the renderers: a ring that
-    // comes back here finds this terrain's far edge, one that does not ends the search.
-    std::vector<const TerrainRenderer*> visited;
+    // comes back here finds this terrain's far edge, one that does not ends the search. Such a
+    // ring is told by a mark left at every power of two crossings, which the search meets again
+    // (a crossing depends on the renderer alone): this runs per drawn edge patch and keeps no list.
+    const TerrainRenderer* mark = nullptr;
+    size_t sinceMark = 0, markSpan = 1;
     for (;;)
     {
         const int count = PatchesPerSide(renderer->m_Levels, patch.level);
@@ -129,10 +132,15 @@ TerrainRenderer::Patch* TerrainRenderer::FindNeighbor(const Patch& patch, Side s
                 *owner = renderer;
             return renderer->FindPatch(x, z, patch.level);
         }
-        visited.push_back(renderer);
         renderer = renderer->m_Neighbors[side];
-        if (renderer == nullptr || (renderer != this && std::find(visited.begin(), visited.end(), renderer) != visited.end()))
+        if (renderer == nullptr || renderer == mark)
             return nullptr;
+        if (renderer != this && ++sinceMark == markSpan)
+        {
+            mark = renderer;
+            markSpan *= 2;
+            sinceMark = 0;
+        }
         const int wrapped = (side == kLeft || side == kBottom) ? PatchesPerSide(renderer->m_Levels, patch.level) - 1 : 0;
         (alongZ ? x : z) = wrapped;
     }

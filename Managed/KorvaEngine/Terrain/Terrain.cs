@@ -62,7 +62,9 @@ namespace KorvaEngine
             get { return m_DetailObjectDensity; }
             set
             {
-                float density = Mathf.Clamp01(value);
+                // NaN places nothing, as 0 does; stored as NaN it would never equal itself and
+                // every write would reload the details.
+                float density = float.IsNaN(value) ? 0f : Mathf.Clamp01(value);
                 if (density == m_DetailObjectDensity)
                     return;
                 m_DetailObjectDensity = density;

@@ -4,11 +4,15 @@
 // materials it draws with.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -456,9 +461,28 @@ TEST_F(TerrainRendererTest, ASplitForcedAboveANeighboursRootStopsThere)
     EXPECT_LE(MaxNeighbourLevelDifference({{&a, 0}}), 1);
 }
 
+namespace
+{
+// Whether the call takes a small block from the program's operator new: run on a thread of its
+// own, whose cache of freed small blocks starts empty and keeps each one freed there.
+bool TakesASmallHeapBlock(const std::function<void()>& call)
+{
+    bool taken = false;
+    std::thread([&] {
+        const NewDeleteBlocks::SystemBlockCache& cache = NewDeleteBlocks::t_Cache;
+        const auto held = [&] { return std::accumulate(std::begin(cache.lengths), std::end(cache.lengths), 0); };
+        const int before = held();
+        call();
+        taken = held() != before;
+    }).join();
+    return taken;
+}
+}  // namespace
+
 TEST_F(TerrainRendererTest, TheNeighbourSearchGoesOnPastATerrainWithoutPatchesOfThatLevel)
 {
-    // A and C have three levels, B between them one: A's level-2 patches find C's beyond B.
+    // A and E have three levels, B, C and D one: A's level-2 patches look past them to E's, or to
+    // A's own far edge; a ring that never comes back to A ends the search. None takes the heap.
     TerrainData& rough = RollingTerrain(Vector3f(256, 40, 256));
     TerrainData& flat = RollingTerrain(Vector3f(256, 40, 256), true);
     TerrainData& small = Data();
@@ -466,26 +490,48 @@ TEST_F(TerrainRendererTest, TheNeighbourSearchGoesOnPastATerrainWithoutPatchesOf
     small.GetHeightmap().SetSize(Vector3f(64, 40, 64));
     TerrainRenderer& a = NewRenderer(rough, Vector3f(0, 0, 0));
     TerrainRenderer& b = NewRenderer(small, Vector3f(256, 0, 0));
-    TerrainRenderer& c = NewRenderer(flat, Vector3f(320, 0, 0));
+    TerrainRenderer& c = NewRenderer(small, Vector3f(320, 0, 0));
+    TerrainRenderer& d = NewRenderer(small, Vector3f(384, 0, 0));
+    TerrainRenderer& e = NewRenderer(flat, Vector3f(448, 0, 0));
     ASSERT_EQ(a.GetLevels(), 3);
     ASSERT_EQ(b.GetLevels(), 1);
     const TerrainRenderer::Patch* border = a.GetPatch(1, 0, 2);
     ASSERT_NE(border, nullptr);
     const int right = 1 << TerrainRenderer::kRight;
-
+    struct Case
+    {
+        const char* name;
+        TerrainRenderer* beyondB;
+        TerrainRenderer* beyondC;
+        TerrainRenderer* beyondD;
+        // A patch lies beyond, in state 0 (E has not chosen its patches, nor A its far edge's):
+        // the edge is stitched; else it is full.
+        bool found;
+    };
+    const Case cases[] = {
+        {"nothing beyond B", nullptr, nullptr, nullptr, false},
+        {"E beyond B", &e, nullptr, nullptr, true},
+        {"E beyond three terrains", &c, &d, &e, true},
+        {"back to A beyond B", &a, nullptr, nullptr, true},
+        {"back to A beyond three terrains", &c, &d, &a, true},
+        {"B to itself", &b, nullptr, nullptr, false},
+        {"a ring of two past A", &c, &b, nullptr, false},
+        {"a ring of three past A", &c, &d, &b, false},
+        {"a ring of two after two", &c, &d, &c, false},
+        {"nothing beyond D", &c, &d, nullptr, false},
+    };
     a.SetNeighbors(nullptr, nullptr, &b, nullptr);
-    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, right) << "nothing beyond B: a full edge";
-    // C has not chosen its patches: its level-2 patch is neither drawn nor split.
-    b.SetNeighbors(&a, nullptr, &c, nullptr);
-    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, 0) << "C's patch found beyond B";
-    // A ring that never comes back to A ends the search.
-    b.SetNeighbors(&a, nullptr, &b, nullptr);
-    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, right);
-    // One that comes back finds A's own far edge, not yet chosen either.
-    b.SetNeighbors(&a, nullptr, &a, nullptr);
-    EXPECT_EQ(a.ComputeEdgeMask(*border) & right, 0);
-    b.SetNeighbors(nullptr, nullptr, nullptr, nullptr);
-    a.SetNeighbors(nullptr, nullptr, nullptr, nullptr);
+    for (const Case& t : cases)
+    {
+        b.SetNeighbors(nullptr, nullptr, t.beyondB, nullptr);
+        c.SetNeighbors(nullptr, nullptr, t.beyondC, nullptr);
+        d.SetNeighbors(nullptr, nullptr, t.beyondD, nullptr);
+        int mask = -1;
+        EXPECT_FALSE(TakesASmallHeapBlock([&] { mask = a.ComputeEdgeMask(*border); })) << t.name;
+        EXPECT_EQ(mask & right, t.found ? 0 : right) << t.name;
+    }
+    for (TerrainRenderer* r : {&a, &b, &c, &d})
+        r->SetNeighbors(nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(TerrainRendererTest, DrawnPatchesKeepTheirMeshesAndQueueOneDrawPerPass)

@@ -255,7 +255,7 @@ namespace KorvaEngine.Tests
         public void PropertyWritesKeepToTheirRules()
         {
             Terrain terrain = MakeTerrain("Ground", 0);
-            object[,] densities = { { 1.5f, 1f }, { -2f, 0f }, { 0.25f, 0.25f } };
+            object[,] densities = { { 1.5f, 1f }, { -2f, 0f }, { 0.25f, 0.25f }, { float.NaN, 0f } };
             for (int i = 0; i < densities.GetLength(0); ++i)
             {
                 terrain.detailObjectDensity = (float)densities[i, 0];
