@@ -113,10 +113,10 @@ int NavMesh::CalculatePathCorners(const NavMeshPath& path, Vector3f* corners, in
 
 void NavMesh::Triangulate(std::vector<Vector3f>& vertices, std::vector<int>& indices) const
 {
-    vertices.clear();
-    indices.clear();
     if (m_Query == nullptr)
         return;
+    vertices.clear();
+    indices.clear();
     for (int i = 0; i < m_Mesh->GetMaxTiles(); ++i)
     {
         const NavTile* tile = m_Mesh->GetTile(i);

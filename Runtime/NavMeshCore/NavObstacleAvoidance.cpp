@@ -312,7 +312,7 @@ int NavObstacleAvoidanceQuery::SampleVelocityAdaptive(const float* pos, float ra
     const int ndivs = std::min(std::max<int>(m_Params.adaptiveDivs, 1), maxPatternDivs);
     const int nrings = std::min(std::max<int>(m_Params.adaptiveRings, 1), maxPatternRings);
     const int depth = m_Params.adaptiveDepth;
-    const float da = (1.0f / static_cast<float>(ndivs)) * 6.2831855f;
+    const float da = 6.2831855f / static_cast<float>(ndivs);
     const float dang = std::atan2(dvel[2], dvel[0]);
     pattern[npattern * 2 + 0] = 0;
     pattern[npattern * 2 + 1] = 0;

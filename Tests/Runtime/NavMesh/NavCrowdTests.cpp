@@ -122,6 +122,43 @@ TEST(NavCrowdAvoidance, SamplersAndGrid)
     NavProximityGrid::Destroy(grid17);
 }
 
+// The adaptive sampler's candidates, in order: the biased desired velocity, then each ring from
+// the outermost, every sample one full turn / divisions on from the last, odd rings half a step on.
+TEST(NavCrowdAvoidance, AdaptiveCandidatesFollowTheRingPattern)
+{
+    NavObstacleAvoidanceQuery* query = NavObstacleAvoidanceQuery::Create();
+    ASSERT_TRUE(query->Init(8, 8));
+    NavAvoidanceDebugData* debug = NavAvoidanceDebugData::Create(64);
+    const float pos[3] = {0, 0, 0}, vel[3] = {0, 0, 0}, dvel[3] = {0.6f, 0, 0.8f}, target[3] = {5, 0, 5};
+    const float far[3] = {20, 0, 20}, still[3] = {0, 0, 0};
+    query->AddCircle(far, 0.5f, 0.5f, still, still);
+    NavObstacleAvoidanceParams params;
+    params.adaptiveDepth = 1;
+    float nvel[3];
+    const int divisions = 7, rings = 3;
+    ASSERT_EQ(query->SampleVelocityAdaptive(pos, 0.5f, 1.0f, vel, dvel, target, nvel, params, debug), 1 + divisions * rings);
+    ASSERT_EQ(debug->GetSampleCount(), 1 + divisions * rings);
+    const float bias = params.velBias, reach = 1.0f * (1.0f - bias);
+    const float centre[2] = {dvel[0] * bias, dvel[2] * bias};
+    EXPECT_EQ(debug->GetSampleVelocity(0)[0], centre[0]);
+    EXPECT_EQ(debug->GetSampleVelocity(0)[2], centre[1]);
+    const float step = 6.2831855f / float(divisions);
+    int sample = 1;
+    for (int ring = 0; ring < rings; ++ring)
+    {
+        const float radius = float(rings - ring) / float(rings);
+        float angle = std::atan2(dvel[2], dvel[0]) + (ring % 2 == 1 ? 0.5f * step : 0.0f);
+        for (int i = 0; i < divisions; ++i, ++sample)
+        {
+            angle += step;
+            EXPECT_EQ(debug->GetSampleVelocity(sample)[0], centre[0] + std::cos(angle) * radius * reach) << sample;
+            EXPECT_EQ(debug->GetSampleVelocity(sample)[2], centre[1] + std::sin(angle) * radius * reach) << sample;
+        }
+    }
+    NavAvoidanceDebugData::Destroy(debug);
+    NavObstacleAvoidanceQuery::Destroy(query);
+}
+
 TEST(NavCrowd, CapacityGrowsAndSlotsKeepTheirIndices)
 {
     CrowdFixture f("strip10.json");

@@ -99,6 +99,103 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(1e-5f, agent.height);
         }
 
+        // Every member of an agent outside the crowd: the operations that need the crowd log their
+        // own name and give their neutral answer, hits and path records as the caller held them;
+        // the rest answer silently from the Transform or with zero.
+        [Test]
+        public void EveryMemberOfAnAgentOutsideTheCrowdGivesItsNeutralAnswer()
+        {
+            NavMeshAgent agent = null;
+            Logged(LogType.Warning, delegate { agent = Make("Agent", typeof(NavMeshAgent)).GetComponent<NavMeshAgent>(); });
+            agent.transform.position = new Vector3(2, 3, 4);
+            NavMeshHit held = new NavMeshHit();
+            held.position = new Vector3(7, 8, 9);
+            held.distance = 6;
+            held.mask = 5;
+            held.hit = true;
+            NavMeshPath searched = new NavMeshPath();
+            var hits = new List<NavMeshHit>();
+            var answers = new List<object>();
+            List<string> errors = Logged(LogType.Error, delegate
+            {
+                answers.Add(agent.SetDestination(new Vector3(1, 0, 1)));
+                agent.destination = new Vector3(1, 0, 1);
+                agent.Stop();
+                agent.Stop(true);
+                agent.Resume();
+                agent.ResetPath();
+                agent.CompleteOffMeshLink();
+                answers.Add(agent.SetPath(new NavMeshPath()));
+                NavMeshHit hit = held;
+                answers.Add(agent.FindClosestEdge(out hit));
+                hits.Add(hit);
+                hit = held;
+                answers.Add(agent.Raycast(new Vector3(1, 0, 1), out hit));
+                hits.Add(hit);
+                answers.Add(agent.CalculatePath(new Vector3(1, 0, 1), searched));
+                hit = held;
+                answers.Add(agent.SamplePathPosition(-1, 5, out hit));
+                hits.Add(hit);
+                agent.SetLayerCost(3, 2);
+                answers.Add(agent.GetLayerCost(3));
+                agent.SetLayerCost(32, 2);
+                answers.Add(agent.GetLayerCost(-1));
+                answers.Add(agent.remainingDistance);
+            });
+            string[] names = { "SetDestination", "SetDestination", "Stop", "Stop", "Resume", "ResetPath", "CompleteOffMeshLink", "SetPath",
+                               "DistanceToEdge", "Raycast", "CalculatePolygonPath", "SamplePathPosition", "SetLayerCost", "GetLayerCost" };
+            var expected = new List<string>();
+            foreach (string name in names)
+                expected.Add("\"" + name + "\" can only be called on an active agent that has been placed on a NavMesh.");
+            expected.Add("Index out of bounds");
+            expected.Add("Index out of bounds");
+            expected.Add("\"GetRemainingDistance\" can only be called on an active agent that has been placed on a NavMesh.");
+            CollectionAssert.AreEqual(expected, errors);
+            CollectionAssert.AreEqual(new object[] { false, false, false, false, false, false, 0f, 0f, float.PositiveInfinity }, answers);
+            foreach (NavMeshHit hit in hits)
+            {
+                Assert.AreEqual(held.position, hit.position, "the hit is not written");
+                Assert.AreEqual(6f, hit.distance);
+                Assert.AreEqual(5, hit.mask);
+                Assert.IsTrue(hit.hit);
+            }
+            Assert.AreEqual(NavMeshPathStatus.Invalid, searched.status);
+
+            errors = Logged(LogType.Error, delegate
+            {
+                Vector3 at = new Vector3(2, 3, 4);
+                Assert.AreEqual(Vector3.zero, agent.velocity);
+                agent.velocity = new Vector3(1, 0, 0);
+                Assert.AreEqual(Vector3.zero, agent.velocity);
+                Assert.AreEqual(at, agent.nextPosition);
+                agent.nextPosition = new Vector3(9, 0, 9);
+                Assert.AreEqual(at, agent.nextPosition);
+                Assert.AreEqual(at, agent.transform.position);
+                Assert.AreEqual(at, agent.steeringTarget);
+                Assert.AreEqual(Vector3.zero, agent.desiredVelocity);
+                Assert.IsTrue(float.IsPositiveInfinity(agent.destination.x), "never in the crowd: the stored destination");
+                Assert.IsFalse(agent.isOnOffMeshLink);
+                agent.ActivateCurrentOffMeshLink(true);
+                foreach (OffMeshLinkData data in new[] { agent.currentOffMeshLinkData, agent.nextOffMeshLinkData })
+                {
+                    Assert.IsFalse(data.valid);
+                    Assert.IsFalse(data.activated);
+                    Assert.AreEqual(Vector3.zero, data.startPosition);
+                    Assert.AreEqual(Vector3.zero, data.endPosition);
+                    Assert.IsNull(data.offMeshLink);
+                }
+                Assert.IsFalse(agent.hasPath);
+                Assert.IsFalse(agent.pathPending);
+                Assert.IsFalse(agent.isPathStale);
+                Assert.AreEqual(NavMeshPathStatus.Invalid, agent.pathStatus);
+                Assert.AreEqual(NavMeshPathStatus.Invalid, agent.path.status);
+                Assert.AreEqual(0, agent.path.corners.Length);
+                Assert.AreEqual(-1, agent.walkableMask);
+                Assert.IsFalse(agent.Warp(new Vector3(1, 0, 1)), "no mesh to stand on");
+            });
+            CollectionAssert.IsEmpty(errors);
+        }
+
         [Test]
         public void ObstaclesAndLinksWithoutAMeshKeepTheirFields()
         {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/NavMesh/NavMesh.h"
@@ -284,6 +285,22 @@ TEST(NavMeshAsset, DataThatDoesNotBuildIsAnErrorAndLeavesTheCrowdAlone)
         EXPECT_EQ(log.Count("Creating NavMesh failed"), 1) << json;
         EXPECT_EQ(navMesh->GetNavMesh(), nullptr);
         EXPECT_EQ(navMesh->GetQuery(), nullptr);
+        // Without a query every operation answers at once and leaves what it was given.
+        std::vector<Vector3f> vertices(1, Vector3f(1, 2, 3));
+        std::vector<int> indices(1, 7);
+        navMesh->Triangulate(vertices, indices);
+        EXPECT_EQ(vertices, std::vector<Vector3f>(1, Vector3f(1, 2, 3))) << json;
+        EXPECT_EQ(indices, std::vector<int>(1, 7)) << json;
+        NavMeshPath path;
+        path.m_PolygonCount = 3;
+        EXPECT_EQ(navMesh->CalculatePolygonPath(Vector3f(0, 0, 0), Vector3f(1, 0, 1), NavQueryFilter(), path), 0);
+        EXPECT_EQ(path.m_PolygonCount, 3);
+        NavMeshHit hit{Vector3f(4, 5, 6), Vector3f(0, 1, 0), 2.0f, 9, 1};
+        EXPECT_FALSE(navMesh->Raycast(Vector3f(0, 0, 0), Vector3f(1, 0, 1), hit, NavQueryFilter()));
+        EXPECT_FALSE(navMesh->SamplePosition(Vector3f(0, 0, 0), hit, NavQueryFilter(), 5));
+        EXPECT_FALSE(navMesh->FindClosestEdge(Vector3f(0, 0, 0), hit, NavQueryFilter()));
+        EXPECT_EQ(hit.position, Vector3f(4, 5, 6));
+        EXPECT_EQ(hit.mask, 9);
         DeleteObject(navMesh);
         EXPECT_TRUE(walker->QueryComponent<NavMeshAgent>()->InCrowd()) << json;
         EXPECT_NE(CrowdAgentAt(1, 1), nullptr) << json;
