@@ -190,6 +190,75 @@ TEST(NavCrowd, CapacityGrowsAndSlotsKeepTheirIndices)
     EXPECT_EQ(f.crowd.GetAgent(0)->params.obstacleAvoidanceType, 7);
 }
 
+// A slot's move requests, handed paths and filter: a second request replaces the first, an
+// adjustment during the search moves the delivered end, a new walkable mask makes a long path
+// stale, area costs are copied up to 32 without making it stale.
+TEST(NavCrowd, RequestsPathsAndFiltersOfASlot)
+{
+    CrowdFixture f("strip10.json");
+    const float start[3] = {0.5f, 0, 0.5f};
+    const int slot = f.crowd.AddAgent(start, WalkerParams(0));
+    ASSERT_EQ(slot, 0);
+    const float far[3] = {9.5f, 0, 0.5f}, middle[3] = {5.5f, 0, 0.5f}, adjusted[3] = {7.5f, 0, 0.5f};
+    EXPECT_TRUE(f.crowd.RequestMoveTarget(slot, f.Nearest(9.5f, 0.5f), far));
+    EXPECT_TRUE(f.crowd.RequestMoveTarget(slot, f.Nearest(5.5f, 0.5f), middle));
+    EXPECT_EQ(f.crowd.GetMoveRequestCount(), 1);
+    f.crowd.Update(0.01f, nullptr, f.profiler);
+    const NavCrowdAgent* agent = f.crowd.GetAgent(slot);
+    EXPECT_EQ(agent->corridor.GetLastPoly(), f.Nearest(5.5f, 0.5f));
+    EXPECT_FLOAT_EQ(agent->corridor.GetTarget()[0], 5.5f);
+
+    EXPECT_TRUE(f.crowd.RequestMoveTarget(slot, f.Nearest(9.5f, 0.5f), far));
+    EXPECT_TRUE(f.crowd.AdjustMoveTarget(slot, f.Nearest(7.5f, 0.5f), adjusted));
+    EXPECT_EQ(f.crowd.GetMoveRequestCount(), 1);
+    f.crowd.Update(0.01f, nullptr, f.profiler);
+    EXPECT_EQ(f.crowd.GetMoveRequestCount(), 0);
+    EXPECT_EQ(agent->corridor.GetLastPoly(), f.Nearest(7.5f, 0.5f));
+    EXPECT_FLOAT_EQ(agent->corridor.GetTarget()[0], 7.5f);
+    ASSERT_GT(agent->corridor.GetPathCount(), 1);
+    const uint32_t stamp = agent->corridor.GetStamp();
+    ASSERT_NE(stamp, 0u);
+
+    float costs[40];
+    for (int i = 0; i < 40; ++i)
+        costs[i] = 2.0f + float(i);
+    f.crowd.SetAgentAreaCosts(slot, costs, 40);
+    EXPECT_EQ(f.crowd.GetAgentFilter(slot)->GetAreaCost(31), 33.0f);
+    f.crowd.SetAgentAreaCosts(slot, costs + 8, 0);
+    EXPECT_EQ(f.crowd.GetAgentFilter(slot)->GetAreaCost(0), 2.0f);
+    EXPECT_EQ(agent->corridor.GetStamp(), stamp);
+    NavCrowdAgentParams params = WalkerParams(0);
+    params.walkableMask = 0x3;
+    f.crowd.UpdateAgentParameters(slot, params);
+    EXPECT_EQ(agent->corridor.GetStamp(), 0u);
+}
+
+// A handed path is taken from the agent's own polygon on; one that neither holds that polygon nor
+// can be walked to from the agent leaves it idle with an invalid corridor.
+TEST(NavCrowd, AHandedPathMustReachTheAgent)
+{
+    CrowdFixture f("islands.json");
+    const float here[3] = {1, 0, 1}, there[3] = {5, 0, 1};
+    const int slot = f.crowd.AddAgent(here, WalkerParams(0));
+    ASSERT_EQ(slot, 0);
+    const NavPolyRef own = f.Nearest(1, 1), other = f.Nearest(5, 1);
+    ASSERT_NE(own, other);
+    const NavPolyRef reachable[2] = {other, own};
+    EXPECT_TRUE(f.crowd.SetAgentPath(slot, there, here, reachable, 2, false));
+    const NavCrowdAgent* agent = f.crowd.GetAgent(slot);
+    EXPECT_EQ(agent->state, kNavAgentWalking);
+    EXPECT_EQ(agent->corridor.GetPathCount(), 1) << "from the agent's polygon on";
+    EXPECT_EQ(agent->corridor.GetFirstPoly(), own);
+
+    const NavPolyRef island[1] = {other};
+    EXPECT_FALSE(f.crowd.SetAgentPath(slot, there, there, island, 1, false));
+    EXPECT_EQ(agent->state, kNavAgentIdle);
+    EXPECT_FALSE(agent->corridor.IsValid());
+    EXPECT_EQ(agent->corridor.GetFirstPoly(), own);
+    EXPECT_EQ(agent->corridor.GetPathCount(), 1);
+    EXPECT_FLOAT_EQ(agent->corridor.GetPos()[0], 1.0f);
+}
+
 TEST(NavCrowd, NinthPathRequestWaitsForTheQueue)
 {
     CrowdFixture f("strip10.json", 16);

@@ -194,6 +194,25 @@ namespace KorvaEngine.Tests
                 Assert.IsFalse(agent.Warp(new Vector3(1, 0, 1)), "no mesh to stand on");
             });
             CollectionAssert.IsEmpty(errors);
+
+            // A destroyed component: every member, static companions included, raises with no text.
+            Object.DestroyImmediate(agent);
+            var members = new System.Action[]
+            {
+                () => { float ignored = agent.speed; },
+                () => agent.speed = 1,
+                () => agent.SetDestination(Vector3.zero),
+                () => { Vector3 ignored = agent.velocity; },
+                () => agent.Move(Vector3.one),
+                () => agent.Stop(),
+                () => { NavMeshPath ignored = agent.path; },
+                () => { NavMeshHit hit; agent.Raycast(Vector3.one, out hit); },
+            };
+            foreach (System.Action member in members)
+            {
+                var raised = Assert.Throws<System.NullReferenceException>(() => member());
+                Assert.AreEqual("", raised.Message);
+            }
         }
 
         [Test]
