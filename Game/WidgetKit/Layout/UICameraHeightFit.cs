@@ -19,11 +19,18 @@ public class UICameraHeightFit : MonoBehaviour
     {
         mCam = camera;
         mTrans = transform;
+        if (mCam == null)
+        {
+            Debug.LogWarning("UICameraHeightFit on " + name + " has no camera to fit", this);
+            return;
+        }
         mCam.orthographic = true;
     }
 
     protected virtual void Update()
     {
+        if (mCam == null)
+            return;
         float size = FitSize(mCam.rect, Screen.height, mTrans.lossyScale.y);
         if (!Mathf.Approximately(mCam.orthographicSize, size))
             mCam.orthographicSize = size;

@@ -134,6 +134,18 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AHeightFitWithoutACameraSaysSoAndThrowsNothing()
+        {
+            using (var console = new ConsoleCapture())
+            {
+                Make("no camera").AddComponent<UICameraHeightFit>();
+                Frames(2);
+                StringAssert.Contains("UICameraHeightFit on no camera has no camera to fit", console.Text);
+                StringAssert.DoesNotContain("NullReferenceException", console.Text);
+            }
+        }
+
+        [Test]
         public void TheViewportIsTheRectangleBetweenTheMarkers()
         {
             Rect rect = UIViewport.ViewportBetween(new Vector3(100f, 500f, 0f), new Vector3(300f, 200f, 0f), 1000f, 1000f);
