@@ -64,6 +64,27 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void PathsAndHitsWithoutAMesh()
+        {
+            NavMeshPath path = new NavMeshPath();
+            Assert.AreEqual(NavMeshPathStatus.Invalid, path.status);
+            Assert.AreSame(path.corners, path.corners, "the corners are kept until cleared");
+            Assert.Throws<System.NullReferenceException>(() => NavMesh.CalculatePath(Vector3.zero, Vector3.one, -1, null));
+            NavMeshAgent agent = null;
+            Logged(LogType.Warning, delegate { agent = Make("Agent", typeof(NavMeshAgent)).GetComponent<NavMeshAgent>(); });
+            Assert.Throws<System.NullReferenceException>(() => agent.path = null);
+
+            var hitField = typeof(NavMeshHit).GetField("m_Hit", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic);
+            object boxed = new NavMeshHit();
+            hitField.SetValue(boxed, 5);
+            NavMeshHit five = (NavMeshHit)boxed;
+            Assert.IsTrue(five.hit, "any value but 0 reads true");
+            five.hit = true;
+            boxed = five;
+            Assert.AreEqual(1, hitField.GetValue(boxed), "true is stored as 1");
+        }
+
+        [Test]
         public void AnAgentWithoutAMeshStaysOutOfTheCrowd()
         {
             NavMeshAgent agent = null;
