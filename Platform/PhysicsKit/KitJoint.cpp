@@ -9,6 +9,7 @@
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitConvert.h"
+#include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitScene.h"
 
 namespace kit
@@ -18,6 +19,44 @@ namespace
 constexpr float kPi = 3.14159265f;
 // The middle angle of Bullet's XYZ order is limited to a quarter turn.
 constexpr float kMaxSwing1 = kPi * 0.5f - 1e-3f;
+
+bool AllFinite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+}
+bool IsFinite(const KitSoftLimitDesc& l) { return AllFinite({l.value, l.restitution, l.spring, l.damping}); }
+bool IsFinite(const KitJointLimitDesc& l) { return AllFinite({l.value, l.restitution, l.hardness}); }
+bool IsFinite(const KitSpringDesc& s) { return AllFinite({s.spring, s.damper, s.targetValue}); }
+// A drive's force limit may be infinite (no limit), not NaN.
+bool IsFinite(const KitJointDriveDesc& d) { return AllFinite({d.spring, d.damping}) && !std::isnan(d.forceLimit); }
+
+// The settings a joint of the descriptor's type simulates with.
+bool HasFiniteSettings(const KitJointDesc& desc)
+{
+    switch (desc.type)
+    {
+    case kJointRevolute:
+    {
+        const KitRevoluteJointDesc& r = desc.revolute;
+        return IsFinite(r.limit.low) && IsFinite(r.limit.high) && AllFinite({r.motor.velTarget, r.motor.maxForce}) && IsFinite(r.spring);
+    }
+    case kJointDistance:
+        return AllFinite({desc.distance.minDistance, desc.distance.maxDistance}) && IsFinite(desc.distance.spring);
+    case kJointD6:
+    {
+        const KitD6JointDesc& d = desc.d6;
+        for (const KitSoftLimitDesc* limit : {&d.linearLimit, &d.swing1Limit, &d.swing2Limit, &d.twistLimit.low, &d.twistLimit.high})
+            if (!IsFinite(*limit))
+                return false;
+        for (const KitJointDriveDesc* drive : {&d.xDrive, &d.yDrive, &d.zDrive, &d.swingDrive, &d.twistDrive, &d.slerpDrive})
+            if (!IsFinite(*drive))
+                return false;
+        return IsFinite(d.drivePosition) && IsFinite(d.driveOrientation) && IsFinite(d.driveLinearVelocity) &&
+               IsFinite(d.driveAngularVelocity) && AllFinite({d.projectionDistance, d.projectionAngle});
+    }
+    }
+    return true;
+}
 
 
 // The joint frame (x axis, y normal, z their cross product) at the anchor.
@@ -139,9 +178,7 @@ bool KitJoint::IsValid(const KitJointDesc& desc)
     for (int slot = 0; slot < 2; ++slot)
         if (!IsFinite(desc.localAnchor[slot]) || !IsFinite(desc.localAxis[slot]) || !IsFinite(desc.localNormal[slot]))
             return false;
-    if (desc.type == kJointDistance && (!std::isfinite(desc.distance.minDistance) || !std::isfinite(desc.distance.maxDistance)))
-        return false;
-    return true;
+    return HasFiniteSettings(desc);
 }
 
 KitJoint::KitJoint(KitScene& scene, const KitJointDesc& desc) : userData(desc.userData), m_Scene(scene), m_Desc(desc)
@@ -328,25 +365,34 @@ void KitJoint::getBreakable(float& maxForce, float& maxTorque) const
     maxTorque = m_Desc.maxTorque;
 }
 
-void KitJoint::setLimits(const KitJointLimitPairDesc& limits)
+template <class Change>
+void KitJoint::changeSettings(const char* refusal, Change change)
 {
-    m_Desc.revolute.limit = limits;
+    KitJointDesc desc = m_Desc;
+    change(desc);
+    if (!HasFiniteSettings(desc))
+    {
+        KitReportError(kKitErrorInvalidParameter, refusal, __FILE__, __LINE__);
+        return;
+    }
+    m_Desc = desc;
     if (m_Constraint != nullptr)
         applySettings();
+}
+
+void KitJoint::setLimits(const KitJointLimitPairDesc& limits)
+{
+    changeSettings("Joint::setLimits: a value is not finite!", [&](KitJointDesc& desc) { desc.revolute.limit = limits; });
 }
 
 void KitJoint::setMotor(const KitMotorDesc& motor)
 {
-    m_Desc.revolute.motor = motor;
-    if (m_Constraint != nullptr)
-        applySettings();
+    changeSettings("Joint::setMotor: a value is not finite!", [&](KitJointDesc& desc) { desc.revolute.motor = motor; });
 }
 
 void KitJoint::setSpring(const KitSpringDesc& spring)
 {
-    m_Desc.revolute.spring = spring;
-    if (m_Constraint != nullptr)
-        applySettings();
+    changeSettings("Joint::setSpring: a value is not finite!", [&](KitJointDesc& desc) { desc.revolute.spring = spring; });
 }
 
 void KitJoint::setFlags(unsigned flags)
@@ -375,30 +421,22 @@ float KitJoint::getVelocity() const
 
 void KitJoint::setDrivePosition(const Vec3& position)
 {
-    m_Desc.d6.drivePosition = position;
-    if (m_Constraint != nullptr)
-        applySettings();
+    changeSettings("Joint::setDrivePosition: a value is not finite!", [&](KitJointDesc& desc) { desc.d6.drivePosition = position; });
 }
 
 void KitJoint::setDriveOrientation(const Quat& orientation)
 {
-    m_Desc.d6.driveOrientation = orientation;
-    if (m_Constraint != nullptr)
-        applySettings();
+    changeSettings("Joint::setDriveOrientation: a value is not finite!", [&](KitJointDesc& desc) { desc.d6.driveOrientation = orientation; });
 }
 
 void KitJoint::setDriveLinearVelocity(const Vec3& velocity)
 {
-    m_Desc.d6.driveLinearVelocity = velocity;
-    if (m_Constraint != nullptr)
-        applySettings();
+    changeSettings("Joint::setDriveLinearVelocity: a value is not finite!", [&](KitJointDesc& desc) { desc.d6.driveLinearVelocity = velocity; });
 }
 
 void KitJoint::setDriveAngularVelocity(const Vec3& velocity)
 {
-    m_Desc.d6.driveAngularVelocity = velocity;
-    if (m_Constraint != nullptr)
-        applySettings();
+    changeSettings("Joint::setDriveAngularVelocity: a value is not finite!", [&](KitJointDesc& desc) { desc.d6.driveAngularVelocity = velocity; });
 }
 
 void KitJoint::markBroken()

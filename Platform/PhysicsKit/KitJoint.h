@@ -190,6 +190,9 @@ public:
     void setBreakable(float maxForce, float maxTorque);
     void getBreakable(float& maxForce, float& maxTorque) const;
 
+    // The setters below refuse a value that is not finite with a report (it would spread through
+    // the solver to every body the joint touches) and keep what the joint had.
+
     // Revolute joints.
     void setLimits(const KitJointLimitPairDesc& limits);
     void setMotor(const KitMotorDesc& motor);
@@ -208,7 +211,7 @@ public:
     // Kit internals.
     KitJoint(KitScene& scene, const KitJointDesc& desc);
     ~KitJoint();
-    // Whether the scene accepts the descriptor.
+    // Whether the scene accepts the descriptor; the settings of its type must be finite.
     static bool IsValid(const KitJointDesc& desc);
     // Forces and frames before Bullet's tick.
     void preStep(float dt);
@@ -222,6 +225,9 @@ private:
     void build();
     void destroyConstraint();
     void applySettings();
+    // Applies the change to a copy of the settings and takes it only when every one is finite.
+    template <class Change>
+    void changeSettings(const char* refusal, Change change);
     void project();
 
     KitScene& m_Scene;

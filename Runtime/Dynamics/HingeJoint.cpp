@@ -69,7 +69,9 @@ kit::KitJointLimitPairDesc HingeJoint::ConvertHingeLimits(const JointLimits& lim
 void HingeJoint::CheckConsistency()
 {
     Super::CheckConsistency();
-    ZeroNonFinite(m_Limits);
+    // A limit angle that is not a number opens its side when converted for the kit, as a script's
+    // does; its bounce has no such meaning.
+    ZeroNonFinite({&m_Limits.minBounce, &m_Limits.maxBounce});
     ZeroNonFinite(m_Spring);
     ZeroNonFinite(m_Motor);
 }

@@ -11,7 +11,7 @@ class HingeJoint : public Joint
 
 public:
     HingeJoint(MemLabelId label, ObjectCreationMode mode) : Joint(label, mode) {}
-    // The base's check, then limits, spring and motor values that are not finite become 0.
+    // The base's check, then bounces, spring and motor values that are not finite become 0.
     void CheckConsistency() override;
     void CreateJoint() override;
 

@@ -67,7 +67,6 @@ inline void ZeroNonFinite(std::initializer_list<float*> values)
 }
 inline void ZeroNonFinite(JointMotor& m) { ZeroNonFinite({&m.targetVelocity, &m.force}); }
 inline void ZeroNonFinite(JointSpring& s) { ZeroNonFinite({&s.spring, &s.damper, &s.targetPosition}); }
-inline void ZeroNonFinite(JointLimits& l) { ZeroNonFinite({&l.min, &l.minBounce, &l.max, &l.maxBounce}); }
 inline void ZeroNonFinite(SoftJointLimit& l) { ZeroNonFinite({&l.limit, &l.bounciness, &l.spring, &l.damper}); }
 // A drive's force limit that is not a number is the default, no limit.
 inline void ZeroNonFinite(JointDrive& d)

@@ -710,7 +710,7 @@ TEST_F(ClothTest, ADensityWithoutMassMakesNoClothAndSaysWhy)
         ASSERT_NE(cloth.GetKitCloth(), nullptr) << c.name;
         TestLogCapture log;
         if (c.flat)
-            cloth.SetMesh(&MakeMesh({{Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0)}, {0, 1, 2}}));
+            cloth.SetMesh(&MakeMesh({{Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0)}, {0, 1, 2}, {}, {}, {}}));
         else
             cloth.SetDensity(c.density);
         EXPECT_EQ(cloth.GetKitCloth(), nullptr) << c.name;

@@ -255,6 +255,35 @@ TEST_F(JointTest, MotorSpinsTheBodyAtItsTargetAndInactiveHingesReadZero)
     EXPECT_EQ(hinge.GetAngle(), 0.0f);
 }
 
+// A script's value that is not finite never reaches the solver, where it spread to every body the
+// joint held: the kit keeps what it had and reports the refusal.
+TEST_F(JointTest, SettingsThatAreNotFiniteAreRefusedByTheKit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    HingeJoint& hinge = Wheel(180.0f, false);
+    GameObject& slider = Make("Slider", {"BoxCollider", "Rigidbody", "ConfigurableJoint"}, Vector3f(3, 0, 0));
+    ConfigurableJoint& configurable = Get<ConfigurableJoint>(slider);
+    configurable.SetAngularXMotion(2);
+    TestLogCapture log;
+    hinge.SetMotor(JointMotor{nan, 100.0f, 0});
+    hinge.SetSpring(JointSpring{infinity, 0.0f, 0.0f});
+    configurable.SetTargetRotation(Quaternionf(nan, 0.0f, 0.0f, 1.0f));
+    configurable.SetTargetVelocity(Vector3f(infinity, 0.0f, 0.0f));
+    EXPECT_EQ(log.Count("Joint::setMotor: a value is not finite!"), 1);
+    EXPECT_EQ(log.Count("Joint::setSpring: a value is not finite!"), 1);
+    EXPECT_EQ(log.Count("Joint::setDriveOrientation: a value is not finite!"), 1);
+    EXPECT_EQ(log.Count("Joint::setDriveLinearVelocity: a value is not finite!"), 1);
+    EXPECT_NEAR(DescOf(hinge).revolute.motor.velTarget, kPi, 1e-5f);
+    EXPECT_EQ(DescOf(configurable).d6.driveOrientation.w, 1.0f);
+    Steps(20);
+    for (GameObject* gameObject : {&hinge.GetGameObject(), &slider})
+    {
+        EXPECT_TRUE(IsFinite(Get<Rigidbody>(*gameObject).GetAngularVelocity())) << gameObject->GetName();
+        EXPECT_TRUE(IsFinite(gameObject->GetTransformPtr()->GetPosition())) << gameObject->GetName();
+    }
+    EXPECT_NEAR(hinge.GetVelocity(), 180.0f, 9.0f);
+}
+
 TEST_F(JointTest, FreeSpinningMotorNeverBrakes)
 {
     HingeJoint& hinge = Wheel(90.0f, true);

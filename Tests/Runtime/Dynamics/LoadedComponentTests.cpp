@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "Platform/PhysicsKit/KitJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
@@ -160,12 +161,17 @@ TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
     EXPECT_EQ(hinge.GetSpring().targetPosition, 0.0f);
     EXPECT_EQ(hinge.GetMotor().targetVelocity, 0.0f);
     EXPECT_EQ(hinge.GetMotor().force, 10.0f);
-    EXPECT_EQ(hinge.GetLimits().min, 0.0f);
-    EXPECT_EQ(hinge.GetLimits().max, 30.0f);
+    // A limit that is not a number opens its side, as a script's does.
+    EXPECT_TRUE(std::isnan(hinge.GetLimits().min));
     EXPECT_EQ(hinge.GetLimits().minBounce, 0.0f);
     EXPECT_EQ(hinge.GetBreakForce(), infinity);
     EXPECT_EQ(hinge.GetBreakTorque(), infinity);
-    EXPECT_NE(hinge.GetKitJoint(), nullptr) << "a break force that is not a number refused the joint";
+    ASSERT_NE(hinge.GetKitJoint(), nullptr) << "a break force that is not a number refused the joint";
+    kit::KitJointDesc desc;
+    hinge.GetKitJoint()->saveToDesc(desc);
+    EXPECT_NEAR(desc.revolute.limit.low.value, -2.0f * 3.14159265f, 1e-5f);
+    EXPECT_NEAR(desc.revolute.limit.high.value, 30.0f * 3.14159265f / 180.0f, 1e-5f);
+    EXPECT_EQ(desc.revolute.limit.low.restitution, 0.0f);
 
     EXPECT_EQ(spring.GetSpring(), 2.0f);
     EXPECT_EQ(spring.GetDamper(), 0.2f);
