@@ -41,6 +41,19 @@ public class PluginManager : MonoBehaviour
     }
 
     public Adlet GetAdlet() { return m_Adlet; }
+
+    // A screen's ask for the scene's banner; nothing without the manager.
+    public static void ShowBanner(bool show)
+    {
+        PluginManager manager = Instance;
+        Adlet banner = manager != null ? manager.m_Adlet : null;
+        if (banner == null)
+            return;
+        if (show)
+            banner.ShowBanner();
+        else
+            banner.HideBanner();
+    }
     public OfferWallManager GetOfferWallManager() { return m_OfferWall; }
     public InterstitialAdManager GetInterstitialAdManager() { return m_Interstitial; }
     public VideoAdManager GetVideoAdManager() { return m_VideoAds; }

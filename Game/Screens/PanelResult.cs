@@ -101,23 +101,11 @@ public class PanelResult : PanelBase
             level.Show();
         leaveHandled.Clear();
         rematchHandled.Clear();
+        // The ad banner shows while the screen's opening runs and goes once it has ended.
         bannerShown = true;
-        ShowBanner(true);
+        PluginManager.ShowBanner(true);
         if (addFriendButton != null)
             addFriendButton.SetActive(false);
-    }
-
-    // The ad banner shows while the screen's opening runs and goes once it has ended.
-    static void ShowBanner(bool show)
-    {
-        PluginManager plugins = PluginManager.Instance;
-        Adlet banner = plugins != null ? plugins.GetAdlet() : null;
-        if (banner == null)
-            return;
-        if (show)
-            banner.ShowBanner();
-        else
-            banner.HideBanner();
     }
 
     public override void OnUpdate()
@@ -130,7 +118,7 @@ public class PanelResult : PanelBase
         if (bannerShown)
         {
             bannerShown = false;
-            ShowBanner(false);
+            PluginManager.ShowBanner(false);
         }
     }
 
@@ -152,9 +140,12 @@ public class PanelResult : PanelBase
         inviteButton.SetActive(won);
         if (!won)
             return;
-        AccountPeriodicRewardInfo reward = GameConfig.GetInstance().RewardsEnabled
-            ? AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.Stage) : null;
-        ShowReward(reward, inviteRewardKinds, inviteAmountLabel, inviteAnimation, true);
+        AccountRewardInfo reward = GameConfig.GetInstance().RewardsEnabled
+            ? AccountRewardManager.GetInstance().GetRewardInfo(PanelPopupLevelUp.InviteRewardType) : null;
+        if (reward == null)
+            ShowReward(false, 0, 0, inviteRewardKinds, inviteAmountLabel, inviteAnimation, true);
+        else
+            ShowReward(true, reward.goodsKind, reward.amount, inviteRewardKinds, inviteAmountLabel, inviteAnimation, true);
     }
 
     void ShowPost(bool won)
@@ -171,22 +162,22 @@ public class PanelResult : PanelBase
         AccountPeriodicRewardInfo entry = GameConfig.GetInstance().RewardsEnabled ? rewards.FindEntry(CommonDefine.PeriodicRewardType.Timed) : null;
         if (entry == null)
         {
-            ShowReward(null, postRewardKinds, postAmountLabel, postAnimation, false);
+            ShowReward(false, 0, 0, postRewardKinds, postAmountLabel, postAnimation, false);
             postRewardShown = false;
         }
         else if (!postRewardShown || entry != shownPostReward)
         {
             shownPostReward = entry;
             postRewardShown = true;
-            ShowReward(entry, postRewardKinds, postAmountLabel, postAnimation, true);
+            ShowReward(true, entry.goodsKind, entry.amount, postRewardKinds, postAmountLabel, postAnimation, true);
         }
     }
 
     // Without a reward the amount hides and the idle clip plays (unless already playing); with one
     // its kind's object and amount show behind the reward clip.
-    void ShowReward(AccountPeriodicRewardInfo reward, GameObject[] kinds, UILabel amountLabel, Animation animation, bool restartIdle)
+    void ShowReward(bool shown, int goodsKind, int amount, GameObject[] kinds, UILabel amountLabel, Animation animation, bool restartIdle)
     {
-        if (reward == null)
+        if (!shown)
         {
             if (amountLabel != null)
                 amountLabel.gameObject.SetActive(false);
@@ -197,14 +188,14 @@ public class PanelResult : PanelBase
         if (amountLabel != null)
         {
             amountLabel.gameObject.SetActive(true);
-            amountLabel.text = Localization.instance.Format(LabelHelper.CountFormatKey, reward.amount);
+            amountLabel.text = Localization.instance.Format(LabelHelper.CountFormatKey, amount);
         }
         if (animation != null && !string.IsNullOrEmpty(rewardClip))
             animation.PlayQueued(rewardClip);
         for (int i = 0; i < kinds.Length; ++i)
         {
             if (kinds[i] != null)
-                kinds[i].SetActive(i == reward.goodsKind);
+                kinds[i].SetActive(i == goodsKind);
         }
     }
 
@@ -326,7 +317,7 @@ public class PanelResult : PanelBase
     void OnLoginSucceeded(string user)
     {
         MurmurManager.loginSucceededEvent -= OnLoginSucceeded;
-        if (AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.MicroBlogLogin) != null)
+        if (AccountRewardManager.GetInstance().CanReceive(CommonDefine.RewardType.Sharing))
             ServerConnectionManager.GetInstance().Request3035();
     }
 

@@ -1,6 +1,7 @@
 using KorvaEngine;
 
-// The full score panel: both players' rows with every frame of their sheets.
+// The full score panel: both players' rows with every frame of their sheets, and the ad banner
+// while it is open.
 public class PanelScore : PanelBase
 {
     public PanelScorePlayer localRow;
@@ -8,6 +9,7 @@ public class PanelScore : PanelBase
 
     public override void OnOpen(bool firstTime)
     {
+        PluginManager.ShowBanner(true);
         TurnController turns = TurnController.Instance;
         if (turns == null)
             return;
@@ -17,5 +19,10 @@ public class PanelScore : PanelBase
             if (row != null)
                 row.Fill(player);
         }
+    }
+
+    void OnDisable()
+    {
+        PluginManager.ShowBanner(false);
     }
 }

@@ -228,8 +228,16 @@ public class PanelShopBallSlot : MonoBehaviour
         long ballId;
         if (reply != null && JsonCodec.TryGetLong(reply, VMApi.GetInstance().Key('M'), out ballId))
         {
-            PlayerEquipment.GetInstance().EquipBall((int)ballId);
-            Debug.Log("shop: ball " + ballId + " equipped");
+            // Ball ids are 32-bit: a wider one would wrap onto another ball.
+            if (ballId < int.MinValue || ballId > int.MaxValue)
+            {
+                Debug.LogWarning("shop: the equip reply's ball " + ballId + " is no ball id; nothing equipped");
+            }
+            else
+            {
+                PlayerEquipment.GetInstance().EquipBall((int)ballId);
+                Debug.Log("shop: ball " + ballId + " equipped");
+            }
         }
         ShopManager.GetInstance().OnBallEquipped();
     }

@@ -6,6 +6,7 @@ public class FaceCamTextureTarget : MonoBehaviour
     public Material targetMaterial;
     Texture defaultTexture;
     Texture2D faceCamTexture;
+    bool targetPassed;
     public int textureSize = 128;
     public TextureFormat textureFormat = (TextureFormat)4;
     public TextureWrapMode wrapMode = (TextureWrapMode)0;
@@ -25,6 +26,7 @@ public class FaceCamTextureTarget : MonoBehaviour
             Clipcast.FaceCamSetTargetTextureId(faceCamTexture.GetNativeTextureID());
             Clipcast.FaceCamSetTargetTextureWidth(textureSize);
             Clipcast.FaceCamSetTargetTextureHeight(textureSize);
+            targetPassed = true;
         }
         Clipcast.FaceCamSessionStarted += OnSessionStarted;
         Clipcast.FaceCamSessionStopped += OnSessionStopped;
@@ -46,5 +48,15 @@ public class FaceCamTextureTarget : MonoBehaviour
     {
         Clipcast.FaceCamSessionStarted -= OnSessionStarted;
         Clipcast.FaceCamSessionStopped -= OnSessionStopped;
+        if (faceCamTexture == null)
+            return;
+        // The texture is this component's own. The face cam must not draw into its freed name (GL
+        // hands it to the next texture made), and a material still showing it gets its own back.
+        if (targetPassed)
+            Clipcast.FaceCamSetTargetTextureId(0);
+        if (targetMaterial != null && targetMaterial.mainTexture == faceCamTexture)
+            targetMaterial.mainTexture = defaultTexture;
+        Destroy(faceCamTexture);
+        faceCamTexture = null;
     }
 }

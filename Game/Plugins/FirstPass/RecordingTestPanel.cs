@@ -65,26 +65,35 @@ public class RecordingTestPanel : MonoBehaviour
 
     void OnUploadStarted(int videoId)
     {
-        statusText.text = UploadPrefix + videoId + StartedSuffix;
+        ShowStatus(UploadPrefix + videoId + StartedSuffix);
     }
 
     void OnUploadProgress(int videoId, float progress)
     {
         int percent = (int)System.Math.Round(progress * 100f, System.MidpointRounding.ToEven);
-        statusText.text = UploadPrefix + videoId + ProgressMiddle + percent + PercentSuffix;
+        ShowStatus(UploadPrefix + videoId + ProgressMiddle + percent + PercentSuffix);
     }
 
     void OnUploadComplete(int videoId)
     {
-        statusText.text = UploadPrefix + videoId + CompletedSuffix;
-        StartCoroutine(BackToIdle());
+        if (ShowStatus(UploadPrefix + videoId + CompletedSuffix))
+            StartCoroutine(BackToIdle());
+    }
+
+    // The status line is a child the scene may destroy while the panel listens; the upload events
+    // go to the other listeners all the same.
+    bool ShowStatus(string text)
+    {
+        if (statusText == null)
+            return false;
+        statusText.text = text;
+        return true;
     }
 
     IEnumerator BackToIdle()
     {
         yield return new WaitForSeconds(IdleAfterSeconds);
-        if (statusText != null)
-            statusText.text = IdleText;
+        ShowStatus(IdleText);
     }
 
     void OnRecordingStarted()

@@ -279,7 +279,7 @@ public class PanelStageEntry : PanelBase
     public void OnShareLoginSucceeded(string user)
     {
         MurmurManager.loginSucceededEvent -= OnShareLoginSucceeded;
-        if (AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.MicroBlogLogin) != null)
+        if (AccountRewardManager.GetInstance().CanReceive(CommonDefine.RewardType.Sharing))
             ServerConnectionManager.GetInstance().Request3035();
     }
 
@@ -326,9 +326,12 @@ public class PanelStageEntry : PanelBase
 
     void ShowStageReward()
     {
-        AccountPeriodicRewardInfo row = GameConfig.GetInstance().RewardsEnabled
-            ? AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.Stage) : null;
-        ShowReward(row, stageRewardKinds, stageRewardLabel, stageRewardAnimation, true);
+        AccountRewardInfo row = GameConfig.GetInstance().RewardsEnabled
+            ? AccountRewardManager.GetInstance().GetRewardInfo(PanelPopupLevelUp.InviteRewardType) : null;
+        if (row == null)
+            ShowReward(false, 0, 0, stageRewardKinds, stageRewardLabel, stageRewardAnimation, true);
+        else
+            ShowReward(true, row.goodsKind, row.amount, stageRewardKinds, stageRewardLabel, stageRewardAnimation, true);
     }
 
     void ShowShareReward()
@@ -340,15 +343,18 @@ public class PanelStageEntry : PanelBase
         if (entry != null && entry == shownShareReward)
             return;
         shownShareReward = entry;
-        ShowReward(entry, shareRewardKinds, shareRewardLabel, shareRewardAnimation, false);
+        if (entry == null)
+            ShowReward(false, 0, 0, shareRewardKinds, shareRewardLabel, shareRewardAnimation, false);
+        else
+            ShowReward(true, entry.goodsKind, entry.amount, shareRewardKinds, shareRewardLabel, shareRewardAnimation, false);
     }
 
     // With a reward its badge, kind and amount show behind the show clip; without one the badge
     // hides and the hidden clip plays (a share badge's only when not already playing).
-    void ShowReward(AccountPeriodicRewardInfo reward, GameObject[] kinds, UILabel amountLabel, Animation animation, bool restartHidden)
+    void ShowReward(bool shown, int goodsKind, int amount, GameObject[] kinds, UILabel amountLabel, Animation animation, bool restartHidden)
     {
         GameObject badge = amountLabel != null ? amountLabel.gameObject : null;
-        if (reward == null)
+        if (!shown)
         {
             if (badge != null)
                 badge.SetActive(false);
@@ -359,14 +365,14 @@ public class PanelStageEntry : PanelBase
         if (badge != null)
         {
             badge.SetActive(true);
-            amountLabel.text = DisplayUtil.FormatAmount(reward.amount);
+            amountLabel.text = DisplayUtil.FormatAmount(amount);
         }
         if (animation != null && !string.IsNullOrEmpty(rewardShowClip))
             animation.PlayQueued(rewardShowClip);
         for (int i = 0; i < kinds.Length; ++i)
         {
             if (kinds[i] != null)
-                kinds[i].SetActive(i == reward.goodsKind);
+                kinds[i].SetActive(i == goodsKind);
         }
     }
 }

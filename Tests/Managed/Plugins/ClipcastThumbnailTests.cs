@@ -212,6 +212,30 @@ namespace KorvaGame.Tests
             Assert.AreEqual(10, steps, "a fade of ten steps: " + string.Join(", ", blends.ConvertAll(b => b.ToString("R")).ToArray()));
         }
 
+        // A texture target on a material showing its own texture, in a face-cam session that has
+        // started: the material shows the target's texture.
+        FaceCamTextureTarget TargetInSession(out Texture2D standing)
+        {
+            var material = new Material(kTextured);
+            m_Made.Add(material);
+            standing = new Texture2D(2, 2);
+            m_Made.Add(standing);
+            material.mainTexture = standing;
+            var target = Add<FaceCamTextureTarget>("face cam");
+            target.targetMaterial = material;
+            GraphicsHost.RunFrame();
+            Assert.AreSame(standing, material.mainTexture);
+            Assert.IsNotNull(target.FaceCamTexture);
+            Clipcast.FaceCamStartSession();
+            for (int frame = 0; frame < 4 && material.mainTexture == standing; frame++)
+            {
+                ServiceHost.Step();
+                GraphicsHost.RunFrame();
+            }
+            Assert.AreSame(target.FaceCamTexture, material.mainTexture, "the session's texture while it runs");
+            return target;
+        }
+
         [Test]
         public void TheFaceCamPreviewAndTextureTarget()
         {
@@ -240,22 +264,9 @@ namespace KorvaGame.Tests
                 }
             }
 
-            var material = new Material(kTextured);
-            m_Made.Add(material);
-            var standing = new Texture2D(2, 2);
-            m_Made.Add(standing);
-            material.mainTexture = standing;
-            var target = Add<FaceCamTextureTarget>("face cam");
-            target.targetMaterial = material;
-            GraphicsHost.RunFrame();
-            Assert.AreSame(standing, material.mainTexture);
-            Clipcast.FaceCamStartSession();
-            for (int frame = 0; frame < 4 && material.mainTexture == standing; frame++)
-            {
-                ServiceHost.Step();
-                GraphicsHost.RunFrame();
-            }
-            Assert.AreSame(target.FaceCamTexture, material.mainTexture, "the session's texture while it runs");
+            Texture2D standing;
+            FaceCamTextureTarget target = TargetInSession(out standing);
+            Material material = target.targetMaterial;
             var shown = new RenderTexture(32, 32, 0);
             m_Made.Add(shown);
             Graphics.Blit(material.mainTexture, shown, material);
@@ -272,6 +283,34 @@ namespace KorvaGame.Tests
                 GraphicsHost.RunFrame();
             }
             Assert.AreSame(standing, material.mainTexture, "the material's own texture again");
+        }
+
+        // The target's texture is its own: destroyed with it in the middle of a session, it is
+        // freed, the face cam is told to draw into no texture, and the material shows its own.
+        [Test]
+        public void ADestroyedTextureTargetFreesItsTextureAndTheFaceCamsTarget()
+        {
+            Texture2D standing;
+            FaceCamTextureTarget target = TargetInSession(out standing);
+            Material material = target.targetMaterial;
+            Texture2D own = target.FaceCamTexture;
+            try
+            {
+                using (var console = new ConsoleCapture())
+                {
+                    KorvaEngine.Object.DestroyImmediate(target.gameObject);
+                    GraphicsHost.RunFrame();
+                    CollectionAssert.AreEqual(new[] { "ClipcastFaceCamSetTargetTextureId(0)" },
+                                              Calls(console.Text, "ClipcastFaceCamSetTargetTextureId"));
+                }
+                Assert.IsTrue(own == null, "the texture is destroyed with its target");
+                Assert.AreSame(standing, material.mainTexture, "the material's own texture again");
+            }
+            finally
+            {
+                Clipcast.FaceCamStopSession();
+                ServiceHost.Step();
+            }
         }
     }
 }

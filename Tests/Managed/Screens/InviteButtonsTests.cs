@@ -187,5 +187,45 @@ namespace KorvaGame.Tests
                 AccountRewardManager.GetInstance().rewards.Remove(sharing);
             }
         }
+
+        // The result's post without a micro-blog login: the login's success claims the sharing
+        // reward (3035) while that account reward can be received, and posts nothing. (limit,
+        // receipts, 3035 sent); a step of the periodic table's type 10 is no account reward.
+        [TestCase(0, 5, true)]
+        [TestCase(2, 1, true)]
+        [TestCase(2, 2, false)]
+        [TestCase(-1, 0, false)]
+        public void TheResultsMicroBlogLoginClaimsTheSharingRewardWhileItCanBeReceived(int limit, int receipts, bool claimed)
+        {
+            Connect("winner", LocalId, "");
+            Services("murmurPlugin = answer _murmurShowOauthLoginDialog 1 loginSucceeded winner\n");
+            GameConfig.GetInstance().rewardSwitch = true;
+            var sharing = CommonDefine.RewardType.Sharing;
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            if (limit >= 0)
+                rewards.rewards[sharing] = new AccountRewardInfo((int)sharing, 0, 0, 10, limit);
+            rewards.SetReceived(sharing, receipts);
+            rewards.periodicRows[90] = new AccountPeriodicRewardInfo((int)CommonDefine.PeriodicRewardType.MicroBlogLogin, 0, 1, 0, 0, 10);
+            rewards.SetState(CommonDefine.PeriodicRewardType.MicroBlogLogin, 1, 0);
+            try
+            {
+                PanelResult result = WonResult();
+                Click(result.postButton);
+                StandInFrames.Run(4);
+                Settle();
+                RunFrames(2);
+                Assert.AreEqual(1, PluginCalls("_murmurShowOauthLoginDialog").Count, "the tap opens the login");
+                Assert.AreEqual(claimed ? 1 : 0, Calls(3035).Count);
+                Assert.AreEqual(0, PluginCalls("_murmurPerformRequest").Count, "the login posts nothing");
+            }
+            finally
+            {
+                rewards.rewards.Remove(sharing);
+                rewards.receivedCounts.Remove(sharing);
+                rewards.periodicRows.Remove(90);
+                rewards.currentStep.Remove(CommonDefine.PeriodicRewardType.MicroBlogLogin);
+                rewards.timer.Remove(CommonDefine.PeriodicRewardType.MicroBlogLogin);
+            }
+        }
     }
 }

@@ -306,6 +306,32 @@ namespace KorvaGame.Tests
             Assert.AreEqual(11, PlayerEquipment.GetInstance().GetEquippedBall().id);
         }
 
+        // Ball ids are 32-bit; each of these replies wraps onto ball 11 when cut to an int. It equips
+        // nothing, says so, and the shop still hears of the reply.
+        [TestCase(4294967307L)]
+        [TestCase(-4294967285L)]
+        public void AnEquipReplysBallIdPastThirtyTwoBitsEquipsNothing(long replyId)
+        {
+            Start("{\"6\": [{\"reply\": {\"iid\": " + replyId + "}}]}");
+            Shop();
+            PanelShopBallList list = List();
+            PanelShopBallSlot red = SlotOf(list, 11);
+            PlayerEquipment.GetInstance().AddBall(11);
+            RunFrames(1);
+            string logged;
+            using (var console = new ConsoleCapture())
+            {
+                Click(red.equipButton);
+                WaitForPosts(1);
+                logged = console.Text;
+            }
+            Assert.AreEqual("{\"uid\":\"K000001\",\"iid\":11}", Posts()[0]["json"]);
+            Assert.IsNull(PlayerEquipment.GetInstance().GetEquippedBall(), "no ball equipped");
+            StringAssert.Contains("ball " + replyId + " is no ball id", logged);
+            CollectionAssert.AreEqual(new byte[] { 1 }, ShopManager.GetInstance().GetNotices(), "the ball tab's notice");
+            Assert.AreEqual("Equip Currency1", Shown(red));
+        }
+
         ShopPinSlot PinTemplate(GameObject parent)
         {
             GameObject slotObject = Child(parent, "pin template");

@@ -131,6 +131,58 @@ namespace KorvaGame.Tests
             Assert.AreEqual(new[] { "Alice", "Bob" }, new[] { result.localCard.nameLabel.text, result.opponentCard.nameLabel.text });
         }
 
+        // A winner's invite reward is the account reward of type 3 (the level-up popup's), shown by
+        // its kind and amount while rewards are on; a periodic step of type 3 is none. (switch, the
+        // account row, the periodic step: shown kind objects, amount or null when hidden)
+        [TestCase(true, true, true, "Kind2", "300")]
+        [TestCase(true, true, false, "Kind2", "300")]
+        [TestCase(true, false, true, "", null)]
+        [TestCase(false, true, true, "", null)]
+        public void TheInviteRewardIsTheAccountRewardOfTypeThree(bool rewardSwitch, bool accountRow, bool periodicStep,
+            string kinds, string amount)
+        {
+            UseEnglishTexts();
+            GameConfig config = GameConfig.GetInstance();
+            bool savedSwitch = config.rewardSwitch;
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            var invite = PanelPopupLevelUp.InviteRewardType;
+            config.rewardSwitch = rewardSwitch;
+            if (accountRow)
+                rewards.rewards[invite] = new AccountRewardInfo((int)invite, 2, 0, 300, 0);
+            if (periodicStep)
+            {
+                rewards.periodicRows[91] = new AccountPeriodicRewardInfo((int)CommonDefine.PeriodicRewardType.Stage, 0, 1, 1, 0, 40);
+                rewards.SetState(CommonDefine.PeriodicRewardType.Stage, 1, 0);
+            }
+            try
+            {
+                Players(3);
+                game.SetItemValues(1000, 700, 0);
+                game.EndGame(150, 120, false, true, LocalId);
+                PanelResult result = Screen();
+                GameObject button = result.inviteButton;
+                result.inviteAmountLabel = Label(button, "Amount");
+                result.inviteRewardKinds = new[] { Child(button, "Kind0"), Child(button, "Kind1"), Child(button, "Kind2") };
+                PanelManager.ShowPanel(result);
+                RunFrames(3);
+                Assert.IsTrue(result.inviteButton.activeSelf);
+                Assert.AreEqual(amount != null, result.inviteAmountLabel.gameObject.activeSelf, "the amount label");
+                if (amount != null)
+                {
+                    Assert.AreEqual(kinds, Shown(result.inviteRewardKinds));
+                    Assert.AreEqual(amount, result.inviteAmountLabel.text);
+                }
+            }
+            finally
+            {
+                config.rewardSwitch = savedSwitch;
+                rewards.rewards.Remove(invite);
+                rewards.periodicRows.Remove(91);
+                rewards.currentStep.Remove(CommonDefine.PeriodicRewardType.Stage);
+                rewards.timer.Remove(CommonDefine.PeriodicRewardType.Stage);
+            }
+        }
+
         PanelPlayerProfilePopup ProfilePopup()
         {
             GameObject root = Make("PanelPlayerProfilePopup");

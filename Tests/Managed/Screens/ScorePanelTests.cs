@@ -102,5 +102,51 @@ namespace KorvaGame.Tests
             Assert.AreEqual(new[] { "1:X,:20", "2:7,/:34", "3:4,3:41", "4:0,:", "5:,,:" }, row.GetCells().Select(Text).ToArray());
             Assert.AreEqual("Player", row.nameLabel.text);
         }
+    
+        // Opened by the panel manager: the local player's row and the opponent's, each filled from
+        // its own sheet, and the ad banner shown until the panel's object goes inactive.
+        [Test]
+        public void ThePanelFillsBothRowsAndShowsTheBannerWhileItsObjectIsActive()
+        {
+            StageSelection.GetInstance().frameCount = 5;
+            var boot = new GameObject("boot");
+            Adlet adlet = boot.AddComponent<PluginManager>().GetAdlet();
+            adlet.CreateBanner(BannerSize.Banner, false, 1, 1);
+            PluginManager.SetAdsEnabled(true);
+            try
+            {
+                TurnController turns = Make("turns").AddComponent<TurnController>();
+                GameSession remote = turns.AddOrUpdatePlayer(true, "r", LocalId + 1, 1, 0, "Rival", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+                GameSession local = turns.AddOrUpdatePlayer(false, "p", LocalId, 1, 0, "Player", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+                turns.StartGame(true, 0);
+                local.StartFrame(10);
+                Assert.IsTrue(local.AddRoll(5, false));
+                Assert.IsTrue(local.AddRoll(4, false));
+                remote.StartFrame(10);
+                Assert.IsTrue(remote.AddRoll(3, false));
+                Assert.IsTrue(remote.AddRoll(4, false));
+                GameObject root = Make("PanelScore");
+                root.transform.parent = uiCamera.transform;
+                PanelScore panel = root.AddComponent<PanelScore>();
+                panel.localRow = Row();
+                panel.opponentRow = Row();
+                root.SetActive(false);
+                Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState());
+                PanelManager.ShowPanel(panel);
+                RunFrames(2);
+                Assert.AreEqual(ServiceHost.Banner.Shown, ServiceHost.BannerState(), "shown while the panel is open");
+                Assert.AreEqual("Player", panel.localRow.nameLabel.text);
+                Assert.AreEqual("1:5,4:9", Text(panel.localRow.GetCells()[0]));
+                Assert.AreEqual("Rival", panel.opponentRow.nameLabel.text);
+                Assert.AreEqual("1:3,4:7", Text(panel.opponentRow.GetCells()[0]));
+                root.SetActive(false);
+                Assert.AreEqual(ServiceHost.Banner.Hidden, ServiceHost.BannerState(), "hidden with the panel's object");
+            }
+            finally
+            {
+                PluginManager.SetAdsEnabled(false);
+                KorvaEngine.Object.DestroyImmediate(boot);
+            }
+        }
     }
 }

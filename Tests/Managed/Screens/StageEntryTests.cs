@@ -164,12 +164,25 @@ namespace KorvaGame.Tests
             RunFrames(2);
             popup.OnShareLoginSucceeded("user");
             Settle();
-            Assert.AreEqual(1, Calls(3035).Count, "reward 10 due: 3035");
+            Assert.AreEqual(0, Calls(3035).Count, "a periodic step of type 10 is no sharing reward");
 
-            rewards.SetState(CommonDefine.PeriodicRewardType.MicroBlogLogin, 5, 0);
-            popup.OnShareLoginSucceeded("user");
-            Settle();
-            Assert.AreEqual(1, Calls(3035).Count, "no step 5 row: nothing due, nothing sent");
+            var sharing = CommonDefine.RewardType.Sharing;
+            rewards.rewards[sharing] = new AccountRewardInfo((int)sharing, 0, 0, 7, 1);
+            try
+            {
+                popup.OnShareLoginSucceeded("user");
+                Settle();
+                Assert.AreEqual(1, Calls(3035).Count, "the sharing reward can be received: 3035");
+                rewards.CountReceived(sharing);
+                popup.OnShareLoginSucceeded("user");
+                Settle();
+                Assert.AreEqual(1, Calls(3035).Count, "received up to its limit: nothing sent");
+            }
+            finally
+            {
+                rewards.rewards.Remove(sharing);
+                rewards.receivedCounts.Remove(sharing);
+            }
 
             var own = new Dictionary<string, object> { { ShareHelper.StatusTextMember, ShareHelper.expectedTextStart + " 120" } };
             popup.OnSharePosted(own);
@@ -182,6 +195,46 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, posts.Count, "the share reward pends in slot 0: 3041");
             StringAssert.Contains("\"args\": [0]", posts[0]);
             Assert.IsFalse(popup.postButton.activeSelf, "posted: the button hides");
+        }
+
+        // The stage reward badge shows the account reward of type 3 (the result's and level-up's
+        // invite reward) by its kind and amount; the periodic table's step of type 3 is none.
+        [TestCase(true, false, "Kind1", "450")]
+        [TestCase(false, true, null, null)]
+        public void TheStageRewardBadgeIsTheAccountRewardOfTypeThree(bool accountRow, bool periodicStep, string kinds, string amount)
+        {
+            Prepare(30);
+            GameConfig.GetInstance().rewardSwitch = true;
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            var invite = PanelPopupLevelUp.InviteRewardType;
+            if (accountRow)
+                rewards.rewards[invite] = new AccountRewardInfo((int)invite, 1, 0, 450, 0);
+            if (periodicStep)
+            {
+                rewards.periodicRows[91] = new AccountPeriodicRewardInfo((int)CommonDefine.PeriodicRewardType.Stage, 0, 1, 2, 0, 40);
+                rewards.SetState(CommonDefine.PeriodicRewardType.Stage, 1, 0);
+            }
+            try
+            {
+                PanelStageEntry popup = Popup(false);
+                GameObject root = popup.gameObject;
+                popup.stageRewardLabel = Label(root, "StageReward");
+                popup.stageRewardKinds = new[] { Child(root, "Kind0"), Child(root, "Kind1"), Child(root, "Kind2") };
+                popup.Open();
+                RunFrames(2);
+                Assert.AreEqual(amount != null, popup.stageRewardLabel.gameObject.activeSelf, "the badge");
+                if (amount != null)
+                {
+                    Assert.AreEqual(kinds, string.Join(" ", System.Array.FindAll(popup.stageRewardKinds, k => k.activeSelf)
+                                                                .Select(k => k.name).ToArray()));
+                    Assert.AreEqual(amount, popup.stageRewardLabel.text);
+                }
+            }
+            finally
+            {
+                rewards.rewards.Remove(invite);
+                rewards.periodicRows.Remove(91);
+            }
         }
 
         [Test]
