@@ -207,6 +207,8 @@ TEST(NavCrowd, RequestsPathsAndFiltersOfASlot)
     const NavCrowdAgent* agent = f.crowd.GetAgent(slot);
     EXPECT_EQ(agent->corridor.GetLastPoly(), f.Nearest(5.5f, 0.5f));
     EXPECT_FLOAT_EQ(agent->corridor.GetTarget()[0], 5.5f);
+    // A straight way: its one corner is the end, 5 ahead.
+    EXPECT_NEAR(f.crowd.GetAgentRemainingDistance(slot), 5.0f, 0.05f);
 
     EXPECT_TRUE(f.crowd.RequestMoveTarget(slot, f.Nearest(9.5f, 0.5f), far));
     EXPECT_TRUE(f.crowd.AdjustMoveTarget(slot, f.Nearest(7.5f, 0.5f), adjusted));
@@ -359,6 +361,7 @@ TEST(NavCrowd, OffMeshTraversalProgressAndOccupiedLinks)
     EXPECT_EQ(f.loaded.mesh->SetOffMeshConnectionOccupied(link, false), kNavSuccess);
     f.crowd.Update(0.1f, nullptr, f.profiler);
     ASSERT_EQ(agent->state, kNavAgentOffMesh);
+    EXPECT_TRUE(std::isinf(f.crowd.GetAgentRemainingDistance(slot))) << "on a link";
     const NavOffMeshTraversal* traversal = f.crowd.GetOffMeshTraversal(slot);
     EXPECT_FLOAT_EQ(traversal->tmax, 10.0f);
     EXPECT_FALSE(f.loaded.mesh->IsOffMeshConnectionUsable(link));
