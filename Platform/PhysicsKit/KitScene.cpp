@@ -93,6 +93,13 @@ ShapeAndMaterial ShapeAndMaterialOfWrapper(const btCollisionObjectWrapper* wrapp
     return {shape, shape != nullptr ? shape->getMaterial() : uint16_t(0)};
 }
 
+// Clamped to 0..1; a NaN (which a clamp keeps, and which made every contact of the material NaN)
+// is 0.
+float SoundRestitution(float value)
+{
+    return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
 bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
                              const btCollisionObjectWrapper* wrapper1, int, int index1)
 {
@@ -114,7 +121,7 @@ bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrap
         friction = 0.0f;
     const float restitution = CombineMaterialValues(a.restitution, a.restitutionCombineMode, b.restitution, b.restitutionCombineMode);
     point.m_combinedFriction = std::max(0.0f, friction);
-    point.m_combinedRestitution = std::clamp(restitution, 0.0f, 1.0f);
+    point.m_combinedRestitution = SoundRestitution(restitution);
     return true;
 }
 
@@ -864,13 +871,13 @@ btCapsuleShape* NewCapsuleBetween(const btVector3& p1, const btVector3& p2, floa
 
 void KitMaterial::setRestitution(float value)
 {
-    desc.restitution = std::clamp(value, 0.0f, 1.0f);
+    desc.restitution = SoundRestitution(value);
 }
 
 void KitMaterial::loadFromDesc(const KitMaterialDesc& newDesc)
 {
     desc = newDesc;
-    desc.restitution = std::clamp(desc.restitution, 0.0f, 1.0f);
+    desc.restitution = SoundRestitution(desc.restitution);
 }
 
 float CombineMaterialValues(float a, int modeA, float b, int modeB)

@@ -39,7 +39,7 @@ struct KitMaterial
     KitMaterialDesc desc;
     void setDynamicFriction(float value) { desc.dynamicFriction = value; }
     void setStaticFriction(float value) { desc.staticFriction = value; }
-    // Clamped to 0..1.
+    // Clamped to 0..1, NaN to 0.
     void setRestitution(float value);
     void loadFromDesc(const KitMaterialDesc& newDesc);
     void saveToDesc(KitMaterialDesc& out) const { out = desc; }

@@ -706,6 +706,33 @@ TEST_F(PhysicsTest, MaterialsKeepTheirValuesAndTheKitsLimits)
     DestroyObjectImmediate(material);
 }
 
+// A bounciness that is not a number (a script's, or a file's) bounces nothing: the clamp kept the
+// NaN, and the first contact of a body with the material made the body NaN.
+TEST_F(PhysicsTest, ABouncinessThatIsNotANumberBouncesNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    PhysicMaterial* material = static_cast<PhysicMaterial*>(Object::CreateInstanceOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->ResetToDefaults();
+    material->SetBounciness(nan);
+    material->AwakeFromLoad(0);
+    ASSERT_NE(material->GetKitMaterial(), nullptr);
+    EXPECT_EQ(material->GetKitMaterial()->desc.restitution, 0.0f);
+    material->SetBounciness(0.5f);
+    EXPECT_EQ(material->GetKitMaterial()->desc.restitution, 0.5f);
+    material->SetBounciness(nan);
+    EXPECT_EQ(material->GetKitMaterial()->desc.restitution, 0.0f);
+
+    GameObject& floor = Make("Floor", {"BoxCollider"});
+    Get<BoxCollider>(floor).SetSize(Vector3f(10, 1, 10));
+    Get<BoxCollider>(floor).SetMaterial(material);
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 4, 0));
+    Steps(150);
+    const Vector3f position = ball.GetTransformPtr()->GetPosition();
+    EXPECT_TRUE(IsFinite(position));
+    EXPECT_NEAR(position.y, 1.0f, 0.05f) << "at rest on the floor";
+    DestroyObjectImmediate(material);
+}
+
 TEST_F(PhysicsTest, OldFieldNamesAreRegisteredForTheReaders)
 {
     struct Case
