@@ -204,12 +204,10 @@ public class PanelRoulette : PanelBase
             }
             if (prize.modelHolder == null)
                 continue;
-            var model = Resources.Load(BowlingRules.MakeModelName(ball.modelName), typeof(GameObject)) as GameObject;
+            // The ball bundle's turning model, as the ball shop shows it.
+            GameObject model = BallPicture.Model(ball);
             if (model == null)
-            {
-                Debug.LogWarning("roulette: no model " + BowlingRules.MakeModelName(ball.modelName) + " for ball " + ball.id);
                 continue;
-            }
             var made = (GameObject)Instantiate(model);
             GameUtil.SetParentKeepLocal(made.transform, prize.modelHolder.transform);
             prizeModels.Add(made);

@@ -60,30 +60,9 @@ namespace KorvaGame.Tests
         [Test]
         public void ABallRewardShowsTheBallsPicture()
         {
-            string data = System.Environment.GetEnvironmentVariable("KORVA_GAME_DATA");
-            Assert.IsFalse(string.IsNullOrEmpty(data), "KORVA_GAME_DATA names the game's data folder");
-            SetupFile.Use(SetupFile.Standard());
-            var written = new System.Collections.Generic.List<string>
+            using (new BallBundleLoad(Make("loader"),
+                       "<Row><id>31</id><image>ball_comet</image><name>Comet</name><model>ball_comet</model></Row>\n"))
             {
-                SetupFile.WriteTable(BallInfoManager.BallTableFile,
-                    "<Table>\n<Row><id>31</id><image>ball_comet</image><name>Comet</name><model>ball_comet</model></Row>\n</Table>\n"),
-                SetupFile.WriteTable(BundleDownloader.TableFile,
-                    "<Table>\n<Row><name>ball</name><enabled>1</enabled><location>file://" +
-                    System.IO.Path.Combine(System.IO.Path.Combine(data, "Bundles"), "ball.korva3d") +
-                    "</location><version>1</version></Row>\n</Table>\n"),
-            };
-            BundleDownloader loader = Make("loader").AddComponent<BundleDownloader>();
-            try
-            {
-                BallInfoManager.GetInstance().LoadTables();
-                loader.Prepare();
-                var clock = System.Diagnostics.Stopwatch.StartNew();
-                while (!loader.IsComplete())
-                {
-                    Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "the ball bundle loads");
-                    System.Threading.Thread.Sleep(2);
-                    RunFrames(1);
-                }
                 Wired();
                 PanelRewardReceived popup = controller.rewardMessagePopup;
                 // The kit's texture shader, as the shipped popup's icon draws with it.
@@ -94,20 +73,6 @@ namespace KorvaGame.Tests
                 Assert.IsTrue(popup.gameObject.activeSelf && popup.kindObjects[4].activeSelf);
                 Assert.IsNotNull(popup.ballIcon.mainTexture, "the rewarded ball's picture");
                 Assert.AreEqual("ball_comet_res", popup.ballIcon.mainTexture.name);
-            }
-            finally
-            {
-                var loaded = (System.Collections.Generic.Dictionary<string, AssetBundle>)typeof(BundleDownloader)
-                    .GetField("loaded", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance).GetValue(loader);
-                foreach (AssetBundle bundle in loaded.Values)
-                {
-                    if (bundle != null)
-                        bundle.Unload(true);
-                }
-                foreach (string path in written)
-                    System.IO.File.Delete(path);
-                BallInfoManager.GetInstance().LoadTables();
-                GameSetup.Load(System.IO.Path.Combine(Application.dataPath, GameSetup.FileName));
             }
         }
 

@@ -57,6 +57,12 @@ namespace KorvaGame.Tests
 
         void Build()
         {
+            Build(null);
+        }
+
+        // prizes, when given, wires the screen's ball prizes before its opening.
+        void Build(Action<PanelRoulette> prizes)
+        {
             GameObject root = Make("Roulette Screen");
             screen = root.AddComponent<PanelRoulette>();
             GameObject wheel = Make("Wheel");
@@ -72,6 +78,8 @@ namespace KorvaGame.Tests
             screen.multipleSpinButton.transform.parent = root.transform;
             screen.singlePriceLabel = Make("SinglePrice").AddComponent<UILabel>();
             screen.multiplePriceLabel = Make("MultiplePrice").AddComponent<UILabel>();
+            if (prizes != null)
+                prizes(screen);
             screen.Open();
             screen.SetSpinHandler(count => handled.Add(count));
             RunFrames(2);
@@ -102,6 +110,48 @@ namespace KorvaGame.Tests
             List<int> kinds = Kinds(screen);
             Assert.AreEqual(4, kinds[4], "a prize not owned takes piece 4");
             Assert.AreEqual(1, kinds.FindAll(k => k == 4).Count);
+        }
+
+        // The ball prizes from the game's own ball bundle: each prize's picture (tinted while the
+        // ball is not owned) and its turning model under the prize's holder, until the screen closes.
+        [Test]
+        public void TheBallPrizesShowTheirPicturesAndModelsFromTheBallBundle()
+        {
+            Table(12, 9301, 9302);
+            PlayerEquipment.GetInstance().AddBall(9301);
+            using (new BallBundleLoad(Make("loader"),
+                       "<Row><id>9301</id><image>ball_comet</image><name>Comet</name><model>ball_comet</model></Row>\n" +
+                       "<Row><id>9302</id><image>ball_marble</image><name>Marble</name><model>ball_marble</model></Row>\n"))
+            {
+                var shader = System.IO.File.ReadAllText(System.IO.Path.Combine(
+                    Environment.GetEnvironmentVariable("KORVA_KIT_SHADERS"), "UnlitTransparentColored.shader"));
+                Build(roulette =>
+                {
+                    roulette.ballPrizes = new PanelRoulette.BallPrize[PanelRoulette.PrizeCount];
+                    for (int i = 0; i < roulette.ballPrizes.Length; ++i)
+                    {
+                        var prize = new PanelRoulette.BallPrize();
+                        prize.picture = Make("Prize" + i).AddComponent<UITexture>();
+                        prize.picture.material = new Material(shader);
+                        prize.modelHolder = Make("Holder" + i);
+                        roulette.ballPrizes[i] = prize;
+                    }
+                });
+                PanelRoulette.BallPrize[] prizes = screen.ballPrizes;
+                Assert.AreEqual("ball_comet_res", prizes[0].picture.mainTexture.name);
+                Assert.AreEqual(Color.white, prizes[0].picture.color, "owned: untinted");
+                Assert.AreEqual("ball_marble_res", prizes[1].picture.mainTexture.name);
+                Assert.AreEqual(PanelRoulette.NotOwnedTint, prizes[1].picture.color, "not owned: tinted");
+                Assert.AreEqual(1, prizes[0].modelHolder.transform.childCount, "the owned ball's model");
+                StringAssert.StartsWith("ball_comet_model", prizes[0].modelHolder.transform.GetChild(0).name);
+                Assert.AreEqual(1, prizes[1].modelHolder.transform.childCount, "the prize's model");
+                StringAssert.StartsWith("ball_marble_model", prizes[1].modelHolder.transform.GetChild(0).name);
+                Assert.AreEqual(0, prizes[2].modelHolder.transform.childCount, "two balls, two prizes");
+                screen.Close();
+                RunFrames(2);
+                Assert.AreEqual(0, prizes[0].modelHolder.transform.childCount + prizes[1].modelHolder.transform.childCount,
+                                "the models go with the screen's closing");
+            }
         }
 
         [Test]
