@@ -7,6 +7,7 @@
 #include <mono/metadata/class.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -113,17 +114,23 @@ MonoObject* CreateScriptableObject(MonoScript& script)
 
 void DestroyObjectFromScript(int instanceID, float delay)
 {
-    Object* object = PPtr<Object>::FromInstanceID(instanceID).Get();
-    if (object == nullptr)
-        return;
+    if (Object* object = PPtr<Object>::FromInstanceID(instanceID).Get())
+        DestroyObjectFromScript(*object, delay);
+}
+
+void DestroyObjectFromScript(Object& object, float delay)
+{
     if (delay <= 0.0f)
     {
+        // The slot of an object made long before is seldom in the cache: a watch answers whether
+        // OnDisable destroyed it without a second look-up.
+        const ObjectDestructionWatch watch(&object);
         // Scripts stop at once; the destruction itself waits for the delayed-call point.
-        if (Object::IsDerivedFromClassID(object->GetClassID(), Behaviour::kClassID))
-            static_cast<Behaviour*>(object)->SetEnabled(false);
-        else if (object->GetClassID() == GameObject::kClassID)
+        if (Object::IsDerivedFromClassID(object.GetClassID(), Behaviour::kClassID))
+            static_cast<Behaviour&>(object).SetEnabled(false);
+        else if (object.GetClassID() == GameObject::kClassID)
         {
-            GameObject& gameObject = static_cast<GameObject&>(*object);
+            GameObject& gameObject = static_cast<GameObject&>(object);
             std::vector<int> children;
             if (DisableBehavioursOfGameObject(gameObject))
                 ForEachChildGameObject(gameObject, [&](GameObject& child) { children.push_back(child.GetInstanceID()); });
@@ -136,11 +143,10 @@ void DestroyObjectFromScript(int instanceID, float delay)
             }
         }
         // OnDisable may have destroyed the object itself.
-        object = Object::IDToPointer(instanceID);
-        if (object == nullptr)
+        if (watch.Destroyed())
             return;
     }
-    DestroyObjectDelayed(object, delay);
+    DestroyObjectDelayed(&object, delay);
 }
 
 void DestroyObjectImmediateFromScript(Object* object)
@@ -155,7 +161,7 @@ void DestroyObjectImmediateFromScript(Object* object)
                                          "Destroy would, after this frame's rendering",
                                          object->GetName()),
                             object->GetInstanceID());
-        DestroyObjectFromScript(object->GetInstanceID(), 0.0f);
+        DestroyObjectFromScript(*object, 0.0f);
         return;
     }
     DestroyObjectImmediate(object, false);

@@ -10,6 +10,8 @@ class Object;
 // Turns behaviours off at once for delay <= 0 (a behaviour; a game object's and its direct
 // children's), then queues the destruction; nothing for an instance ID of no object.
 void DestroyObjectFromScript(int instanceID, float delay);
+// The same for a live object; the wrapper's cached object takes this form and asks no ID map.
+void DestroyObjectFromScript(Object& object, float delay);
 // The engine's immediate destruction with the removal rules on; a scene object (game object or
 // component) asked for while a camera culls or renders is destroyed as Destroy would, with a warning.
 void DestroyObjectImmediateFromScript(Object* object);

@@ -30,7 +30,12 @@ MonoObject* Object_CUSTOM_INTERNAL_CALL_Internal_InstantiateSingle(MonoObject* d
 
 void Object_CUSTOM_Destroy(MonoObject* object, float delay)
 {
-    DestroyObjectFromScript(GetManagedObjectInstanceID(object), delay);
+    // A live wrapper holds its object (cleared as the object goes): no look-up by instance ID.
+    Object* cached = object != nullptr ? GetManagedObjectRecord(object).cachedPtr : nullptr;
+    if (cached != nullptr)
+        DestroyObjectFromScript(*cached, delay);
+    else
+        DestroyObjectFromScript(GetManagedObjectInstanceID(object), delay);
 }
 
 void Object_CUSTOM_DestroyImmediate(MonoObject* object, mono_bool)
