@@ -37,6 +37,13 @@ bool UnregisterManagedOwnedValue(void* value)
     return !owned.freedAtExit;
 }
 
+bool IsManagedOwnedValue(const void* value)
+{
+    OwnedValues& owned = Owned();
+    Mutex::AutoLock lock(owned.mutex);
+    return owned.values.count(const_cast<void*>(value)) != 0;
+}
+
 void FreeManagedOwnedValues()
 {
     std::unordered_map<void*, ManagedOwnedValueDeleter> remaining;

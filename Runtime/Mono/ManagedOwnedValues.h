@@ -11,6 +11,8 @@ void RegisterManagedOwnedValue(void* value, ManagedOwnedValueDeleter deleter);
 bool UnregisterManagedOwnedValue(void* value);
 // At exit, after the last script ran.
 void FreeManagedOwnedValues();
+// Whether the value is registered, so that the exit step frees it.
+bool IsManagedOwnedValue(const void* value);
 
 template <class T>
 T* AdoptManagedOwnedValue(T* value)

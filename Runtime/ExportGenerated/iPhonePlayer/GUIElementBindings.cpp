@@ -77,7 +77,7 @@ MonoObject* GUITexture_get_border(MonoObject* self)
     offset->m_Right = element.GetRightBorder();
     offset->m_Top = element.GetTopBorder();
     offset->m_Bottom = element.GetBottomBorder();
-    reinterpret_cast<ManagedValueWrapper<RectOffset>*>(border)->m_Ptr = offset;
+    reinterpret_cast<ManagedValueWrapper<RectOffset>*>(border)->m_Ptr = AdoptManagedOwnedValue(offset);
     return border;
 }
 

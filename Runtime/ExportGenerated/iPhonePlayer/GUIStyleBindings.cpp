@@ -113,7 +113,7 @@ void GUIStyle_set_name(MonoObject* self, MonoString* value)
 void GUIStyle_InitCopy(MonoObject* self, MonoObject* other)
 {
     const GUIStyle& source = NativeValueOrThrow<GUIStyle>(other);
-    reinterpret_cast<ManagedValueWrapper<GUIStyle>*>(self)->m_Ptr = new GUIStyle(source);
+    reinterpret_cast<ManagedValueWrapper<GUIStyle>*>(self)->m_Ptr = AdoptManagedOwnedValue(new GUIStyle(source));
 }
 
 void* GUIStyle_GetStyleStatePtr(MonoObject* self, SInt32 index)

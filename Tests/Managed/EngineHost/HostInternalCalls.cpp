@@ -60,6 +60,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/ManagedOwnedValues.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptLookup.h"
@@ -684,6 +685,18 @@ void ScriptHost_UseDevelopmentData(mono_bool development)
     }
 }
 
+// Whether the native value behind a managed object's first field is freed at exit, as the
+// runtime's clean-up frees what no finalizer reached.
+mono_bool ScriptHost_IsFreedAtExit(MonoObject* wrapper)
+{
+    struct Wrapper
+    {
+        MonoObject header;
+        void* value;
+    };
+    return wrapper != nullptr && IsManagedOwnedValue(reinterpret_cast<Wrapper*>(wrapper)->value);
+}
+
 mono_bool ServiceHost_IsPlayerPaused()
 {
     return GetPlayerPauseState() == kPlayerPaused;
@@ -751,6 +764,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ScriptHost, RegisterTag),
         KORVA_HOST_CALL(ScriptHost, AddResource),
         KORVA_HOST_CALL(ScriptHost, UseDevelopmentData),
+        KORVA_HOST_CALL(ScriptHost, IsFreedAtExit),
     };
     RegisterInternalCalls(kHostCalls);
 }

@@ -170,6 +170,27 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void EveryNativeValueAManagedObjectMakesIsFreedAtExit()
+        {
+            // The scripting runtime is never shut down, so objects alive at exit are never
+            // finalized; the runtime's clean-up frees what each of these made.
+            var style = new GUIStyle();
+            var anEvent = new Event();
+            var owners = new Dictionary<string, object> {
+                { "style", style },
+                { "copied style", new GUIStyle(style) },
+                { "style state", new GUIStyleState() },
+                { "offset", new RectOffset() },
+                { "event", anEvent },
+                { "copied event", new Event(anEvent) },
+            };
+            foreach (KeyValuePair<string, object> owner in owners)
+                Assert.IsTrue(ScriptHost.IsFreedAtExit(owner.Value), owner.Key);
+            // A state viewed inside a style belongs to the style.
+            Assert.IsFalse(ScriptHost.IsFreedAtExit(style.GetStyleState0), "state of a style");
+        }
+
+        [Test]
         public void ControlIdentifiersOutsideOnGUIComeFromThePermanentCounter()
         {
             int first = GUIUtility.GetControlID(FocusType.Passive);

@@ -35,6 +35,8 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(new[] { 1, 2, 3, 4 }, new[] { border.left, border.right, border.top, border.bottom });
             border.left = 9;
             Assert.AreEqual(1, element.border.left, "the getter hands out a copy");
+            // The copy is the offset's own (freed at exit when no finalizer ran).
+            Assert.IsTrue(ScriptHost.IsFreedAtExit(border));
             Assert.Throws<System.NullReferenceException>(() => element.border = null);
             element.texture = null;
             Assert.IsNull(element.texture);

@@ -24,5 +24,10 @@ namespace KorvaEngine.Tests
         // The asset among the resources under the path, as a built bundle lists it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void AddResource(string path, Object asset);
+
+        // Whether the native value a GUI style, state, offset or event owns is freed at exit when
+        // no finalizer has run for it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool IsFreedAtExit(object owner);
     }
 }
