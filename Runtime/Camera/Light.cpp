@@ -44,12 +44,8 @@ float ClampOrLow(float value, float low, float high)
 
 float LightAttenuateNormalized(float x)
 {
-    const float attenuation = 1.0f / (1.0f + 25.0f * x);
-    if (x < 0.64000005f)
-        return attenuation;
-    if (x <= 1.0f)
-        return attenuation * (1.0f - (x - 0.64000005f) / 0.35999995f);
-    return 0.0f;
+    // The same curve the built-in attenuation texture holds, so per-vertex and per-pixel light agree.
+    return LightAttenuationFunction(x);
 }
 
 Light::Light(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode), m_ListNode(this)

@@ -148,12 +148,13 @@ int IDOf(Texture* texture)
 
 float LightAttenuationFunction(float t)
 {
-    if (t > 1.0f)
-        return 0.0f;
+    // Written so that a NaN (a light of NaN range) falls through to no light at all.
     const float attenuation = 1.0f / (1.0f + 25.0f * t);
     if (t < 0.64000005f)
         return attenuation;
-    return attenuation * ((t - 0.64000005f) / -0.35999995f + 1.0f);
+    if (t <= 1.0f)
+        return attenuation * ((t - 0.64000005f) / -0.35999995f + 1.0f);
+    return 0.0f;
 }
 
 Texture2D* CreateBuiltinTexture2D(int width, int height, int format, TexelFill fill, bool mipMap)

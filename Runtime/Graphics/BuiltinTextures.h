@@ -48,5 +48,5 @@ Cubemap* CreateBuiltinCubemap(int size, int format, CubeTexelFill fill);
 // Calls fill for every texel of the six faces with the texel's direction.
 void FillCubemapFaces(Cubemap& cubemap, CubeTexelFill fill);
 
-// 1 / (1 + 25 t) below t = 0.64, faded linearly to 0 at t = 1, 0 above.
+// 1 / (1 + 25 t) below t = 0.64, faded linearly to 0 at t = 1, 0 above and for NaN.
 float LightAttenuationFunction(float t);

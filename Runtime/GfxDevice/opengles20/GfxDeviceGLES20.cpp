@@ -381,6 +381,18 @@ void GfxDeviceGLES20::SetTexture(int shaderType, int unit, int samplerUnit, Text
     UpdateTexGenMasks(unit);
 }
 
+void GfxDeviceGLES20::BindTextureForEditing(TextureID texture, TextureDimension dim)
+{
+    SetTexture(2, 0, 0, texture, dim, std::numeric_limits<float>::infinity());
+    // SetTexture leaves the active unit alone when unit 0 holds the texture already (a draw may
+    // have left another unit active): the edit would reach that unit's texture.
+    if (m_State.activeTextureUnit != 0)
+    {
+        gGL.glActiveTexture(GL_TEXTURE0);
+        m_State.activeTextureUnit = 0;
+    }
+}
+
 void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension dim, int texGen, bool identity,
                                           const float matrix[16])
 {
@@ -499,14 +511,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dim, 
                                        bool hasMipMap, int colorSpace)
 {
     GetOrCreateGLTexture(texture);
-    SetTexture(2, 0, 0, texture, dim, std::numeric_limits<float>::infinity());
-    // SetTexture leaves the active unit alone when unit 0 holds the texture already; the
-    // parameters below reach the texture of the active unit.
-    if (m_State.activeTextureUnit != 0)
-    {
-        gGL.glActiveTexture(GL_TEXTURE0);
-        m_State.activeTextureUnit = 0;
-    }
+    BindTextureForEditing(texture, dim);
     const GLenum target = dim == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     GLESStateSetters::SetSamplerParams(gGL, target, filter, wrap, anisoLevel, hasMipMap);
 }

@@ -130,6 +130,9 @@ public:
     intptr_t GetNativeTexturePointer(TextureID texture) override;
     // The GL texture of the identifier, made when it has none yet.
     GLuint GetOrCreateGLTexture(TextureID texture);
+    // Binds the texture on unit 0 and makes unit 0 the active one, for the uploads, parameters,
+    // copies and mipmaps that GL applies to the active unit's texture.
+    void BindTextureForEditing(TextureID texture, TextureDimension dim);
 
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int width, int height, int samples, int depth,
                                                  TextureDimension dim, int format, int createFlags) override;

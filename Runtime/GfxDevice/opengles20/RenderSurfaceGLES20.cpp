@@ -92,7 +92,7 @@ RenderColorSurfaceGLES20* RenderSurfacesGLES20::CreateColorSurface(TextureID tex
 
     if (textureID != 0)
     {
-        m_Device.SetTexture(0, 0, 0, textureID, dim, 0.0f);
+        m_Device.BindTextureForEditing(textureID, dim);
         if (dim == kTexDimCUBE)
         {
             for (int face = 0; face < 6; ++face)
@@ -156,7 +156,7 @@ RenderDepthSurfaceGLES20* RenderSurfacesGLES20::CreateDepthSurface(TextureID tex
 
     if (textureID != 0 && TextureIDMap::QueryNativeTexture(textureID) != 0)
     {
-        m_Device.SetTexture(0, 0, 0, textureID, kTexDim2D, 0.0f);
+        m_Device.BindTextureForEditing(textureID, kTexDim2D);
         gGL.glTexImage2D(GL_TEXTURE_2D, 0, textureFormat, width, height, 0, textureFormat, textureType, nullptr);
         GLESStateSetters::SetClampedSampling(gGL, GL_TEXTURE_2D, GL_LINEAR);
         if (createFlags & kSurfaceCreateShadowmap)
@@ -257,7 +257,7 @@ bool RenderSurfacesGLES20::SetRenderTargets(int count, RenderColorSurfaceGLES20*
 
     if (previousColor != nullptr && (previousColor->flags & kSurfaceCreateMipmap) && previousColor->textureID != 0)
     {
-        m_Device.SetTexture(0, 0, 0, previousColor->textureID, kTexDim2D, 0.0f);
+        m_Device.BindTextureForEditing(previousColor->textureID, kTexDim2D);
         gGL.glGenerateMipmap(GL_TEXTURE_2D);
     }
 
@@ -441,7 +441,7 @@ void RenderSurfacesGLES20::Grab(RenderColorSurfaceGLES20* color, RenderDepthSurf
                               platform.grabNeedsMultisampleResolve(framebuffer);
     if (!needsResolve)
     {
-        m_Device.SetTexture(0, 0, 0, color->textureID, kTexDim2D, 0.0f);
+        m_Device.BindTextureForEditing(color->textureID, kTexDim2D);
         gGL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
         return;
     }
@@ -486,7 +486,7 @@ void RenderSurfacesGLES20::Grab(RenderColorSurfaceGLES20* color, RenderDepthSurf
 
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     SetRenderTargets(1, &tempColor, tempDepth, 0);
-    m_Device.SetTexture(0, 0, 0, color->textureID, kTexDim2D, 0.0f);
+    m_Device.BindTextureForEditing(color->textureID, kTexDim2D);
     gGL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
 
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(binding));

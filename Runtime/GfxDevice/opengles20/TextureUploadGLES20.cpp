@@ -113,7 +113,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
 
     UnregisterExternalAllocation(ExternalTextureKey(texture));
     GetOrCreateGLTexture(texture);
-    SetTexture(0, 0, 0, texture, kTexDim2D, 0.0f);
+    BindTextureForEditing(texture, kTexDim2D);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     const int lastLevel = mipCount - 1;
@@ -141,9 +141,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* s
     if (uploadFormat < 0 || !CheckSourceSize(srcData, srcSize, CalculateImageSize(width, height, format)))
         return;
     LevelConverter converter(format, uploadFormat, decompress);
-    SetTexture(0, 0, 0, texture, kTexDim2D, 0.0f);
-    gGL.glActiveTexture(GL_TEXTURE0);
-    m_State.activeTextureUnit = 0;
+    BindTextureForEditing(texture, kTexDim2D);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gGL.glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, SelectGLFormat(uploadFormat, colorSpace),
                         kTextureFormats[uploadFormat].type, converter.Prepare(srcData, size_t(srcSize), width, height));
@@ -169,7 +167,7 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* srcDat
 
     UnregisterExternalAllocation(ExternalTextureKey(texture));
     GetOrCreateGLTexture(texture);
-    SetTexture(0, 0, 0, texture, kTexDimCUBE, 0.0f);
+    BindTextureForEditing(texture, kTexDimCUBE);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LevelConverter converter(format, uploadFormat, decompress);
     size_t totalSize = 0;

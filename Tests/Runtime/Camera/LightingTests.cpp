@@ -104,6 +104,7 @@ TEST_F(LightingTest, AttenuationCurve)
     EXPECT_NEAR(LightAttenuateNormalized(1.0f), 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(LightAttenuateNormalized(1.5f), 0.0f);
     EXPECT_NEAR(LightAttenuateNormalized(0.5f), 1.0f / 13.5f, 1e-6f);
+    EXPECT_EQ(LightAttenuateNormalized(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST_F(LightingTest, DirectionalVertexLightPointsAlongItsAxis)

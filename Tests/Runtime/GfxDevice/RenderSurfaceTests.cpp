@@ -231,6 +231,35 @@ TEST_F(RenderSurfaceTest, GrabCopiesTheCurrentTargetIntoTheTexture)
     Destroy(target);
 }
 
+// The grabbed texture already bound on unit 0 while a draw left another unit active: the copy
+// must reach it, not the texture of the active unit.
+TEST_F(RenderSurfaceTest, GrabReachesItsTextureWhicheverUnitIsActive)
+{
+    const TextureID grabbedID = m_Device->CreateTextureID(), otherID = m_Device->CreateTextureID();
+    auto targetOf = [&](TextureID texture) {
+        Target target;
+        target.color = m_Device->CreateRenderColorSurface(texture, 16, 16, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
+        target.depth = m_Device->CreateRenderDepthSurface(0, 16, 16, 1, kTexDim2D, kDepthFormat24, 0);
+        return target;
+    };
+    Target grabbed = targetOf(grabbedID), other = targetOf(otherID);
+    Bind(other);
+    ClearTo(0, 1, 0, 1);
+    BindDisplay();
+    ClearTo(1, 0, 1, 1);
+    m_Device->SetTexture(0, 0, 0, grabbedID, kTexDim2D, 0.0f);
+    m_Device->SetTexture(0, 1, 1, otherID, kTexDim2D, 0.0f);
+
+    m_Device->GrabIntoRenderTexture(grabbed.color, grabbed.depth, 0, 0, 16, 16);
+    Bind(grabbed);
+    EXPECT_EQ(ReadPixel(5, 5), (Pixel{255, 0, 255, 255}));
+    Bind(other);
+    EXPECT_EQ(ReadPixel(5, 5), (Pixel{0, 255, 0, 255})) << "the other unit's texture is left alone";
+    BindDisplay();
+    Destroy(grabbed);
+    Destroy(other);
+}
+
 TEST_F(RenderSurfaceTest, MultisampledColourResolvesIntoATexture)
 {
     GLOverrides overrides;
@@ -283,6 +312,20 @@ TEST_F(RenderSurfaceTest, DisplayFormatFromItsChannelBits)
         EXPECT_EQ(m_Device->GetDefaultRTFormat(), supported ? c.format : kRTFormatARGB32);
     }
     EXPECT_EQ(m_Device->GetDefaultHDRRTFormat(), kRTFormatARGBHalf) << "Mesa renders to half floats";
+
+    // A display format the device cannot render to falls back to 32-bit ARGB, and without half
+    // floats the HDR format is that same default.
+    GLOverrides overrides;
+    overrides.SetInteger(GL_RED_BITS, 5);
+    overrides.SetInteger(GL_GREEN_BITS, 6);
+    overrides.SetInteger(GL_BLUE_BITS, 5);
+    overrides.SetInteger(GL_ALPHA_BITS, 0);
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatARGBHalf] = false;
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatRGB565] = true;
+    EXPECT_EQ(m_Device->GetDefaultHDRRTFormat(), kRTFormatRGB565);
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatRGB565] = false;
+    EXPECT_EQ(m_Device->GetDefaultRTFormat(), kRTFormatARGB32);
+    EXPECT_EQ(m_Device->GetDefaultHDRRTFormat(), kRTFormatARGB32);
 }
 
 TEST_F(RenderSurfaceTest, TargetSizeLimit)

@@ -50,6 +50,24 @@ TEST_F(TextureUploadTest, RGBA32TextureWithMipmapsIsSent)
     }
 }
 
+// A texture already bound on unit 0 while a draw left another unit active: its new pixels must
+// reach it, not the texture of the active unit.
+TEST_F(TextureUploadTest, AnUploadReachesItsTextureWhicheverUnitIsActive)
+{
+    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const std::vector<uint8_t> green = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    const std::vector<uint8_t> blue = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const TextureID first = m_Device->CreateTextureID(), second = m_Device->CreateTextureID();
+    m_Device->UploadTexture2D(first, kTexDim2D, red.data(), 16, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    m_Device->UploadTexture2D(second, kTexDim2D, green.data(), 16, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    m_Device->SetTexture(0, 0, 0, first, kTexDim2D, 0.0f);
+    m_Device->SetTexture(0, 1, 1, second, kTexDim2D, 0.0f);
+
+    m_Device->UploadTexture2D(first, kTexDim2D, blue.data(), 16, 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    EXPECT_EQ(ReadTexture(first, 2, 2), blue);
+    EXPECT_EQ(ReadTexture(second, 2, 2), green);
+}
+
 TEST_F(TextureUploadTest, SkippedAndTooLargeLevelsAreLeftOut)
 {
     gGraphicsCaps.maxTextureSize = 4;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,5 @@ TEST(LightAttenuationTest, FadesOutAfterTheKnee)
     EXPECT_FLOAT_EQ(LightAttenuationFunction(0.5f), 1.0f / 13.5f);
     EXPECT_NEAR(LightAttenuationFunction(1.0f), 0.0f, 1e-6);
     EXPECT_EQ(LightAttenuationFunction(1.5f), 0.0f);
+    EXPECT_EQ(LightAttenuationFunction(std::numeric_limits<float>::quiet_NaN()), 0.0f) << "a NaN range lights nothing";
 }

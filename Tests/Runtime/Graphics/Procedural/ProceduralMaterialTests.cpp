@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <locale>
@@ -235,6 +236,32 @@ TEST_F(ProceduralTest, CacheFilesAreWrittenAndReadBackOnTheNextLoad)
     std::vector<uint8_t> pixels = ReadTexture(*TextureOf(*second, 100));
     EXPECT_EQ(pixels[0], 17);
     ExpectPixels(*TextureOf(*second, 101), reference.at(101));
+}
+
+// One output's file gone: the other output still comes from its file, the missing one is
+// computed, and the entry lists both again.
+TEST_F(ProceduralTest, AnOutputMissingFromTheCacheIsComputedBesideTheOnesRead)
+{
+    ProceduralMaterial* first = MakeMaterial({100, 101}, 4);
+    Generate(*first);
+    const std::string entry = first->GetCacheEntryPath();
+    std::string kept = ReadFile(entry + "/100.cache");
+    ASSERT_EQ(kept.size(), 16u + 8 * 8 * 4 + 4 * 4 * 4);
+    kept[16] = char(17);
+    WriteBytesToFile(kept.data(), int(kept.size()), entry + "/100.cache");
+    ASSERT_EQ(std::remove((entry + "/101.cache").c_str()), 0);
+    DestroySubstanceSystem();
+    DestroyCachingManager();
+    CreateSubstanceSystem();
+
+    ProceduralMaterial* second = MakeMaterial({100, 101}, 4);
+    Generate(*second);
+    EXPECT_EQ(ReadTexture(*TextureOf(*second, 100))[0], 17) << "read from its file";
+    ExpectPixels(*TextureOf(*second, 101), Reference().at(101));
+    EXPECT_GT(ReadFile(entry + "/101.cache").size(), 16u) << "saved again";
+    const std::string info = ReadFile(entry + "/__info");
+    EXPECT_NE(info.find("100.cache"), std::string::npos) << info;
+    EXPECT_NE(info.find("101.cache"), std::string::npos) << info;
 }
 
 TEST_F(ProceduralTest, ACacheFileWithABadCountIsDeletedAndTheOutputComputed)
