@@ -15,6 +15,17 @@ public static class BallPicture
         return ball != null ? Asset<Texture>(Ball.BundleName, BowlingRules.MakeResourceName(ball.imageName)) : null;
     }
 
+    // The ball's picture in the widget; with no ball row or picture the widget is hidden, so it
+    // neither keeps an earlier ball's picture nor draws an empty white square.
+    public static void Show(UITexture widget, int ballId)
+    {
+        if (widget == null)
+            return;
+        Texture picture = Load(ballId);
+        widget.mainTexture = picture;
+        widget.enabled = picture != null;
+    }
+
     // The shop's turning model of the ball.
     public static GameObject Model(BallInfo ball)
     {

@@ -56,9 +56,7 @@ public class PanelRoulettePiece : MonoBehaviour
                     kind5AmountLabel.text = entry.amount.ToString(CultureInfo.InvariantCulture);
                 break;
             case 4:
-                Texture picture = BallPicture.Load(entry.itemId);
-                if (picture != null && ballPicture != null)
-                    ballPicture.mainTexture = picture;
+                BallPicture.Show(ballPicture, entry.itemId);
                 break;
         }
     }

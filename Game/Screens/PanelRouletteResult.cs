@@ -45,9 +45,7 @@ public class PanelRouletteResult : MonoBehaviour
                 message = Localization.instance.Format(AmountMessageKey, entry.amount);
                 break;
             case 4:
-                Texture picture = BallPicture.Load(entry.itemId);
-                if (picture != null && ballPicture != null)
-                    ballPicture.mainTexture = picture;
+                BallPicture.Show(ballPicture, entry.itemId);
                 BallInfo ball = BallInfoManager.GetInstance().GetBallInfo(entry.itemId);
                 message = Localization.instance.Format(BallMessageKey, ball != null ? ball.name : "");
                 break;

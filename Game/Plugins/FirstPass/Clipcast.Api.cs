@@ -356,6 +356,41 @@ public partial class Clipcast : MonoBehaviour
         return false;
     }
 
+    // Past 2^53 a double no longer holds every whole number: the sent digits are not known.
+    const double MaxExactWhole = 9007199254740992.0;
+
+    // A member as a whole number within [min, max]; NaN, infinite, fractional or out-of-range
+    // numbers would make an undefined conversion: the message is dropped, logged.
+    static bool Whole(Dictionary<string, object> members, string key, string message, long min, long max, out long value)
+    {
+        double number;
+        value = 0;
+        if (!Number(members, key, message, out number))
+            return false;
+        if (!double.IsNaN(number) && number == Math.Floor(number) && Math.Abs(number) <= MaxExactWhole)
+        {
+            value = (long)number;
+            if (value >= min && value <= max)
+                return true;
+            value = 0;
+        }
+        Debug.LogWarning("Clipcast: " + message + " came with " + key + " that is no whole number in range; dropped");
+        return false;
+    }
+
+    static bool Id(Dictionary<string, object> members, string key, string message, out int value)
+    {
+        long wide;
+        bool ok = Whole(members, key, message, int.MinValue, int.MaxValue, out wide);
+        value = (int)wide;
+        return ok;
+    }
+
+    static bool Flag(Dictionary<string, object> members, string key, string message, out long value)
+    {
+        return Whole(members, key, message, long.MinValue, long.MaxValue, out value);
+    }
+
     void ClipcastHidden(string unused) { Raise(Hidden); }
     void ClipcastRecordingStarted(string unused) { Raise(RecordingStarted); }
     void ClipcastRecordingStopped(string unused) { Raise(RecordingStopped); }
@@ -365,17 +400,17 @@ public partial class Clipcast : MonoBehaviour
     void ClipcastReadyForRecording(string payload)
     {
         Dictionary<string, object> members = Members(payload, "enabled");
-        double enabled;
-        if (members != null && Number(members, "enabled", "ClipcastReadyForRecording", out enabled) && ReadyForRecording != null)
-            ReadyForRecording((long)enabled == 1);
+        long enabled;
+        if (members != null && Flag(members, "enabled", "ClipcastReadyForRecording", out enabled) && ReadyForRecording != null)
+            ReadyForRecording(enabled == 1);
     }
 
     void ClipcastFaceCamRecordingPermission(string payload)
     {
         Dictionary<string, object> members = Members(payload, "granted");
-        double granted;
-        if (members != null && Number(members, "granted", "ClipcastFaceCamRecordingPermission", out granted) && FaceCamRecordingPermission != null)
-            FaceCamRecordingPermission((long)granted == 1);
+        long granted;
+        if (members != null && Flag(members, "granted", "ClipcastFaceCamRecordingPermission", out granted) && FaceCamRecordingPermission != null)
+            FaceCamRecordingPermission(granted == 1);
     }
 
     void ClipcastThumbnailReadyAtFilePath(string payload)
@@ -396,34 +431,36 @@ public partial class Clipcast : MonoBehaviour
     void ClipcastThumbnailReadyAtTextureId(string payload)
     {
         Dictionary<string, object> members = Members(payload, "textureId", "portrait");
-        double texture, portrait;
-        if (members != null && Number(members, "textureId", "ClipcastThumbnailReadyAtTextureId", out texture) &&
-            Number(members, "portrait", "ClipcastThumbnailReadyAtTextureId", out portrait) && ThumbnailReadyAtTextureId != null)
-            ThumbnailReadyAtTextureId((int)texture, (long)portrait > 0);
+        int texture;
+        long portrait;
+        if (members != null && Id(members, "textureId", "ClipcastThumbnailReadyAtTextureId", out texture) &&
+            Flag(members, "portrait", "ClipcastThumbnailReadyAtTextureId", out portrait) && ThumbnailReadyAtTextureId != null)
+            ThumbnailReadyAtTextureId(texture, portrait > 0);
     }
 
     void ClipcastUploadDidStart(string payload)
     {
         Dictionary<string, object> members = Members(payload, "videoId");
-        double video;
-        if (members != null && Number(members, "videoId", "ClipcastUploadDidStart", out video) && UploadDidStart != null)
-            UploadDidStart((int)video);
+        int video;
+        if (members != null && Id(members, "videoId", "ClipcastUploadDidStart", out video) && UploadDidStart != null)
+            UploadDidStart(video);
     }
 
     void ClipcastUploadDidProgress(string payload)
     {
         Dictionary<string, object> members = Members(payload, "videoId", "progress");
-        double video, progress;
-        if (members != null && Number(members, "videoId", "ClipcastUploadDidProgress", out video) &&
+        int video;
+        double progress;
+        if (members != null && Id(members, "videoId", "ClipcastUploadDidProgress", out video) &&
             Number(members, "progress", "ClipcastUploadDidProgress", out progress) && UploadDidProgress != null)
-            UploadDidProgress((int)video, (float)progress);
+            UploadDidProgress(video, (float)progress);
     }
 
     void ClipcastUploadDidComplete(string payload)
     {
         Dictionary<string, object> members = Members(payload, "videoId");
-        double video;
-        if (members != null && Number(members, "videoId", "ClipcastUploadDidComplete", out video) && UploadDidComplete != null)
-            UploadDidComplete((int)video);
+        int video;
+        if (members != null && Id(members, "videoId", "ClipcastUploadDidComplete", out video) && UploadDidComplete != null)
+            UploadDidComplete(video);
     }
 }

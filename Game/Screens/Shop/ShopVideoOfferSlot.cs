@@ -1,10 +1,12 @@
 using KorvaEngine;
 
-// The slot of a currency page that pays the video offer's reward (periodic reward 11) for watching
-// a video advertisement; small amounts and large ones have labels of their own.
+// The slot of a currency page that pays the video offer's reward (the account reward of type 11, as
+// the free-chips screen's video rows show it) for watching a video advertisement; small amounts and
+// large ones have labels of their own.
 public class ShopVideoOfferSlot : GameBehaviour
 {
     public const long LargeAmountFrom = 10000;
+    public const CommonDefine.RewardType RewardType = (CommonDefine.RewardType)11;
 
     public GameObject button;
     public UILabel smallAmountLabel;
@@ -20,7 +22,7 @@ public class ShopVideoOfferSlot : GameBehaviour
     public void Show()
     {
         gameObject.SetActive(true);
-        AccountPeriodicRewardInfo reward = AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.VideoOffer);
+        AccountRewardInfo reward = AccountRewardManager.GetInstance().GetRewardInfo(RewardType);
         if (reward == null || reward.goodsKind != 1)
             return;
         bool large = reward.amount >= LargeAmountFrom;

@@ -119,6 +119,13 @@ public static class UITools
     {
         if (min == max)
             return min;
+        if (max == int.MaxValue)
+        {
+            // max + 1 would wrap to int.MinValue and draw from the other side of min.
+            if (min == int.MinValue)
+                return (Random.Range(0, 0x10000) << 16) | Random.Range(0, 0x10000);
+            return Random.Range(min - 1, max) + 1;
+        }
         return Random.Range(min, max + 1);
     }
 

@@ -103,6 +103,63 @@ namespace KorvaGame.Tests
             }
         }
 
+        // An id or flag the client sends must be a whole number the game's int or long holds: NaN,
+        // an infinity, a fraction or a number out of range is dropped with a warning (a cast would
+        // make an undefined value), and the next sound payload is still heard.
+        [TestCase("ClipcastUploadDidComplete", "{ \"videoId\":\"NaN\" }")]
+        [TestCase("ClipcastUploadDidComplete", "{ \"videoId\":1e300 }")]
+        [TestCase("ClipcastUploadDidComplete", "{ \"videoId\":\"-Infinity\" }")]
+        [TestCase("ClipcastUploadDidComplete", "{ \"videoId\":2147483648 }")]
+        [TestCase("ClipcastUploadDidComplete", "{ \"videoId\":-2147483649 }")]
+        [TestCase("ClipcastUploadDidComplete", "{ \"videoId\":7.5 }")]
+        [TestCase("ClipcastUploadDidStart", "{ \"videoId\":\"Infinity\" }")]
+        [TestCase("ClipcastUploadDidProgress", "{ \"videoId\":3e9,\"progress\":0.5 }")]
+        [TestCase("ClipcastThumbnailReadyAtTextureId", "{ \"textureId\":\"NaN\",\"portrait\":0 }")]
+        [TestCase("ClipcastThumbnailReadyAtTextureId", "{ \"textureId\":3,\"portrait\":\"NaN\" }")]
+        [TestCase("ClipcastThumbnailReadyAtTextureId", "{ \"textureId\":3,\"portrait\":1e300 }")]
+        [TestCase("ClipcastReadyForRecording", "{ \"enabled\":\"NaN\" }")]
+        [TestCase("ClipcastFaceCamRecordingPermission", "{ \"granted\":1e30 }")]
+        public void APayloadNumberNoIntHoldsIsDropped(string message, string payload)
+        {
+            var holder = new GameObject("Clipcast numbers");
+            var heard = new List<string>();
+            Action<bool> ready = enabled => heard.Add("ready " + enabled);
+            Action<bool> granted = yes => heard.Add("granted " + yes);
+            Action<int, bool> texture = (id, portrait) => heard.Add("texture " + id + " " + portrait);
+            Action<int> start = id => heard.Add("start " + id);
+            Action<int, float> progress = (id, fraction) => heard.Add("progress " + id);
+            Action<int> complete = id => heard.Add("complete " + id);
+            Clipcast.ReadyForRecording += ready;
+            Clipcast.FaceCamRecordingPermission += granted;
+            Clipcast.ThumbnailReadyAtTextureId += texture;
+            Clipcast.UploadDidStart += start;
+            Clipcast.UploadDidProgress += progress;
+            Clipcast.UploadDidComplete += complete;
+            try
+            {
+                holder.AddComponent<Clipcast>();
+                using (var console = new ConsoleCapture())
+                {
+                    holder.SendMessage(message, payload);
+                    StringAssert.Contains("dropped", console.Text);
+                }
+                CollectionAssert.IsEmpty(heard);
+                holder.SendMessage("ClipcastUploadDidComplete", "{ \"videoId\":2147483647 }");
+                holder.SendMessage("ClipcastThumbnailReadyAtTextureId", "{ \"textureId\":-2147483648,\"portrait\":1 }");
+                CollectionAssert.AreEqual(new[] { "complete 2147483647", "texture -2147483648 True" }, heard);
+            }
+            finally
+            {
+                Clipcast.ReadyForRecording -= ready;
+                Clipcast.FaceCamRecordingPermission -= granted;
+                Clipcast.ThumbnailReadyAtTextureId -= texture;
+                Clipcast.UploadDidStart -= start;
+                Clipcast.UploadDidProgress -= progress;
+                Clipcast.UploadDidComplete -= complete;
+                KorvaEngine.Object.DestroyImmediate(holder);
+            }
+        }
+
         // A request's address and credential: a path goes below the service's address with one
         // separator; the account's token goes only over https to the service's own host, every
         // other address (and a request without a token) names the client id.

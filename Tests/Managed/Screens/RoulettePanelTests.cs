@@ -154,6 +154,44 @@ namespace KorvaGame.Tests
             }
         }
 
+        // A ball piece and the ball result show the ball's picture from the ball bundle; a ball with
+        // no table row shows none: the widget is hidden, not left with the earlier ball's picture.
+        [Test]
+        public void ABallWithNoRowShowsNoPictureOnAPieceOrTheResult()
+        {
+            using (new BallBundleLoad(Make("loader"),
+                       "<Row><id>9401</id><image>ball_comet</image><name>Comet</name><model>ball_comet</model></Row>\n"))
+            {
+                var shader = System.IO.File.ReadAllText(System.IO.Path.Combine(
+                    Environment.GetEnvironmentVariable("KORVA_KIT_SHADERS"), "UnlitTransparentColored.shader"));
+                PanelRoulettePiece piece = Make("Piece").AddComponent<PanelRoulettePiece>();
+                piece.ballPicture = Make("PiecePicture").AddComponent<UITexture>();
+                piece.ballPicture.material = new Material(shader);
+                PanelRouletteResult result = Make("Result").AddComponent<PanelRouletteResult>();
+                result.ballPicture = Make("ResultPicture").AddComponent<UITexture>();
+                result.ballPicture.material = new Material(shader);
+                result.messageLabel = Make("Message").AddComponent<UILabel>();
+                var known = new CReward { rewardType = (RewardType)4, itemId = 9401, amount = 1 };
+                var unknown = new CReward { rewardType = (RewardType)4, itemId = 9499, amount = 1 };
+                piece.Show(known);
+                result.Show(known);
+                foreach (UITexture picture in new[] { piece.ballPicture, result.ballPicture })
+                {
+                    Assert.AreEqual("ball_comet_res", picture.mainTexture.name);
+                    Assert.IsTrue(picture.enabled);
+                }
+                piece.Show(unknown);
+                result.Show(unknown);
+                foreach (UITexture picture in new[] { piece.ballPicture, result.ballPicture })
+                {
+                    Assert.IsNull(picture.mainTexture, picture.name + " keeps no earlier picture");
+                    Assert.IsFalse(picture.enabled, picture.name + " is hidden");
+                }
+                piece.Show(known);
+                Assert.IsTrue(piece.ballPicture.enabled && piece.ballPicture.mainTexture != null, "shown again for a known ball");
+            }
+        }
+
         [Test]
         public void EveryPrizeOwnedGivesTenTableEntries()
         {

@@ -177,6 +177,53 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, chips.Slots.Count);
         }
 
+        // The video offer's amount is the account reward of type 11 (the free-chips screen's video
+        // reward), in the small label below 10,000 and the large one from there; a periodic entry of
+        // type 11 alone, or a reward of another kind, shows no amount.
+        // (account row's kind and amount or -1 for none, periodic entry: small text, large text)
+        [TestCase(1, 500, false, "500", null)]
+        [TestCase(1, 9999, true, "9999", null)]
+        [TestCase(1, 10000, false, null, "10000")]
+        [TestCase(2, 500, false, null, null)]
+        [TestCase(-1, 0, true, null, null)]
+        public void TheVideoOfferShowsTheAccountRewardOfTypeEleven(int kind, int amount, bool periodic, string small, string large)
+        {
+            AccountRewardManager rewards = AccountRewardManager.GetInstance();
+            var video = (CommonDefine.RewardType)11;
+            if (kind >= 0)
+                rewards.rewards[video] = new AccountRewardInfo(11, kind, 0, amount, 0);
+            if (periodic)
+            {
+                rewards.periodicRows[92] = new AccountPeriodicRewardInfo((int)CommonDefine.PeriodicRewardType.VideoOffer, 0, 1, 1, 0, 777);
+                rewards.SetState(CommonDefine.PeriodicRewardType.VideoOffer, 1, 0);
+            }
+            try
+            {
+                GameObject root = Make("VideoOffer");
+                ShopVideoOfferSlot slot = root.AddComponent<ShopVideoOfferSlot>();
+                slot.smallAmountLabel = Label(root, "Small");
+                slot.largeAmountLabel = Label(root, "Large");
+                slot.smallAmountLabel.gameObject.SetActive(false);
+                slot.largeAmountLabel.gameObject.SetActive(false);
+                root.SetActive(false);
+                slot.Show();
+                Assert.IsTrue(root.activeSelf, "the slot shows");
+                Assert.AreEqual(small != null, slot.smallAmountLabel.gameObject.activeSelf, "the small label");
+                Assert.AreEqual(large != null, slot.largeAmountLabel.gameObject.activeSelf, "the large label");
+                if (small != null)
+                    Assert.AreEqual(small, slot.smallAmountLabel.text);
+                if (large != null)
+                    Assert.AreEqual(large, slot.largeAmountLabel.text);
+            }
+            finally
+            {
+                rewards.rewards.Remove(video);
+                rewards.periodicRows.Remove(92);
+                rewards.currentStep.Remove(CommonDefine.PeriodicRewardType.VideoOffer);
+                rewards.timer.Remove(CommonDefine.PeriodicRewardType.VideoOffer);
+            }
+        }
+
         [Test]
         public void ACountdownTakesTheFormatOfItsLargestUnit()
         {

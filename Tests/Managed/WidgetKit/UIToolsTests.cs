@@ -134,6 +134,33 @@ namespace KorvaGame.Tests
             Assert.IsFalse(c.activeSelf);
         }
 
+        // Both bounds are drawn, and a top bound of int.MaxValue does not wrap to the negative side.
+        [TestCase(0, 1)]
+        [TestCase(int.MaxValue - 1, int.MaxValue)]
+        [TestCase(int.MinValue, int.MinValue + 1)]
+        [TestCase(-1, int.MaxValue)]
+        [TestCase(int.MinValue, int.MaxValue)]
+        public void RandomInclusiveStaysWithinBothBounds(int min, int max)
+        {
+            bool two = (long)max - min == 1;
+            bool sawMin = false, sawMax = false, sawNegative = false, sawPositive = false;
+            for (int i = 0; i < 200; ++i)
+            {
+                int value = UITools.RandomInclusive(min, max);
+                Assert.That(value >= min && value <= max, value + " outside " + min + ".." + max);
+                sawMin |= value == min;
+                sawMax |= value == max;
+                sawNegative |= value < 0;
+                sawPositive |= value > 0;
+            }
+            if (two)
+                Assert.IsTrue(sawMin && sawMax, "both values of a two-value range come up");
+            else if (min == int.MinValue)
+                Assert.IsTrue(sawNegative && sawPositive, "the whole range is drawn from");
+            else
+                Assert.IsTrue(sawPositive, "the positive side is drawn from");
+        }
+
         [Test]
         public void TheDebugLogKeepsTheLast21LinesOnOneSurvivingObject()
         {
