@@ -129,6 +129,8 @@ void CharacterJoint::ReloadLimited(Change change)
 
 void CharacterJoint::SetAxis(const Vector3f& axis)
 {
+    if (Refused("CharacterJoint.axis", axis))
+        return;
     m_Axis = axis;
     if (IsActive())
         ReloadLimited([&](kit::KitJointDesc& desc) { SetupAxes(desc, 1); });
@@ -136,6 +138,8 @@ void CharacterJoint::SetAxis(const Vector3f& axis)
 
 void CharacterJoint::SetSwingAxis(const Vector3f& axis)
 {
+    if (Refused("CharacterJoint.swingAxis", axis))
+        return;
     m_SwingAxis = axis;
     if (IsActive())
         ReloadLimited([&](kit::KitJointDesc& desc) { SetupAxes(desc, 1); });
@@ -143,6 +147,8 @@ void CharacterJoint::SetSwingAxis(const Vector3f& axis)
 
 void CharacterJoint::SetAnchor(const Vector3f& anchor)
 {
+    if (Refused("CharacterJoint.anchor", anchor))
+        return;
     m_Anchor = anchor;
     if (IsActive())
         ReloadLimited([&](kit::KitJointDesc& desc) { SetupAxes(desc, 2); });
@@ -150,36 +156,48 @@ void CharacterJoint::SetAnchor(const Vector3f& anchor)
 
 void CharacterJoint::SetLowTwistLimit(const SoftJointLimit& limit)
 {
+    if (Refused("CharacterJoint.lowTwistLimit", limit))
+        return;
     m_LowTwistLimit = limit;
     ReloadLimited([&](kit::KitJointDesc& desc) { FillTwist(desc); });
 }
 
 void CharacterJoint::SetHighTwistLimit(const SoftJointLimit& limit)
 {
+    if (Refused("CharacterJoint.highTwistLimit", limit))
+        return;
     m_HighTwistLimit = limit;
     ReloadLimited([&](kit::KitJointDesc& desc) { FillTwist(desc); });
 }
 
 void CharacterJoint::SetSwing1Limit(const SoftJointLimit& limit)
 {
+    if (Refused("CharacterJoint.swing1Limit", limit))
+        return;
     m_Swing1Limit = limit;
     ReloadLimited([&](kit::KitJointDesc& desc) { desc.d6.swing1Limit = KitAngularLimit(m_Swing1Limit); });
 }
 
 void CharacterJoint::SetSwing2Limit(const SoftJointLimit& limit)
 {
+    if (Refused("CharacterJoint.swing2Limit", limit))
+        return;
     m_Swing2Limit = limit;
     ReloadLimited([&](kit::KitJointDesc& desc) { desc.d6.swing2Limit = KitAngularLimit(m_Swing2Limit); });
 }
 
 void CharacterJoint::SetRotationDrive(const JointDrive& drive)
 {
+    if (Refused("CharacterJoint.rotationDrive", drive))
+        return;
     m_RotationDrive = drive;
     ReloadLimited([&](kit::KitJointDesc& desc) { FillDrives(desc); });
 }
 
 void CharacterJoint::SetTargetAngularVelocity(const Vector3f& velocity)
 {
+    if (Refused("CharacterJoint.targetAngularVelocity", velocity))
+        return;
     m_TargetAngularVelocity = velocity;
     if (m_Joint != nullptr)
         m_Joint->setDriveAngularVelocity(ToKit(velocity));
@@ -187,6 +205,8 @@ void CharacterJoint::SetTargetAngularVelocity(const Vector3f& velocity)
 
 void CharacterJoint::SetTargetRotation(const Quaternionf& rotation)
 {
+    if (Refused("CharacterJoint.targetRotation", {rotation.x, rotation.y, rotation.z, rotation.w}))
+        return;
     if (m_Joint == nullptr)
         return;
     const float length = Magnitude(rotation);

@@ -156,6 +156,8 @@ void ConfigurableJoint::SetSwapBodies(bool swap)
 
 void ConfigurableJoint::SetAxis(const Vector3f& axis)
 {
+    if (Refused("ConfigurableJoint.axis", axis))
+        return;
     m_Axis = axis;
     if (IsActive())
         Reload([&](kit::KitJointDesc& desc) { SetupAxes(desc, 1, OwnSlot()); });
@@ -163,6 +165,8 @@ void ConfigurableJoint::SetAxis(const Vector3f& axis)
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
 {
+    if (Refused("ConfigurableJoint.secondaryAxis", axis))
+        return;
     m_SecondaryAxis = axis;
     if (IsActive())
         Reload([&](kit::KitJointDesc& desc) { SetupAxes(desc, 1, OwnSlot()); });
@@ -170,6 +174,8 @@ void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
 
 void ConfigurableJoint::SetAnchor(const Vector3f& anchor)
 {
+    if (Refused("ConfigurableJoint.anchor", anchor))
+        return;
     m_Anchor = anchor;
     if (IsActive())
         Reload([&](kit::KitJointDesc& desc) { SetupAxes(desc, 2, OwnSlot()); });
@@ -177,6 +183,8 @@ void ConfigurableJoint::SetAnchor(const Vector3f& anchor)
 
 void ConfigurableJoint::SetTargetPosition(const Vector3f& position)
 {
+    if (Refused("ConfigurableJoint.targetPosition", position))
+        return;
     m_TargetPosition = position;
     if (m_Joint != nullptr)
         m_Joint->setDrivePosition(ToKit(position));
@@ -184,6 +192,8 @@ void ConfigurableJoint::SetTargetPosition(const Vector3f& position)
 
 void ConfigurableJoint::SetTargetRotation(const Quaternionf& rotation)
 {
+    if (Refused("ConfigurableJoint.targetRotation", {rotation.x, rotation.y, rotation.z, rotation.w}))
+        return;
     m_TargetRotation = rotation;
     if (m_Joint != nullptr)
         m_Joint->setDriveOrientation(ToKit(rotation));
@@ -191,6 +201,8 @@ void ConfigurableJoint::SetTargetRotation(const Quaternionf& rotation)
 
 void ConfigurableJoint::SetTargetVelocity(const Vector3f& velocity)
 {
+    if (Refused("ConfigurableJoint.targetVelocity", velocity))
+        return;
     m_TargetVelocity = velocity;
     if (m_Joint != nullptr)
         m_Joint->setDriveLinearVelocity(ToKit(velocity));
@@ -198,6 +210,8 @@ void ConfigurableJoint::SetTargetVelocity(const Vector3f& velocity)
 
 void ConfigurableJoint::SetTargetAngularVelocity(const Vector3f& velocity)
 {
+    if (Refused("ConfigurableJoint.targetAngularVelocity", velocity))
+        return;
     m_TargetAngularVelocity = velocity;
     if (m_Joint != nullptr)
         m_Joint->setDriveAngularVelocity(ToKit(velocity));

@@ -41,37 +41,37 @@ public:
     int GetAngularZMotion() const { return m_AngularZMotion; }
     void SetAngularZMotion(int motion) { m_AngularZMotion = motion; UpdateFromSettings(); }
     const SoftJointLimit& GetLinearLimit() const { return m_LinearLimit; }
-    void SetLinearLimit(const SoftJointLimit& limit) { m_LinearLimit = limit; UpdateFromSettings(); }
+    void SetLinearLimit(const SoftJointLimit& limit) { Store("ConfigurableJoint.linearLimit", m_LinearLimit, limit); }
     const SoftJointLimit& GetLowAngularXLimit() const { return m_LowAngularXLimit; }
-    void SetLowAngularXLimit(const SoftJointLimit& limit) { m_LowAngularXLimit = limit; UpdateFromSettings(); }
+    void SetLowAngularXLimit(const SoftJointLimit& limit) { Store("ConfigurableJoint.lowAngularXLimit", m_LowAngularXLimit, limit); }
     const SoftJointLimit& GetHighAngularXLimit() const { return m_HighAngularXLimit; }
-    void SetHighAngularXLimit(const SoftJointLimit& limit) { m_HighAngularXLimit = limit; UpdateFromSettings(); }
+    void SetHighAngularXLimit(const SoftJointLimit& limit) { Store("ConfigurableJoint.highAngularXLimit", m_HighAngularXLimit, limit); }
     const SoftJointLimit& GetAngularYLimit() const { return m_AngularYLimit; }
-    void SetAngularYLimit(const SoftJointLimit& limit) { m_AngularYLimit = limit; UpdateFromSettings(); }
+    void SetAngularYLimit(const SoftJointLimit& limit) { Store("ConfigurableJoint.angularYLimit", m_AngularYLimit, limit); }
     const SoftJointLimit& GetAngularZLimit() const { return m_AngularZLimit; }
-    void SetAngularZLimit(const SoftJointLimit& limit) { m_AngularZLimit = limit; UpdateFromSettings(); }
+    void SetAngularZLimit(const SoftJointLimit& limit) { Store("ConfigurableJoint.angularZLimit", m_AngularZLimit, limit); }
     const JointDrive& GetXDrive() const { return m_XDrive; }
-    void SetXDrive(const JointDrive& drive) { m_XDrive = drive; UpdateFromSettings(); }
+    void SetXDrive(const JointDrive& drive) { Store("ConfigurableJoint.xDrive", m_XDrive, drive); }
     const JointDrive& GetYDrive() const { return m_YDrive; }
-    void SetYDrive(const JointDrive& drive) { m_YDrive = drive; UpdateFromSettings(); }
+    void SetYDrive(const JointDrive& drive) { Store("ConfigurableJoint.yDrive", m_YDrive, drive); }
     const JointDrive& GetZDrive() const { return m_ZDrive; }
-    void SetZDrive(const JointDrive& drive) { m_ZDrive = drive; UpdateFromSettings(); }
+    void SetZDrive(const JointDrive& drive) { Store("ConfigurableJoint.zDrive", m_ZDrive, drive); }
     const JointDrive& GetAngularXDrive() const { return m_AngularXDrive; }
-    void SetAngularXDrive(const JointDrive& drive) { m_AngularXDrive = drive; UpdateFromSettings(); }
+    void SetAngularXDrive(const JointDrive& drive) { Store("ConfigurableJoint.angularXDrive", m_AngularXDrive, drive); }
     const JointDrive& GetAngularYZDrive() const { return m_AngularYZDrive; }
-    void SetAngularYZDrive(const JointDrive& drive) { m_AngularYZDrive = drive; UpdateFromSettings(); }
+    void SetAngularYZDrive(const JointDrive& drive) { Store("ConfigurableJoint.angularYZDrive", m_AngularYZDrive, drive); }
     const JointDrive& GetSlerpDrive() const { return m_SlerpDrive; }
-    void SetSlerpDrive(const JointDrive& drive) { m_SlerpDrive = drive; UpdateFromSettings(); }
+    void SetSlerpDrive(const JointDrive& drive) { Store("ConfigurableJoint.slerpDrive", m_SlerpDrive, drive); }
     // Any nonzero mode drives by slerp.
     int GetRotationDriveMode() const { return m_RotationDriveMode; }
     void SetRotationDriveMode(int mode) { m_RotationDriveMode = mode; UpdateFromSettings(); }
     int GetProjectionMode() const { return m_ProjectionMode; }
     void SetProjectionMode(int mode) { m_ProjectionMode = mode; UpdateFromSettings(); }
     float GetProjectionDistance() const { return m_ProjectionDistance; }
-    void SetProjectionDistance(float distance) { m_ProjectionDistance = distance; UpdateFromSettings(); }
+    void SetProjectionDistance(float distance) { Store("ConfigurableJoint.projectionDistance", m_ProjectionDistance, distance); }
     // Degrees.
     float GetProjectionAngle() const { return m_ProjectionAngle; }
-    void SetProjectionAngle(float angle) { m_ProjectionAngle = angle; UpdateFromSettings(); }
+    void SetProjectionAngle(float angle) { Store("ConfigurableJoint.projectionAngle", m_ProjectionAngle, angle); }
 
     // Targets go to the kit joint directly.
     const Vector3f& GetTargetPosition() const { return m_TargetPosition; }
@@ -95,6 +95,15 @@ public:
 
 private:
     void UpdateFromSettings();
+    // Stores a setting and re-applies the description, unless the kit could not take the value.
+    template <class T>
+    void Store(const char* property, T& member, const T& value)
+    {
+        if (Refused(property, value))
+            return;
+        member = value;
+        UpdateFromSettings();
+    }
     void RecreateJoint();
     int OwnSlot() const { return m_SwapBodies ? 1 : 0; }
 

@@ -90,6 +90,8 @@ void HingeJoint::CreateJoint()
 
 void HingeJoint::SetMotor(const JointMotor& motor)
 {
+    if (Refused("HingeJoint.motor", motor))
+        return;
     m_Motor = motor;
     if (m_Joint != nullptr)
         m_Joint->setMotor(KitMotor(m_Motor));
@@ -97,6 +99,9 @@ void HingeJoint::SetMotor(const JointMotor& motor)
 
 void HingeJoint::SetLimits(const JointLimits& limits)
 {
+    // An angle out of range, NaN included, is clamped for the kit (with its own message).
+    if (Refused("HingeJoint.limits", {limits.minBounce, limits.minHardness, limits.maxBounce, limits.maxHardness}))
+        return;
     m_Limits = limits;
     if (m_Joint != nullptr)
     {
@@ -107,6 +112,8 @@ void HingeJoint::SetLimits(const JointLimits& limits)
 
 void HingeJoint::SetSpring(const JointSpring& spring)
 {
+    if (Refused("HingeJoint.spring", spring))
+        return;
     m_Spring = spring;
     if (m_Joint != nullptr)
         m_Joint->setSpring(KitSpring(m_Spring));

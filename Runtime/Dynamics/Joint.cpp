@@ -86,6 +86,8 @@ void Joint::Cleanup()
 
 void Joint::SetAxis(const Vector3f& axis)
 {
+    if (Refused("Joint.axis", axis))
+        return;
     m_Axis = axis;
     if (IsActive())
         Reload([&](kit::KitJointDesc& desc) { SetupAxes(desc, 1); });
@@ -93,6 +95,8 @@ void Joint::SetAxis(const Vector3f& axis)
 
 void Joint::SetAnchor(const Vector3f& anchor)
 {
+    if (Refused("Joint.anchor", anchor))
+        return;
     m_Anchor = anchor;
     if (IsActive())
         Reload([&](kit::KitJointDesc& desc) { SetupAxes(desc, 2); });
@@ -108,6 +112,9 @@ void Joint::SetConnectedBody(PPtr<Rigidbody> body)
 
 void Joint::SetBreakForce(float force)
 {
+    // Infinity is the default, a joint that never breaks.
+    if (Refused("Joint.breakForce", {}, {force}))
+        return;
     m_BreakForce = force;
     if (m_Joint != nullptr)
         m_Joint->setBreakable(KitBreakLimit(m_BreakForce), KitBreakLimit(m_BreakTorque));
@@ -115,6 +122,8 @@ void Joint::SetBreakForce(float force)
 
 void Joint::SetBreakTorque(float torque)
 {
+    if (Refused("Joint.breakTorque", {}, {torque}))
+        return;
     m_BreakTorque = torque;
     if (m_Joint != nullptr)
         m_Joint->setBreakable(KitBreakLimit(m_BreakForce), KitBreakLimit(m_BreakTorque));

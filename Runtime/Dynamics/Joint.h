@@ -7,10 +7,12 @@
 
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/Dynamics/JointRecords.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 
 class Joint : public Component
@@ -57,6 +59,23 @@ public:
     static void ReleaseJointsOfActor(kit::KitActor& actor, Rigidbody& body);
 
 protected:
+    // A setting the kit would refuse (it keeps its own) is refused here too, with an error, so the
+    // stored value never differs from the kit's and a later rebuild of the kit joint succeeds.
+    bool Refused(const char* property, std::initializer_list<float> values, std::initializer_list<float> mayBeInfinite = {}) const
+    {
+        return RefusedNonFinite(values, property, GetInstanceID(), false, mayBeInfinite);
+    }
+    bool Refused(const char* property, float value) const { return Refused(property, {value}); }
+    bool Refused(const char* property, const Vector3f& v) const { return Refused(property, {v.x, v.y, v.z}); }
+    bool Refused(const char* property, const JointMotor& m) const { return Refused(property, {m.targetVelocity, m.force}); }
+    bool Refused(const char* property, const JointSpring& s) const { return Refused(property, {s.spring, s.damper, s.targetPosition}); }
+    bool Refused(const char* property, const SoftJointLimit& l) const { return Refused(property, {l.limit, l.bounciness, l.spring, l.damper}); }
+    // A drive's force limit may be infinite (no limit).
+    bool Refused(const char* property, const JointDrive& d) const
+    {
+        return Refused(property, {d.positionSpring, d.positionDamper}, {d.maximumForce});
+    }
+
     // Fills the local frames: flag 1 axes, 2 anchors. The own body's frames go to ownSlot.
     void SetupAxes(kit::KitJointDesc& desc, int flags, int ownSlot = 0);
     // Bodies, break limits and (when the kit joint is new) frames; a body change releases the kit

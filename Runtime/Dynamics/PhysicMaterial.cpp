@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(PhysicMaterial, false)
 IMPLEMENT_OBJECT_SERIALIZE(PhysicMaterial)
@@ -70,6 +72,19 @@ void PhysicMaterial::ResetToDefaults()
     m_FrictionDirection2 = Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+void PhysicMaterial::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // The setters refuse friction that is not finite; a file's takes the default it was read over
+    // (the kit would use a NaN as no friction and an infinite one as a surface nothing slides on).
+    for (auto [value, fallback] : {std::pair{&m_DynamicFriction, 0.4f}, std::pair{&m_StaticFriction, 0.4f},
+                                   std::pair{&m_DynamicFriction2, 0.0f}, std::pair{&m_StaticFriction2, 0.0f}})
+        if (!std::isfinite(*value))
+            *value = fallback;
+    if (!IsFinite(m_FrictionDirection2))
+        m_FrictionDirection2 = Vector3f(0.0f, 0.0f, 0.0f);
+}
+
 void PhysicMaterial::FillDescription(kit::KitMaterialDesc& desc) const
 {
     desc.dynamicFriction = m_DynamicFriction;
@@ -86,6 +101,8 @@ void PhysicMaterial::FillDescription(kit::KitMaterialDesc& desc) const
 void PhysicMaterial::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     kit::KitScene* scene = GetDynamicsScene();
     if (scene == nullptr)
         return;
@@ -150,6 +167,8 @@ void PhysicMaterial::ApplyAsDefault()
 // included, so the default never falls behind the asset.
 void PhysicMaterial::SetDynamicFriction(float value)
 {
+    if (RefusedNonFinite({value}, "PhysicMaterial.dynamicFriction", GetInstanceID(), false))
+        return;
     m_DynamicFriction = value;
     if (m_KitMaterial != nullptr)
         m_KitMaterial->setDynamicFriction(value);
@@ -158,6 +177,8 @@ void PhysicMaterial::SetDynamicFriction(float value)
 
 void PhysicMaterial::SetStaticFriction(float value)
 {
+    if (RefusedNonFinite({value}, "PhysicMaterial.staticFriction", GetInstanceID(), false))
+        return;
     m_StaticFriction = value;
     if (m_KitMaterial != nullptr)
         m_KitMaterial->setStaticFriction(value);
@@ -174,6 +195,8 @@ void PhysicMaterial::SetBounciness(float value)
 
 void PhysicMaterial::SetFrictionDirection2(const Vector3f& direction)
 {
+    if (RefusedNonFinite({direction.x, direction.y, direction.z}, "PhysicMaterial.frictionDirection2", GetInstanceID(), false))
+        return;
     m_FrictionDirection2 = direction;
     UpdateFrictionDirection();
     SyncIfDefault();
@@ -181,6 +204,8 @@ void PhysicMaterial::SetFrictionDirection2(const Vector3f& direction)
 
 void PhysicMaterial::SetDynamicFriction2(float value)
 {
+    if (RefusedNonFinite({value}, "PhysicMaterial.dynamicFriction2", GetInstanceID(), false))
+        return;
     m_DynamicFriction2 = value;
     if (m_KitMaterial != nullptr)
         m_KitMaterial->desc.dynamicFrictionV = value;
@@ -189,6 +214,8 @@ void PhysicMaterial::SetDynamicFriction2(float value)
 
 void PhysicMaterial::SetStaticFriction2(float value)
 {
+    if (RefusedNonFinite({value}, "PhysicMaterial.staticFriction2", GetInstanceID(), false))
+        return;
     m_StaticFriction2 = value;
     if (m_KitMaterial != nullptr)
         m_KitMaterial->desc.staticFrictionV = value;

@@ -26,6 +26,8 @@ public:
 
     void ResetToDefaults() override;
     void AwakeFromLoad(int awakeMode) override;
+    // Friction and its direction that are not finite take their defaults.
+    void CheckConsistency() override;
     bool ReleaseResources() override;
 
     float GetDynamicFriction() const { return m_DynamicFriction; }

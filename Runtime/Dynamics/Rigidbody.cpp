@@ -18,6 +18,7 @@
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(Rigidbody, false)
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
@@ -408,6 +409,10 @@ float Rigidbody::GetMass() const
 
 void Rigidbody::SetMass(float mass)
 {
+    // The kit takes an infinite mass, and its inertia then turns every later step's pose to NaN;
+    // a NaN one it refuses while this would keep it for the next actor.
+    if (RefusedNonFinite({mass}, "Rigidbody.mass", GetInstanceID(), false))
+        return;
     m_Mass = mass;
     if (m_Actor == nullptr)
         return;

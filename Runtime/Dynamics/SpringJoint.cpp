@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "Runtime/Utilities/NaNRefusal.h"
 
 namespace
 {
@@ -42,7 +41,7 @@ void SpringJoint::ResetToDefaults()
 void SpringJoint::CheckConsistency()
 {
     Super::CheckConsistency();
-    // As the setters refuse a NaN and keep what they had, a stored value that is not finite keeps
+    // As the setters refuse a value that is not finite and keep what they had, a stored value that is not finite keeps
     // the default it was read over.
     for (auto [value, fallback] : {std::pair{&m_Spring, kDefaultSpring}, std::pair{&m_Damper, kDefaultDamper},
                                    std::pair{&m_MinDistance, kDefaultMinDistance}, std::pair{&m_MaxDistance, kDefaultMaxDistance}})
@@ -70,7 +69,7 @@ void SpringJoint::CreateJoint()
 
 void SpringJoint::SetSpring(float spring)
 {
-    if (RefusedNaN(spring, "SpringJoint.spring", GetInstanceID(), false))
+    if (Refused("SpringJoint.spring", {spring}))
         return;
     m_Spring = spring;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
@@ -78,7 +77,7 @@ void SpringJoint::SetSpring(float spring)
 
 void SpringJoint::SetDamper(float damper)
 {
-    if (RefusedNaN(damper, "SpringJoint.damper", GetInstanceID(), false))
+    if (Refused("SpringJoint.damper", {damper}))
         return;
     m_Damper = damper;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
@@ -86,7 +85,7 @@ void SpringJoint::SetDamper(float damper)
 
 void SpringJoint::SetMinDistance(float distance)
 {
-    if (RefusedNaN(distance, "SpringJoint.minDistance", GetInstanceID(), false))
+    if (Refused("SpringJoint.minDistance", {distance}))
         return;
     m_MinDistance = distance;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });
@@ -94,7 +93,7 @@ void SpringJoint::SetMinDistance(float distance)
 
 void SpringJoint::SetMaxDistance(float distance)
 {
-    if (RefusedNaN(distance, "SpringJoint.maxDistance", GetInstanceID(), false))
+    if (Refused("SpringJoint.maxDistance", {distance}))
         return;
     m_MaxDistance = distance;
     Reload([&](kit::KitJointDesc& desc) { FillDistanceDesc(desc); });

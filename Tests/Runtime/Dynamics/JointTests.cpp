@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitJoint.h"
@@ -29,6 +30,26 @@
 namespace
 {
 constexpr float kPi = 3.14159265f;
+
+// Writes the object's stored form with each marked value replaced, as a damaged file holds it, and
+// reads it back.
+void StoreDamaged(Object& object, std::initializer_list<std::pair<float, float>> replacements)
+{
+    DynamicArray<UInt8> bytes(kMemDefault);
+    WriteObjectToVector(object, bytes, 0);
+    for (auto [marked, damaged] : replacements)
+    {
+        int found = 0;
+        for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+            if (std::memcmp(&bytes[at], &marked, 4) == 0)
+            {
+                std::memcpy(&bytes[at], &damaged, 4);
+                ++found;
+            }
+        EXPECT_EQ(found, 1) << marked;
+    }
+    ReadObjectFromVector(object, bytes, 0);
+}
 
 kit::KitJointDesc DescOf(const Joint& joint)
 {
@@ -264,11 +285,15 @@ TEST_F(JointTest, SettingsThatAreNotFiniteAreRefusedByTheKit)
     GameObject& slider = Make("Slider", {"BoxCollider", "Rigidbody", "ConfigurableJoint"}, Vector3f(3, 0, 0));
     ConfigurableJoint& configurable = Get<ConfigurableJoint>(slider);
     configurable.SetAngularXMotion(2);
+    // The components refuse such values before they reach the kit; the kit's own refusal is for
+    // every other caller of its joints.
+    ASSERT_NE(hinge.GetKitJoint(), nullptr);
+    ASSERT_NE(configurable.GetKitJoint(), nullptr);
     TestLogCapture log;
-    hinge.SetMotor(JointMotor{nan, 100.0f, 0});
-    hinge.SetSpring(JointSpring{infinity, 0.0f, 0.0f});
-    configurable.SetTargetRotation(Quaternionf(nan, 0.0f, 0.0f, 1.0f));
-    configurable.SetTargetVelocity(Vector3f(infinity, 0.0f, 0.0f));
+    hinge.GetKitJoint()->setMotor(kit::KitMotorDesc{nan, 100.0f, false});
+    hinge.GetKitJoint()->setSpring(kit::KitSpringDesc{infinity, 0.0f, 0.0f});
+    configurable.GetKitJoint()->setDriveOrientation(kit::Quat{nan, 0.0f, 0.0f, 1.0f});
+    configurable.GetKitJoint()->setDriveLinearVelocity(kit::Vec3{infinity, 0.0f, 0.0f});
     EXPECT_EQ(log.Count("Joint::setMotor: a value is not finite!"), 1);
     EXPECT_EQ(log.Count("Joint::setSpring: a value is not finite!"), 1);
     EXPECT_EQ(log.Count("Joint::setDriveOrientation: a value is not finite!"), 1);
@@ -282,6 +307,60 @@ TEST_F(JointTest, SettingsThatAreNotFiniteAreRefusedByTheKit)
         EXPECT_TRUE(IsFinite(gameObject->GetTransformPtr()->GetPosition())) << gameObject->GetName();
     }
     EXPECT_NEAR(hinge.GetVelocity(), 180.0f, 9.0f);
+}
+
+// A script's value the kit would refuse was stored by the component while the kit kept its own;
+// the kit joint built again from the stored values (the object deactivated and activated) was
+// refused without a word and the joint was gone. Each kind refuses the value and keeps its own.
+TEST_F(JointTest, ValuesThatAreNotFiniteAreRefusedSoTheJointIsBuiltAgain)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* component;
+        const char* message;
+        void (*set)(Joint&, float bad);
+    };
+    const Case cases[] = {
+        {"HingeJoint", "HingeJoint.motor", [](Joint& j, float bad) { static_cast<HingeJoint&>(j).SetMotor(JointMotor{bad, 10.0f, 0}); }},
+        {"HingeJoint", "HingeJoint.spring", [](Joint& j, float bad) { static_cast<HingeJoint&>(j).SetSpring(JointSpring{1.0f, bad, 0.0f}); }},
+        {"HingeJoint", "HingeJoint.limits", [](Joint& j, float bad) { static_cast<HingeJoint&>(j).SetLimits(JointLimits{-10.0f, bad, 0.0f, 10.0f, 0.0f, 0.0f}); }},
+        {"HingeJoint", "Joint.anchor", [](Joint& j, float bad) { j.SetAnchor(Vector3f(0.0f, bad, 0.0f)); }},
+        {"CharacterJoint", "CharacterJoint.swing1Limit", [](Joint& j, float bad) { static_cast<CharacterJoint&>(j).SetSwing1Limit(SoftJointLimit{bad, 0.0f, 0.0f, 0.0f}); }},
+        {"CharacterJoint", "CharacterJoint.rotationDrive", [](Joint& j, float bad) { static_cast<CharacterJoint&>(j).SetRotationDrive(JointDrive{3, bad, 1.0f, 5.0f}); }},
+        {"CharacterJoint", "CharacterJoint.swingAxis", [](Joint& j, float bad) { static_cast<CharacterJoint&>(j).SetSwingAxis(Vector3f(bad, 1.0f, 0.0f)); }},
+        {"ConfigurableJoint", "ConfigurableJoint.linearLimit", [](Joint& j, float bad) { static_cast<ConfigurableJoint&>(j).SetLinearLimit(SoftJointLimit{1.0f, 0.0f, bad, 0.0f}); }},
+        {"ConfigurableJoint", "ConfigurableJoint.slerpDrive", [](Joint& j, float bad) { static_cast<ConfigurableJoint&>(j).SetSlerpDrive(JointDrive{1, 1.0f, bad, 5.0f}); }},
+        {"ConfigurableJoint", "ConfigurableJoint.projectionAngle", [](Joint& j, float bad) { static_cast<ConfigurableJoint&>(j).SetProjectionAngle(bad); }},
+        {"ConfigurableJoint", "ConfigurableJoint.targetPosition", [](Joint& j, float bad) { static_cast<ConfigurableJoint&>(j).SetTargetPosition(Vector3f(0.0f, 0.0f, bad)); }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity, -infinity})
+        {
+            const std::string name = std::string(c.message) + (std::isnan(bad) ? " NaN" : " infinite");
+            GameObject& gameObject = Make(c.component, {"BoxCollider", "Rigidbody", c.component});
+            Joint& joint = *gameObject.QueryComponent<Joint>();
+            TestLogCapture log;
+            c.set(joint, bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set ") + c.message + " to " + (std::isnan(bad) ? "NaN" : "infinite") + " value ignored!"), 1) << name;
+            EXPECT_EQ(log.Count("a value is not finite"), 0) << name;
+            gameObject.Deactivate(kNormalDeactivate);
+            gameObject.Activate();
+            EXPECT_NE(joint.GetKitJoint(), nullptr) << name << ": the stored value refused the rebuilt joint";
+        }
+    // A drive without a force limit, and a joint that never breaks, stay what they are.
+    GameObject& free = Make("Free", {"BoxCollider", "Rigidbody", "ConfigurableJoint"});
+    ConfigurableJoint& configurable = Get<ConfigurableJoint>(free);
+    TestLogCapture log;
+    configurable.SetXDrive(JointDrive{1, 1.0f, 0.0f, infinity});
+    configurable.SetBreakForce(infinity);
+    configurable.SetBreakTorque(nan);
+    EXPECT_EQ(configurable.GetXDrive().maximumForce, infinity);
+    EXPECT_EQ(configurable.GetBreakForce(), infinity);
+    EXPECT_EQ(log.Count("Attempt to set Joint.breakTorque to NaN value ignored!"), 1);
+    free.Deactivate(kNormalDeactivate);
+    free.Activate();
+    EXPECT_NE(configurable.GetKitJoint(), nullptr);
 }
 
 TEST_F(JointTest, FreeSpinningMotorNeverBrakes)
@@ -552,15 +631,19 @@ TEST_F(JointTest, LoadedJointsAreCheckedBeforeTheirKitJointIsMade)
     CharacterJoint& character = Get<CharacterJoint>(limb);
     character.SetLowTwistLimit(SoftJointLimit{-200.0f, 0.0f, 0.0f, 0.0f});
     character.SetSwing1Limit(SoftJointLimit{-10.0f, 0.0f, 0.0f, 0.0f});
-    // Values that are not finite become 0 (a drive's force limit that is not a number none).
+    // Values that are not finite become 0 (a drive's force limit that is not a number none). The
+    // setters refuse them, so they are written into the stored form, in place of marked values.
     const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
-    character.SetSwing2Limit(SoftJointLimit{nan, infinity, 0.0f, 0.0f});
+    character.SetSwing2Limit(SoftJointLimit{11.5f, 0.8125f, 0.0f, 0.0f});
+    StoreDamaged(character, {{11.5f, nan}, {0.8125f, infinity}});
     GameObject& slider = Make("Slider", {"BoxCollider", "Rigidbody", "ConfigurableJoint"}, Vector3f(-3, 0, 0));
     ConfigurableJoint& configurable = Get<ConfigurableJoint>(slider);
-    configurable.SetLinearLimit(SoftJointLimit{infinity, 0.0f, nan, 0.0f});
-    configurable.SetXDrive(JointDrive{1, nan, -infinity, nan});
-    configurable.SetTargetRotation(Quaternionf(nan, 0.0f, 0.0f, 1.0f));
-    configurable.SetTargetVelocity(Vector3f(1.0f, nan, 0.0f));
+    configurable.SetLinearLimit(SoftJointLimit{21.5f, 0.0f, 22.5f, 0.0f});
+    configurable.SetXDrive(JointDrive{1, 23.5f, 24.5f, 25.5f});
+    configurable.SetTargetRotation(Quaternionf(0.3125f, 0.0f, 0.0f, 1.0f));
+    configurable.SetTargetVelocity(Vector3f(1.0f, 26.5f, 0.0f));
+    StoreDamaged(configurable, {{21.5f, infinity}, {22.5f, nan}, {23.5f, nan}, {24.5f, -infinity}, {25.5f, nan}, {0.3125f, nan}, {26.5f, nan}});
+    ASSERT_TRUE(std::isnan(configurable.GetXDrive().maximumForce));
 
     AwakeFromLoadQueue queue(kMemSerializationTemp);
     queue.Add(hinge);

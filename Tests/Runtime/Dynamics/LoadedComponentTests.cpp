@@ -9,10 +9,13 @@
 #include <sstream>
 
 #include "Platform/PhysicsKit/KitJoint.h"
+#include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -107,6 +110,9 @@ fixtures = [
     # tear factor, attachment response, tear factor; no attachments
     ('InteractiveCloth', ref(0) + flag(1) + struct.pack('<4fBB2x3f3f', 5, 0, nan, -1, 1, 0, 0, nan, 0, inf, 0, 0)
         + ref(0) + struct.pack('<7f', 2, 0, -1, nan, 0.5, 0.2, 0) + struct.pack('<i', 0)),
+    # name; dynamic and static friction, bounciness, friction and bounce combine, friction
+    # direction 2, dynamic and static friction 2
+    ('PhysicMaterial', struct.pack('<i3sx', 3, b'Ice') + struct.pack('<3f2i3f2f', nan, inf, 0, 0, 0, nan, 1, 0, -inf, nan)),
 ]
 for cls, data in fixtures:
     print(cls, data.hex())
@@ -123,7 +129,7 @@ TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
     std::map<std::string, Object*> read;
     for (std::string className, hex; lines >> className >> hex;)
         read[className] = ReadAndRewrite(className, HexBytes(hex));
-    ASSERT_EQ(read.size(), 4u) << "python3 did not run";
+    ASSERT_EQ(read.size(), 5u) << "python3 did not run";
     for (const auto& [className, object] : read)
         ASSERT_NE(object, nullptr) << className;
 
@@ -142,7 +148,7 @@ TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
 
     AwakeFromLoadQueue queue(kMemSerializationTemp);
     for (Object* object : {static_cast<Object*>(&body), static_cast<Object*>(&hinge), static_cast<Object*>(&spring),
-                           static_cast<Object*>(&cloth)})
+                           static_cast<Object*>(&cloth), read["PhysicMaterial"]})
         queue.Add(*object);
     TestLogCapture log;
     queue.AwakeAll(kDidLoadFromDisk);
@@ -198,4 +204,20 @@ TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
     EXPECT_EQ(log.Count("value must be greater than 0"), 3);
     EXPECT_EQ(log.Count("value must be smaller than or equal to 1"), 2);
     EXPECT_EQ(log.Count("value must be greater than or equal to 0"), 3);
+
+    // Friction that is not finite takes the default it was read over; a direction that is not
+    // finite is none (the kit used a NaN friction as none, an infinite one as a surface that holds).
+    PhysicMaterial& ice = *static_cast<PhysicMaterial*>(read["PhysicMaterial"]);
+    EXPECT_EQ(ice.GetDynamicFriction(), 0.4f);
+    EXPECT_EQ(ice.GetStaticFriction(), 0.4f);
+    EXPECT_EQ(ice.GetFrictionDirection2(), Vector3f(0, 0, 0));
+    EXPECT_EQ(ice.GetDynamicFriction2(), 0.0f);
+    EXPECT_EQ(ice.GetStaticFriction2(), 0.0f);
+    ASSERT_NE(ice.GetKitMaterial(), nullptr);
+    const kit::KitMaterialDesc& material = ice.GetKitMaterial()->desc;
+    for (float value : {material.dynamicFriction, material.staticFriction, material.dynamicFrictionV, material.staticFrictionV,
+                        material.dirOfAnisotropy.x, material.dirOfAnisotropy.y, material.dirOfAnisotropy.z})
+        EXPECT_TRUE(std::isfinite(value));
+    EXPECT_EQ(material.flags & kit::kMaterialAnisotropic, 0u);
+    DestroyObjectImmediate(&ice);
 }

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Linq;
 using System.Reflection;
 using NUnit.Framework;
@@ -137,6 +138,96 @@ namespace KorvaEngine.Tests
             NullReferenceException thrown = Assert.Throws<NullReferenceException>(delegate { float angle = hinge.angle; });
             Assert.AreEqual("", thrown.Message);
             Assert.Throws<NullReferenceException>(delegate { hinge.anchor = Vector3.zero; });
+        }
+
+        // A value the physics kit could not take is refused as the kit refuses it, so the component
+        // never holds what its kit joint, body or material does not: a joint built again from the
+        // stored values (on reactivation) would be refused by the kit, and gone.
+        [Test]
+        public void ValuesThatAreNotFiniteAreRefusedAndTheJointIsBuiltAgain()
+        {
+            var logged = new List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
+                if (type == LogType.Error)
+                    logged.Add(condition);
+            };
+            GameObject wheel = Make("Wheel", typeof(SphereCollider), typeof(Rigidbody), typeof(HingeJoint));
+            Rigidbody body = wheel.GetComponent<Rigidbody>();
+            body.useGravity = false;
+            body.angularDrag = 0;
+            HingeJoint hinge = wheel.GetComponent<HingeJoint>();
+            hinge.axis = Vector3.up;
+            JointMotor motor = new JointMotor();
+            motor.targetVelocity = 180;
+            motor.force = 100;
+            hinge.motor = motor;
+            hinge.useMotor = true;
+            GameObject limb = Make("Limb", typeof(BoxCollider), typeof(Rigidbody), typeof(CharacterJoint), typeof(ConfigurableJoint));
+            limb.transform.position = new Vector3(10, 0, 0);
+            CharacterJoint character = limb.GetComponent<CharacterJoint>();
+            ConfigurableJoint configurable = limb.GetComponent<ConfigurableJoint>();
+            PhysicMaterial ice = new PhysicMaterial("Ice");
+            ice.dynamicFriction = 0.1f;
+            Application.RegisterLogCallback(handler);
+            try
+            {
+                JointMotor spinning = motor;
+                spinning.targetVelocity = float.NaN;
+                hinge.motor = spinning;
+                JointSpring spring = new JointSpring();
+                spring.spring = float.PositiveInfinity;
+                hinge.spring = spring;
+                SoftJointLimit twist = character.lowTwistLimit;
+                twist.limit = float.NaN;
+                character.lowTwistLimit = twist;
+                character.targetAngularVelocity = new Vector3(float.NegativeInfinity, 0, 0);
+                JointDrive drive = new JointDrive();
+                drive.positionSpring = float.NaN;
+                configurable.xDrive = drive;
+                configurable.projectionDistance = float.PositiveInfinity;
+                configurable.targetRotation = new Quaternion(0, float.NaN, 0, 1);
+                body.mass = float.PositiveInfinity;
+                ice.dynamicFriction = float.NaN;
+                ice.staticFriction = float.PositiveInfinity;
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            CollectionAssert.AreEqual(new[]
+            {
+                "Attempt to set HingeJoint.motor to NaN value ignored!",
+                "Attempt to set HingeJoint.spring to infinite value ignored!",
+                "Attempt to set CharacterJoint.lowTwistLimit to NaN value ignored!",
+                "Attempt to set CharacterJoint.targetAngularVelocity to infinite value ignored!",
+                "Attempt to set ConfigurableJoint.xDrive to NaN value ignored!",
+                "Attempt to set ConfigurableJoint.projectionDistance to infinite value ignored!",
+                "Attempt to set ConfigurableJoint.targetRotation to NaN value ignored!",
+                "Attempt to set Rigidbody.mass to infinite value ignored!",
+                "Attempt to set PhysicMaterial.dynamicFriction to NaN value ignored!",
+                "Attempt to set PhysicMaterial.staticFriction to infinite value ignored!",
+            }, logged);
+            Assert.AreEqual(180f, hinge.motor.targetVelocity);
+            Assert.AreEqual(0f, hinge.spring.spring);
+            Assert.AreEqual(-20f, character.lowTwistLimit.limit);
+            Assert.AreEqual(Vector3.zero, character.targetAngularVelocity);
+            Assert.AreEqual(0f, configurable.xDrive.positionSpring);
+            Assert.AreEqual(0.1f, configurable.projectionDistance);
+            Assert.AreEqual(1f, configurable.targetRotation.w);
+            Assert.AreEqual(1f, body.mass);
+            Assert.AreEqual(0.1f, ice.dynamicFriction);
+            Assert.AreEqual(0.4f, ice.staticFriction);
+            Object.DestroyImmediate(ice);
+
+            wheel.SetActive(false);
+            wheel.SetActive(true);
+            PhysicsHost.Step(20);
+            // Without a kit joint the velocity reads 0; the motor spins the wheel up to about its
+            // target.
+            Assert.Greater(hinge.velocity, 150f, "the hinge was built again with its motor");
+            Assert.Less(hinge.velocity, 250f);
+            Assert.IsFalse(float.IsNaN(wheel.transform.position.x) || float.IsInfinity(wheel.transform.position.x));
         }
     }
 }
