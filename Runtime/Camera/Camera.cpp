@@ -561,6 +561,12 @@ Rectf Camera::GetPixelRect(bool withoutWindowOffset) const
     const Rectf& viewport = m_NormalizedViewPortRect;
     Rectf rect(viewport.x * target.width + target.x, viewport.y * target.height + target.y,
                viewport.width * target.width, viewport.height * target.height);
+    // A corner that is not a number (a script's NaN viewport) is the target's, so the rectangle
+    // stays inside the target; the clamp leaves such a corner as it is.
+    if (std::isnan(rect.x))
+        rect.x = target.x;
+    if (std::isnan(rect.y))
+        rect.y = target.y;
     rect.Clamp(target);
     return rect;
 }
@@ -581,14 +587,15 @@ Vector3f Camera::GetCameraPosition() const
 
 bool Camera::IsValidToRender() const
 {
+    // Written so that a viewport a script set to NaN fails every test.
     const Rectf& viewport = m_NormalizedViewPortRect;
-    if (viewport.width <= 0.00001f || viewport.height <= 0.00001f)
+    if (!(viewport.width > 0.00001f) || !(viewport.height > 0.00001f))
         return false;
-    if (viewport.x >= 1.0f || viewport.x + viewport.width <= 0.0f)
+    if (!(viewport.x < 1.0f) || !(viewport.x + viewport.width > 0.0f))
         return false;
-    if (viewport.y >= 1.0f || viewport.y + viewport.height <= 0.0f)
+    if (!(viewport.y < 1.0f) || !(viewport.y + viewport.height > 0.0f))
         return false;
-    if (m_NearClip >= m_FarClip)
+    if (!(m_NearClip < m_FarClip))
         return false;
     if (m_Orthographic)
         return std::fabs(m_OrthographicSize) >= 1e-6f;

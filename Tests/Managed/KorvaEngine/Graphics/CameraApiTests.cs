@@ -21,6 +21,16 @@ namespace KorvaEngine.Tests
             return (Camera)Make(name, typeof(Camera)).GetComponent(typeof(Camera));
         }
 
+        // A camera that only clears its target to a colour.
+        Camera ClearingCamera(string name, RenderTexture target, Color colour)
+        {
+            Camera camera = MakeCamera(name);
+            camera.targetTexture = target;
+            camera.clearFlags = CameraClearFlags.SolidColor;
+            camera.backgroundColor = colour;
+            return camera;
+        }
+
         [Test]
         public void MainIsTheFirstEnabledTaggedCamera()
         {
@@ -160,19 +170,56 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(target);
         }
 
+        // A viewport that is not a number, set by a script as a rectangle or in pixels, leaves the
+        // camera out of rendering as any other bad viewport does, and its pixel rectangle stays a
+        // part of its target.
+        [Test]
+        public void AViewportThatIsNotANumberDrawsNothing()
+        {
+            var target = new RenderTexture(64, 32, 0);
+            Camera background = ClearingCamera("Red", target, Color.red);
+            Camera broken = ClearingCamera("Blue", target, Color.blue);
+            float nan = float.NaN;
+            var cases = new[]
+            {
+                new { rect = new Rect(nan, 0, 1, 1), pixels = false },
+                new { rect = new Rect(0, nan, 1, 1), pixels = false },
+                new { rect = new Rect(0, 0, nan, 1), pixels = false },
+                new { rect = new Rect(0, 0, 1, nan), pixels = false },
+                new { rect = new Rect(float.NegativeInfinity, 0, float.PositiveInfinity, 1), pixels = false },
+                new { rect = new Rect(nan, 0, 16, 16), pixels = true },
+                new { rect = new Rect(0, 0, 16, nan), pixels = true },
+            };
+            foreach (var c in cases)
+            {
+                string what = (c.pixels ? "pixel rect " : "rect ") + c.rect;
+                background.Render();
+                if (c.pixels)
+                    broken.pixelRect = c.rect;
+                else
+                    broken.rect = c.rect;
+                broken.Render();
+                RenderTexture.active = target;
+                foreach (int[] at in new[] { new[] { 0, 0 }, new[] { 32, 16 }, new[] { 63, 31 } })
+                    Assert.AreEqual(new Color32(255, 0, 0, 255), PixelAt(at[0], at[1]), what + " drew at " + at[0] + ", " + at[1]);
+                RenderTexture.active = null;
+                Rect pixels = broken.pixelRect;
+                Assert.IsTrue(pixels.x >= 0 && pixels.y >= 0 && pixels.width >= 0 && pixels.height >= 0, what + " gives " + pixels);
+                Assert.IsTrue(pixels.xMax <= 64 && pixels.yMax <= 32, what + " gives " + pixels);
+                Assert.IsFalse(float.IsNaN(broken.aspect), what + " aspect");
+            }
+            background.targetTexture = null;
+            broken.targetTexture = null;
+            Object.DestroyImmediate(target);
+        }
+
         [Test]
         public void ReadPixelsTruncatesTheRectangle()
         {
             var target = new RenderTexture(256, 128, 0);
-            Camera background = MakeCamera("Red");
-            background.targetTexture = target;
-            background.clearFlags = CameraClearFlags.SolidColor;
-            background.backgroundColor = Color.red;
+            Camera background = ClearingCamera("Red", target, Color.red);
             background.Render();
-            Camera block = MakeCamera("Blue");
-            block.targetTexture = target;
-            block.clearFlags = CameraClearFlags.SolidColor;
-            block.backgroundColor = Color.blue;
+            Camera block = ClearingCamera("Blue", target, Color.blue);
             block.pixelRect = new Rect(10, 5, 100, 50);
             block.Render();
 
