@@ -4,23 +4,16 @@ using KorvaEngine;
 public class TweenFOV : UITweener
 {
     Camera mCam;
+    bool mReported;
     public float from = 0f;
     public float to = 0f;
 
-    public Camera cachedCamera
-    {
-        get
-        {
-            if (mCam == null)
-                mCam = camera;
-            return mCam;
-        }
-    }
+    public Camera cachedCamera { get { return TweenedCamera.Find(this, ref mCam, ref mReported); } }
 
     public float fov
     {
-        get { return cachedCamera.fieldOfView; }
-        set { cachedCamera.fieldOfView = value; }
+        get { return cachedCamera != null ? mCam.fieldOfView : 0f; }
+        set { if (cachedCamera != null) mCam.fieldOfView = value; }
     }
 
     protected override void OnUpdate(float factor, bool isFinished)

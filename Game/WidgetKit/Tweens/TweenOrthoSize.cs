@@ -4,23 +4,16 @@ using KorvaEngine;
 public class TweenOrthoSize : UITweener
 {
     Camera mCam;
+    bool mReported;
     public float from = 0f;
     public float to = 0f;
 
-    public Camera cachedCamera
-    {
-        get
-        {
-            if (mCam == null)
-                mCam = camera;
-            return mCam;
-        }
-    }
+    public Camera cachedCamera { get { return TweenedCamera.Find(this, ref mCam, ref mReported); } }
 
     public float orthoSize
     {
-        get { return cachedCamera.orthographicSize; }
-        set { cachedCamera.orthographicSize = value; }
+        get { return cachedCamera != null ? mCam.orthographicSize : 0f; }
+        set { if (cachedCamera != null) mCam.orthographicSize = value; }
     }
 
     protected override void OnUpdate(float factor, bool isFinished)

@@ -220,6 +220,38 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void CameraTweensWithoutACameraSaySoOnceAndTweenNothing()
+        {
+            GameObject bare = Make("bare");
+            TweenFOV fov;
+            TweenOrthoSize size;
+            string text;
+            using (var console = new ConsoleCapture())
+            {
+                fov = TweenFOV.Begin(bare, 0.5f, 30f);
+                size = TweenOrthoSize.Begin(bare, 0.5f, 9f);
+                Frames(3);
+                text = console.Text;
+            }
+            Assert.AreEqual(0f, fov.from);
+            Assert.AreEqual(0f, size.orthoSize);
+            StringAssert.DoesNotContain("NullReferenceException", text);
+            foreach (string warning in new[] { "TweenFOV on bare has no camera to tween", "TweenOrthoSize on bare has no camera to tween" })
+            {
+                int first = text.IndexOf(warning, StringComparison.Ordinal);
+                Assert.GreaterOrEqual(first, 0, warning);
+                Assert.AreEqual(-1, text.IndexOf(warning, first + warning.Length, StringComparison.Ordinal), "said once: " + warning);
+            }
+
+            Camera cam = bare.AddComponent<Camera>();
+            cam.orthographic = true;
+            fov.Sample(1f, true);
+            size.Sample(0.5f, false);
+            Assert.AreEqual(30f, cam.fieldOfView, "a camera added later is tweened");
+            Assert.AreEqual(4.5f, cam.orthographicSize, 1e-5f);
+        }
+
+        [Test]
         public void ScaleAndTransformTweens()
         {
             GameObject grown = Make("grown");
