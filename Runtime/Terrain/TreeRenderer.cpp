@@ -588,7 +588,8 @@ Matrix4x4f TreeRenderer::BendAndWind(const AABB& box, float factor, Vector4f& wi
         const float a = factor * 7.0f * (float(M_PI) / 180.0f) * length * 0.5f;
         q1 = Quaternionf(std::sin(a) * wind.z / length, 0.0f, -std::sin(a) * wind.x / length, std::cos(a));
     }
-    const float t = float(GetTimeManager().GetCurTime());
+    // The wobble runs on the wind's clock.
+    const float t = float(GetTimeManager().GetTimeSinceLevelLoad());
     const Vector3f c = box.GetCenter();
     const float nx = PerlinNoise2D(c.x * 0.22f - 4.7f * t, c.x * 9.005f);
     const float nz = PerlinNoise2D(c.z * 0.22f - 4.3f * t, c.z * 9.005f);

@@ -72,7 +72,8 @@ WindManager& WindManager::Get()
 
 Vector4f WindManager::ComputeWindForce(const AABB& bounds) const
 {
-    const float time = float(GetTimeManager().GetCurTime());
+    // The pulse runs on the time since the level loaded, so each level's wind starts at phase 0.
+    const float time = float(GetTimeManager().GetTimeSinceLevelLoad());
     Vector4f sum(0, 0, 0, 0);
     for (ListNode<WindZone>* node = m_Zones.first(); node != m_Zones.end(); node = node->GetNext())
     {

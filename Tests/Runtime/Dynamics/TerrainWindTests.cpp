@@ -66,6 +66,18 @@ TEST_F(TerrainWindTests, ZonesSumAtABox)
     ExpectForce(manager.ComputeWindForce(kBox), 0, 0, 0, 0);
 }
 
+// The pulse's clock is the time since the level loaded: 12.5 s of play, a level loaded at 10 s.
+// Strengths from the pulse formula in Python at t = 2.5 (at 12.5 it would be 0.9516910).
+TEST_F(TerrainWindTests, ThePulseRunsOnTheTimeSinceTheLevelLoaded)
+{
+    WindZone& zone = Zone(Vector3f(0, 0, 0));
+    zone.SetWindPulseFrequency(0.25f);
+    time->SetTime(10.0);
+    time->DidLoadLevel();
+    time->SetTime(12.5);
+    ExpectForce(WindManager::Get().ComputeWindForce(kBox), 0, 0, 1.1073219f, 1.1073219f);
+}
+
 TEST_F(TerrainWindTests, SphericalZonesFadeToTheirRadius)
 {
     WindZone& zone = Zone(Vector3f(0, 0, 0));
