@@ -176,7 +176,7 @@ AnimationEvent& EventForWriting(MonoObject* self)
 void AnimationEvent_CUSTOM_Create(MonoObject* self)
 {
     if (self != nullptr)
-        reinterpret_cast<ManagedAnimationEvent*>(self)->m_Ptr = new AnimationEvent();
+        reinterpret_cast<ManagedAnimationEvent*>(self)->m_Ptr = AdoptManagedOwnedValue(new AnimationEvent());
 }
 
 // Runs on the finalizer thread; the record is no longer reachable from anywhere else.
@@ -185,7 +185,7 @@ void AnimationEvent_CUSTOM_Destroy(MonoObject* self)
     if (self == nullptr)
         return;
     ManagedAnimationEvent& event = *reinterpret_cast<ManagedAnimationEvent*>(self);
-    delete event.m_Ptr;
+    DeleteManagedOwnedValue(event.m_Ptr);
     event.m_Ptr = nullptr;
 }
 

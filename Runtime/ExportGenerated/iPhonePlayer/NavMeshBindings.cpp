@@ -249,13 +249,13 @@ void NavMesh_Triangulate(MonoArray** vertices, MonoArray** indices)
 // NavMeshPath.
 void NavMeshPath_ctor(MonoObject* self)
 {
-    reinterpret_cast<ManagedValueWrapper<NavMeshPath>*>(self)->m_Ptr = new (std::nothrow) NavMeshPath();
+    reinterpret_cast<ManagedValueWrapper<NavMeshPath>*>(self)->m_Ptr = AdoptManagedOwnedValue(new (std::nothrow) NavMeshPath());
 }
 
 // Runs on the finalizer thread; nothing else reaches the record then.
 void NavMeshPath_DestroyNavMeshPath(MonoObject* self)
 {
-    delete reinterpret_cast<ManagedValueWrapper<NavMeshPath>*>(self)->m_Ptr;
+    ReleaseWrappedNativeValue<NavMeshPath>(self);
 }
 
 int NavMeshPath_get_status(MonoObject* self)

@@ -152,6 +152,7 @@ namespace KorvaEngine.Tests
             AnimationClip clip = new AnimationClip();
             Assert.AreEqual(clip.length, clip.stopTime);
             AnimationEvent evt = new AnimationEvent();
+            Assert.IsTrue(ScriptHost.IsFreedAtExit(evt), "the event's record is freed at exit when no finalizer ran");
             Assert.AreEqual(0f, evt.time);
             Assert.AreEqual("", evt.functionName);
             Assert.AreEqual("", evt.stringParameter);

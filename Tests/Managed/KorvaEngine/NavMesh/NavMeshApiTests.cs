@@ -67,6 +67,7 @@ namespace KorvaEngine.Tests
         public void PathsAndHitsWithoutAMesh()
         {
             NavMeshPath path = new NavMeshPath();
+            Assert.IsTrue(ScriptHost.IsFreedAtExit(path), "the path's record is freed at exit when no finalizer ran");
             Assert.AreEqual(NavMeshPathStatus.Invalid, path.status);
             Assert.AreSame(path.corners, path.corners, "the corners are kept until cleared");
             Assert.Throws<System.NullReferenceException>(() => NavMesh.CalculatePath(Vector3.zero, Vector3.one, -1, null));

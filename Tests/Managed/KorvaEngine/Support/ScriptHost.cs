@@ -25,8 +25,8 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void AddResource(string path, Object asset);
 
-        // Whether the native value a GUI style, state, offset or event owns is freed at exit when
-        // no finalizer has run for it.
+        // Whether the native value a managed object owns (a GUI style, state, offset or event, an
+        // animation event, a path) is freed at exit when no finalizer has run for it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool IsFreedAtExit(object owner);
     }
