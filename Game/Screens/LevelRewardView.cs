@@ -2,7 +2,9 @@ using KorvaEngine;
 
 // The reward of an account level as the level popups show it: the largest of the level's three
 // amounts, in the first-reward box (a short or a long label by the text's length) when the first
-// amount is set, in the other box when the second or third is. Both level popups hold one.
+// amount is set, in the other box when the second or third is. Both level popups hold one. The
+// other box's kind objects (gold, chips, tickets) show the kind whose amount the text names, as
+// the first box's face names gold.
 public class LevelRewardView : GameBehaviour
 {
     public const int ShortTextLength = 8;
@@ -14,6 +16,7 @@ public class LevelRewardView : GameBehaviour
     public GameObject shortLabelFrame;
     public GameObject longLabelFrame;
     public UILabel otherRewardLabel;
+    public GameObject[] otherRewardKinds = new GameObject[3];
 
     public void Show(int level, string textKey)
     {
@@ -35,6 +38,13 @@ public class LevelRewardView : GameBehaviour
             SetActive(firstRewardBox, false);
             SetActive(otherRewardBox, true);
             SetText(otherRewardLabel, text);
+            // The text's amount is the largest; on a tie the earlier kind names it.
+            int shown = a >= b && a >= c ? 0 : b >= c ? 1 : 2;
+            if (otherRewardKinds != null)
+            {
+                for (int kind = 0; kind < otherRewardKinds.Length; kind++)
+                    SetActive(otherRewardKinds[kind], kind == shown);
+            }
         }
     }
 

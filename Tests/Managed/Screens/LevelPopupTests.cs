@@ -37,6 +37,8 @@ namespace KorvaGame.Tests
             reward.shortRewardLabel = Label(reward.shortLabelFrame, "ShortRewardLabel");
             reward.longRewardLabel = Label(reward.longLabelFrame, "LongRewardLabel");
             reward.otherRewardLabel = Label(reward.otherRewardBox, "OtherRewardLabel");
+            for (int kind = 0; kind < 3; kind++)
+                reward.otherRewardKinds[kind] = Child(reward.otherRewardBox, "Kind" + kind);
             popup.reward = reward;
             root.SetActive(false);
             return popup;
@@ -47,11 +49,15 @@ namespace KorvaGame.Tests
             AccountInfoManager.GetInstance().AddLevel(new AccountInfoManager.LevelInfo(level, level, 100, a, b, c, bonus));
         }
 
-        // The bonus level's three amounts and which box shows them.
-        [TestCase(500, 0, 0, true)]
-        [TestCase(500, 7, 0, false)]
-        [TestCase(0, 0, 9, false)]
-        public void TheBonusLevelsRewardShowsInItsBox(int a, int b, int c, bool inFirstBox)
+        // The bonus level's three amounts, which box shows them and, in the other box, the kind
+        // the shown amount (the largest) is of.
+        [TestCase(500, 0, 0, true, -1)]
+        [TestCase(500, 7, 0, false, 0)]
+        [TestCase(0, 0, 9, false, 2)]
+        [TestCase(0, 15000, 9, false, 1)]
+        [TestCase(0, 9, 9, false, 1)]
+        [TestCase(3, 0, 40, false, 2)]
+        public void TheBonusLevelsRewardShowsInItsBox(int a, int b, int c, bool inFirstBox, int otherKind)
         {
             Level(2, 0, 0, 0, 1);
             Level(3, a, b, c, 2);
@@ -63,7 +69,11 @@ namespace KorvaGame.Tests
             Assert.AreEqual(inFirstBox, reward.firstRewardBox.activeSelf);
             Assert.AreEqual(!inFirstBox, reward.otherRewardBox.activeSelf);
             if (!inFirstBox)
+            {
                 Assert.AreEqual(PanelPopupLevelInfo.RewardKey, reward.otherRewardLabel.text, "the reward text (its key here)");
+                for (int kind = 0; kind < 3; kind++)
+                    Assert.AreEqual(kind == otherKind, reward.otherRewardKinds[kind].activeSelf, "kind " + kind + "'s icon");
+            }
             Assert.AreEqual(PanelPopupLevelInfo.DistanceKey, popup.distanceLabel.text);
             Assert.IsTrue(popup.farBonusObject.activeSelf, "two levels away");
             CollectionAssert.AreEqual(new[] { "1", "2", "3" },
