@@ -96,7 +96,7 @@ def scroll_list():
                                                       "verticalScrollBar": ref("Bar", "UIScrollBar")})], rows)
     bar = obj("Bar", [transform(x + w / 2 + 20, y + h / 2), collider(24, h)], [
         sprite("Track", 0, -h / 2, 24, h, "frame", (0.3, 0.3, 0.35, 1), depth=2),
-        sprite("Thumb", 0, -h / 2, 24, h, "white", (1, 0.85, 0.2, 1), depth=3)])
+        sprite("Thumb", 0, -h / 2, 24, h, "rod", (1, 0.85, 0.2, 1), depth=3)])
     bar["components"].append(script("UIScrollBar", {"mBG": ref("Bar/Track", "UISprite"), "mFG": ref("Bar/Thumb", "UISprite"),
                                                     "mDir": 1}))
     return [listed, bar]
@@ -106,7 +106,7 @@ def checkbox(name, x, y, caption, fields):
     made = obj(name, [transform(x, y), collider(220, 60),
                       script("UICheckbox", dict({"checkSprite": ref(name + "/Check", "UISprite")}, **fields))],
                [sprite("Box", -80, 0, 44, 44, "frame", (0.3, 0.3, 0.35, 1), depth=2),
-                sprite("Check", -80, 0, 28, 28, "white", (0.3, 0.9, 0.4, 1), depth=3),
+                sprite("Check", -80, 0, 28, 28, "icon_check", depth=3),
                 label("Caption", 30, 0, caption, depth=3)])
     return kit.press_feedback(made)
 
@@ -120,8 +120,8 @@ def checkboxes():
     spinner = obj("Spinner", [transform(160, 10), collider(70, 70),
                               script("UIForwardEvents", {"target": ref("Spin"), "forwardClick": 1}),
                               script("WorldSpin", {"eulerPerSecond": [0, 0, 90], "m_Enabled": 0})],
-                  [sprite("Face", 0, 0, 60, 60, "white", (0.9, 0.4, 0.8, 1), depth=2)])
-    shown = obj("Note", [transform(160, 190)], [sprite("Face", 0, 0, 220, 50, "white", (1, 0.85, 0.2, 1), depth=2),
+                  [sprite("Face", 0, 0, 60, 60, "token", (0.9, 0.4, 0.8, 1), depth=2)])
+    shown = obj("Note", [transform(160, 190)], [sprite("Face", 0, 0, 220, 50, "token", (1, 0.85, 0.2, 1), depth=2),
                                                  label("Caption", 0, 0, "A note", colour=kit.DARK, depth=3)])
     return [note, shown, spin, spinner]
 
@@ -132,14 +132,14 @@ def grow_and_drag():
     # The tile moves to its marker's place and takes its size: 40 pixels right, 1.8 times as large.
     grown = obj("Grown", [transform(-160, -320), script("TweenTransform", {"to": ref("Grown Place", "Transform"), "duration": 0.3,
                                                                             "ignoreTimeScale": 0, "m_Enabled": 0})],
-                [sprite("Face", 0, 0, 60, 60, "white", (0.3, 0.8, 0.9, 1), depth=2)])
+                [sprite("Face", 0, 0, 60, 60, "token", (0.3, 0.8, 0.9, 1), depth=2)])
     place = obj("Grown Place", [transform(-120, -320, 1.8, 1.8)])
     card = obj("Card", [transform(160, -220), collider(120, 80),
                         script("UIDragObject", {"target": ref("Card", "Transform"), "dragEffect": 0})],
-               [sprite("Face", 0, 0, 120, 80, "white", (0.95, 0.5, 0.2, 1), depth=2)])
+               [sprite("Face", 0, 0, 120, 80, "token", (0.95, 0.5, 0.2, 1), depth=2)])
     # A model's turntable as a shop's preview has one: a sideways drag turns it about its upright.
     turned = obj("Turntable", [transform(160, -90), collider(100, 100), script("SpinWithMouse")],
-                 [sprite("Face", 0, 0, 80, 80, "white", (0.6, 0.9, 0.3, 1), depth=2)])
+                 [sprite("Face", 0, 0, 80, 80, "token", (0.6, 0.9, 0.3, 1), depth=2)])
     return [grow, grown, place, card, turned]
 
 
@@ -254,7 +254,7 @@ def map_stage():
     ground = sprite("Ground", 0, 0, MAP_SIZE[0], MAP_SIZE[1], "white", (0.2, 0.45, 0.25, 1))
     ground["components"] += [collider(1, 1), script("UIDragCamera", {
         "draggableCamera": {"object": "Map Stage/Map Camera", "component": "UIDraggableCamera"}})]
-    marks = [sprite("Mark%d" % i, x, 0, 40, 40, "white", (0.2, 0.4, 0.9, 1), depth=1) for i, x in enumerate(MAP_MARKS)]
+    marks = [sprite("Mark%d" % i, x, 0, 40, 40, "token", (0.2, 0.4, 0.9, 1), depth=1) for i, x in enumerate(MAP_MARKS)]
     return {"name": "Map Stage", "components": [{"class": "Transform", "fields": {"m_LocalPosition": [MAP_STAGE, 0, 0]}}],
             "children": [camera, obj("Map", [transform(), script("UIPanel")], [ground] + marks)]}
 
@@ -281,16 +281,16 @@ def animated(made, clip):
 
 def more_controls():
     shop = [image_button("Chips", -200, True), image_button("Sold Out", 200, False)]
-    badge = sprite("New Badge", -140, 262, 44, 24, "white", (0.9, 0.2, 0.2, 1), depth=4)
+    badge = sprite("New Badge", -140, 262, 44, 24, "token", (0.9, 0.2, 0.2, 1), depth=4)
     badge["components"].append(script("AnimatedAlpha"))
-    sale = sprite("Sale", 0, 150, 100, 24, "white", depth=2)
+    sale = sprite("Sale", 0, 150, 100, 24, "token", depth=2)
     sale["components"].append(script("AnimatedColor"))
     shop += [animated(badge, "Clips/blink.asset"), animated(sale, "Clips/glow.asset")]
     icon = sprite("Reward", 0, SHOP_ROW, 100, 100, "shop_gold_1", depth=2)
     icon["components"].append(script("UISpriteAnimation", {"mPrefix": "shop_gold_", "mFPS": 2}))
     wave = button("Wave", -160, 60, "Wave", w=180, h=60)
     wave["components"].append(script("UIButtonPlayAnimation", {"target": ref("Waver", "Animation")}))
-    waver = sprite("Waver", WAVER[0], WAVER[1], 60, 60, "white", (0.3, 0.8, 0.9, 1), depth=2)
+    waver = sprite("Waver", WAVER[0], WAVER[1], 60, 60, "token", (0.3, 0.8, 0.9, 1), depth=2)
     waver["components"].append({"class": "Animation", "fields": {
         "m_PlayAutomatically": False, "m_Animation": {"asset": "Clips/wave.asset"}, "m_Animations": [{"asset": "Clips/wave.asset"}]}})
     # "Edit" gives the motto's field the selection, which opens the keyboard on it.
@@ -301,17 +301,17 @@ def more_controls():
                           script("UIButtonKeys")],
                 [sprite("Face", 0, 0, 260, 50, "frame", (0.3, 0.3, 0.35, 1), depth=2), label("Label", 0, 0, "Your motto", depth=4)])
     # The card's face tilts while it moves sideways; its tag trails it.
-    face = sprite("Face", 0, 0, 160, 100, "white", (0.95, 0.5, 0.2, 1), depth=2)
+    face = sprite("Face", 0, 0, 160, 100, "token", (0.95, 0.5, 0.2, 1), depth=2)
     face["components"].append(script("WindowDragTilt", {"degrees": 60}))
-    tag = sprite("Tag", 0, TAG_ABOVE, 80, 30, "white", (1, 0.85, 0.2, 1), depth=3)
+    tag = sprite("Tag", 0, TAG_ABOVE, 80, 30, "token", (1, 0.85, 0.2, 1), depth=3)
     tag["components"].append(script("LagPosition"))
     aim = obj("Aim", [{"class": "Transform", "fields": {"m_LocalPosition": [0, 0, AIM_BEHIND]}}])
     card = obj("Card", [transform(*CARD), collider(160, 100), script("UIDragObject", {"target": ref("Card", "Transform"), "dragEffect": 0})],
                [face, tag, aim])
-    pointer = sprite("Pointer", POINTER[0], POINTER[1], 100, 100, "white", (0.9, 0.4, 0.8, 1), depth=2)
+    pointer = sprite("Pointer", POINTER[0], POINTER[1], 100, 100, "token", (0.9, 0.4, 0.8, 1), depth=2)
     pointer["components"].append(script("LookAtTarget", {"target": ref("Card/Aim", "Transform"), "speed": 20}))
     # A poster that turns towards the finger, up to 80 degrees at the screen's edges.
-    poster = sprite("Poster", POSTER[0], POSTER[1], 100, 100, "white", (0.6, 0.9, 0.3, 1), depth=2)
+    poster = sprite("Poster", POSTER[0], POSTER[1], 100, 100, "token", (0.6, 0.9, 0.3, 1), depth=2)
     poster["components"].append(script("PanWithMouse", {"degrees": [80, 0]}))
     # The page's music fades in over two seconds as it opens.
     music = {"name": "Music", "components": [

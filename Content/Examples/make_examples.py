@@ -82,9 +82,11 @@ def gallery():
     typed = label("Typed", 0, -180, "Typed a letter at a time", size=24)
     typed["components"].append(script("TypewriterEffect", {"charsPerSecond": 20}))
     fixed = []
-    for kind, x, extra in (("UISlicedSprite", -200, {}), ("UIFilledSprite", 0, {"mFillDirection": 0, "mFillAmount": 0.66}),
-                           ("UITiledSprite", 200, {})):
-        made = sprite(kind, x, -290, 100, 100, "frame" if kind != "UIFilledSprite" else "white", (0.4, 0.6, 0.9, 1), depth=2)
+    # The tiled patch repeats the level's star at its own size.
+    for kind, x, extra, face, colour in (("UISlicedSprite", -200, {}, "token", (0.4, 0.6, 0.9, 1)),
+                                         ("UIFilledSprite", 0, {"mFillDirection": 0, "mFillAmount": 0.66}, "token", (0.4, 0.6, 0.9, 1)),
+                                         ("UITiledSprite", 200, {}, "icon_xp", (1, 1, 1, 1))):
+        made = sprite(kind, x, -290, 100, 100, face, colour, depth=2)
         widget = made["components"][1]
         widget["script"] = kind
         del widget["fields"]["mType"]
@@ -98,15 +100,15 @@ def tweeners():
     """Just below the cubes' band, the kit's property tweeners playing on their own: a tile going
     back and forth (yawed by its place on the screen), one rocking with a trailing child, and one
     changing colour."""
-    mover = sprite("Moving Tile", -250, -120, 50, 50, "white", (0.9, 0.7, 0.2, 1), depth=2)
+    mover = sprite("Moving Tile", -250, -120, 50, 50, "token", (0.9, 0.7, 0.2, 1), depth=2)
     mover["components"] += [script("TweenPosition", {"from": [-250, -120, 0], "to": [-100, -120, 0], "duration": 2, "style": 2}),
                             script("WindowAutoYaw", {"uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})]
     turner = obj("Rocking Tiles", [transform(60, -120), script("TweenRotation", {
         "from": [0, 0, -45], "to": [0, 0, 45], "duration": 1.5, "style": 2})],
-        [sprite("Rocking Tile", 0, 0, 50, 50, "white", (0.3, 0.8, 0.9, 1), depth=2),
+        [sprite("Rocking Tile", 0, 0, 50, 50, "token", (0.3, 0.8, 0.9, 1), depth=2),
          obj("Trailing", [transform(), script("LagRotation", {"speed": 4})],
-             [sprite("Trailing Tile", 50, 0, 20, 20, "white", (1, 1, 1, 1), depth=3)])])
-    tinted = sprite("Tinted Tile", 220, -120, 50, 50, "white", (1, 1, 1, 1), depth=2)
+             [sprite("Trailing Tile", 50, 0, 20, 20, "token", (1, 1, 1, 1), depth=3)])])
+    tinted = sprite("Tinted Tile", 220, -120, 50, 50, "token", (1, 1, 1, 1), depth=2)
     tinted["components"].append(script("TweenColor", {"from": [1, 0.3, 0.3, 1], "to": [0.3, 0.3, 1, 1], "duration": 1.5, "style": 2}))
     return [mover, turner, tinted]
 
@@ -115,7 +117,7 @@ def volume_slider():
     """Above the hint, the kit's sound volume on a slider: its bar, drawn from its left end, takes
     the colour of its value (red when low, green when full) and a drag sets the buttons' clicks."""
     path = "UI Root/Examples/Volume"
-    bar = sprite("Bar", -150, 0, 300, 24, "white", (1, 1, 1, 1), depth=3)
+    bar = sprite("Bar", -150, 0, 300, 24, "rod", (1, 1, 1, 1), depth=3)
     bar["components"][1]["fields"]["mPivot"] = 3
     # Its touch area is its bar's: between the tween examples' link above and the lists below.
     return obj("Volume", [transform(0, 414), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [300, 24, 1]}},
@@ -159,7 +161,7 @@ def press_looks(made, name):
 def examples():
     crate = obj("Crate", [transform(0, 0), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [80, 80, 1]}},
                           script("DragDropItem")],
-                [sprite("Face", 0, 0, 80, 80, "white", (0.2, 0.8, 0.3, 1), depth=4)])
+                [sprite("Face", 0, 0, 80, 80, "crate", depth=4)])
     tweens = level_button("Tweens", -140, -400, None)
     tweens["components"].append(script("UIButtonActivate", {"target": {"object": "Tween Stage/Tween Examples"}}))
     placed = [
@@ -167,8 +169,8 @@ def examples():
         label("Hint", 0, 330, "Drag the crate onto the shelf", size=28),
         obj("Shelf", [transform(*SHELF), script("DragDropContainer")],
             [obj("Board", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [240, 160, 1]}}],
-                 [sprite("Face", 0, 0, 240, 160, "frame", (0.5, 0.5, 0.55, 1), depth=1)])]),
-        obj("Tray", [transform(*TRAY)], [sprite("Face", 0, 0, 110, 110, "frame", (0.3, 0.3, 0.35, 1), depth=1), crate]),
+                 [sprite("Face", 0, 0, 240, 160, "shelf", depth=1)])]),
+        obj("Tray", [transform(*TRAY)], [sprite("Face", 0, 0, 110, 110, "slot_cell", (0.5, 0.5, 0.55, 1), depth=1), crate]),
         press_looks(tweens, "Tweens"),
         press_looks(level_button("Store", 140, -400, "StoreScreen"), "Store"),
         volume_slider(),

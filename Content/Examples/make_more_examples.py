@@ -15,7 +15,7 @@ FIRST_PASS = "KorvaFirstPass.dll"
 PLAZA = "KorvaPlaza.dll"
 CELL = 100
 # The item database: sword and shield, full ids 1 and 2 (database 0).
-ITEMS = (("Bronze Sword", 1, 1, "shop_gold_1", (0.9, 0.6, 0.2, 1)), ("Oak Shield", 2, 2, "shop_chips_1", (0.4, 0.8, 0.3, 1)))
+ITEMS = (("Bronze Sword", 1, 1, "item_sword", (0.9, 0.6, 0.2, 1)), ("Oak Shield", 2, 2, "item_shield", (0.4, 0.8, 0.3, 1)))
 # Where the equipment slots, their models and the bag's first cell lie (units from the centre).
 SLOTS = (("Weapon Slot", -140, 1), ("Shield Slot", 140, 2))
 SLOT_Y, MODEL_Y, BAG_Y = 270, 130, -20
@@ -55,13 +55,20 @@ def more_button():
     return made
 
 
+def empty_icon():
+    """A slot's icon, off until an item comes: a slot shows its item's icon only when its item
+    changes, and an empty slot's never does."""
+    icon = sprite("Icon", 0, 0, 48, 48, "item_sword", depth=3)
+    icon["components"][1]["fields"]["m_Enabled"] = 0
+    return icon
+
+
 def cell_prefab():
     """A bag cell: the storage grid copies it and binds each copy to its place."""
     return obj("Cell", [transform(), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [CELL - 10, CELL - 10, 1]}},
                         script("UIStorageSlot", {"icon": {"object": "Cell/Icon", "component": "UISprite"},
                                                  "background": {"object": "Cell/Back", "component": "UISprite"}})],
-               [sprite("Back", 0, 0, CELL - 10, CELL - 10, "frame", (0.35, 0.35, 0.4, 1), depth=1),
-                sprite("Icon", 0, 0, 48, 48, "white", (1, 1, 1, 1), depth=3)])
+               [sprite("Back", 0, 0, CELL - 10, CELL - 10, "slot_cell", depth=1), empty_icon()])
 
 
 def model_prefab(name):
@@ -82,8 +89,7 @@ def inventory():
                                                      "icon": {"object": path + name + "/Icon", "component": "UISprite"},
                                                      "background": {"object": path + name + "/Back", "component": "UISprite"},
                                                      "label": {"object": path + name + "/Name", "component": "UILabel"}})],
-                   [sprite("Back", 0, 0, CELL, CELL, "frame", (0.35, 0.35, 0.4, 1), depth=1),
-                    sprite("Icon", 0, 0, 48, 48, "white", (1, 1, 1, 1), depth=3),
+                   [sprite("Back", 0, 0, CELL, CELL, "slot_cell", depth=1), empty_icon(),
                     label("Name", 0, -70, name.split()[0], size=20)])
         slots.append(made)
     hero = obj("Hero", [transform(), script("InvEquipment"), script("EquipItems", {"itemIds": [1, 2]})],
@@ -101,7 +107,7 @@ def inventory():
     # which in the page's panel would draw the whole atlas over the labels.
     cursor = obj("Cursor", [transform(), script("UIPanel"),
                             script("UICursor", {"uiCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})],
-                 [sprite("Pointer", 0, 0, 8, 8, "white", (1, 1, 1, 1), depth=10)])
+                 [sprite("Pointer", 0, 0, 16, 16, "touch_ring", depth=10)])
     random_item = button("Random", -160, -180, "Random item", w=240, h=60)
     random_item["components"].append(script("EquipRandomItem", {"equipment": equipment}))
     chat_list = obj("Chat List", [transform(-280, -250), script("UITextList", {
@@ -146,10 +152,10 @@ def surface():
     box standing where the finger let go."""
     pin = obj("Pin", [transform(PIN[0], PIN[1]), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [60, 60, 1]}},
                       script("DragDropItem", {"prefab": {"asset": "Prefabs/Pin.prefab"}})],
-              [sprite("Face", 0, 0, 60, 60, "white", (0.9, 0.9, 0.95, 1), depth=4)])
+              [sprite("Face", 0, 0, 60, 60, "slot_pin", depth=4)])
     floor = obj("Floor", [transform(FLOOR[0], FLOOR[1]), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [260, 70, 1]}},
                           script("DragDropSurface")],
-                [sprite("Face", 0, 0, 260, 70, "frame", (0.3, 0.45, 0.35, 1), depth=1)])
+                [sprite("Face", 0, 0, 260, 70, "slot_cell", (0.3, 0.45, 0.35, 1), depth=1)])
     return [obj("Carry", [transform(), script("DragDropRoot")]), pin, floor]
 
 
@@ -185,7 +191,7 @@ def dev_page():
             {"name": "Dev Panels", "components": [script("RequestTestPanel")]}, cycler()]
 
 
-def tile(name, x, y, colour, size=60, sprite_name="white", depth=2):
+def tile(name, x, y, colour, size=60, sprite_name="token", depth=2):
     return sprite(name, x, y, size, size, sprite_name, colour, depth=depth)
 
 
@@ -221,7 +227,7 @@ def helpers_page():
     cycler = tile("Cycler", -220, 330, (1, 1, 1, 1), 80, "shop_gold_1")
     cycler["components"].append(script("SpriteCycler", {"spriteNames": ["shop_gold_1", "shop_chips_1", "shop_ticket_1"],
                                                         "interval": 0.3}))
-    fill = sprite("Fill", -70, 330, 120, 80, "white", (0.9, 0.8, 0.3, 1), depth=2)
+    fill = sprite("Fill", -70, 330, 120, 80, "token", (0.9, 0.8, 0.3, 1), depth=2)
     fill["components"][1].update({"script": "UIFilledSprite"})
     del fill["components"][1]["fields"]["mType"]
     fill["components"][1]["fields"].update({"mFillDirection": 0, "mFillAmount": 1})
@@ -233,7 +239,7 @@ def helpers_page():
     hidden["components"].append(script("SelfDeactivator"))
     spinner = obj("Spinner", [transform(-200, 170), script("WorldSpin", {"eulerPerSecond": [0, 0, 120]})],
                   [tile("Free", 70, 0, (0.3, 0.8, 1, 1), 30),
-                   obj("Bar", [transform(), script("RotationLock")], [sprite("Face", 0, 0, 90, 24, "white", (1, 0.6, 0.2, 1), depth=2)])])
+                   obj("Bar", [transform(), script("RotationLock")], [sprite("Face", 0, 0, 90, 24, "rod", (1, 0.6, 0.2, 1), depth=2)])])
     leader = tile("Leader", 0, 200, (0.9, 0.9, 0.9, 1), 40)
     leader["components"].append(script("TweenPosition", {"from": [-20, 200, 0], "to": [120, 200, 0], "duration": 0.8, "style": 2}))
     follower = tile("Follower", 0, 130, (0.9, 0.4, 0.9, 1), 40)
@@ -254,9 +260,9 @@ def helpers_page():
     replay = forwarder(button("Replay", 200, 20, "Replay", w=160, h=60), {"object": path + "Group", "component": "ChildAnimationPlayer"},
                        "Play")
     finger = obj("Finger", [transform(), script("TouchFollower", {"viewCamera": {"object": "UI Root/UI Camera", "component": "Camera"}})],
-                 [sprite("Ring", 0, 0, 50, 50, "frame", (1, 1, 0.4, 1), depth=2)])
+                 [sprite("Ring", 0, 0, 50, 50, "touch_ring", (1, 1, 0.4, 1), depth=2)])
     snapshot = obj("Snapshot", [transform(-200, -340), script("WorldSpin", {"eulerPerSecond": [0, 0, 90]}), script("TransformSnapshot")],
-                   [sprite("Face", 0, 0, 90, 24, "white", (0.6, 0.9, 0.3, 1), depth=2)])
+                   [sprite("Face", 0, 0, 90, 24, "rod", (0.6, 0.9, 0.3, 1), depth=2)])
     snapshot_ref = {"object": path + "Snapshot", "component": "TransformSnapshot"}
     save = forwarder(button("Save", -200, -160, "Save", w=160, h=60), snapshot_ref, "Save")
     restore = forwarder(button("Restore", -200, -240, "Restore", w=160, h=60), snapshot_ref, "Restore")

@@ -41,7 +41,7 @@ import game_sound
 SHELF = (20, 180, 220, 300)
 TRAY = (480, 200, 560, 280)
 CUBES = (0, 320, 640, 560)
-CRATE = (51, 204, 77)
+CRATE = examples_controls.CRATE
 HINT = (100, 130, 540, 170)
 # The volume slider's bar near its left end and near its right end.
 BAR_START, BAR_END = (190, 60), (440, 60)
@@ -49,8 +49,9 @@ BAR_START, BAR_END = (190, 60), (440, 60)
 # chat list's first line, the floor; the development page's screen picture; the idle page's
 # button and frame-rate window.
 SWORD_MODEL, FIRST_CELL, MASCOT = (150, 320, 210, 380), (170, 550), (250, 280, 390, 420)
-# A bag cell's icon (make_more_examples.py), pixels.
+# A bag cell's icon (make_more_examples.py), pixels, and the sword's bronze (its atlas entry).
 ICON_SIZE = (48, 48)
+SWORD_BRONZE = (205, 130, 60)
 CHAT_LINE, FLOOR, PICTURE = (40, 715, 200, 745), (350, 625, 610, 695), (24, 872, 104, 952)
 IDLE_BUTTON, FRAME_RATE = (0, 0, 100, 100), (300, 10, 450, 70)
 # What the later levels log, in this order.
@@ -93,7 +94,7 @@ def fail(message, output=""):
 
 
 def crate_pixels(image, box):
-    """Pixels of the crate's colour in the box."""
+    """Pixels of the crate's planks in the box."""
     return sum(1 for p in image.crop(box).getdata() if all(abs(a - b) <= 12 for a, b in zip(p, CRATE)))
 
 
@@ -207,11 +208,12 @@ def check_inventory(shots):
     models = [count(name, SWORD_MODEL, lit) for name in ("inventory-start", "inventory-stored", "inventory-equipped")]
     if models[0] < 2000 or models[1] > 0 or models[2] < 2000:
         fail("the sword's model is not on its point, off while in the bag, then back: %s lit pixels" % models)
-    # Read where the coin icon is flat in its gold: its middle is the star's pale highlight.
-    at = examples_controls.flat_point(FIRST_CELL, ICON_SIZE, (("shop_gold_1", examples_controls.GOLD[0]),))
+    # Read where the sword icon is flat in its bronze: the pommel (make_more_examples.py's icon, the
+    # atlas's colour for it).
+    at = examples_controls.flat_point(FIRST_CELL, ICON_SIZE, (("item_sword", SWORD_BRONZE),))
     cell = shots["inventory-stored"].getpixel(at) if at else None
-    if not cell or not (cell[0] > 180 and cell[1] > 120 and cell[2] < 100) or shots["inventory-equipped"].getpixel(at) == cell:
-        fail("the bag's first cell does not show the sword's gold icon at %s while it holds it: %s" % (at, cell))
+    if not cell or not examples_controls.near(cell, SWORD_BRONZE, 10) or shots["inventory-equipped"].getpixel(at) == cell:
+        fail("the bag's first cell does not show the sword's icon at %s while it holds it: %s" % (at, cell))
     sizes = {count(name, MASCOT, orange) for name in ("inventory-start", "inventory-stored", "inventory-equipped", "chat")}
     if len(sizes) < 2:
         fail("the idle box keeps one size: %s orange pixels" % sizes)

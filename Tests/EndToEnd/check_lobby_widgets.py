@@ -148,12 +148,12 @@ def main():
     try:
         first = harness_lines(run(player, data, work, "discover", None))
         places = centres(first)
-        needed = ["PanelSocialLinkReward/PlainLinkButton", "PanelPopupLevelUp/CloseButton"]
+        needed = ["PanelSocialLinkReward/Plain/PlainLinkButton", "PanelPopupLevelUp/CloseButton"]
         if any(p not in places for p in needed):
             print("\n".join(first)[-4000:])
             raise SystemExit("FAILED: the harness logged no place for %s" % [p for p in needed if p not in places])
         shots = [os.path.join(work, "grade-%d.png" % i) for i in range(2)]
-        link = places["PanelSocialLinkReward/PlainLinkButton"]
+        link = places["PanelSocialLinkReward/Plain/PlainLinkButton"]
         close = places["PanelPopupLevelUp/CloseButton"]
         script = ["%d screenshot %s" % (SHOTS[0], shots[0]), "%d screenshot %s" % (SHOTS[1], shots[1]),
                   "%d 0 began %d %d" % (LINK_TAP, link[0], link[1]), "%d 0 ended %d %d" % (LINK_TAP + 1, link[0], link[1])]
@@ -205,8 +205,8 @@ def main():
 
         # The social-link panel: the no-reward texts; open after the tap until the link.
         link_panel = "PanelSocialLinkReward/"
-        check(state_at(lines, "label", link_panel + "PlainTitle", 170) == "Link your social account" and
-              state_at(lines, "label", link_panel + "RewardTitle", 170) is None, "social rewards off show the plain texts")
+        check(state_at(lines, "label", link_panel + "Plain/PlainTitle", 170) == "Link your social account" and
+              state_at(lines, "label", link_panel + "Reward/RewardTitle", 170) is None, "social rewards off show the plain texts")
         states = panel_states(lines, "PanelSocialLinkReward")
         hidden = [f for f, s in states if s == "hidden" and f > 150]
         check(hidden and LINK_FRAME <= hidden[0] <= LINK_FRAME + 40,

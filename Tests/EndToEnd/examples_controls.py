@@ -52,7 +52,8 @@ TRAY = (480, 200, 560, 280)
 # The model preview's rectangle, its inner corners and places just outside it.
 PREVIEW, PREVIEW_GREY = (240, 860, 400, 940), (64, 64, 64)
 PREVIEW_INSIDE, PREVIEW_OUTSIDE = ((245, 865), (395, 935)), ((230, 900), (320, 850), (410, 900))
-CRATE = (51, 204, 77)
+# The crate's planks (the atlas's crate icon, between its frame's boards).
+CRATE = (180, 135, 81)
 
 
 def near(a, b, tolerance=16):

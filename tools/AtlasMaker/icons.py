@@ -12,7 +12,16 @@ bars: no change), star, trophy, check (a tick), friend (a person: a head over sh
 marks the current place), lamp (a round light, pale so that a widget's tint colours it), spark (a soft four-pointed glint, white, for particles), lane (a
 lane seen from above, as tall as its entry's size: wood boards, the foul line, the approach dots,
 the aiming arrows and the ten pins; its colour is the wood's), and the slot machine's symbols:
-cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol)."""
+cherry, bell, bar, seven, pin, ball, any (a question mark: any symbol); for the inventory and
+drag-and-drop examples: sword (a blade on the diagonal, its guard, grip and pommel), buckler (a
+round shield of planks with its rim and boss; its colour is the wood's), crate (planks in a frame
+with a brace), cell (an empty slot: a sunk face inside a bevelled rim, pale so that a widget's
+tint colours it; nine-sliced, its entry gives the border), shelf (a board on two brackets
+under a back wall; its colour is the wood's), and the examples' tiles and bars: token (a bevelled
+tile, rod (a rounded bar), both white on their faces and nine-sliced, so that a widget's tint is
+their colour); busy (the title's busy ring: eight round dots on a three by three grid round an
+empty middle, the one "lit" of them, counted clockwise from the top, in "colour", the others in
+"dim")."""
 import math
 
 from PIL import Image, ImageDraw, ImageFilter
@@ -270,6 +279,151 @@ def lamp(d, s, colour):
     d.ellipse((s * 0.28, s * 0.22, s * 0.52, s * 0.42), fill=shade(colour, 1.6))
 
 
+def sword(d, s, colour):
+    """The blade from the lower left to the upper right, its point at the top."""
+    def along(t, across):
+        # A point t of the way up the sword's axis, across units to its right.
+        x0, y0, x1, y1 = 0.14, 0.86, 0.9, 0.1
+        ux, uy = (x1 - x0), (y1 - y0)
+        n = math.hypot(ux, uy)
+        nx, ny = -uy / n, ux / n
+        return (s * (x0 + ux * t + nx * across), s * (y0 + uy * t + ny * across))
+    steel, edge = (225, 230, 238, 255), (140, 150, 165, 255)
+    d.polygon([along(0.3, -0.07), along(0.93, -0.05), along(1.0, 0), along(0.93, 0.05), along(0.3, 0.07)],
+              fill=steel, outline=edge)
+    d.line([along(0.32, 0), along(0.92, 0)], fill=edge, width=max(1, int(s * 0.02)))
+    guard = shade(colour, 0.8)
+    d.polygon([along(0.27, -0.2), along(0.31, -0.2), along(0.31, 0.2), along(0.27, 0.2)], fill=guard,
+              outline=shade(colour, 0.5))
+    d.polygon([along(0.08, -0.045), along(0.27, -0.045), along(0.27, 0.045), along(0.08, 0.045)], fill=(110, 60, 30, 255))
+    for t in (0.13, 0.18, 0.23):
+        d.line([along(t, -0.045), along(t, 0.045)], fill=(70, 35, 15, 255), width=max(1, int(s * 0.015)))
+    cx, cy = along(0.05, 0)
+    rr = s * 0.09
+    d.ellipse((cx - rr, cy - rr, cx + rr, cy + rr), fill=colour, outline=shade(colour, 0.5))
+
+
+def buckler(image, d, s, colour):
+    cx = cy = s * 0.5
+    rr = s * 0.45
+    d.ellipse((cx - rr, cy - rr, cx + rr, cy + rr), fill=(150, 155, 165, 255))
+    rr2 = rr * 0.86
+    mask = Image.new("L", (s, s))
+    ImageDraw.Draw(mask).ellipse((cx - rr2, cy - rr2, cx + rr2, cy + rr2), fill=255)
+    planks = Image.new("RGBA", (s, s))
+    pd = ImageDraw.Draw(planks)
+    for k in range(5):
+        x0 = s * (0.05 + k * 0.18)
+        pd.rectangle((x0, 0, x0 + s * 0.18, s), fill=shade(colour, 1.0 if k % 2 == 0 else 0.86))
+        pd.line((x0, 0, x0, s), fill=shade(colour, 0.55), width=max(1, int(s * 0.015)))
+    image.paste(planks, (0, 0), mask)
+    d.ellipse((cx - rr2, cy - rr2, cx + rr2, cy + rr2), outline=shade((150, 155, 165, 255), 0.6), width=max(1, int(s * 0.02)))
+    for a in range(0, 360, 45):
+        px, py = cx + rr * 0.93 * math.cos(math.radians(a)), cy + rr * 0.93 * math.sin(math.radians(a))
+        d.ellipse((px - s * 0.02, py - s * 0.02, px + s * 0.02, py + s * 0.02), fill=(90, 95, 105, 255))
+    boss = s * 0.13
+    d.ellipse((cx - boss, cy - boss, cx + boss, cy + boss), fill=(175, 180, 190, 255), outline=(90, 95, 105, 255),
+              width=max(1, int(s * 0.02)))
+    d.ellipse((cx - boss * 0.5, cy - boss * 0.6, cx, cy - boss * 0.1), fill=(235, 238, 242, 255))
+
+
+def crate(d, s, colour):
+    dark, light = shade(colour, 0.5), shade(colour, 1.15)
+    d.rectangle((s * 0.06, s * 0.06, s * 0.94, s * 0.94), fill=shade(colour, 0.9), outline=dark, width=max(1, int(s * 0.02)))
+    for k in range(4):
+        y0 = s * (0.2 + k * 0.15)
+        d.line((s * 0.2, y0, s * 0.8, y0), fill=dark, width=max(1, int(s * 0.015)))
+    frame = max(2, int(s * 0.12))
+    d.rectangle((s * 0.06, s * 0.06, s * 0.94, s * 0.06 + frame), fill=light, outline=dark)
+    d.rectangle((s * 0.06, s * 0.94 - frame, s * 0.94, s * 0.94), fill=light, outline=dark)
+    d.rectangle((s * 0.06, s * 0.06, s * 0.06 + frame, s * 0.94), fill=light, outline=dark)
+    d.rectangle((s * 0.94 - frame, s * 0.06, s * 0.94, s * 0.94), fill=light, outline=dark)
+    d.line((s * 0.06 + frame, s * 0.94 - frame, s * 0.94 - frame, s * 0.06 + frame), fill=dark, width=frame + 2)
+    d.line((s * 0.06 + frame, s * 0.94 - frame, s * 0.94 - frame, s * 0.06 + frame), fill=light, width=frame - 2)
+    for x, y in ((0.12, 0.12), (0.88, 0.12), (0.12, 0.88), (0.88, 0.88)):
+        nail = s * 0.025
+        d.ellipse((s * x - nail, s * y - nail, s * x + nail, s * y + nail), fill=(70, 70, 75, 255))
+
+
+def cell(width, height, border, colour):
+    """An empty slot, width x height (at SCALE): a rim lit from the top left round a sunk face."""
+    w, h, b = width * SCALE, height * SCALE, border * SCALE
+    image = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(image)
+    radius = b * 0.7
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=shade(colour, 0.35))
+    d.rounded_rectangle((SCALE, SCALE, w - 1 - SCALE, h - 1 - SCALE), radius=radius, fill=shade(colour, 0.95))
+    d.rounded_rectangle((SCALE * 2, SCALE * 2, w - 1, h - 1), radius=radius, fill=shade(colour, 0.6))
+    d.rounded_rectangle((SCALE * 2, SCALE * 2, w - 1 - SCALE * 2, h - 1 - SCALE * 2), radius=radius, fill=shade(colour, 0.8))
+    inset = b * 0.6
+    d.rounded_rectangle((inset, inset, w - 1 - inset, h - 1 - inset), radius=radius * 0.6, fill=shade(colour, 0.32))
+    d.rounded_rectangle((inset + SCALE, inset + SCALE, w - 1 - inset, h - 1 - inset), radius=radius * 0.6, fill=shade(colour, 0.42))
+    return image.resize((width, height), Image.LANCZOS)
+
+
+def shelf(width, height, colour):
+    """A shelf, width x height (at SCALE): a darker back wall, the board along the bottom on two
+    brackets."""
+    w, h = width * SCALE, height * SCALE
+    image = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(image)
+    back = shade(colour, 0.45)
+    d.rounded_rectangle((0, 0, w - 1, h * 0.8), radius=w * 0.04, fill=back, outline=shade(colour, 0.3), width=SCALE * 2)
+    for k in range(1, 6):
+        x = w * k / 6
+        d.line((x, SCALE * 2, x, h * 0.8 - SCALE * 2), fill=shade(colour, 0.38), width=SCALE)
+    for x in (0.18, 0.82):
+        d.polygon([(w * (x - 0.05), h * 0.8), (w * (x + 0.05), h * 0.8), (w * x, h * 0.98)], fill=shade(colour, 0.6),
+                  outline=shade(colour, 0.35))
+    d.rectangle((0, h * 0.7, w - 1, h * 0.82), fill=colour, outline=shade(colour, 0.5), width=SCALE * 2)
+    d.line((SCALE * 3, h * 0.72, w - SCALE * 3, h * 0.72), fill=shade(colour, 1.3), width=SCALE * 2)
+    return image.resize((width, height), Image.LANCZOS)
+
+
+def token(width, height, border):
+    """A tile, width x height (at SCALE): a dark outline, a bevel lit from the top left, a groove
+    round a white face; every shade a share of white, so that the widget's tint colours it."""
+    w, h, b = width * SCALE, height * SCALE, border * SCALE
+    image = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(image)
+    white = (255, 255, 255, 255)
+    radius = b * 0.5
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=shade(white, 0.55))
+    d.rounded_rectangle((SCALE, SCALE, w - 1 - SCALE, h - 1 - SCALE), radius=radius, fill=shade(white, 0.8))
+    d.rounded_rectangle((SCALE, SCALE, w - 1 - SCALE * 3, h - 1 - SCALE * 3), radius=radius, fill=white)
+    d.rounded_rectangle((SCALE * 3, SCALE * 3, w - 1 - SCALE * 3, h - 1 - SCALE * 3), radius=radius * 0.7, fill=shade(white, 0.92))
+    d.rounded_rectangle((SCALE * 4, SCALE * 4, w - 1 - SCALE * 4, h - 1 - SCALE * 4), radius=radius * 0.6, fill=white)
+    return image.resize((width, height), Image.LANCZOS)
+
+
+def rod(width, height):
+    """A bar, width x height (at SCALE): rounded ends, a dark outline, its lower half shaded."""
+    w, h = width * SCALE, height * SCALE
+    image = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(image)
+    white = (255, 255, 255, 255)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=h / 2, fill=shade(white, 0.55))
+    d.rounded_rectangle((SCALE, SCALE, w - 1 - SCALE, h - 1 - SCALE), radius=h / 2 - SCALE, fill=shade(white, 0.85))
+    d.rounded_rectangle((SCALE, SCALE, w - 1 - SCALE, h * 0.62), radius=h * 0.3, fill=white)
+    return image.resize((width, height), Image.LANCZOS)
+
+
+# The busy ring's dots clockwise from the top, as (column, row) of its three by three grid.
+BUSY_RING = [(1, 0), (2, 0), (2, 1), (2, 2), (1, 2), (0, 2), (0, 1), (0, 0)]
+
+
+def busy(d, s, colour, dim, lit):
+    """Eight dots round the grid's middle; the lit one of the grid's edge middles (top, right,
+    bottom, left) in colour."""
+    cell = s / 3.0
+    lit_place = [(1, 0), (2, 1), (1, 2), (0, 1)][lit]
+    for column, row in BUSY_RING:
+        cx, cy, r = (column + 0.5) * cell, (row + 0.5) * cell, cell * 0.42
+        fill = colour if (column, row) == lit_place else dim
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=shade(fill, 0.6))
+        d.ellipse((cx - r * 0.82, cy - r * 0.82, cx + r * 0.82, cy + r * 0.82), fill=fill)
+
+
 SLOT_SHAPES = {"cherry": cherry, "bell": bell, "bar": bar, "seven": seven, "pin": pin, "ball": ball, "any": any_symbol}
 
 
@@ -298,6 +452,14 @@ def draw_icon(entry):
         return spark(s).resize((width, height), Image.LANCZOS)
     if shape == "lane":
         return lane(width, height, colour)
+    if shape == "cell":
+        return cell(width, height, entry.get("border", (8, 8, 8, 8))[0], colour)
+    if shape == "shelf":
+        return shelf(width, height, colour)
+    if shape == "token":
+        return token(width, height, entry.get("border", (8, 8, 8, 8))[0])
+    if shape == "rod":
+        return rod(width, height)
     image = Image.new("RGBA", (s, s))
     d = ImageDraw.Draw(image)
     if shape == "coin":
@@ -336,6 +498,14 @@ def draw_icon(entry):
         ring(d, s, colour)
     elif shape == "lamp":
         lamp(d, s, colour)
+    elif shape == "busy":
+        busy(d, s, colour, tuple(spec["dim"]), int(spec["lit"]))
+    elif shape == "sword":
+        sword(d, s, colour)
+    elif shape == "buckler":
+        buckler(image, d, s, colour)
+    elif shape == "crate":
+        crate(d, s, colour)
     elif shape in SLOT_SHAPES:
         SLOT_SHAPES[shape](d, s, colour)
     else:

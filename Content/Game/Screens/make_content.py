@@ -426,19 +426,7 @@ def player_profile_popup():
 
 def level_info_popup():
     name = "PanelPopupLevelInfo"
-    reward = obj("Reward", [transform(0, -30), script("LevelRewardView", {
-        "firstRewardBox": ref(name, "Reward/FirstRewardBox"), "otherRewardBox": ref(name, "Reward/OtherRewardBox"),
-        "shortRewardLabel": ref(name, "Reward/FirstRewardBox/ShortFrame/ShortRewardLabel", "UILabel"),
-        "longRewardLabel": ref(name, "Reward/FirstRewardBox/LongFrame/LongRewardLabel", "UILabel"),
-        "shortLabelFrame": ref(name, "Reward/FirstRewardBox/ShortFrame"), "longLabelFrame": ref(name, "Reward/FirstRewardBox/LongFrame"),
-        "otherRewardLabel": ref(name, "Reward/OtherRewardBox/OtherRewardLabel", "UILabel")})], [
-        obj("FirstRewardBox", [transform()], [
-            # The first amount is the level's gold.
-            obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1),
-                                              sprite("Icon", -44, 0, 18, 18, KIND_ICONS[0], depth=3), label("ShortRewardLabel", 8, 0)]),
-            obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1),
-                                             sprite("Icon", -94, 0, 18, 18, KIND_ICONS[0], depth=3), label("LongRewardLabel", 8, 0)])]),
-        obj("OtherRewardBox", [transform()], [label("OtherRewardLabel", 0, 0)])])
+    reward = reward_view(name, "Reward", y=-30)
     close = button("CloseButton", 0, -100, "OK")
     close["components"].append(script("ClickCloser"))
     return obj(name, [transform(), script("UIPanel"), script("PanelPopupLevelInfo", {
@@ -498,33 +486,44 @@ def lobby_side_menu():
 
 
 def social_link_reward():
+    """Each state's link button stands in its state's group, so only the button the panel wires
+    for the social-reward switch shows, captioned for what it does."""
     name = "PanelSocialLinkReward"
     return obj(name, [transform(), script("UIPanel"), script("PanelSocialLinkReward", {
-        "rewardLinkButton": ref(name, "RewardLinkButton"), "plainLinkButton": ref(name, "PlainLinkButton"),
-        "rewardObjects": [ref(name, "RewardTitle"), ref(name, "RewardLabel")],
-        "noRewardObjects": [ref(name, "PlainTitle"), ref(name, "PlainNote")], "rewardLabel": ref(name, "RewardLabel", "UILabel")})],
-        [sprite("Frame", 0, 0, 300, 220), label("RewardTitle", 0, 70, "Link and get a reward", width=280),
-         label("RewardLabel", 0, 30), label("PlainTitle", 0, 70, "Link your social account", width=280),
-         label("PlainNote", 0, 30, "Play with your friends", width=280),
-         button("RewardLinkButton", -70, -60, "Link", w=110), button("PlainLinkButton", 70, -60, "Link", w=110)])
+        "rewardLinkButton": ref(name, "Reward/RewardLinkButton"), "plainLinkButton": ref(name, "Plain/PlainLinkButton"),
+        "rewardObjects": [ref(name, "Reward"), ref(name, "RewardLabel")],
+        "noRewardObjects": [ref(name, "Plain"), ref(name, "PlainNote")], "rewardLabel": ref(name, "RewardLabel", "UILabel")})],
+        [sprite("Frame", 0, 0, 300, 220),
+         # The link reward's amount is in chips (the panel shows none of another kind).
+         obj("Reward", [transform()], [label("RewardTitle", 0, 70, "Link and get a reward", width=280),
+                                       sprite("RewardIcon", -58, 30, 20, 20, CURRENCY_ICONS[1], depth=3),
+                                       button("RewardLinkButton", 0, -60, "Link and claim", w=180)]),
+         label("RewardLabel", -44, 30, pivot=LEFT),
+         obj("Plain", [transform()], [label("PlainTitle", 0, 70, "Link your social account", width=280),
+                                      button("PlainLinkButton", 0, -60, "Link account", w=180)]),
+         label("PlainNote", 0, 30, "Play with your friends", width=280)])
 
 
-def reward_view(name, path):
+def reward_view(name, path, y=40):
     """LevelRewardView's boxes below path; name is the path of the panel the references start at."""
     at = path + "/" if path else ""
-    return obj(path.split("/")[-1], [transform(0, 40), script("LevelRewardView", {
+    return obj(path.split("/")[-1], [transform(0, y), script("LevelRewardView", {
         "firstRewardBox": ref(name, at + "FirstRewardBox"), "otherRewardBox": ref(name, at + "OtherRewardBox"),
         "shortRewardLabel": ref(name, at + "FirstRewardBox/ShortFrame/ShortRewardLabel", "UILabel"),
         "longRewardLabel": ref(name, at + "FirstRewardBox/LongFrame/LongRewardLabel", "UILabel"),
         "shortLabelFrame": ref(name, at + "FirstRewardBox/ShortFrame"), "longLabelFrame": ref(name, at + "FirstRewardBox/LongFrame"),
-        "otherRewardLabel": ref(name, at + "OtherRewardBox/OtherRewardLabel", "UILabel")})], [
+        "otherRewardLabel": ref(name, at + "OtherRewardBox/OtherRewardLabel", "UILabel"),
+        "otherRewardKinds": [ref(name, at + "OtherRewardBox/Kind%d" % k) for k in range(3)]})], [
         obj("FirstRewardBox", [transform()], [
             # The first amount is the level's gold.
             obj("ShortFrame", [transform()], [sprite("Face", 0, 0, 120, 30, "frame", depth=1),
                                               sprite("Icon", -44, 0, 18, 18, KIND_ICONS[0], depth=3), label("ShortRewardLabel", 8, 0)]),
             obj("LongFrame", [transform()], [sprite("Face", 0, 0, 220, 30, "frame", depth=1),
                                              sprite("Icon", -94, 0, 18, 18, KIND_ICONS[0], depth=3), label("LongRewardLabel", 8, 0)])]),
-        obj("OtherRewardBox", [transform()], [label("OtherRewardLabel", 0, 0)])])
+        # The other amount is the largest of the level's, its kind's icon beside it.
+        obj("OtherRewardBox", [transform()], [sprite("Face", 0, 0, 160, 30, "frame", depth=1), label("OtherRewardLabel", 8, 0)] +
+            [obj("Kind%d" % k, [transform(-64, 0)], [sprite("Icon", 0, 0, 18, 18, KIND_ICONS[k], depth=3)], active=False)
+             for k in range(3)])])
 
 
 def level_up_popups(root="LevelUpPopups"):
@@ -549,7 +548,9 @@ def level_up_popups(root="LevelUpPopups"):
         "postRewardBox": ref(at, "PostReward"), "postRewardKinds": [ref(at, "PostReward/Kind%d" % k) for k in range(3)],
         "postAmountLabel": ref(at, "PostReward/Amount", "UILabel"),
         "newBallOfferPopup": ref(root, "PanelNewBallOffer", "PanelNewBallOffer")})],
-        [sprite("Frame", 0, 0, 300, 300), label("Title", 0, 120, "Level up!"), label("LevelLabel", 0, 85), reward_view(at, "Reward"),
+        [sprite("Frame", 0, 0, 300, 300), label("Title", 0, 120, "Level up!"),
+         # The new level beside the level's star.
+         sprite("LevelIcon", -16, 85, 18, 18, "icon_xp", depth=3), label("LevelLabel", -4, 85, pivot=LEFT), reward_view(at, "Reward"),
          button("InviteButton", -70, -20, "Invite", w=110, h=36), button("PostButton", 70, -20, "Post", w=110, h=36),
          reward_box("InviteReward", -70), reward_box("PostReward", 70), close], active=False))
 

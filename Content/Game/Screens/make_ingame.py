@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import (CENTRE, DARK, FONT, HARNESS, KIND_ICONS, LEFT, TEXT, button, gauge, label, obj, press_feedback, ref, script,  # noqa: E402
+from make_content import (CENTRE, DARK, FONT, HARNESS, KIND_ICONS, LEFT, RIGHT, TEXT, button, gauge, label, obj, press_feedback, ref, script,  # noqa: E402
                           services, sprite, transform, ui_root, write)
 
 # The screen's height: 640 on the screens level, 480 in the game (set by main for each).
@@ -499,8 +499,10 @@ def result_screen():
     return panel_root(root, [script("PanelResult", fields)],
                       [sprite("Frame", 0, 0, 310, 460, "frame", depth=0), label("Title", 0, 205, "Match result"),
                        result_card(root, "LocalCard", -75), result_card(root, "OpponentCard", 75),
-                       # The match's chips, counted down, and what the result gave, each beside the chip.
-                       chip, sprite("MatchAmountIcon", -42, -50, 18, 18, "icon_chips", depth=2), label("MatchAmount", 0, -50),
+                       # The match's pot, counted down, and what the result gave, each captioned beside the chip.
+                       chip, small("MatchAmountCaption", -56, -50, "Pot", pivot=RIGHT),
+                       sprite("MatchAmountIcon", -42, -50, 18, 18, "icon_chips", depth=2), label("MatchAmount", 0, -50),
+                       small("ResultAmountCaption", -44, -72, "Result", pivot=RIGHT),
                        sprite("ResultAmountIcon", -32, -72, 14, 14, "icon_chips", depth=2), small("ResultAmount", 0, -72),
                        level, invite, post, replay,
                        add_friend], 0, 0)

@@ -12,7 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import CENTRE, DARK, KIND_ICONS, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press, transform, write  # noqa: E402
+from make_content import (CENTRE, DARK, KIND_ICONS, LEFT, RIGHT, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press,  # noqa: E402
+                          track_marker, transform, write)
 
 RANK = "PanelPopupLeagueRank"
 INFO = "PanelPlayerInfoPopup"
@@ -193,16 +194,18 @@ def status_page(at):
     fields.update(over_fields)
     own_view = obj("OwnView", [transform()], [
         label("RemainingLabel", 0, 200, size=16), sprite("RankIcon", -100, 160, 32, 32, "frame", depth=2),
-        label("RankNameLabel", 0, 160), label("CurrentRankLabel", 0, 130, size=14), label("ScoreLabel", 0, 105, size=16),
+        label("RankNameLabel", 0, 160), label("CurrentRankLabel", 0, 130, size=14),
+        label("ScoreCaption", -4, 105, "Score", size=14, pivot=RIGHT), label("ScoreLabel", 4, 105, size=16, pivot=LEFT),
         obj("Reward", [transform(0, 75)], [mark("Kind3", -40, 0, KIND[3]), mark("Kind1", -40, 0, KIND[1]), mark("Kind2", -40, 0, KIND[2]),
                                            obj("Ball", [transform(-40, 0, 14, 14), script("UITexture", {"mPivot": CENTRE, "mDepth": 3})]),
                                            label("AmountLabel", 20, 0, size=14)]),
         obj("Progress", [transform(0, 40)], [sprite("Bar", 0, 0, 240, 6, "white", (0.4, 0.4, 0.5, 1), depth=1),
                                              obj("Start", [transform(-120, 0)]), obj("End", [transform(120, 0)]),
-                                             mark("Marker", -120, 0, GOLD, w=10, h=16)]),
+                                             track_marker(-120, 0, size=14)]),
         obj("NextRank", [transform(0, -20)], [sprite("Icon", -100, 0, 24, 24, "frame", depth=2), label("NameLabel", 0, 10, size=14),
                                               label("NameLabel2", 0, -40, size=14), label("PointsNeededLabel", 0, -15, size=14),
-                                              label("RewardLabel", 0, -65, size=14)]),
+                                              label("RewardCaption", -4, -65, "Reward", size=14, pivot=RIGHT),
+                                              label("RewardLabel", 4, -65, size=14, pivot=LEFT)]),
         obj("TopRank", [transform(0, -20)], top_rows)])
     overview = obj("OverviewView", [transform()], [label("RemainingLabel", 0, 200, size=16)] + over_rows + [
         label("Boundary%d" % r, -70, 20 - 22 * i, size=14) for i, r in enumerate((16, 11, 6, 1))] + [
@@ -324,9 +327,11 @@ def roulette():
                                              label("MultipleCount", 75, -205, size=14)])
     return obj(ROULETTE, [transform(), script("UIPanel"), script(ROULETTE, fields)],
                [sprite("Frame", 0, 0, 316, 620), label("Title", 0, 270, "Roulette"),
-                obj("Wheel", [transform(0, 60)], [sprite("Hub", 0, 0, 30, 30, "frame", depth=3), piece]),
-                sprite("Pointer", 0, 160, 10, 24, "white", GOLD, depth=6),
-                obj("ResultMarker", [transform(0, 160)], [sprite("Glow", 0, 0, 40, 40, "frame", GOLD, depth=5)], active=False),
+                # The wheel turns on its ringed hub under an arrow pointing down at the prize; the
+                # result rings the arrow.
+                obj("Wheel", [transform(0, 60)], [sprite("Hub", 0, 0, 30, 30, "mark_current", depth=3), piece]),
+                sprite("Pointer", 0, 160, 24, 24, "icon_turn", depth=6),
+                obj("ResultMarker", [transform(0, 160)], [sprite("Glow", 0, 0, 40, 40, "mark_current", depth=5)], active=False),
                 buttons, result])
 
 

@@ -337,7 +337,9 @@ def ball_change():
             component["script"] = at
             component["fields"].update({"balance0Label": ref(at, "Balance0Label", "UILabel"),
                                         "balance1Label": ref(at, "Balance1Label", "UILabel")})
-    made["children"] += [label("Balance0Label", -80, 280, size=16), label("Balance1Label", 40, 280, size=16),
+    # Each balance beside its kind's icon, as the equipment screen's status bar marks them.
+    made["children"] += [sprite("Balance0Icon", -106, 280, 16, 16, "icon_gold", depth=2), label("Balance0Label", -80, 280, size=16),
+                         sprite("Balance1Icon", 4, 280, 16, 16, "icon_chips", depth=2), label("Balance1Label", 40, 280, size=16),
                          closer("CloseButton", 131, 280)]
     made["active"] = False
     return kit.back_closes(made)

@@ -193,7 +193,8 @@ def bonus_level_popup(prefab, name):
          text("Title", 0, 95, "BonusLevelTitle", size=22, colour=GOLD), value("Distance", 0, 60, size=16, width=250),
          text("CurrentCaption", -80, 25, "BonusLevelNow", size=14), value("Current", -80, 0, size=24),
          text("NextCaption", 0, 25, "BonusLevelNext", size=14), value("Next", 0, 0, size=24),
-         obj("Far", [transform()], [text("BonusCaption", 80, 25, "BonusLevelBonus", size=14)]),
+         # The bonus level keeps its caption; dots between it and the next level when it is further.
+         text("BonusCaption", 80, 25, "BonusLevelBonus", size=14), obj("Far", [transform()], [kit.label("Dots", 40, 0, "...", size=20)]),
          value("Bonus", 80, 0, size=24, colour=GOLD), value("Note", 0, -40, size=16, width=250),
          close_button("OkButton", 0, -90)], extra=[script("BackKeyCloser")])
 
@@ -412,7 +413,9 @@ def loss_offer_popup(prefab):
         [sprite("Shade", 0, 0, 320, 480, "white", DIM, depth=0), sprite("Frame", 0, 0, 280, 260, "frame", PANEL_BLUE, depth=1),
          text("Title", 0, 100, "LossOfferTitle", size=22, colour=GOLD), text("Text", 0, 68, "LossOfferText", size=14, width=250),
          obj("Stake", [transform(0, 35)], [text("Caption", -40, 0, "LossOfferStake", size=16), value("Amount", 40, 0, size=18)]),
-         value("Value", 0, 5, size=16), value("Price", 0, -20, size=16),
+         # The product's value and its price, each under its caption's column as the stake is.
+         text("ValueCaption", -40, 5, "LossOfferValue", size=16), value("Value", 40, 5, size=16),
+         text("PriceCaption", -40, -20, "LossOfferPrice", size=16), value("Price", 40, -20, size=16),
          caption_button("BuyButton", -60, -85, "LossOfferBuy", w=100, h=36, colour=(0.3, 0.65, 0.35, 1)),
          close_button("CloseButton", 60, -85, "LossOfferClose", w=100, h=36)], extra=[script("BackKeyCloser")])
 

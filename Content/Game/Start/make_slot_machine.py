@@ -158,7 +158,8 @@ def lever():
         obj("Rest", [transform(LEVER_X, LEVER_REST_Y)]), obj("Pulled", [transform(LEVER_X, LEVER_PULLED_Y)]),
         kit.press_feedback(obj("Handle", [transform(LEVER_X, LEVER_REST_Y),
                        {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [44, 44, 1]}}],
-            [sprite("Knob", 0, 0, 36, 36, "button", (0.85, 0.2, 0.25, 1), depth=3)])),
+            # A round knob: the pale lamp the knob's red tints.
+            [sprite("Knob", 0, 0, 36, 36, "status_light", (0.85, 0.2, 0.25, 1), depth=3)])),
         obj("Free", [transform(LEVER_X, -122)], [label("Caption", 0, 0, "Free", size=14)], active=False),
         # A pull's price is in tickets.
         obj("Price", [transform(LEVER_X, -122)], [sprite("Mark", -22, 0, 14, 14, "icon_ticket", depth=2),

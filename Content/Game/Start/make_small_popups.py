@@ -94,7 +94,7 @@ def grade_status():
         text("ChipsCaption", -55, 10, "GradeStatusChips", size=16), value("Chips", 55, 10, size=18, colour=screens.GOLD),
         sprite("Track", (x0 + x1) / 2, y, x1 - x0, 6, "white", (0.5, 0.55, 0.65, 1), depth=3),
         obj("TrackStart", [transform(x0, y)]), obj("TrackEnd", [transform(x1, y)]),
-        sprite("Marker", x0, y, 8, 22, "white", (1, 0.3, 0.25, 1), depth=5),
+        kit.track_marker(x0, y, size=16, depth=5),
         text("TrackCaption", 0, -58, "GradeStatusTrack", size=13, colour=(0.8, 0.85, 1, 1)),
         kit.press_feedback(obj("CloseButton", [transform(0, -92), {"class": "BoxCollider", "fields": {
             "m_IsTrigger": True, "m_Size": [120, 34, 1]}}],

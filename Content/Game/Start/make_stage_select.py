@@ -137,8 +137,9 @@ def match_slot(root, ref):
         label("Caption", 0, -20, "Level too low", depth=5),
         obj("LevelMark", [transform(), script("PanelStageSelectLevelMark", {
             "levelMark": ref(f + "TooLow/LevelMark/Mark", "UISprite"),
-            "experienceLabel": ref(f + "TooLow/LevelMark/Experience", "UILabel"), "markSpriteFormat": "white"})], [
-            sprite("Mark", -60, -45, 16, 16, "white", TIER_COLOURS[3], depth=4), label("Experience", 10, -45, depth=5)])],
+            # Every level's mark is the level's star: the atlas draws no mark a level of its own.
+            "experienceLabel": ref(f + "TooLow/LevelMark/Experience", "UILabel"), "markSpriteFormat": "icon_xp"})], [
+            sprite("Mark", -60, -45, 16, 16, "icon_xp", depth=4), label("Experience", 10, -45, depth=5)])],
         active=False)
     front = obj("Front", [transform()], [
         sprite("Frame", 0, 0, 220, 250, "frame", depth=0),
