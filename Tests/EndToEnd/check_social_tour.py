@@ -127,21 +127,17 @@ class Tour:
 
 
 # The notice the title shows on the way in: a picture that leads nowhere, and the list that names it.
-NOTICE_PICTURE = (40, 120, 200)
 NOTICE_OK = (0, -166)
 
 
 def serve_notice(run, setup):
     """The address table (in the device's cached table set, and as served) names a notice list of
-    one picture without a destination."""
-    import io
-    from PIL import Image
+    one picture without a destination: the stand-in peers' poster (tools/GameRun/notice_picture.py)."""
+    import notice_picture
     from stage_game import ADDRESS_TABLE, TABLE_VERSION, address_table, own_notices
     own_notices(run, setup, run.caches)
     run.serve("%d/%s" % (TABLE_VERSION, ADDRESS_TABLE), address_table(run, setup))
-    picture = io.BytesIO()
-    Image.new("RGB", (8, 8), NOTICE_PICTURE).save(picture, "PNG")
-    run.serve("notices/picture.png", picture.getvalue())
+    run.serve("notices/picture.png", notice_picture.png())
     run.serve("notices/list.json", json.dumps({"version": 1, "notices": [{"image": run.url("notices/picture.png")}]}))
 
 

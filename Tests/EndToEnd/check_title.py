@@ -121,7 +121,8 @@ def png(width, height, rgb):
 def serve_set(run, setup, list_version=1, hold_last=False):
     """The four tables (the last one held until RELEASE_LAST is served, at once unless hold_last),
     the address table naming the notice list, the list of three notices (two of one image, one
-    forced) and the two images."""
+    forced) and the two images: the stand-in peers' two posters (tools/GameRun/notice_picture.py)."""
+    import notice_picture
     run.start_download_server()
     if not hold_last:
         run.serve(RELEASE_LAST, "")
@@ -130,8 +131,8 @@ def serve_set(run, setup, list_version=1, hold_last=False):
         run.serve("tables/%s.txt" % name, scrambled("<Row><id>%s</id></Row>" % name * 6, key))
     run.serve("tables/address_table.txt", scrambled(
         "<Row><language>English</language><address>%s</address></Row>" % run.url("notices/list.json"), key))
-    run.serve("notices/a.png", png(8, 8, (200, 40, 40)))
-    run.serve("notices/b.png", png(8, 8, (40, 200, 40)))
+    run.serve("notices/a.png", notice_picture.png(0))
+    run.serve("notices/b.png", notice_picture.png(1))
     run.serve("notices/list.json", json.dumps({"version": list_version, "notices": [
         {"image": run.url("notices/a.png"), "destination": 3},
         {"image": run.url("notices/b.png"), "force": True},
