@@ -377,7 +377,9 @@ TEST_F(TerrainDetailTests, TheLoadingThreadPacksTheStoredAtlasAndTheMainThreadTa
         Texture2D* atlas = details.GetAtlasTexture();
         ASSERT_NE(atlas, nullptr);
         if (!stale)
+        {
             EXPECT_EQ(atlas, packed) << "the loading thread's atlas, not a new one";
+        }
         EXPECT_NE(atlas->GetInstanceID(), 0);
         EXPECT_EQ(atlas->GetHideFlags(), 13);
         EXPECT_EQ(atlas->GetWrapMode(), int(kTexWrapClamp));
