@@ -34,7 +34,7 @@ public class AchievementNotifier : MonoBehaviour
 
     public void Enqueue(AchievementInfo row)
     {
-        if (GameConfig.GetInstance().noticeSwitch || row.rewardNotice)
+        if (GameConfig.GetInstance().RewardsEnabled || row.rewardNotice)
             toAnnounce.Enqueue(row);
     }
 

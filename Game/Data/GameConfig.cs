@@ -11,10 +11,9 @@ public class GameConfig
 
     static GameConfig sInstance;
 
-    // Account rewards can be received and achievements announced (RewardsEnabled).
+    // Account rewards can be received, and achievements whose row asks for no notice of its own
+    // announced (RewardsEnabled).
     public bool rewardSwitch;
-    // Achievements are announced even when their row does not ask for a notice.
-    public bool noticeSwitch = true;
     // Games over which the play record averages a score.
     public int averageWindow = 10;
     public int dailyInviteLimit = 30;

@@ -109,6 +109,13 @@ public class PopupController : MonoBehaviour
         return instance;
     }
 
+    // The settings' switch of the lobby's automatic popups; on in a scene without settings.
+    public static bool LobbyPopupsOn()
+    {
+        GameSettings settings = GameSettings.GetInstance();
+        return settings == null || settings.IsPopupsOn();
+    }
+
     // Without making one: callers that run in scenes without popups.
     public static PopupController FindExisting()
     {

@@ -83,11 +83,7 @@ public class LobbyPhase : PhaseBase
         if (HotDealManager.Instance != null)
             HotDealManager.Instance.QueueLobbyDeals();
         CheckSocialLinkSuggestion();
-        // The first of the two invitation popups, or the daily one (which alone marks the day).
-        if (Random.Range(0, 2) == 0)
-            PopupController.GetInstance().ShowDailyCheckPopup();
-        else
-            PopupController.GetInstance().ShowDailyPopup();
+        CheckDailyInvitePopup();
         ApplyPendingAction();
         if (!IsActive())
             return;
@@ -214,9 +210,23 @@ public class LobbyPhase : PhaseBase
             ServerConnectionManager.GetInstance().CarryOutPendingMove();
     }
 
-    // At 5, 15, 25 ... games started, once per count.
+    // The first of the two invitation popups, or the daily one (which alone marks the day).
+    public void CheckDailyInvitePopup()
+    {
+        if (!PopupController.LobbyPopupsOn())
+            return;
+        if (Random.Range(0, 2) == 0)
+            PopupController.GetInstance().ShowDailyCheckPopup();
+        else
+            PopupController.GetInstance().ShowDailyPopup();
+    }
+
+    // At 5, 15, 25 ... games started, once per count. With the automatic popups off the count
+    // is not used up.
     public void CheckRewardPopup()
     {
+        if (!PopupController.LobbyPopupsOn())
+            return;
         int games = PlayerData.GetInstance().gamesStarted;
         if (!AccountRewardManager.GetInstance().CanReceive(GamesRewardType) || games == lastRewardGames)
             return;
@@ -227,11 +237,12 @@ public class LobbyPhase : PhaseBase
         }
     }
 
-    // The first check of a run only learns the grade.
+    // The first check of a run only learns the grade, and so does every check while the automatic
+    // popups are off: turned on again, they do not bring back an old change.
     public void CheckGradeChange()
     {
         int grade = (int)PlayerData.GetInstance().GetGrade();
-        if (lastGrade != grade && lastGrade != -1)
+        if (lastGrade != grade && lastGrade != -1 && PopupController.LobbyPopupsOn())
             PopupController.GetInstance().ShowGradeUp(lastGrade, grade);
         lastGrade = grade;
     }
@@ -289,11 +300,14 @@ public class LobbyPhase : PhaseBase
             banner.ShowInterstitial();
         PlayerPrefs.SetInt(InterstitialDayKey, GameUtil.GetDayNumber());
         gamesAtLastInterstitial = PlayerData.GetInstance().gamesStarted;
-        PopupController.GetInstance().StartCashShopOffer();
+        if (PopupController.LobbyPopupsOn())
+            PopupController.GetInstance().StartCashShopOffer();
     }
 
     public void CheckSocialLinkSuggestion()
     {
+        if (!PopupController.LobbyPopupsOn())
+            return;
         PlayerData player = PlayerData.GetInstance();
         int today = GameUtil.GetDayNumber();
         if (player.IsSocialLinked() || player.socialLinked || player.gamesStarted > 0 || player.loginFlag ||
@@ -348,6 +362,8 @@ public class LobbyPhase : PhaseBase
 
     public void CheckDailySocialPopup()
     {
+        if (!PopupController.LobbyPopupsOn())
+            return;
         int today = GameUtil.GetDayNumber();
         if (!PlayerData.GetInstance().IsSocialLinked() || PlayerPrefs.GetInt(SocialPopupDayKey, 0) == today)
             return;
@@ -358,7 +374,7 @@ public class LobbyPhase : PhaseBase
     // The configuration table has no switch of its own for this popup; its rewards switch stands in.
     public void CheckLowFunds()
     {
-        if (GameConfig.GetInstance().RewardsEnabled &&
+        if (PopupController.LobbyPopupsOn() && GameConfig.GetInstance().RewardsEnabled &&
             PlayerData.GetInstance().money <= StageInfoManager.GetInstance().GetLowestRequiredBalance())
             PopupController.GetInstance().ShowPopupA();
     }

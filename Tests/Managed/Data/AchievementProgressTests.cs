@@ -85,6 +85,41 @@ namespace KorvaGame.Tests
             Assert.AreEqual(2, progress.GetProgress("104"), "stage 11 counts as stage 1");
         }
 
+        // A completed row is announced when it asks for a notice of its own, or while the
+        // configuration table's account-reward switch is on.
+        [Test]
+        public void ACompletedRowIsAnnouncedByItsOwnNoticeOrTheAccountRewardSwitch()
+        {
+            AchievementInfoManager table = AchievementInfoManager.GetInstance();
+            table.Add(new AchievementInfo("106", CommonDefine.AchievementType.Wins, "k106", 1, -1, 0, 0, "quiet", "d", 6, false, true, false));
+            table.Add(new AchievementInfo("107", CommonDefine.AchievementType.Wins, "k107", 1, -1, 0, 0, "loud", "d", 7, false, true, true));
+            AchievementNotifier notifier = Make("notifier").AddComponent<AchievementNotifier>();
+            GameConfig config = GameConfig.GetInstance();
+            // switch text, the names announced
+            object[][] cases = { new object[] { "0", new[] { "loud" } }, new object[] { "", new[] { "loud" } },
+                                 new object[] { "0,1", new[] { "quiet", "loud" } } };
+            try
+            {
+                foreach (object[] c in cases)
+                {
+                    AchievementProgress progress = AchievementProgress.GetInstance();
+                    progress.Reset();
+                    notifier.toAnnounce.Clear();
+                    config.Set("RewardsEnabled", (string)c[0]);
+                    progress.SetCompleted(new int[0]);
+                    progress.SetInProgress(new[] { 106, 107 }, new[] { 0, 0 });
+                    progress.Complete(106);
+                    progress.Complete(107);
+                    CollectionAssert.AreEqual((string[])c[1], System.Array.ConvertAll(notifier.toAnnounce.ToArray(), row => row.name),
+                                              "switch \"" + c[0] + "\"");
+                }
+            }
+            finally
+            {
+                config.rewardSwitch = false;
+            }
+        }
+
         [Test]
         public void ATrackedKindIsReportedToTheServer()
         {

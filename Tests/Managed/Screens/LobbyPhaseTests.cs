@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using KorvaEngine;
 using NUnit.Framework;
 
@@ -147,6 +148,62 @@ namespace KorvaGame.Tests
             lobby.CheckRewardPopup();
             Assert.IsFalse(Shown(controller.rewardPopup));
             Assert.AreEqual(35, lobby.GetLastRewardGames());
+        }
+
+        // The settings' popup switch, turned off as its screen does, keeps every automatic popup of
+        // the lobby shut and uses up no count or day; turned on again, each shows.
+        [Test]
+        public void ThePopupSwitchOffKeepsTheLobbysAutomaticPopupsShut()
+        {
+            Build();
+            controller.socialPopup = PlainPopup("social popup");
+            controller.popupA = PlainPopup("low funds popup");
+            controller.dailyPopup = PlainPopup("daily popup");
+            controller.dailyCheckPopup = PlainPopup("daily check popup");
+            GameConfig.GetInstance().rewardSwitch = true;
+            AccountRewardManager.GetInstance().rewards[(CommonDefine.RewardType)0] = new AccountRewardInfo(0, 1, 0, 100, 0);
+            PlayerData player = PlayerData.GetInstance();
+            player.gamesStarted = 5;
+            player.socialId = "friend-of-the-lobby";
+            player.money = 0;
+            GameSettings settings = Make("Settings").AddComponent<GameSettings>();
+            settings.SetPopups(false);
+            Assert.AreEqual(1, PlayerPrefs.GetInt(GameSettings.PopupsPreference, 0));
+
+            lobby.CheckRewardPopup();
+            lobby.CheckDailyInvitePopup();
+            lobby.CheckDailySocialPopup();
+            lobby.CheckLowFunds();
+            RunPastClips();
+            foreach (PanelBase popup in new PanelBase[] { controller.rewardPopup, controller.socialPopup, controller.popupA,
+                                                          controller.dailyPopup, controller.dailyCheckPopup })
+                Assert.IsFalse(Shown(popup), popup.name + " stays shut");
+            Assert.AreEqual(0, lobby.GetLastRewardGames(), "the games count is not used up");
+            Assert.IsFalse(PlayerPrefs.HasKey(global::LobbyPhase.SocialPopupDayKey), "the social popup's day is not used up");
+            Assert.IsFalse(PlayerPrefs.HasKey(PopupController.DailyDayKey));
+
+            settings.SetPopups(true);
+            var checks = new KeyValuePair<System.Action, PanelBase[]>[]
+            {
+                Check(lobby.CheckRewardPopup, controller.rewardPopup),
+                Check(lobby.CheckDailyInvitePopup, controller.dailyPopup, controller.dailyCheckPopup),
+                Check(lobby.CheckDailySocialPopup, controller.socialPopup),
+                Check(lobby.CheckLowFunds, controller.popupA),
+            };
+            foreach (KeyValuePair<System.Action, PanelBase[]> check in checks)
+            {
+                check.Key();
+                RunPastClips();
+                Assert.IsTrue(System.Array.Exists(check.Value, Shown), check.Value[0].name + " shows with the switch on");
+                PanelManager.CloseAllPanels();
+                RunPastClips();
+            }
+            Assert.AreEqual(5, lobby.GetLastRewardGames());
+        }
+
+        static KeyValuePair<System.Action, PanelBase[]> Check(System.Action check, params PanelBase[] popups)
+        {
+            return new KeyValuePair<System.Action, PanelBase[]>(check, popups);
         }
 
         [Test]
