@@ -201,6 +201,10 @@ def main():
     for path, made in prefabs.items():
         os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
         kit.write(folder, path, made)
+    for path, text in make_more_examples.model_files().items():
+        os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
+        with open(os.path.join(folder, path), "w", encoding="utf-8") as out:
+            out.write(text)
 
 
 if __name__ == "__main__":

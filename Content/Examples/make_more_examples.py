@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the examples' later levels, which the store screen's "More" button starts: the kit's
 inventory example (an item database, a hero's equipment with its attachment points, two
-equipment slots, a bag of four cells, the drag cursor and a button equipping a random item) with
+equipment slots, a bag of four cells, the drag cursor and a button equipping a random item; the
+sword's, the shield's and the idle crate's models are make_models.py's meshes) with
 a chat line over a text list; then the small scene helpers' page; then the development and
 plugin test panels, one page a level (their immediate-mode buttons share the screen's top left
 corner), each with a "Next" button to the next (the last one's to the controls level). Laid out as make_examples.py lays its levels out (one unit a screen pixel around the
@@ -15,7 +16,8 @@ FIRST_PASS = "KorvaFirstPass.dll"
 PLAZA = "KorvaPlaza.dll"
 CELL = 100
 # The item database: sword and shield, full ids 1 and 2 (database 0).
-ITEMS = (("Bronze Sword", 1, 1, "item_sword", (0.9, 0.6, 0.2, 1)), ("Oak Shield", 2, 2, "item_shield", (0.4, 0.8, 0.3, 1)))
+# An item's colour tints its model's root part (the blade, the shield's face) as its material's does.
+ITEMS = (("Bronze Sword", 1, 1, "item_sword", (0.5, 0.34, 0.14, 1)), ("Oak Shield", 2, 2, "item_shield", (0.2, 0.4, 0.15, 1)))
 # Where the equipment slots, their models and the bag's first cell lie (units from the centre).
 SLOTS = (("Weapon Slot", -140, 1), ("Shield Slot", 140, 2))
 SLOT_Y, MODEL_Y, BAG_Y = 270, 130, -20
@@ -72,11 +74,57 @@ def cell_prefab():
 
 
 def model_prefab(name):
-    """What an equipped item shows on its attachment point: a box the item's colour tints."""
+    """A box of the helpers page's size (its clips scale it): a plain cube, turned."""
     return {"name": name, "components": [
         {"class": "Transform", "fields": {"m_LocalScale": [1, 1, 1], "m_LocalRotation": [0.2, 0.3, 0, 0.93]}},
         {"class": "MeshFilter", "fields": {"m_Mesh": {"builtin": "Cube.fbx", "class": "Mesh"}}},
         {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": "Materials/Mover.asset"}]}}]}
+
+
+# The models' parts (make_models.py): model -> its parts in order, each with its material; the
+# first part is the model's root, whose material the item's colour tints when it is equipped.
+MODEL_PARTS = {"Sword": [("Blade", "Blade"), ("Hilt", "Brass"), ("Grip", "Leather")],
+               "Shield": [("Face", "Paint"), ("Rim", "Brass"), ("Boss", "Steel")],
+               "Crate": [("Boards", "Wood"), ("Frame", "DarkWood")]}
+# The diffuse light doubles a colour face on, so each is about half of what a lit face shows.
+MATERIALS = {"Blade": (0.5, 0.34, 0.14), "Paint": (0.2, 0.4, 0.15), "Brass": (0.55, 0.45, 0.16), "Leather": (0.24, 0.13, 0.07),
+             "Steel": (0.42, 0.44, 0.47), "Wood": (0.56, 0.36, 0.16), "DarkWood": (0.3, 0.17, 0.08)}
+
+
+def part_components(model, part, material):
+    return [{"class": "MeshFilter", "fields": {"m_Mesh": {"asset": "Models/%s%s.asset" % (model, part)}}},
+            {"class": "MeshRenderer", "fields": {"m_Materials": [{"asset": "Materials/%s.asset" % material}]}}]
+
+
+def model_object(name, model, at=None):
+    """A model of its parts: the root part on the object, the others its children. at: the
+    object's transform (unit scale without)."""
+    (root_part, root_material), *others = MODEL_PARTS[model]
+    return {"name": name, "layer": "UI", "components": [at or {"class": "Transform", "fields": {"m_LocalScale": [1, 1, 1]}}] +
+            part_components(model, root_part, root_material),
+            "children": [{"name": part, "layer": "UI", "components": [{"class": "Transform", "fields": {"m_LocalScale": [1, 1, 1]}}] +
+                          part_components(model, part, material)} for part, material in others]}
+
+
+def model_files():
+    """The models' meshes and their assets, and the parts' materials (path -> text)."""
+    import json
+    import make_models
+    made = {}
+    for model, parts in make_models.models().items():
+        for part, text in parts.items():
+            made["Models/%s%s.obj" % (model, part)] = text
+            made["Models/%s%s.asset" % (model, part)] = json.dumps(
+                {"class": "Mesh", "name": "%s %s" % (model, part), "import": {"obj": "%s%s.obj" % (model, part)}}) + "\n"
+    for name, colour in MATERIALS.items():
+        made["Materials/%s.asset" % name] = json.dumps(
+            {"class": "Material", "name": name, "shader": "Diffuse", "properties": {"_Color": list(colour) + [1.0]}}) + "\n"
+    return made
+
+
+def uniform(x, y, size):
+    """A transform scaled alike on every axis, so that a model under it keeps its depth."""
+    return {"class": "Transform", "fields": {"m_LocalPosition": [x, y, 0], "m_LocalScale": [size, size, size]}}
 
 
 def inventory():
@@ -93,7 +141,7 @@ def inventory():
                     label("Name", 0, -70, name.split()[0], size=20)])
         slots.append(made)
     hero = obj("Hero", [transform(), script("InvEquipment"), script("EquipItems", {"itemIds": [1, 2]})],
-               [obj("Point %d" % kind, [transform(x, MODEL_Y, 70, 70), script("InvAttachmentPoint", {"slot": kind})])
+               [obj("Point %d" % kind, [uniform(x, MODEL_Y, 70), script("InvAttachmentPoint", {"slot": kind})])
                 for _, x, kind in SLOTS])
     database = obj("Items", [transform(), script("InvDatabase", {"databaseId": 0, "items": [
         {"name": name, "description": "", "localId": local, "slot": slot, "iconAtlas": kit.ATLAS, "iconName": icon,
@@ -135,8 +183,12 @@ def animated_box(name, x, y, clips, player=None, default=None):
 
 
 def mascot():
-    """Between the models, a box playing its idle clip and now and then its idle break."""
-    return animated_box("Mascot", 0, MODEL_Y, IDLE_CLIPS, script("PlayIdleAnimations"))
+    """Between the models, a crate playing its idle clip and now and then its idle break."""
+    made = model_object("Mascot", "Crate", uniform(0, MODEL_Y, MASCOT))
+    made["components"] += [{"class": "Animation", "fields": {
+        "m_PlayAutomatically": False, "m_Animations": [{"asset": "Clips/%s.asset" % clip} for clip in IDLE_CLIPS]}},
+        script("PlayIdleAnimations")]
+    return made
 
 
 def idle_clip(name):
@@ -149,7 +201,7 @@ def idle_clip(name):
 
 def surface():
     """Beside the shield slot a pin to drag; dropped on the floor below the bag, it becomes a
-    box standing where the finger let go."""
+    crate standing where the finger let go."""
     pin = obj("Pin", [transform(PIN[0], PIN[1]), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [60, 60, 1]}},
                       script("DragDropItem", {"prefab": {"asset": "Prefabs/Pin.prefab"}})],
               [sprite("Face", 0, 0, 60, 60, "slot_pin", depth=4)])
@@ -380,10 +432,10 @@ def levels():
     """Level name -> its scene, and the prefabs (path -> object) they use."""
     made = {"KitInventory": inventory()}
     made.update(pages())
-    # The surface puts what it places at unit scale: the pin's box is a child of its own size.
-    pin = model_prefab("Box")
-    pin["components"][0]["fields"]["m_LocalScale"] = [40, 40, 40]
+    # The surface puts what it places at unit scale: the pin's crate is a child of its own size.
+    pin = model_object("Box", "Crate", uniform(0, 0, 60))
     prefabs = {"Prefabs/Cell.prefab": cell_prefab(), "Prefabs/Pin.prefab": {"name": "Pin Model", "components": [transform()], "children": [pin]}}
     prefabs.update(("Clips/%s.asset" % name, idle_clip(name)) for name in IDLE_CLIPS)
-    prefabs.update(("Prefabs/%s.prefab" % name.split()[-1], model_prefab(name.split()[-1] + " Model")) for name, *_ in ITEMS)
+    prefabs.update(("Prefabs/%s.prefab" % name.split()[-1], model_object(name.split()[-1] + " Model", name.split()[-1]))
+                   for name, *_ in ITEMS)
     return made, prefabs

@@ -16,8 +16,9 @@ the pin placed on the floor, then each page's press at the plugins' stand-ins (r
 sent without a server, the banner hidden, hurdle 5 picked, attribution's custom event, the
 promoboard's cache, the video plugin started, the social network's init, the face cam's
 permission asked and the recorder shown), and one level load more than the pages' changes (the
-restart); from the shots, the sword's model gone from its point and its icon in the cell, then
-the model back, the idle box changing size, the chat line under the list, the pin's box on the
+restart); from the shots, the sword's model (blade, guard and grip), the shield's (face, rim and
+boss) and the idle crate's (boards and frame) each in their colours, the sword's model gone from
+its point and its icon in the cell, then the model back, the idle crate changing size, the chat line under the list, the pin's box on the
 floor, the development page's screen picture turned to its second texture, the idle button and
 the frame-rate window drawn; each of the recorder's page's calls once (a tap on the controls level's locked button
 at the top, where that page drew a button, is not one). The last page's "Next" button leads on to
@@ -49,6 +50,14 @@ BAR_START, BAR_END = (190, 60), (440, 60)
 # chat list's first line, the floor; the development page's screen picture; the idle page's
 # button and frame-rate window.
 SWORD_MODEL, FIRST_CELL, MASCOT = (150, 320, 210, 380), (170, 550), (250, 280, 390, 420)
+# The models' parts, each in its lit colour (pixels of the start shot), and the least of each
+# that its model's box shows: the sword's bronze blade, brass guard and pommel, leather grip;
+# the shield's green face, brass rim and steel boss; the crate's boards and darker frame.
+MODEL_PARTS = [("sword", (140, 305, 225, 390), [("blade", (248, 168, 69), 200), ("guard", (255, 217, 77), 15),
+                                                ("grip", (105, 57, 31), 40)]),
+               ("shield", (415, 305, 505, 395), [("face", (94, 188, 70), 800), ("rim", (255, 223, 79), 200),
+                                                 ("boss", (213, 223, 238), 40)]),
+               ("crate", MASCOT, [("boards", (231, 148, 66), 300), ("frame", (124, 70, 33), 300)])]
 # A bag cell's icon (make_more_examples.py), pixels, and the sword's bronze (its atlas entry).
 ICON_SIZE = (48, 48)
 SWORD_BRONZE = (205, 130, 60)
@@ -205,9 +214,16 @@ def check_inventory(shots):
     def orange(p):
         return p[0] > 180 and p[2] < 100
 
+    # The sword lies across its point's box, its blade, guard and grip about 800 of its pixels.
     models = [count(name, SWORD_MODEL, lit) for name in ("inventory-start", "inventory-stored", "inventory-equipped")]
-    if models[0] < 2000 or models[1] > 0 or models[2] < 2000:
+    if models[0] < 500 or models[1] > 0 or models[2] < 500:
         fail("the sword's model is not on its point, off while in the bag, then back: %s lit pixels" % models)
+    for model, box, parts in MODEL_PARTS:
+        for part, colour, least in parts:
+            shown = count("inventory-start", box, lambda p: examples_controls.near(p, colour, 24))
+            if shown < least:
+                fail("the %s's %s shows in %d pixels of its colour %s, not %d: the model is not drawn as one" %
+                     (model, part, shown, colour, least))
     # Read where the sword icon is flat in its bronze: the pommel (make_more_examples.py's icon, the
     # atlas's colour for it).
     at = examples_controls.flat_point(FIRST_CELL, ICON_SIZE, (("item_sword", SWORD_BRONZE),))
@@ -216,7 +232,7 @@ def check_inventory(shots):
         fail("the bag's first cell does not show the sword's icon at %s while it holds it: %s" % (at, cell))
     sizes = {count(name, MASCOT, orange) for name in ("inventory-start", "inventory-stored", "inventory-equipped", "chat")}
     if len(sizes) < 2:
-        fail("the idle box keeps one size: %s orange pixels" % sizes)
+        fail("the idle crate keeps one size: %s orange pixels" % sizes)
     chat = count("chat", CHAT_LINE, lambda p: min(p) > 180)
     floor = count("chat", FLOOR, orange), count("inventory-equipped", FLOOR, orange)
     if chat < 50 or floor[0] < 500 or floor[1] > 0:
