@@ -40,7 +40,7 @@ PAYTABLE_DEPTH = 5
 LEVER_X, LEVER_REST_Y, LEVER_PULLED_Y = 125, 40, -60
 # The ticket options (keys are ticket types) and the ten-spin button.
 TICKETS = (("Ticket0", 0, -65, "Small"), ("Ticket1", 1, 65, "Big"))
-TICKET_Y = 70
+TICKET_Y = 74
 TEN_SPINS = (0, -95)
 # Clips of the state views, by state 0 .. 4; the special ones play while ticket option 3 is in force.
 STATE_CLIPS = ["SlotIdle", "SlotSpin", "SlotRoll", "SlotReveal", "SlotWin"]
@@ -102,9 +102,9 @@ def reel(index, x):
 
 def checkbox(name, x, y, text, key, group):
     path = group + "/" + name
-    # The chosen ticket's mark: the ticket itself.
-    mark = sprite("Mark", -40, 0, 18, 18, "icon_ticket", depth=4)
-    return kit.press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 36, 1]}},
+    # The chosen ticket's mark: a tick, so it is not read as a ticket beside the price's.
+    mark = sprite("Mark", -42, 8, 16, 16, "icon_check", depth=4)
+    return kit.press_feedback(obj(name, [transform(x, y), {"class": "BoxCollider", "fields": {"m_IsTrigger": True, "m_Size": [110, 44, 1]}},
                       script("UICheckbox", {"checkSprite": ref(path + "/Mark", "UISprite"), "startsChecked": 0,
                                             "radioButtonRoot": ref(group, "Transform")}),
                       # The chosen ticket's face lights up.
@@ -113,9 +113,10 @@ def checkbox(name, x, y, text, key, group):
                       script("SlotMachineTicketOptionItem", {"checkbox": ref(path, "UICheckbox"),
                                                             "rateLabel": ref(path + "/Rate", "UILabel"),
                                                             "priceLabel": ref(path + "/Price", "UILabel")})],
-               [sprite("Face", 0, 0, 110, 36, "button", (0.3, 0.3, 0.4, 1), depth=1), mark,
-                label("Caption", 10, 6, text, depth=3), label("Price", -10, -9, depth=3, size=12),
-                label("Rate", 30, -9, depth=3, size=12)]))
+               [sprite("Face", 0, 0, 110, 44, "button", (0.3, 0.3, 0.4, 1), depth=1), mark,
+                # A spin's price is in tickets; the rate is captioned by its format.
+                label("Caption", 6, 8, text, depth=3), sprite("PriceMark", -44, -11, 12, 12, "icon_ticket", depth=3),
+                label("Price", -36, -11, depth=3, size=12, pivot=kit.LEFT), label("Rate", 26, -11, depth=3, size=12)]))
 
 
 def grade(g, caption, colour):

@@ -69,7 +69,7 @@ namespace KorvaGame.Tests
             savedTexts = LanguageTexts().GetValue(Localization.instance);
             LanguageTexts().SetValue(Localization.instance, new Dictionary<string, string>
             {
-                { PanelSlotMachine.RateKey, "{0:0.00}" }, { SlotMachineTicketOptionItem.RateKey, "{0:0.00}" },
+                { PanelSlotMachine.RateKey, "Rate {0:0.00}" }, { SlotMachineTicketOptionItem.RateKey, "Rate {0:0.00}" },
                 { SlotMachineMultiplierRoller.MultiplierKey, "x{0}" }, { SlotMachinePaytableRow.PayoutKey, "{0}" },
                 { LabelHelper.CountFormatKey, "{0}" },
             });
@@ -397,16 +397,16 @@ namespace KorvaGame.Tests
             Assert.IsTrue(options.gameObject.activeSelf);
             Assert.IsFalse(badge.activeSelf);
             Assert.AreEqual(1, screen.GetOptionInForce());
-            Assert.AreEqual("1.23", rateLabel.text, "rate 1,234,567");
+            Assert.AreEqual("Rate 1.23", rateLabel.text, "rate 1,234,567");
             Assert.AreEqual(BigPrice.ToString(CultureInfo.InvariantCulture), leverPrice.text);
             Assert.IsTrue(priceShown.activeSelf);
-            Assert.AreEqual("1.24", items[0].rateLabel.text, "the option rounds 1,239,000");
+            Assert.AreEqual("Rate 1.24", items[0].rateLabel.text, "the option rounds 1,239,000");
             Assert.AreEqual(SmallPrice.ToString(CultureInfo.InvariantCulture), items[0].priceLabel.text);
-            Assert.AreEqual("1.23", items[1].rateLabel.text);
+            Assert.AreEqual("Rate 1.23", items[1].rateLabel.text);
 
             Check(0);
             RunFrames(1);
-            Assert.AreEqual("1.23", rateLabel.text, "1,239,000 truncated");
+            Assert.AreEqual("Rate 1.23", rateLabel.text, "1,239,000 truncated");
             Assert.AreEqual(SmallPrice.ToString(CultureInfo.InvariantCulture), leverPrice.text);
             Assert.IsTrue(priceFree.activeSelf, "option 0 shows the free price object");
             Assert.IsFalse(priceShown.activeSelf);
