@@ -49,8 +49,9 @@ void PostMouseButtonEvent(const InputManager& input, int button, bool down)
     Post(MakeEmulatedMouseEvent(input, down ? kEmulatedMouseDown : kEmulatedMouseUp, button));
     if (down)
         return;
-    // Moves the pointer away so nothing stays under it.
-    EmulatedMouseEvent away = MakeEmulatedMouseEvent(input, kEmulatedMouseUp, 0);
+    // Moves the pointer away so nothing stays under it: no movement, no press, no clicks.
+    EmulatedMouseEvent away{};
+    away.type = kEmulatedMouseUp;
     away.position[0] = away.position[1] = std::numeric_limits<float>::max();
     Post(away);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/IMGUI/EventRecord.h"
 #include "Runtime/IMGUI/GUIClipTexture.h"
@@ -229,7 +230,8 @@ void GUIClipState::LoadDeviceClip(const ClipStackEntry& top)
     a.Get(0, 3) = q.x * k.x;
     a.Get(1, 3) = q.y * k.y;
     GfxDevice& device = GetGfxDevice();
-    device.SetViewport(0, 0, int(targetWidth), int(targetHeight));
+    // The whole target, in the target's own orientation as the cameras set theirs.
+    SetGLViewport(Rectf(0.0f, 0.0f, targetWidth, targetHeight));
     const Vector2f o = GUIMatrixTransformPoint(m_Matrix, Vector2f(-top.scrollOffset.x, -top.scrollOffset.y));
     const float left = o.x * k.x;
     const float top_ = o.y * k.y;

@@ -12,6 +12,12 @@
 
 namespace
 {
+// The window errors name this module as their source in the log line.
+void WindowError(const char* message, int line)
+{
+    LogMessage(message, 0, "Runtime/IMGUI/GUIWindows", line, kLogError, 0, 0);
+}
+
 Vector2f gDragStartOffset(0.0f, 0.0f);
 Vector2f gDragStartSize(0.0f, 0.0f);
 
@@ -212,7 +218,7 @@ Rectf DoWindow(GUIState& state, const GUIWindowDeclaration& declaration)
     {
         if (declaration.isModal && windows.modalWindow != nullptr)
         {
-            ErrorString("You cannot show two modal windows at once");
+            WindowError("You cannot show two modal windows at once", __LINE__);
             return declaration.rect;
         }
         window = new GUIWindow();
@@ -235,7 +241,7 @@ Rectf DoWindow(GUIState& state, const GUIWindowDeclaration& declaration)
             windows.orderChanged = true;
         }
         else
-            ErrorString("Attempting to show modal windows at once; the newer windows will not be modal");
+            WindowError("Attempting to show modal windows at once; the newer windows will not be modal", __LINE__);
     }
 
     if (!window->moved)
@@ -261,7 +267,7 @@ void DragWindow(GUIState& state, const Rectf& dragRect)
     GUIWindow* window = state.windows != nullptr ? state.windows->currentWindow : nullptr;
     if (window == nullptr)
     {
-        ErrorString("Dragwindow can only be called within a window callback");
+        WindowError("Dragwindow can only be called within a window callback", __LINE__);
         return;
     }
     const SInt32 id = state.GetControlID(0, kGUIFocusPassive);

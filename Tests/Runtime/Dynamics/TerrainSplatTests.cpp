@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -202,6 +204,56 @@ TEST_F(TerrainSplatTests, AwakeningRemakesMissingAlphamapsAndSendsOneRebuild)
     const std::vector<std::string>& heard = Get<MessageRecorder>(user).messages;
     // One from the asset, one from its trees' refresh.
     EXPECT_EQ(heard, (std::vector<std::string>{"TerrainChanged 8", "TerrainChanged 8"}));
+}
+
+// Read on the loading thread, the data bakes its base map there without registering it; the main
+// thread's awake step (mode 3) registers and uploads that very texture instead of baking again,
+// and leaves the alphamap slots as they were read.
+TEST_F(TerrainSplatTests, TheLoadingThreadBakesTheBaseMapAndTheMainThreadOnlyUploadsIt)
+{
+    TerrainData* read = static_cast<TerrainData*>(Object::CreateInstanceOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(read, nullptr);
+    datas.push_back(read);
+    read->ResetToDefaults();
+    SplatDatabase& splats = read->GetSplatDatabase();
+    ASSERT_EQ(splats.GetBasemap(), nullptr);
+    // One red splat, fully weighted everywhere: (255 × 255) >> 8 = 254 in red.
+    const std::vector<UInt8> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    SplatPrototype splat;
+    splat.texture = PPtr<Texture2D>::FromInstanceID(Texture(2, 2, red).GetInstanceID());
+    splat.tileSize = Vector2f(15, 15);
+    splats.m_Splats = {splat};
+    std::vector<UInt8> weights(16 * 16 * 4, 0);
+    for (size_t i = 0; i < weights.size(); i += 4)
+        weights[i] = 255;
+    Texture2D& alphamap = Texture(16, 16, weights);
+    splats.m_AlphaTextures = {PPtr<Texture2D>::FromInstanceID(alphamap.GetInstanceID())};
+    splats.m_AlphamapResolution = 16;
+    splats.m_BaseMapResolution = 16;
+    GameObject& user = Make("User", {"MessageRecorder"});
+    read->AddUser(&user);
+
+    std::thread([read] { read->AwakeOnLoadingThread(); }).join();
+    Texture2D* baked = splats.GetBasemap();
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->GetInstanceID(), 0) << "not registered off the main thread";
+    EXPECT_FALSE(splats.IsBasemapDirty());
+    EXPECT_EQ(FirstTexel(*baked), ColorRGBA32(254, 0, 0, 0));
+    EXPECT_TRUE(Get<MessageRecorder>(user).messages.empty()) << "no message from the loading thread";
+
+    // Weights changed after the bake would show if the main thread baked again.
+    std::fill(weights.begin(), weights.end(), 0);
+    alphamap.SetPixels32(0, reinterpret_cast<const ColorRGBA32*>(weights.data()), 16 * 16);
+    read->AwakeFromLoad(kDidLoadThreaded);
+    ASSERT_EQ(splats.GetBasemap(), baked);
+    EXPECT_NE(baked->GetInstanceID(), 0);
+    EXPECT_EQ(baked->GetHideFlags(), 13);
+    EXPECT_EQ(baked->GetWrapMode(), int(kTexWrapClamp));
+    EXPECT_EQ(FirstTexel(*baked), ColorRGBA32(254, 0, 0, 0));
+    ASSERT_EQ(splats.m_AlphaTextures.size(), 1u);
+    EXPECT_EQ(splats.m_AlphaTextures[0].GetInstanceID(), alphamap.GetInstanceID()) << "the slot read is kept";
+    // One from the asset, one from its trees' refresh.
+    EXPECT_EQ(Get<MessageRecorder>(user).messages, (std::vector<std::string>{"TerrainChanged 8", "TerrainChanged 8"}));
 }
 
 TEST_F(TerrainSplatTests, TheBaseMapIsTheNumpyBake)

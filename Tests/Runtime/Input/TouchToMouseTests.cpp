@@ -68,6 +68,13 @@ TEST_F(TouchToMouse, OneFingerPressesDragsAndReleasesButtonZero)
     EXPECT_EQ(gPosted[0].type, kEmulatedMouseUp);
     EXPECT_EQ(gPosted[1].type, kEmulatedMouseUp);
     EXPECT_EQ(gPosted[1].position[0], std::numeric_limits<float>::max());
+    EXPECT_EQ(gPosted[1].position[1], std::numeric_limits<float>::max());
+    // The pointer leaves every control without a movement, a press or a click of its own.
+    EXPECT_EQ(gPosted[1].button, 0);
+    EXPECT_EQ(gPosted[1].delta[0], 0.0f);
+    EXPECT_EQ(gPosted[1].delta[1], 0.0f);
+    EXPECT_EQ(gPosted[1].pressure, 0.0f);
+    EXPECT_EQ(gPosted[1].clickCount, 0);
 }
 
 TEST_F(TouchToMouse, TwoFingersHoldTwoButtonsAtTheirMidpoint)

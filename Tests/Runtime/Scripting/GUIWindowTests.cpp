@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Tests/Support/TestConsoleCapture.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 
@@ -116,7 +117,12 @@ TEST_F(GUIWindows, ASecondModalWindowIsRefused)
 {
     Show("twomodal");
     TestLogCapture log;
-    Dispatch(kGUIRepaint, -1000, -1000);
+    {
+        TestConsoleCapture console;
+        Dispatch(kGUIRepaint, -1000, -1000);
+        // The error's line names the window module as its source.
+        EXPECT_GE(console.Count("(Filename: Runtime/IMGUI/GUIWindows Line: "), 1);
+    }
     EXPECT_GE(log.Count("You cannot show two modal windows at once"), 1);
     EXPECT_EQ(GetGUIManager().GetWindowState()->modalWindow->id, 5);
     EXPECT_TRUE(GetGUIManager().GetWindowState()->windows.empty());
