@@ -163,10 +163,12 @@ namespace KorvaEngine.Tests
             motor.force = 100;
             hinge.motor = motor;
             hinge.useMotor = true;
-            GameObject limb = Make("Limb", typeof(BoxCollider), typeof(Rigidbody), typeof(CharacterJoint), typeof(ConfigurableJoint));
+            // Placed before its joints are made: a joint to the world holds its body where it was
+            // made, and would pull the limb back into the wheel.
+            GameObject limb = Make("Limb", typeof(BoxCollider), typeof(Rigidbody));
             limb.transform.position = new Vector3(10, 0, 0);
-            CharacterJoint character = limb.GetComponent<CharacterJoint>();
-            ConfigurableJoint configurable = limb.GetComponent<ConfigurableJoint>();
+            CharacterJoint character = limb.AddComponent<CharacterJoint>();
+            ConfigurableJoint configurable = limb.AddComponent<ConfigurableJoint>();
             PhysicMaterial ice = new PhysicMaterial("Ice");
             ice.dynamicFriction = 0.1f;
             Application.RegisterLogCallback(handler);
@@ -223,10 +225,10 @@ namespace KorvaEngine.Tests
             wheel.SetActive(false);
             wheel.SetActive(true);
             PhysicsHost.Step(20);
-            // Without a kit joint the velocity reads 0; the motor spins the wheel up to about its
+            // Without a kit joint the velocity reads 0; the motor, ample for a free wheel, holds its
             // target.
-            Assert.Greater(hinge.velocity, 150f, "the hinge was built again with its motor");
-            Assert.Less(hinge.velocity, 250f);
+            Assert.AreEqual(180f, hinge.velocity, 9f, "the hinge was built again with its motor");
+            Assert.Less(wheel.transform.position.magnitude, 0.01f, "nothing hit the wheel");
             Assert.IsFalse(float.IsNaN(wheel.transform.position.x) || float.IsInfinity(wheel.transform.position.x));
         }
     }
