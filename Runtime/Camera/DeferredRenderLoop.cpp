@@ -124,15 +124,15 @@ bool IsLightmapped(const RenderItem& item)
 // While clear, applying a shader pass leaves the stencil state to the loop.
 bool gPassStencilAllowed = true;
 
-bool IsPassStencilAllowed()
+bool IsStencilAllowed()
 {
     return gPassStencilAllowed;
 }
 }
 
-void SetPassStencilAllowed(bool allowed)
+void SetStencilAllowed(bool allowed)
 {
-    GetShaderStateRenderHooks().isStencilAllowed = &IsPassStencilAllowed;
+    GetShaderStateRenderHooks().isStencilAllowed = &IsStencilAllowed;
     gPassStencilAllowed = allowed;
 }
 
@@ -253,13 +253,13 @@ void DeferredLightingLoop::Render(RenderItems& items, RenderItems& leftovers, Re
     }
 
     const LayerStencilTable table = BuildLayerStencilTableFromLights();
-    SetPassStencilAllowed(false);
+    SetStencilAllowed(false);
     MinMaxAABB receiverBounds;
     RenderTexture* normals = RenderBasePass(*target, table, leftovers, receiverBounds);
     outNormals = normals;
     if (normals == nullptr)
     {
-        SetPassStencilAllowed(true);
+        SetStencilAllowed(true);
         leftovers.insert(leftovers.end(), items.begin(), items.end());
         return;
     }
@@ -268,7 +268,7 @@ void DeferredLightingLoop::Render(RenderItems& items, RenderItems& leftovers, Re
     RenderTexture* lightBuffer = nullptr;
     RenderDeferredLighting(m_Loop, *target, *normals, lightBuffer, fadeValues, table, receiverBounds, outMainShadow);
     m_LightBuffer = lightBuffer;
-    SetPassStencilAllowed(true);
+    SetStencilAllowed(true);
 
     if (camera.GetClearStencilAfterLightingPass())
     {

@@ -40,7 +40,7 @@ bool IsWithinShadowDistance(float cameraDepth, const AABB& worldBounds, const Ma
 
 // While not allowed (the deferred base and lighting passes), applying a shader pass leaves the
 // stencil state as the loop set it.
-void SetPassStencilAllowed(bool allowed);
+void SetStencilAllowed(bool allowed);
 
 // The item order of the deferred passes: queue, lightmap, static batch (descending), material,
 // then near to far.

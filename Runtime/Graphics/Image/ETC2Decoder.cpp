@@ -277,17 +277,17 @@ void DecodeETC2Block(const uint8_t* block, ETC2BlockKind kind, uint8_t texels[16
     DecodeColorBlock(ReadBigEndian64(block), kind == kETC2BlockRGBA1, texels);
 }
 
-void DecodeETC2RGBImage(uint8_t* destination, const uint8_t* source, int width, int height)
+void DecodeTextureFormat45(uint8_t* destination, const uint8_t* source, int width, int height)
 {
     DecodeImage(destination, source, width, height, kETC2BlockRGB);
 }
 
-void DecodeETC2RGBA1Image(uint8_t* destination, const uint8_t* source, int width, int height)
+void DecodeTextureFormat46(uint8_t* destination, const uint8_t* source, int width, int height)
 {
     DecodeImage(destination, source, width, height, kETC2BlockRGBA1);
 }
 
-void DecodeETC2RGBA8Image(uint8_t* destination, const uint8_t* source, int width, int height)
+void DecodeTextureFormat47(uint8_t* destination, const uint8_t* source, int width, int height)
 {
     DecodeImage(destination, source, width, height, kETC2BlockRGBA8);
 }

@@ -5,9 +5,10 @@
 // rows are width x 4 bytes; texels of partial blocks beyond width or height are not written.
 #include <cstdint>
 
-void DecodeETC2RGBImage(uint8_t* destination, const uint8_t* source, int width, int height);
-void DecodeETC2RGBA1Image(uint8_t* destination, const uint8_t* source, int width, int height);
-void DecodeETC2RGBA8Image(uint8_t* destination, const uint8_t* source, int width, int height);
+// Whole images of texture formats 45 (ETC2 RGB), 46 (RGB, punch-through alpha) and 47 (RGBA).
+void DecodeTextureFormat45(uint8_t* destination, const uint8_t* source, int width, int height);
+void DecodeTextureFormat46(uint8_t* destination, const uint8_t* source, int width, int height);
+void DecodeTextureFormat47(uint8_t* destination, const uint8_t* source, int width, int height);
 
 enum ETC2BlockKind
 {

@@ -143,7 +143,7 @@ TEST_F(ETC2DecoderTest, ImagesSkipTexelsBeyondTheirSize)
 {
     std::vector<uint8_t> blocks(2 * 8, 0x55);
     std::vector<uint8_t> image(6 * 3 * 4, 0xEE);
-    DecodeETC2RGBImage(image.data(), blocks.data(), 6, 3);
+    DecodeTextureFormat45(image.data(), blocks.data(), 6, 3);
     uint8_t texels[16][4];
     DecodeETC2Block(blocks.data(), kETC2BlockRGB, texels);
     EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 4), std::vector<uint8_t>(texels[0], texels[0] + 4));
