@@ -49,23 +49,29 @@ MonoClass* TreeInstanceClass()
     return klass;
 }
 
+// Raising a managed exception leaves the native frames without running their destructors: a
+// raise must come before anything here owns heap memory (records are checked before any list of
+// prototypes is made), or that memory is lost at each refused call.
+
 // A managed prototype record's fields, by name, in the order asked.
+constexpr size_t kMaxRecordFields = 12;
 struct RecordFields
 {
     MonoClass* klass;
-    std::vector<MonoClassField*> fields;
+    MonoClassField* fields[kMaxRecordFields];
     MonoClassField* operator[](size_t i) const { return fields[i]; }
 };
 
 RecordFields FieldsOf(const char* className, std::initializer_list<const char*> names)
 {
     RecordFields record{TerrainClass(className), {}};
+    size_t count = 0;
     for (const char* name : names)
     {
-        MonoClassField* field = mono_class_get_field_from_name(record.klass, name);
+        MonoClassField* field = count < kMaxRecordFields ? mono_class_get_field_from_name(record.klass, name) : nullptr;
         if (field == nullptr)
             RaiseManagedException("System", "MissingMemberException", "KorvaEngine.%s lacks %s.", className, name);
-        record.fields.push_back(field);
+        record.fields[count++] = field;
     }
     return record;
 }
@@ -97,22 +103,25 @@ void SetReferenceField(MonoObject* record, MonoClassField* field, const PPtr<T>&
     mono_field_set_value(record, field, GetManagedWrapper(reference.Get()));
 }
 
-// The records of a prototype array; a null array is empty, a null element or one of another
-// class raises.
-std::vector<MonoObject*> RecordsOf(MonoArray* array, MonoClass* klass)
+// The number of records in a prototype array, every one checked: a null array is empty, a null
+// element or one of another class raises.
+int CheckedRecordCount(MonoArray* array, MonoClass* klass, const char* otherClassMessage)
 {
-    std::vector<MonoObject*> records;
-    const int count = array != nullptr ? GetManagedArrayLength(array) : 0;
+    const int count = GetManagedArrayLength(array);
     for (int i = 0; i < count; ++i)
     {
         MonoObject* record = mono_array_get(array, MonoObject*, i);
         if (record == nullptr)
             RaiseNullReferenceException("(null)");
         if (!IsManagedSubclassOf(GetManagedObjectClass(record), klass))
-            RaiseManagedException("System", "ArgumentException", "The array holds an object of another class.");
-        records.push_back(record);
+            RaiseManagedException("System", "ArgumentException", "%s", otherClassMessage);
     }
-    return records;
+    return count;
+}
+
+MonoObject* RecordAt(MonoArray* array, int index)
+{
+    return mono_array_get(array, MonoObject*, index);
 }
 
 void Internal_Create(MonoObject* self)
@@ -238,14 +247,10 @@ void set_treePrototypes(MonoObject* self, MonoArray* array)
     if (array != nullptr)
     {
         const TreePrototypeFields fields = PrototypeFields();
-        const int count = GetManagedArrayLength(array);
+        const int count = CheckedRecordCount(array, fields.klass, "The array does not hold tree prototypes.");
         for (int i = 0; i < count; ++i)
         {
-            MonoObject* record = mono_array_get(array, MonoObject*, i);
-            if (record == nullptr)
-                RaiseNullReferenceException("(null)");
-            if (!IsManagedSubclassOf(GetManagedObjectClass(record), fields.klass))
-                RaiseManagedException("System", "ArgumentException", "The array does not hold tree prototypes.");
+            MonoObject* record = RecordAt(array, i);
             MonoObject* prefab = nullptr;
             TreePrototype prototype;
             mono_field_get_value(record, fields.prefab, &prefab);
@@ -356,9 +361,11 @@ void set_detailPrototypes(MonoObject* self, MonoArray* array)
 {
     DetailDatabase& details = Details(self);
     const RecordFields f = DetailFields();
+    const int count = CheckedRecordCount(array, f.klass, "The array holds an object of another class.");
     std::vector<DetailPrototype> prototypes;
-    for (MonoObject* record : RecordsOf(array, f.klass))
+    for (int i = 0; i < count; ++i)
     {
+        MonoObject* record = RecordAt(array, i);
         // Fields the record lacks (the lightmap factor) keep their defaults.
         DetailPrototype p;
         p.prototype = ReferenceField<GameObject>(record, f[0]);
@@ -440,9 +447,11 @@ void set_splatPrototypes(MonoObject* self, MonoArray* array)
 {
     SplatDatabase& splats = Splats(self);
     const RecordFields f = SplatFields();
+    const int count = CheckedRecordCount(array, f.klass, "The array holds an object of another class.");
     std::vector<SplatPrototype> prototypes;
-    for (MonoObject* record : RecordsOf(array, f.klass))
+    for (int i = 0; i < count; ++i)
     {
+        MonoObject* record = RecordAt(array, i);
         SplatPrototype splat;
         splat.texture = ReferenceField<Texture2D>(record, f[0]);
         splat.normalMap = ReferenceField<Texture2D>(record, f[1]);

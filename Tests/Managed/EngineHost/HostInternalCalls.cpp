@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -697,6 +698,11 @@ mono_bool ScriptHost_IsFreedAtExit(MonoObject* wrapper)
     return wrapper != nullptr && IsManagedOwnedValue(reinterpret_cast<Wrapper*>(wrapper)->value);
 }
 
+int64_t ScriptHost_SystemHeapInUse()
+{
+    return int64_t(mallinfo2().uordblks);
+}
+
 mono_bool ServiceHost_IsPlayerPaused()
 {
     return GetPlayerPauseState() == kPlayerPaused;
@@ -765,6 +771,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ScriptHost, AddResource),
         KORVA_HOST_CALL(ScriptHost, UseDevelopmentData),
         KORVA_HOST_CALL(ScriptHost, IsFreedAtExit),
+        KORVA_HOST_CALL(ScriptHost, SystemHeapInUse),
     };
     RegisterInternalCalls(kHostCalls);
 }

@@ -29,5 +29,10 @@ namespace KorvaEngine.Tests
         // animation event, a path) is freed at exit when no finalizer has run for it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool IsFreedAtExit(object owner);
+
+        // Bytes the system allocator holds for the process's blocks in use (the engine's
+        // operator new draws from it and keeps no count of its own).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long SystemHeapInUse();
     }
 }

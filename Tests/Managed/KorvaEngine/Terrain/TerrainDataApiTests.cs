@@ -120,5 +120,40 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(3f, data.wavingGrassSpeed);
             Object.DestroyImmediate(data);
         }
+
+        // A refused prototype array raises from native code, which leaves without running native
+        // destructors: nothing may be held on the engine's heap at that point.
+        [Test]
+        public void RefusedPrototypeArraysLoseNoMemory()
+        {
+            TerrainData data = new TerrainData();
+            var cases = new System.Collections.Generic.Dictionary<string, Action> {
+                { "details", () => data.detailPrototypes = new DetailPrototype[] { new DetailPrototype(), null } },
+                { "splats", () => data.splatPrototypes = new SplatPrototype[] { new SplatPrototype(), null } },
+                { "trees", () => data.treePrototypes = new TreePrototype[] { new TreePrototype(), null } },
+            };
+            const int calls = 2000;
+            foreach (var refused in cases)
+            {
+                Assert.Throws<NullReferenceException>(() => refused.Value(), refused.Key);
+                long before = ScriptHost.SystemHeapInUse();
+                for (int i = 0; i < calls; ++i)
+                {
+                    try
+                    {
+                        refused.Value();
+                    }
+                    catch (NullReferenceException)
+                    {
+                    }
+                }
+                long grown = ScriptHost.SystemHeapInUse() - before;
+                // One lost block of the smallest kind per call would be 32 bytes each (with its prefix).
+                Assert.Less(grown, calls * 4, refused.Key + " grew the heap by " + grown + " bytes");
+            }
+            Assert.AreEqual(0, data.detailPrototypes.Length);
+            Assert.AreEqual(0, data.treePrototypes.Length);
+            Object.DestroyImmediate(data);
+        }
     }
 }
