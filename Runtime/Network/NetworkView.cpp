@@ -491,6 +491,10 @@ enum class ArgKind
 
 ArgKind KindOf(MonoType* type)
 {
+    // The runtime reports a ref or out parameter by the type it refers to; the call would hand
+    // the value where the method expects its address.
+    if (mono_type_is_byref(type))
+        return ArgKind::kUnsupported;
     const int element = mono_type_get_type(type);
     switch (element)
     {
@@ -694,13 +698,39 @@ bool PackRPCArguments(GameObject& gameObject, const std::string& name, BitStream
     return found;
 }
 
+// The strings and byte arrays made for one call. Their addresses wait for the call in heap memory,
+// where the collector does not look, so a collection while a later argument is made would free
+// them: each is held by a handle until the call has returned.
+class HeldArguments
+{
+public:
+    HeldArguments() = default;
+    HeldArguments(const HeldArguments&) = delete;
+    HeldArguments& operator=(const HeldArguments&) = delete;
+    ~HeldArguments()
+    {
+        for (uint32_t handle : m_Handles)
+            FreeGCHandle(handle);
+    }
+    void* Hold(MonoObject* object)
+    {
+        if (object != nullptr)
+            m_Handles.push_back(CreatePinnedGCHandle(object));
+        return object;
+    }
+
+private:
+    std::vector<uint32_t> m_Handles;
+};
+
 bool UnpackAndInvokeRPCMethod(MonoBehaviour& script, ScriptingMethod& method, BitStream& stream, const NetworkMessageInfo& info,
                               NetworkView* view)
 {
     const std::vector<MonoType*> types = ParameterTypes(method);
     BitStreamPacker packer(stream, true);
     std::vector<void*> arguments(types.size(), nullptr);
-    // Value slots for the call; references (strings, arrays) are kept alive by the conservative collector's stack scan.
+    HeldArguments held;
+    // Value slots for the call.
     std::vector<std::vector<UInt8>> slots(types.size(), std::vector<UInt8>(32, 0));
     bool supported = true;
     for (size_t i = 0; i < types.size() && supported; ++i)
@@ -729,7 +759,7 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& script, ScriptingMethod& method, Bi
             {
                 std::string text;
                 if (DecodeString(text, kMaxRPCString, stream))
-                    arguments[i] = CreateManagedStringFromStd(text);
+                    arguments[i] = held.Hold(reinterpret_cast<MonoObject*>(CreateManagedStringFromStd(text)));
                 else
                     arguments[i] = nullptr;
                 break;
@@ -757,8 +787,8 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& script, ScriptingMethod& method, Bi
                     break;
                 }
                 MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), static_cast<uintptr_t>(count));
+                arguments[i] = held.Hold(reinterpret_cast<MonoObject*>(bytes));
                 packer.Serialize(reinterpret_cast<UInt8*>(mono_array_addr(bytes, char, 0)), static_cast<size_t>(count));
-                arguments[i] = bytes;
                 break;
             }
             case ArgKind::kMessageInfo:

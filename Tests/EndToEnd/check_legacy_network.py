@@ -160,6 +160,9 @@ def hostile(port):
     # A byte array whose count says 2^30 with four bytes behind it, then a proxy envelope.
     blob = kit_wire.Bits().view_id(1, scene=True).uint(0, 3).uint(1 << 30, 32).raw(b"abcd")
     peer.send(kit_wire.rpc_packet("Blob", blob, timestamp=0))
+    # A call of the method that takes its string by reference.
+    swap = kit_wire.Bits().view_id(1, scene=True).uint(0, 3).text("from afar")
+    peer.send(kit_wire.rpc_packet("Swap", swap, timestamp=0))
     peer.send(bytes([135, 1, 2, 3]))
     peer.pump(1.0)
     peer.close()
@@ -205,6 +208,9 @@ def run_all(player, data, master):
     client_text = []
     host_lines, client_lines, host_text = run_pair(player, data, master=master, client_text=client_text)
     check_pair(host_lines, client_lines, 1)
+    check("Sending RPC failed because 'Swap' parameter 0 (System.String&) is not supported." in host_text and
+          not any(l.startswith("Swap") for l in host_lines + client_lines),
+          "host: a call of a method with a ref parameter refused before it is sent or run")
     check('registering a non-NAT assisted game as\n "Arena", 1, 5, not password protected, "two players"' in host_text,
           "host: the registration's log line names a non-NAT game, its players, limit, password and comment")
     # Not dedicated: the host counts itself (0 + 1 players, 4 + 1 places).
@@ -241,6 +247,9 @@ def run_all(player, data, master):
     check("who does not own it" in host_text, "host: foreign state and destroy refused")
     check(not any(l.startswith("Blob") for l in host_lines) and "Failed to invoke arriving RPC method" in host_text,
           "host: the 2^30 byte array refused without a call")
+    check(not any(l.startswith("Swap") for l in host_lines) and
+          "the parameters didn't match the function declaration. 'Swap' of 'NetProbe'." in host_text,
+          "host: an arriving call of a method with a ref parameter refused without a call")
     refused = re.findall(r"RPC 'Say' from player 1 not buffered: the buffer holds (\d+) calls of this player", host_text)
     check(refused == ["8"] * 4 and sum(l.startswith("Say 'flood ") for l in host_lines) == 12,
           "host: the hostile peer's twelve buffered calls all ran, the last four past its limit of 8 refused from the "

@@ -149,6 +149,9 @@ public class NetProbe : MonoBehaviour
             MasterServer.RegisterHost("KorvaLegacyTest", "Arena", "two players");
         }
         networkView.RPC("Say", RPCMode.AllBuffered, "buffered hello from the host");
+        // Refused before it leaves (and before it runs here): a call carries values, never a
+        // place to write to.
+        networkView.RPC("Swap", RPCMode.All, "by reference");
     }
 
     public GameObject crate;
@@ -215,6 +218,13 @@ public class NetProbe : MonoBehaviour
     void Reply(string text, int number, NetworkMessageInfo info)
     {
         Report("Reply '" + text + "' " + number + " from " + info.sender);
+    }
+
+    [RPC]
+    void Swap(ref string text)
+    {
+        Report("Swap ran with '" + text + "'");
+        text = "changed";
     }
 
     [RPC]
