@@ -104,6 +104,13 @@ public class StageSceneLoader : MonoBehaviour
         scenery.UpdateMusic(phaseId);
     }
 
+    public static void OnPhaseMusicChanged(int phaseId)
+    {
+        StageScenery scenery = s_Instance != null ? s_Instance.GetCurrentScenery() : null;
+        if (scenery != null)
+            scenery.UpdateMusic(phaseId);
+    }
+
     // The scenery shown now, or null; never makes a loader.
     public static GameObject GetLoadedScenery()
     {

@@ -153,6 +153,9 @@ public class PhaseManager : MonoBehaviour
             next.Enter();
         }
         PlayPhaseMusic(currentPhase);
+        // A change of phase music stops every music channel, the scenery's loop with it: the
+        // scenery starts it again in the phases it plays in.
+        StageSceneLoader.OnPhaseMusicChanged(currentPhase);
     }
 
     public PhaseBase GetPhase(int id)

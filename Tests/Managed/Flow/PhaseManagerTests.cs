@@ -159,6 +159,34 @@ namespace KorvaGame.Tests
             Assert.IsFalse(m_Sound.IsPlaying(m_BootMusic));
         }
 
+        // The stage scenery's loop plays through match ready, play and result, whatever phase music
+        // starts or stops around it, and stops when the lobby comes back.
+        [Test]
+        public void TheSceneryMusicPlaysThroughTheMatchPhasesBesideTheirOwnMusic()
+        {
+            m_LobbyMusic = Keep(Tone("lobby music"));
+            AudioClip matchMusic = Keep(Tone("match music"));
+            AudioClip resultMusic = Keep(Tone("result music"));
+            AudioClip sceneryMusic = Keep(Tone("scenery music"));
+            StageScenery scenery = Make("lane_wood").AddComponent<StageScenery>();
+            scenery.Music = sceneryMusic;
+            StartManager(Setting(3, m_LobbyMusic, null), Setting(4, matchMusic, null), Setting(5, matchMusic, null),
+                         Setting(6, resultMusic, null));
+            Make("scenery loader").AddComponent<StageSceneLoader>();
+            // phase, its own music, whether the scenery's plays
+            object[][] steps = { new object[] { 3, m_LobbyMusic, false }, new object[] { 4, matchMusic, true },
+                                 new object[] { 5, matchMusic, true }, new object[] { 6, resultMusic, true },
+                                 new object[] { 3, m_LobbyMusic, false } };
+            foreach (object[] step in steps)
+            {
+                m_Manager.ChangePhase((int)step[0]);
+                RunFrame(FrameSeconds);
+                string what = "phase " + step[0];
+                Assert.IsTrue(m_Sound.IsPlaying((AudioClip)step[1]), what + ": its own music");
+                Assert.AreEqual((bool)step[2], m_Sound.IsPlaying(sceneryMusic), what + ": the scenery's music");
+            }
+        }
+
         [Test]
         public void AChangeNestedInAnEntryEndsWithTheInnerPhasesMusicAndBackground()
         {
