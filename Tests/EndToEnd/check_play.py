@@ -6,7 +6,8 @@ against the local peers. Checked from its output and files: the score sheet, ten
 its rolls and running total (the running totals the rules give for those rolls,
 Tests/Managed/Bowling/score_oracle.py), ending in "score: N"; the result screen's PNG is the stage
 result menu (Golden/stage-result.png, golden.py's tolerance: the sheet, the total, the best, the
-rank and the new-best mark over the lane) and the WAV is not silent; the log it names holds the
+rank and the new-best mark over the lane), the title's notice shot is the poster its peers serve
+(the social tour's Golden/tour-notice-image.png) and the WAV is not silent; the log it names holds the
 game's last sheet, and the result screen logged the total the rules give, the best that the
 game-server peer's ranking gives (the better of stage_game's earlier best and the total) and its
 rank (with --update the golden is written from the shot).
@@ -522,6 +523,11 @@ def main():
         differs = golden.compare(os.path.join(folder, "result.png"), "stage-result.png", update="--update" in sys.argv[6:])
         if differs:
             fail("the result screen: " + differs)
+        # The title's notice the play script's peers serve: their poster, as the social tour's
+        # title shows it.
+        differs = golden.compare(os.path.join(folder, "notice.png"), "tour-notice-image.png")
+        if differs:
+            fail("the title's notice: " + differs)
         # The lane before the first throw: the ball, the foul line and the pins in view over the panel.
         differs = golden.compare(os.path.join(folder, "lane.png"), "stage-lane.png", update="--update" in sys.argv[6:])
         if differs:

@@ -133,12 +133,10 @@ NOTICE_OK = (0, -166)
 def serve_notice(run, setup):
     """The address table (in the device's cached table set, and as served) names a notice list of
     one picture without a destination: the stand-in peers' poster (tools/GameRun/notice_picture.py)."""
-    import notice_picture
-    from stage_game import ADDRESS_TABLE, TABLE_VERSION, address_table, own_notices
+    from stage_game import ADDRESS_TABLE, TABLE_VERSION, address_table, own_notices, serve_poster
     own_notices(run, setup, run.caches)
     run.serve("%d/%s" % (TABLE_VERSION, ADDRESS_TABLE), address_table(run, setup))
-    run.serve("notices/picture.png", notice_picture.png())
-    run.serve("notices/list.json", json.dumps({"version": 1, "notices": [{"image": run.url("notices/picture.png")}]}))
+    serve_poster(run)
 
 
 # Where the tour taps (layouts of make_lobby.py, make_social.py, make_chips_popups.py's 0.75

@@ -15,7 +15,9 @@ From the command line (scripts/play.sh --match):
 
 prints both players' score sheets, each one's result line and where the result screens and the
 logs went. With --window each player plays in a window of its own, the mouse as the finger: the
-scripts then only wait, up to a quarter of an hour a step, while two people play.
+scripts then only wait, up to a quarter of an hour a step, while two people play. There the
+notice list names the stand-in peers' poster, which each title shows before the lobby (the
+scripts close it by its OK button).
 
 As a module (Tests/EndToEnd/check_match_pair.py): PLAYERS, STAGE, FRAMES, FEE, match_script,
 sign_up_two, start_match."""
@@ -139,14 +141,18 @@ def sign_up_two(tools, player, data, setup, table_set, work, follow=None, **run_
     return signed, accounts, money, sign_up_types
 
 
-def start_match(run, signed, accounts, money, setup, table_set):
-    """The peers for the match between the two, started once; each device's folders copied in."""
+def start_match(run, signed, accounts, money, setup, table_set, poster=False):
+    """The peers for the match between the two, started once; each device's folders copied in.
+    poster: the notice list names the stand-in peers' poster (stage_game.serve_poster), which
+    each player's title then shows (launch_pair's notice closes it)."""
     # The game server names each player as the game names itself, by its login id (the lobby's
     # and the cards' name), not by the device names of this script.
     game_scenario = {"accounts": {login: {"userId": user, "name": login, "money": money[login]}
                                   for login, user, _ in PLAYERS.values()},
                      "frames": {str(STAGE): FRAMES}, "start": {"fee": FEE, "value": FEE}}
     tables = stage_game.serve_tables(run, setup, table_set)
+    if poster:
+        stage_game.serve_poster(run)
     run.start(tables=tables, table_version=stage_game.TABLE_VERSION, accounts=accounts, game_scenario=game_scenario)
     for name in PLAYERS:
         _, home, caches, _ = run.device(name)
@@ -155,15 +161,17 @@ def start_match(run, signed, accounts, money, setup, table_set):
         stage_game.own_notices(run, setup, caches)
 
 
-def launch_pair(run, shots, extra=(), wait_limit=300, window=False, plans=None):
+def launch_pair(run, shots, extra=(), wait_limit=300, window=False, plans=None, notice=False):
     """Both players started at once, each shooting its result screen into shots[name]. plans: by
-    name, strokes frame by frame (as PLAY_PLANS) instead of PLAYERS' plans of two rolls a frame."""
+    name, strokes frame by frame (as PLAY_PLANS) instead of PLAYERS' plans of two rolls a frame;
+    notice: each title shows the poster first, closed by its OK button (stage_game.after_notice)."""
     launched = {}
     for name, (_, user, plan) in PLAYERS.items():
         turns = TURNS
         if plans:
             plan, turns = frame_plan(plans[name])
-        launched[name] = run.launch(match_script(stage_game.STROKES, user, plan, turns, after=shot_script(shots[name])),
+        script = match_script(stage_game.STROKES, user, plan, turns, after=shot_script(shots[name]))
+        launched[name] = run.launch(stage_game.after_notice(script) if notice else script,
                                     frames=100000000 if window else 200000,
                                     extra=("--wait-limit", str(wait_limit)) + tuple(extra), device=name)
     return launched
@@ -260,10 +268,10 @@ def main():
                                                      os.path.join(work, "sign-up"), follow=follow_sign_up)
             with GameRun(tools, args.player, args.data, args.setup, os.path.join(work, "match"),
                          layout_dump=args.layout_dump) as run:
-                start_match(run, signed, accounts, money, args.setup, args.tables)
+                start_match(run, signed, accounts, money, args.setup, args.tables, poster=True)
                 # In windows the people throw: the scripts wait for no turn of a plan, only for the end.
                 plans = {name: [] for name in PLAYERS} if window else PLAY_PLANS
-                launched = launch_pair(run, shots, args.extra, wait_limit, window, plans=plans)
+                launched = launch_pair(run, shots, args.extra, wait_limit, window, plans=plans, notice=True)
                 silence = progress.Silence()
                 followers = [progress.Progress(launched[name].log, progress.match_steps(user), prefix="play: %s: " % name,
                                                quiet=quiet, first="the player starts", silence=silence)

@@ -15,7 +15,10 @@ From the command line (scripts/play.sh):
     stage_game.py --player P --data D --setup S --tables T [--output DIR]
 
 plays the plan's game, prints the score sheet (each frame's rolls and running total, then
-"score: N") and where the screenshots, the sound and the log went."""
+"score: N") and where the screenshots, the sound and the log went. There the notice list names
+the stand-in peers' poster (serve_poster), which the title shows the player before the lobby
+(the sign-up's list is empty, so the stage run's device has not seen it): the script shoots it
+and closes it by its OK button."""
 import argparse
 import contextlib
 import hashlib
@@ -129,6 +132,37 @@ def serve_tables(run, setup, table_set):
         with open(digests, encoding="utf-8") as f:
             run.serve("%d/%s" % (TABLE_VERSION, DIGESTS), with_digest(f.read(), ADDRESS_TABLE, address_table(run, setup)))
     return ["%d/%s" % (TABLE_VERSION, name) for name in names]
+
+
+# The title's notice as the stand-in peers serve it to a player: one poster that leads nowhere
+# (notice_picture.py), and the notice popup's OK button (make_title_panels.py's layout, 0, -166).
+POSTER = "notices/poster.png"
+NOTICE_OK = (160, 406)
+NOTICE_STEP = "title screen: step 14 ShowNotices"
+# Frames of the notice: its shot after its open tween, its OK tapped; the script after it.
+NOTICE_SHOT_FRAME, NOTICE_TAP_FRAME, AFTER_NOTICE = 40, 70, 72
+
+
+def serve_poster(run):
+    """The notice list names the poster: shown once a day at the title, as a device that has not
+    seen it today meets it."""
+    import notice_picture
+    run.serve(POSTER, notice_picture.png())
+    run.serve("notices/list.json", json.dumps({"version": 1, "notices": [{"image": run.url(POSTER)}]}))
+
+
+def after_notice(script, shot=None):
+    """The touch script with the title's notice before it: the notice step waited for, the
+    notice shot (when asked) and closed by its OK button; every line of the script follows,
+    its frame AFTER_NOTICE later."""
+    lines = ["0 wait " + NOTICE_STEP]
+    if shot:
+        lines.append("%d screenshot %s" % (NOTICE_SHOT_FRAME, shot))
+    lines += ["%d 0 began %d %d" % ((NOTICE_TAP_FRAME,) + NOTICE_OK), "%d 0 ended %d %d" % ((NOTICE_TAP_FRAME + 1,) + NOTICE_OK)]
+    for line in script.splitlines():
+        frame, rest = line.split(" ", 1)
+        lines.append("%d %s" % (int(frame) + AFTER_NOTICE, rest))
+    return "\n".join(lines) + "\n"
 
 
 DIGESTS = "digests.txt"
@@ -298,12 +332,14 @@ def match_screen(frame):
 
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
-               extra=(), frames=200000, watch=None, served=None, follow=None, layout_dump=False, services=""):
+               extra=(), frames=200000, watch=None, served=None, follow=None, layout_dump=False, services="",
+               poster=False):
     """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
     launched), when given, is called once the player is started (to act on the peers as it plays);
     served: more files of the download server, by path; follow: as sign_up's; layout_dump: the
     layout dumps beside the shots (GameRun's); services: the services' settings (the plugins'
-    stand-ins and their call log)."""
+    stand-ins and their call log); poster: the notice list names the poster (serve_poster; the
+    script must close its notice, as after_notice's does)."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
@@ -316,6 +352,8 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
     with run:
         tables = serve_tables(run, setup, table_set)
         own_notices(run, setup, run.caches)
+        if poster:
+            serve_poster(run)
         for path, data in (served or {}).items():
             run.serve(path, data)
         run.start(tables=tables, table_version=TABLE_VERSION, accounts=accounts, game_scenario=game_scenario,
@@ -354,7 +392,7 @@ def sheet_text(total, frames):
 
 
 # What a stage run leaves in its folder, and what each file shows.
-FEEL_SHOTS = [("lobby", "the lobby's home screen"), ("sparks", "the stage-select screen, the \"Stage\" tap's sparks on it"),
+FEEL_SHOTS = [("notice", "the title's notice, the stand-in peers' poster"), ("lobby", "the lobby's home screen"), ("sparks", "the stage-select screen, the \"Stage\" tap's sparks on it"),
               ("entry", "the stage's entry popup before its \"Play\" tap"),
               ("entry-sparks", "the lane under the stage's \"How to bowl\" hint, just after that tap"),
               ("lane", "the lane before the first throw"), ("aim", "the first throw's finger held, its trail"),
@@ -411,13 +449,15 @@ def main():
             device = sign_up(tools, args.player, args.data, args.setup, args.tables, os.path.join(work, "sign-up"),
                              follow=follow(progress.sign_up_steps(), "the player starts for the sign-up"))
             # In a window the person throws: the script waits for no throw of the plan, only for the result.
-            script = stage_script([] if window else PLAN, result_shot=shot, after=match_screen,
-                                  feel_shots=[path for path, _ in feel] if feel else None)
+            # The title shows the notice the peers serve before the lobby.
+            script = after_notice(stage_script([] if window else PLAN, result_shot=shot, after=match_screen,
+                                               feel_shots=[path for path, _ in feel[1:]] if feel else None),
+                                  shot=feel[0][0] if feel else None)
             status, output, stage_run = play_stage(tools, args.player, args.data, args.setup, args.tables,
                                            os.path.join(work, "stage"), device, device[2], script,
                                            game_scenario=PLAY_SCENARIO, extra=extra,
                                            follow=follow(progress.stage_steps(USER), "the player starts for the stage"),
-                                           layout_dump=args.layout_dump)
+                                           layout_dump=args.layout_dump, poster=True)
     except KeyboardInterrupt:
         keep_logs(work, peers)
         shutil.rmtree(work, ignore_errors=True)
