@@ -221,7 +221,8 @@ def reward_popup():
 def shop_waiting():
     name = "PanelShopWaiting"
     return obj(name, [transform(), script("UIPanel"), script("PanelShopWaiting", {"label": ref(name, "Label", "UILabel")})],
-               [sprite("Frame", 0, 0, 260, 100), label("Label", 0, 0)])
+               # Shown by the popup controller as well, which sets no text: it says what it does.
+               [sprite("Frame", 0, 0, 260, 100), label("Label", 0, 0, "Please wait...")])
 
 
 def balance_clip(grow):

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_content import (CENTRE, DARK, KIND_ICONS, LEFT, RIGHT, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press,  # noqa: E402
+from make_content import (CENTRE, DARK, KIND_ICONS, LEFT, RIGHT, TEXT, button, gauge, label, obj, ref, row_press, script, spin_press, sprite, tab_press,  # noqa: E402
                           track_marker, transform, write)
 
 RANK = "PanelPopupLeagueRank"
@@ -290,11 +290,16 @@ def roulette():
     at = ROULETTE
     piece_at = at + "/Wheel/PiecePrefab"
 
-    def kinds(base, with_ball):  # noqa: ARG001
-        made = [obj("Kind1", [transform()], [label("AmountLabel", 0, 0, size=14, depth=5)]),
-                obj("Kind2", [transform()], [label("AmountLabel", 0, 0, size=14, colour=(0.6, 0.9, 1, 1), depth=5)]),
-                obj("Kind5", [transform()], [label("AmountLabel", 0, 0, size=14, colour=(1, 0.6, 0.9, 1), depth=5)]),
-                obj("Kind4", [transform()], [obj("Ball", [transform(0, 0, 20, 20), script("UITexture", {"mPivot": CENTRE, "mDepth": 5})])])]
+    # Each amount with its kind's icon: gold (kind 1), chips (2), items (5). On a piece the icon
+    # stands below the amount, in the result left of it.
+    icons = (("Kind1", "icon_gold", TEXT), ("Kind2", "icon_chips", (0.6, 0.9, 1, 1)), ("Kind5", "icon_item", (1, 0.6, 0.9, 1)))
+
+    def kinds(base, on_piece):  # noqa: ARG001
+        icon_at, size, amount_at = ((0, -16), 14, (0, 0)) if on_piece else ((-22, 0), 18, (10, 0))
+        made = [obj(kind, [transform()], [sprite("Icon", icon_at[0], icon_at[1], size, size, icon, depth=5),
+                                          label("AmountLabel", amount_at[0], amount_at[1], size=14, colour=colour, depth=5)])
+                for kind, icon, colour in icons]
+        made.append(obj("Kind4", [transform()], [obj("Ball", [transform(0, 0, 20, 20), script("UITexture", {"mPivot": CENTRE, "mDepth": 5})])]))
         return made
 
     def kind_fields(base):
@@ -313,7 +318,7 @@ def roulette():
     result_fields = kind_fields(result_at)
     result_fields["messageLabel"] = ref(result_at, "MessageLabel", "UILabel")
     result = obj("Result", [transform(0, -130), script("PanelRouletteResult", result_fields)],
-                 kinds(result_at, True) + [label("MessageLabel", 0, -30, width=280, size=16)], active=False)
+                 kinds(result_at, False) + [label("MessageLabel", 0, -30, width=280, size=16)], active=False)
     fields = {"wheel": ref(at, "Wheel", "Transform"), "piecePrefab": ref(at, "Wheel/PiecePrefab"),
               "singleSpinButton": ref(at, "Buttons/SingleSpin"), "multipleSpinButton": ref(at, "Buttons/MultipleSpin"),
               "singlePriceLabel": ref(at, "Buttons/SinglePrice", "UILabel"),
