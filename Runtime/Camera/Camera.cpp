@@ -44,13 +44,24 @@ Vector3f Column3(const Matrix4x4f& m, int column)
 
 RectInt RectfToRectInt(const Rectf& rect)
 {
-    // A true floor: truncating value + 0.5 - 0.99999994 in float rounds whole negative values one down.
-    auto roundToInt = [](float value) { return int(std::floor(value + 0.5f)); };
+    // Converting a float outside the target's range (a NaN, or a negative value to unsigned) is
+    // undefined, and a script's rectangle can be anything: such values are brought into range
+    // first, a size that is not positive or not a number is empty.
+    static constexpr float kLargest = 2147483520.0f;  // the largest float below 2^31
+    auto roundToInt = [](float value) {
+        // A true floor: truncating value + 0.5 - 0.99999994 in float rounds whole negative values one down.
+        const float rounded = std::floor(value + 0.5f);
+        return std::isnan(rounded) ? 0 : int(std::clamp(rounded, -kLargest, kLargest));
+    };
+    auto sizeToInt = [](float value) {
+        const float size = value + 0.5f;
+        return size >= 1.0f ? int(std::min(size, kLargest)) : 0;
+    };
     RectInt result;
     result.x = roundToInt(rect.x);
     result.y = roundToInt(rect.y);
-    result.width = int(unsigned(rect.width + 0.5f));
-    result.height = int(unsigned(rect.height + 0.5f));
+    result.width = sizeToInt(rect.width);
+    result.height = sizeToInt(rect.height);
     return result;
 }
 

@@ -19,6 +19,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/NaNRefusal.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(Rigidbody, false)
 IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
@@ -413,6 +414,13 @@ void Rigidbody::SetMass(float mass)
     // a NaN one it refuses while this would keep it for the next actor.
     if (RefusedNonFinite({mass}, "Rigidbody.mass", GetInstanceID(), false))
         return;
+    // The kit refuses a mass of 0 or below with this report and keeps its own; stored, it would
+    // reach a copy of the body and every actor made later (repaired on load to 1e-7).
+    if (!(mass > 0.0f))
+    {
+        ErrorStringObject(FormatString("Body::setMass: mass is %f, should be positive!", mass), GetInstanceID());
+        return;
+    }
     m_Mass = mass;
     if (m_Actor == nullptr)
         return;

@@ -1,6 +1,8 @@
 // Internal calls of KorvaEngine.GL: the device's immediate mode, matrices, clears and state.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include <mono/metadata/object.h>
 
@@ -125,15 +127,16 @@ void LoadPixelMatrixArgs(float left, float right, float bottom, float top) { Loa
 
 void INTERNAL_CALL_Viewport(const Rectf* rect)
 {
-    int x = int(std::floor(rect->x + 0.5f));
-    int y = int(std::floor(rect->y + 0.5f));
-    const int width = int(rect->width + 0.5f);
-    const int height = int(rect->height + 0.5f);
+    // The camera's rounding, which also keeps a script's NaN, negative or huge values in range.
+    RectInt viewport = RectfToRectInt(*rect);
     GfxDevice& device = Device();
     // The screen of a device that draws upside down counts its rows from the top.
     if (device.GetInvertProjectionMatrix() && RenderTexture::GetActive() == nullptr)
-        y = int(GetRenderManager().GetWindowRect().height) - (y + height);
-    device.SetViewport(x, y, width, height);
+    {
+        const int64_t flipped = int64_t(GetRenderManager().GetWindowRect().height) - (int64_t(viewport.y) + viewport.height);
+        viewport.y = int(std::clamp<int64_t>(flipped, INT_MIN, INT_MAX));
+    }
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
 void INTERNAL_CALL_LoadProjectionMatrix(const Matrix4x4f* matrix) { Device().SetProjectionMatrix(*matrix); }

@@ -637,14 +637,71 @@ void Mesh::GetIndices(int submesh, std::vector<UInt32>& out) const
         out.assign(indices, indices + m_SubMeshes[submesh].indexCount);
 }
 
+namespace
+{
+// How many entries a submesh adds to GetTriangles' list, and entry q of them, read from its
+// indices in place.
+size_t TriangleListLength(const UInt16* indices, const SubMesh& range)
+{
+    if (range.topology == kPrimitiveQuads)
+        return size_t(range.indexCount / 4) * 6;
+    if (range.topology == kPrimitiveTriangleStrip)
+        return size_t(CountTrianglesInStrip(indices, int(range.indexCount))) * 3;
+    return range.indexCount;
+}
+
+UInt32 TriangleListEntry(const UInt16* indices, const SubMesh& range, size_t q)
+{
+    if (range.topology == kPrimitiveQuads)
+    {
+        static const int kCorners[6] = {0, 1, 2, 0, 2, 3};
+        return indices[(q / 6) * 4 + size_t(kCorners[q % 6])];
+    }
+    if (range.topology != kPrimitiveTriangleStrip)
+        return indices[q];
+    // The (q / 3)th triangle that draws something, wound as Destripify winds it.
+    size_t drawn = q / 3;
+    for (UInt32 k = 0; k + 2 < range.indexCount; ++k)
+    {
+        const UInt16 a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (a == b || a == c || b == c)
+            continue;
+        if (drawn-- == 0)
+        {
+            const UInt16 corners[3] = {k % 2 == 0 ? a : b, k % 2 == 0 ? b : a, c};
+            return corners[q % 3];
+        }
+    }
+    return 0;  // not reached: q lies below the submesh's length
+}
+}
+
 bool Mesh::GetTriangle(int triangle, UInt32 outIndices[3]) const
 {
-    std::vector<UInt32> triangles;
-    GetTriangles(triangles);
-    if (triangle < 0 || size_t(triangle) * 3 + 3 > triangles.size())
+    // The triangle-th three entries of GetTriangles' list, found without building it (a mesh
+    // collider asks for one triangle per hit).
+    if (triangle < 0)
         return false;
-    std::copy_n(triangles.begin() + std::ptrdiff_t(triangle) * 3, 3, outIndices);
-    return true;
+    size_t wanted = size_t(triangle) * 3;
+    int found = 0;
+    for (int s = 0; s < GetSubMeshCount() && found < 3; ++s)
+    {
+        const UInt16* indices = GetSubMeshIndices(s);
+        if (indices == nullptr)
+            continue;
+        const SubMesh& range = m_SubMeshes[s];
+        const size_t length = TriangleListLength(indices, range);
+        if (wanted >= length)
+        {
+            wanted -= length;
+            continue;
+        }
+        // A list that is not a whole number of triangles lets one run on into the next submesh.
+        for (; found < 3 && wanted < length; ++found, ++wanted)
+            outIndices[found] = TriangleListEntry(indices, range, wanted);
+        wanted = 0;
+    }
+    return found == 3;
 }
 
 int Mesh::GetPrimitiveCount() const

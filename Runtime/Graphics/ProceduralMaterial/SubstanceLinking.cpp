@@ -471,6 +471,10 @@ bool ProceduralMaterial::LoadCachedOutput(std::string& path, SubstanceResults& r
                                           ProceduralTexture& texture)
 {
     path = JoinPath(entryPath, CachedOutputName(texture));
+    // A material whose texture list names one texture twice: its file was read the first time,
+    // and reading it again would write over that record and lose its pixel buffer.
+    if (results.find(&texture) != results.end())
+        return true;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -165,10 +166,18 @@ TEST_F(CameraTest, ExplicitMatricesAndTheirClipDistances)
 
 TEST_F(CameraTest, RectfToRectIntRoundsHalfUp)
 {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInfinity = std::numeric_limits<float>::infinity();
     struct Case { Rectf rect; int x, y, width, height; };
     const Case cases[] = {{Rectf(0.4f, 0.5f, 10.4f, 10.5f), 0, 1, 10, 11},
                           {Rectf(-0.6f, -1.5f, 0, 0), -1, -1, 0, 0},
-                          {Rectf(511.5f, 2.49f, 512.49f, 767.5f), 512, 2, 512, 768}};
+                          {Rectf(511.5f, 2.49f, 512.49f, 767.5f), 512, 2, 512, 768},
+                          // Values no integer holds: a size that is not positive is empty, the rest
+                          // are kept in range (a script's rectangle reaches here as it was set).
+                          {Rectf(0, 0, -3.5f, -0.6f), 0, 0, 0, 0},
+                          {Rectf(0, 0, 0.49f, 0.5f), 0, 0, 0, 1},
+                          {Rectf(kNaN, kNaN, kNaN, kNaN), 0, 0, 0, 0},
+                          {Rectf(-1e20f, 1e20f, 1e20f, kInfinity), -2147483520, 2147483520, 2147483520, 2147483520}};
     for (const Case& c : cases)
     {
         const RectInt r = RectfToRectInt(c.rect);

@@ -22,7 +22,6 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -33,6 +32,7 @@
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
+#include "Tests/Support/SmallHeapBlocks.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -460,24 +460,6 @@ TEST_F(TerrainRendererTest, ASplitForcedAboveANeighboursRootStopsThere)
         EXPECT_EQ(patch.state, TerrainRenderer::kNotDrawn);
     EXPECT_LE(MaxNeighbourLevelDifference({{&a, 0}}), 1);
 }
-
-namespace
-{
-// Whether the call takes a small block from the program's operator new: run on a thread of its
-// own, whose cache of freed small blocks starts empty and keeps each one freed there.
-bool TakesASmallHeapBlock(const std::function<void()>& call)
-{
-    bool taken = false;
-    std::thread([&] {
-        const NewDeleteBlocks::SystemBlockCache& cache = NewDeleteBlocks::t_Cache;
-        const auto held = [&] { return std::accumulate(std::begin(cache.lengths), std::end(cache.lengths), 0); };
-        const int before = held();
-        call();
-        taken = held() != before;
-    }).join();
-    return taken;
-}
-}  // namespace
 
 TEST_F(TerrainRendererTest, TheNeighbourSearchGoesOnPastATerrainWithoutPatchesOfThatLevel)
 {

@@ -150,6 +150,10 @@ namespace KorvaEngine.Tests
         {
             GL.Viewport(new Rect(10.5f, 3.4f, 99.5f, 20.49f));
             Assert.AreEqual(new[] { 11, 3, 100, 20 }, GraphicsHost.DeviceViewport());
+            // A size that is not positive is empty and a corner that is not a number 0: the device
+            // never gets what GL itself refuses.
+            GL.Viewport(new Rect(float.NaN, 2, -5, float.NaN));
+            Assert.AreEqual(new[] { 0, 2, 0, 0 }, GraphicsHost.DeviceViewport());
         }
 
         [Test]

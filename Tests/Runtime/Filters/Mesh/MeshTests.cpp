@@ -2,6 +2,7 @@
 
 #include "Runtime/Filters/Mesh/MeshIDAllocator.h"
 #include "Tests/Runtime/Filters/Mesh/MeshTestSupport.h"
+#include "Tests/Support/SmallHeapBlocks.h"
 #include "Tests/Support/TestLogCapture.h"
 
 TEST(Mesh, VertexCountLimitAndIndexChecks)
@@ -56,6 +57,43 @@ TEST(Mesh, TrianglesOfEveryTopology)
     const UInt32 one[1] = {4};
     ASSERT_TRUE(mesh->SetTriangles(one, 1, 2, kPrimitiveTriangleStrip, 0));
     EXPECT_EQ(mesh->GetPrimitiveCount(), 3);
+    DestroyMesh(mesh);
+}
+
+// One triangle is the list's three entries at its place, read from the indices in place: strips
+// that join with degenerate triangles, quads, and a line list (two entries) that lets the next
+// submesh's triangle start inside it.
+TEST(Mesh, OneTriangleIsTheListsEntriesAtItsPlaceAndTakesNoHeap)
+{
+    Mesh* mesh = NewMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 2}}, {0, 1, 2, 2, 1, 3});
+    mesh->SetSubMeshCount(5);
+    const UInt32 quads[8] = {0, 1, 2, 3, 1, 2, 3, 4};
+    ASSERT_TRUE(mesh->SetTriangles(quads, 8, 1, kPrimitiveQuads, 0));
+    const UInt32 strip[9] = {0, 1, 2, 3, 3, 4, 4, 0, 1};
+    ASSERT_TRUE(mesh->SetTriangles(strip, 9, 2, kPrimitiveTriangleStrip, 0));
+    const UInt32 line[2] = {0, 4};
+    ASSERT_TRUE(mesh->SetTriangles(line, 2, 3, kPrimitiveLines, 0));
+    const UInt32 last[3] = {1, 2, 3};
+    ASSERT_TRUE(mesh->SetTriangles(last, 3, 4, kPrimitiveTriangles, 0));
+    std::vector<UInt32> list;
+    mesh->GetTriangles(list);
+    ASSERT_EQ(list.size(), 6u + 12 + 9 + 2 + 3);
+    EXPECT_EQ(std::vector<UInt32>(list.begin() + 18, list.begin() + 27), (std::vector<UInt32>{0, 1, 2, 2, 1, 3, 4, 0, 1}))
+        << "the strip's drawn triangles, odd ones wound the other way";
+
+    const int count = int(list.size() / 3);
+    std::vector<UInt32> read(list.size() + 3, 99);
+    bool inRange = true;
+    bool outOfRange = false;
+    EXPECT_FALSE(TakesASmallHeapBlock([&] {
+        for (int t = 0; t < count; ++t)
+            inRange = mesh->GetTriangle(t, &read[size_t(t) * 3]) && inRange;
+        outOfRange = mesh->GetTriangle(count, &read[list.size()]) || mesh->GetTriangle(-1, &read[list.size()]);
+    }));
+    EXPECT_TRUE(inRange);
+    EXPECT_FALSE(outOfRange);
+    read.resize(size_t(count) * 3);
+    EXPECT_EQ(read, std::vector<UInt32>(list.begin(), list.begin() + std::ptrdiff_t(count) * 3));
     DestroyMesh(mesh);
 }
 

@@ -8,6 +8,7 @@
 #include <locale>
 
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Misc/Caching/CacheFiles.h"
 #include "Runtime/Misc/Caching/CachingManager.h"
@@ -283,6 +284,45 @@ TEST_F(ProceduralTest, ACacheFileWithABadCountIsDeletedAndTheOutputComputed)
     const std::string rewritten = ReadFile(entry + "/100.cache");
     ASSERT_GE(rewritten.size(), 16u);
     EXPECT_EQ(uint8_t(rewritten[15]), 0);
+}
+
+// A texture asked for twice reads its cache file once: a second read wrote over the first
+// record, and the first pixel buffer was never freed. (A material whose list names a texture
+// twice is refused by the linker before its outputs are loaded, so the load is called here.)
+// The entry is written by Python from the file format.
+TEST_F(ProceduralTest, ATextureAskedForTwiceIsReadFromItsCacheFileOnce)
+{
+    MemoryManager& memory = GetMemoryManager();
+    ProceduralMaterial* material = MakeMaterial({100}, 4);
+    ProceduralTexture& texture = *material->GetTexturePPtrs().front();
+    const std::string entry = material->GetCacheEntryPath();
+    ASSERT_FALSE(entry.empty());
+    const std::string script = TempPath("write_entry.py");
+    const std::string writer =
+        "import struct, sys\n"
+        "pixels = bytes([17, 34, 51, 255]) * 64 + bytes([68, 85, 102, 255]) * 16\n"
+        "# the kit's record (address word, width, height, format RGBA8, kit byte, one more level,\n"
+        "# kit byte), the pixel byte count, the pixels\n"
+        "with open(sys.argv[1] + '/100.cache', 'wb') as f:\n"
+        "    f.write(struct.pack('<IHHBBBBI', 0, 8, 8, 0, 0, 1, 0, len(pixels)) + pixels)\n";
+    WriteBytesToFile(writer.data(), int(writer.size()), script);
+    const ProcessRun run = RunProcess("/usr/bin/python3 " + script + " " + entry);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const size_t before = memory.GetAllocatedMemoryForLabel(kMemSubstance);
+    SubstanceResults results;
+    std::string path;
+    EXPECT_TRUE(material->LoadCachedOutput(path, results, entry, texture));
+    EXPECT_TRUE(material->LoadCachedOutput(path, results, entry, texture));
+    EXPECT_EQ(path, entry + "/100.cache");
+    ASSERT_EQ(results.size(), 1u);
+    const SubstanceOutputRecord& record = results.begin()->second;
+    EXPECT_EQ(record.width, 8);
+    EXPECT_EQ(record.mipmapCount, 1);
+    ASSERT_NE(record.buffer, nullptr);
+    EXPECT_EQ(static_cast<const uint8_t*>(record.buffer)[1], 34);
+    FreeWithLabel(record.buffer, kMemSubstance);
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemSubstance), before) << "a pixel buffer left behind";
 }
 
 TEST(ProceduralCacheNames, DifferentHashesNeverShareAName)
