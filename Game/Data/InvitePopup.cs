@@ -54,12 +54,14 @@ public class InvitePopup : MonoBehaviour
             Debug.LogError("InvitePopup: no waiting screen is set");
             return;
         }
+        // Closing the reply popup drops its subscribers: shown again while it shows, the flow would
+        // keep a reply that does nothing, so the handler goes on once the open panels are closed.
+        PanelManager.CloseAllPanels();
         if (replyCompanion != null)
         {
             replyCompanion.onReply -= OnReply;
             replyCompanion.onReply += OnReply;
         }
-        PanelManager.CloseAllPanels();
         PanelManager.OpenPanel(waitingScreen, new PanelBase[] { firstCompanion, secondCompanion, replyCompanion });
     }
 

@@ -128,8 +128,11 @@ namespace KorvaGame.Tests
             Assert.IsNull(invite.LastDismissed, "nothing held, no copy");
         }
 
-        [Test]
-        public void TheWaitingScreensReplyClearsTheInvitationAndClosesTheFlow()
+        // Shown once, or again while it shows (the lobby's pending action opens it without asking):
+        // the reply still clears the invitation and closes the flow.
+        [TestCase(1)]
+        [TestCase(2)]
+        public void TheWaitingScreensReplyClearsTheInvitationAndClosesTheFlow(int shows)
         {
             Scene();
             popups.waitingScreen = PlainPopup("waiting");
@@ -141,8 +144,11 @@ namespace KorvaGame.Tests
             popups.replyCompanion = replyObject.AddComponent<PanelReplyPopup>();
             popups.replyCompanion.replyButton = Button(replyObject, "ReplyButton");
             invite.SetOutgoing("hank", 3, "", "", "");
-            popups.Show();
-            RunFrames(3);
+            for (int i = 0; i < shows; ++i)
+            {
+                popups.Show();
+                RunFrames(3);
+            }
             Assert.IsTrue(popups.IsShown());
             Assert.IsTrue(popups.replyCompanion.gameObject.activeSelf);
             Click(popups.replyCompanion.replyButton);
