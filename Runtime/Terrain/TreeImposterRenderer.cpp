@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderShaderAccess.h"
+#include "Runtime/Camera/RenderingSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/DrawUtil.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -195,8 +197,13 @@ void TreeImposterRenderer::Photograph(int index)
         material->SetColor(Names().color, colour);
         material->SetFloat(Names().halfOverCutoff, prototype.halfOverCutoff[k]);
         material->SetMatrix(Names().bendTree, identity);
+        const RenderShaderAccess* access = GetRenderShaderAccess();
+        Shader* shader = material->GetShader();
         for (int pass = 0; pass < material->GetPassCount(); ++pass)
         {
+            // A pass the quality level leaves out of the scene stays out of its picture too.
+            if (access != nullptr && shader != nullptr && !PassOptionsAvailable(access->GetPassRequirements(*shader, 0, pass)))
+                continue;
             if (const ChannelAssigns* channels = material->SetPass(pass))
                 DrawMeshNowMatrix(*channels, *mesh, identity, int(k));
         }

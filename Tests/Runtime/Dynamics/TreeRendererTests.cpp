@@ -3,6 +3,8 @@
 // partition (a point of 501 trees stays one leaf, spread ones split at the centre) and injection
 // (a full leaf rebuilds from the data); at most 16 lights; trees without a prototype skipped. And
 // the imposter pictures' layout, redraw angles and billboard factors.
+#include <GLES2/gl2.h>
+
 #include <cmath>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
@@ -54,11 +57,11 @@ protected:
     Camera& GetCamera() { return *cameraObject->QueryComponent<Camera>(); }
 
     // A terrain of 256 x 50 x 256 m with one tree prototype: a mesh 2 m wide and 4 m tall.
-    TerrainData& Forest()
+    TerrainData& Forest(const char* shaderText = "Shader \"Test/Tree\" { SubShader { Pass { } } }")
     {
         TerrainData& data = Data();
         data.GetHeightmap().SetSize(Vector3f(256, 50, 256));
-        Material* material = Material::CreateMaterialFromShaderText("Shader \"Test/Tree\" { SubShader { Pass { } } }", 0);
+        Material* material = Material::CreateMaterialFromShaderText(shaderText, 0);
         objects.push_back(material);
         Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         mesh->ResetToDefaults();
@@ -322,4 +325,70 @@ TEST_F(TreeRendererTest, ThePicturesAreRedrawnOnlyWhenTheCameraTurnsATenthOfADeg
     renderer.InvalidateImposters();
     imposters.UpdateImposters(GetCamera());
     EXPECT_EQ(imposters.GetRedrawCount(), 3);
+}
+
+// The quality level here has no soft vegetation: the tree's second pass, which needs it, is left
+// out of the picture as the scene's own draws leave it out. Red is the first pass, green the second.
+TEST_F(TreeRendererTest, ThePicturesDrawOnlyThePassesTheQualityLevelAllows)
+{
+    TerrainData& data = Forest("Shader \"Test/TwoPassTree\" { SubShader {"
+                               " Pass { Cull Off Color (1,0,0,1) }"
+                               " Pass { Tags { \"RequireOptions\" = \"SoftVegetation\" } Cull Off Color (0,1,0,1) } } }");
+    PlantAhead(data, {10});
+    TreeRenderer renderer(&data, Vector3f(0, 0, 0), -1);
+    TreeImposterRenderer& imposters = *renderer.GetImposters();
+    ASSERT_TRUE(imposters.IsEnabled());
+    imposters.UpdateImposters(GetCamera());
+    RenderTexture* texture = imposters.GetTexture();
+    ASSERT_TRUE(texture->IsCreated());
+    RenderTexture::SetActive(texture);  // false when the picture's camera left it bound
+    const int width = texture->GetWidth(), height = texture->GetHeight();
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    RenderTexture::SetActive(nullptr);
+    bool red = false, green = false;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+    {
+        red = red || (rgba[i] == 255 && rgba[i + 1] == 0 && rgba[i + 2] == 0);
+        green = green || (rgba[i] == 0 && rgba[i + 1] == 255 && rgba[i + 2] == 0);
+    }
+    EXPECT_TRUE(red) << "the tree is in its picture";
+    EXPECT_FALSE(green) << "the pass needing soft vegetation is not drawn";
+}
+
+// A script's singular projection (its depth row zeroed: the picture keeps its sides but has no near
+// or far) cannot be inverted, so the frustum's corners are unknown. The casters are then culled by
+// the frustum's planes alone, which keeps every tree that may shade the view: a light low from
+// behind makes a 40 m tree 2 m behind the camera throw its shadow 14 m forward, into the view,
+// while a 4 m tree 20 m behind stays below the view's floor and its shadow short of it.
+TEST_F(TreeRendererTest, ASingularProjectionKeepsEveryTreeThatMayShadeTheView)
+{
+    TerrainData& data = Forest();
+    TreeInstance tall = Tree(8, 128);
+    tall.heightScale = 10;
+    data.GetTreeDatabase().GetInstances() = {tall, Tree(-10, 128)};
+    TreeRenderer renderer(&data, Vector3f(0, 0, 0), -1);
+    Matrix4x4f projection = GetCamera().GetProjectionMatrix();
+    for (int column = 0; column < 4; ++column)
+        projection.Get(2, column) = 0;
+    GetCamera().SetProjectionMatrix(projection);
+    renderer.Render(GetCamera(), nullptr, 0, {20, 100, 15, 50, 0});
+    IntermediateRendererList::Clear(GetCamera().GetIntermediateRenderers(), 0);
+
+    GameObject& lightObject = CreateGameObject("Light", {"Transform", "Light"});
+    Light& light = *lightObject.QueryComponent<Light>();
+    light.SetType(kLightDirectional);
+    // Down 70 degrees, along +x: (0.34, -0.94, 0).
+    lightObject.GetTransformPtr()->SetRotation(EulerToQuaternion(Vector3f(70 * float(M_PI) / 180, float(M_PI) / 2, 0)));
+    ASSERT_NEAR(light.GetForwardAxis().x, 0.342f, 1e-3f);
+    renderer.RenderShadowCasters(light, GetCamera(), 50, 10, 0);
+    std::vector<float> casters;
+    for (const TreeRenderer::MeshDraw& draw : renderer.GetMeshDraws())
+    {
+        casters.push_back(std::round(draw.tree.position.x * 256.0f));
+        EXPECT_TRUE(draw.castShadows);
+    }
+    EXPECT_EQ(casters, (std::vector<float>{8})) << "the tall tree, not the short one";
+    IntermediateRendererList::Clear(GetCamera().GetIntermediateRenderers(), 0);
+    DestroyObjectImmediate(&lightObject);
 }
