@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(BoxCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
@@ -56,6 +57,10 @@ Vector3f BoxCollider::GetGlobalExtents() const
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
+    // The kit refuses a size or pose that is not finite and keeps its own; stored, it would make
+    // the next shape built from it illegal, and the collider would be gone.
+    if (RefusedNonFinite({size.x, size.y, size.z}, "BoxCollider.size", GetInstanceID(), false))
+        return;
     if (size == m_Size)
         return;
     m_Size = size;
@@ -68,6 +73,8 @@ void BoxCollider::SetSize(const Vector3f& size)
 
 void BoxCollider::SetCenter(const Vector3f& center)
 {
+    if (RefusedNonFinite({center.x, center.y, center.z}, "BoxCollider.center", GetInstanceID(), false))
+        return;
     if (center == m_Center)
         return;
     m_Center = center;

@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(CapsuleCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
@@ -73,6 +74,10 @@ void CapsuleCollider::GetWorldPose(Vector3f& position, Quaternionf& rotation) co
 
 void CapsuleCollider::SetRadius(float radius)
 {
+    // Not finite, the kit would get a capsule of its smallest size (or refuse the pose); stored,
+    // the next shape built from it would be that, or none.
+    if (RefusedNonFinite({radius}, "CapsuleCollider.radius", GetInstanceID(), false))
+        return;
     if (radius == m_Radius)
         return;
     m_Radius = radius;
@@ -85,6 +90,8 @@ void CapsuleCollider::SetRadius(float radius)
 
 void CapsuleCollider::SetHeight(float height)
 {
+    if (RefusedNonFinite({height}, "CapsuleCollider.height", GetInstanceID(), false))
+        return;
     if (height == m_Height)
         return;
     m_Height = height;
@@ -105,6 +112,8 @@ void CapsuleCollider::SetDirection(int direction)
 
 void CapsuleCollider::SetCenter(const Vector3f& center)
 {
+    if (RefusedNonFinite({center.x, center.y, center.z}, "CapsuleCollider.center", GetInstanceID(), false))
+        return;
     if (center == m_Center)
         return;
     m_Center = center;

@@ -8,6 +8,7 @@
 #include "Runtime/Dynamics/PhysicsConversion.h"
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(SphereCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
@@ -57,6 +58,10 @@ float SphereCollider::GetScaledRadius() const
 
 void SphereCollider::SetRadius(float radius)
 {
+    // The kit refuses a radius or pose that is not finite and keeps its own; stored, it would
+    // make the next shape built from it illegal, and the collider would be gone.
+    if (RefusedNonFinite({radius}, "SphereCollider.radius", GetInstanceID(), false))
+        return;
     m_Radius = radius;
     if (GetShape() != nullptr)
     {
@@ -67,6 +72,8 @@ void SphereCollider::SetRadius(float radius)
 
 void SphereCollider::SetCenter(const Vector3f& center)
 {
+    if (RefusedNonFinite({center.x, center.y, center.z}, "SphereCollider.center", GetInstanceID(), false))
+        return;
     if (center == m_Center)
         return;
     m_Center = center;

@@ -150,7 +150,8 @@ TEST_F(PhysicsTest, AGravityThatIsNotFiniteIsRefused)
 }
 
 // A collider size that is not finite would reach the broadphase and every contact of the shape:
-// the kit refuses it and the shape keeps its size, on a body and on a static collider alike.
+// the kit refuses it and the shape keeps its size, on a body and on a static collider alike. (The
+// colliders' setters refuse such sizes first; the kit is called directly here.)
 TEST_F(PhysicsTest, AColliderSizeThatIsNotFiniteLeavesTheShapeAsItWas)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -162,10 +163,10 @@ TEST_F(PhysicsTest, AColliderSizeThatIsNotFiniteLeavesTheShapeAsItWas)
         const char* message;
     };
     const Case cases[] = {
-        {"sphere radius", [](GameObject&, GameObject& b, float v) { b.QueryComponent<SphereCollider>()->SetRadius(v); }, nan,
+        {"sphere radius", [](GameObject&, GameObject& b, float v) { b.QueryComponent<SphereCollider>()->GetShape()->setRadius(v); }, nan,
          "Shape::setRadius: radius is not finite!"},
-        {"box size", [](GameObject& f, GameObject&, float v) { f.QueryComponent<BoxCollider>()->SetSize(Vector3f(10, v, 10)); }, inf,
-         "Shape::setDimensions: dimensions are not finite!"},
+        {"box size", [](GameObject& f, GameObject&, float v) { f.QueryComponent<BoxCollider>()->GetShape()->setDimensions(kit::Vec3{5, v, 5}); },
+         inf, "Shape::setDimensions: dimensions are not finite!"},
     };
     for (const Case& c : cases)
     {
@@ -815,4 +816,51 @@ TEST_F(PhysicsTest, RecreatedWorldIsRefusedWhileUsedThenSimulatesWithTheMaterial
     ASSERT_GT(landing, 0) << "the ball never bounced";
     EXPECT_NEAR(landing * dt, fallTime, 2.0f * dt);
     DestroyObjectImmediate(material);
+}
+
+// A size or centre the kit would refuse (or shrink to its smallest capsule) is refused by the
+// collider too, with an error, and the stored value stays: the shape built again from it on
+// reactivation is the collider's own.
+TEST_F(PhysicsTest, ColliderSizesThatAreNotFiniteAreRefusedSoTheShapeIsBuiltAgain)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* component;
+        const char* property;
+        void (*set)(Collider&, float bad);
+        bool (*kept)(const Collider&);
+    };
+    const Case cases[] = {
+        {"BoxCollider", "BoxCollider.size", [](Collider& c, float bad) { static_cast<BoxCollider&>(c).SetSize(Vector3f(1.0f, bad, 1.0f)); },
+         [](const Collider& c) { return static_cast<const BoxCollider&>(c).GetSize() == Vector3f(1, 1, 1); }},
+        {"BoxCollider", "BoxCollider.center", [](Collider& c, float bad) { static_cast<BoxCollider&>(c).SetCenter(Vector3f(bad, 0.0f, 0.0f)); },
+         [](const Collider& c) { return static_cast<const BoxCollider&>(c).GetCenter() == Vector3f(0, 0, 0); }},
+        {"SphereCollider", "SphereCollider.radius", [](Collider& c, float bad) { static_cast<SphereCollider&>(c).SetRadius(bad); },
+         [](const Collider& c) { return static_cast<const SphereCollider&>(c).GetRadius() == 0.5f; }},
+        {"SphereCollider", "SphereCollider.center", [](Collider& c, float bad) { static_cast<SphereCollider&>(c).SetCenter(Vector3f(0.0f, 0.0f, bad)); },
+         [](const Collider& c) { return static_cast<const SphereCollider&>(c).GetCenter() == Vector3f(0, 0, 0); }},
+        {"CapsuleCollider", "CapsuleCollider.radius", [](Collider& c, float bad) { static_cast<CapsuleCollider&>(c).SetRadius(bad); },
+         [](const Collider& c) { return static_cast<const CapsuleCollider&>(c).GetRadius() == 0.5f; }},
+        {"CapsuleCollider", "CapsuleCollider.height", [](Collider& c, float bad) { static_cast<CapsuleCollider&>(c).SetHeight(bad); },
+         [](const Collider& c) { return static_cast<const CapsuleCollider&>(c).GetHeight() == 1.0f; }},
+        {"CapsuleCollider", "CapsuleCollider.center", [](Collider& c, float bad) { static_cast<CapsuleCollider&>(c).SetCenter(Vector3f(0.0f, bad, 0.0f)); },
+         [](const Collider& c) { return static_cast<const CapsuleCollider&>(c).GetCenter() == Vector3f(0, 0, 0); }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity, -infinity})
+        {
+            const std::string name = std::string(c.property) + (std::isnan(bad) ? " NaN" : " infinite");
+            GameObject& gameObject = Make(c.component, {c.component, "Rigidbody"});
+            Collider& collider = *gameObject.QueryComponent<Collider>();
+            TestLogCapture log;
+            c.set(collider, bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set ") + c.property + " to " + (std::isnan(bad) ? "NaN" : "infinite") + " value ignored!"), 1)
+                << name;
+            EXPECT_TRUE(c.kept(collider)) << name;
+            gameObject.Deactivate(kNormalDeactivate);
+            gameObject.Activate();
+            EXPECT_NE(collider.GetShape(), nullptr) << name << ": the stored value made the rebuilt shape illegal";
+            EXPECT_TRUE(IsFinite(Get<Rigidbody>(gameObject).GetWorldCenterOfMass())) << name;
+        }
 }
