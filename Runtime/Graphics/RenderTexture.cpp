@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "External/facetry/Library/FacetryGlobals.h"
+#include "External/facetry/Library/PropertySheet.h"
+#include "External/facetry/Library/TexEnv.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/ColorSpace.h"
@@ -332,6 +335,18 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     GfxDevice& device = GetGfxDevice();
     device.GrabIntoRenderTexture(target, m_DepthHandle, x, y, width, height);
     device.GetFrameStats().counters.renderTargetChanges++;
+}
+
+TexEnv* RenderTexture::SetGlobalShaderProperty(FastPropertyName name)
+{
+    PropertySheet* globals = GetGlobalProperties();
+    if (globals == nullptr)
+        return nullptr;
+    globals->SetTexture(name, this);
+    TexEnv* environment = globals->GetTexEnv(name);
+    if (environment != nullptr)
+        environment->ClearMatrix();
+    return environment;
 }
 
 // Setters ------------------------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 // Create after checks against the device's capabilities and released explicitly or when the
 // object dies; while they exist, every setter of its shape refuses with its message. Also the
 // engine-wide state: the on/off switch, the list of render textures, the active target.
+#include "External/facetry/Library/FastPropertyName.h"
 #include "Runtime/BaseClasses/IntrusiveList.h"
 #include "Runtime/Graphics/Texture.h"
+
+class TexEnv;
 
 class RenderTexture : public Texture
 {
@@ -37,6 +40,9 @@ public:
     void ResolveAntiAliasedSurface();
     // Copies a rectangle of the current target into this texture.
     void GrabPixels(int x, int y, int width, int height);
+    // Binds this texture to the global sheet's texture property of that name, dropping any matrix
+    // property the name was bound to; the property's environment, or null without a global sheet.
+    TexEnv* SetGlobalShaderProperty(FastPropertyName name);
 
     void SetWidth(int width);
     void SetHeight(int height);

@@ -1,7 +1,6 @@
 // Internal calls of KorvaEngine.RenderTexture.
 #include <mono/metadata/object.h>
 
-#include "External/facetry/Library/FacetryGlobals.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/RenderingBindingUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -115,15 +114,7 @@ void GetDepthBuffer(MonoObject* self, ManagedRenderBuffer* buffer) { WriteBuffer
 
 void SetGlobalShaderProperty(MonoObject* self, MonoString* propertyName)
 {
-    RenderTexture& texture = RT(self);
-    if (PropertySheet* globals = GetGlobalProperties())
-    {
-        // The texture replaces whatever matrix property the name was bound to.
-        const FastPropertyName name = ManagedStringToPropertyName(propertyName);
-        globals->SetTexture(name, &texture);
-        if (TexEnv* environment = globals->GetTexEnv(name))
-            environment->ClearMatrix();
-    }
+    RT(self).SetGlobalShaderProperty(ManagedStringToPropertyName(propertyName));
 }
 
 MonoObject* get_active()
