@@ -129,7 +129,8 @@ bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
     const bool shortIndices = (desc.flags & kMesh16BitIndices) != 0;
     std::vector<Vec3> vertices;
     std::vector<uint32_t> indices;
-    if (!GatherDescribedMesh(desc, shortIndices, vertices, indices))
+    // Fewer than three points bound no triangle with an area.
+    if (desc.numVertices < 3 || !GatherDescribedMesh(desc, shortIndices, vertices, indices))
         return false;
     if (desc.flags & kMeshFlipNormals)
         for (size_t t = 0; t < indices.size(); t += 3)

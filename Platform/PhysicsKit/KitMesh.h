@@ -17,7 +17,7 @@ namespace kit
 // than three points that are not on one line.
 bool KitCookConvexMesh(const KitConvexMeshDesc& desc, KitStream& stream);
 // Writes the vertices and triangles, the triangles wound the other way with kMeshFlipNormals.
-// False without triangles or with an index outside the vertices.
+// False for fewer than three vertices, without triangles or with an index outside the vertices.
 bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream);
 
 class KitConvexMesh

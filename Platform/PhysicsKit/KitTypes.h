@@ -425,7 +425,7 @@ struct KitTriangleMeshDesc
 // Convex mesh cooking flags.
 enum KitConvexFlag
 {
-    kConvexComputeConvex = 1  // the points are any cloud: the cooker finds their hull
+    kConvexComputeConvex = 4  // the points are any cloud: the cooker finds their hull
 };
 
 struct KitConvexMeshDesc

@@ -827,7 +827,7 @@ void PhysicsManager::BeginClothSimulation()
     if (gClothScenes.empty())
         return;
     if (IsGfxDeviceCreated())
-        SkinnedMeshRenderer::UpdateAllSkinning(true, &m_ClothRenderers);
+        SkinnedMeshRenderer::SkinVisibleRenderers(true, &m_ClothRenderers);
 
     // A frame that took no time gives no step (its ratio would be infinite).
     const bool step = m_SmoothedDeltaTime > 0.0f;
@@ -865,7 +865,7 @@ void PhysicsManager::WaitForClothSimulation()
     for (SkinnedMeshRenderer* renderer : m_ClothRenderers)
         if (SkinnedCloth* cloth = dynamic_cast<SkinnedCloth*>(renderer->GetCloth()))
             cloth->ReadBackSimulation();
-    SkinnedMeshRenderer::UploadSkinnedVertices(m_ClothRenderers);
+    SkinnedMeshRenderer::UploadClothSkinResults(m_ClothRenderers);
     m_ClothRenderers.clear();
 }
 

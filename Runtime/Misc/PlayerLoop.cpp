@@ -292,7 +292,7 @@ int PlayerLoop(RenderTexture* target, bool render, PlayerLoopCallback* callback)
     if (render && hasDevice && GetGfxDevice().IsValidState() && SkinnedMeshRenderer::HasRenderersToSkin())
     {
         ProfilerScope scope(FrameProfilerTotals::kSkinning);
-        SkinnedMeshRenderer::UpdateAllSkinning();
+        SkinnedMeshRenderer::SkinVisibleRenderers();
     }
     if (callback != nullptr)
         callback->Run();

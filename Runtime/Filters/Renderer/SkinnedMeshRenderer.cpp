@@ -138,7 +138,7 @@ bool SkinnedMeshRenderer::InClothPass() const
     return m_Cloth != nullptr && IsPlayMode();
 }
 
-void SkinnedMeshRenderer::UpdateAllSkinning(bool clothPass, std::vector<SkinnedMeshRenderer*>* output)
+void SkinnedMeshRenderer::SkinVisibleRenderers(bool clothPass, std::vector<SkinnedMeshRenderer*>* output)
 {
     // The cloth pass keeps its results on the CPU for the cloths, in cloth space while playing.
     const int flags = clothPass ? (IsPlayMode() ? 6 : 2) : 0;
@@ -187,7 +187,7 @@ void SkinnedMeshRenderer::PassSkinToCloth(const SkinMeshInfo& info)
                                  info.vertexCount);
 }
 
-void SkinnedMeshRenderer::UploadSkinnedVertices(const std::vector<SkinnedMeshRenderer*>& renderers)
+void SkinnedMeshRenderer::UploadClothSkinResults(const std::vector<SkinnedMeshRenderer*>& renderers)
 {
     for (SkinnedMeshRenderer* renderer : renderers)
     {

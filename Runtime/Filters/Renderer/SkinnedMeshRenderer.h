@@ -51,10 +51,10 @@ public:
     // the cameras render. The cloth pass takes only the renderers that drive a cloth: it skins
     // them into their CPU buffers in cloth space, hands the results to the cloths and lists the
     // renderers in output (when given).
-    static void UpdateAllSkinning(bool clothPass = false, std::vector<SkinnedMeshRenderer*>* output = nullptr);
+    static void SkinVisibleRenderers(bool clothPass = false, std::vector<SkinnedMeshRenderer*>* output = nullptr);
     // After the cloths wrote their simulated vertices: each listed renderer's CPU buffer goes into
     // its vertex buffer.
-    static void UploadSkinnedVertices(const std::vector<SkinnedMeshRenderer*>& renderers);
+    static void UploadClothSkinResults(const std::vector<SkinnedMeshRenderer*>& renderers);
     static bool HasRenderersToSkin();
     void BecameVisibleNotification();
     void BecameInvisibleNotification();

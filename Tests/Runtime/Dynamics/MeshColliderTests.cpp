@@ -442,6 +442,43 @@ TEST_F(MeshColliderTest, RaycastColliderIsAThinCapsuleDownItsAxis)
     EXPECT_NEAR(Get<Rigidbody>(body).GetCenterOfMass().z, 0.0f, 1e-5f);
 }
 
+// The cookers' contract: flag value 4 asks the convex cooker for the hull of a point cloud, and the
+// triangle cooker takes no fewer than three vertices.
+TEST_F(MeshColliderTest, TheCookersTakeTheHullFlagAndRefuseMeshesOfTooFewVertices)
+{
+    // A unit cube's corners and its centre: the hull keeps the corners only.
+    std::vector<Vector3f> cloud;
+    for (int corner = 0; corner < 8; ++corner)
+        cloud.push_back(Vector3f(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f));
+    cloud.push_back(Vector3f(0, 0, 0));
+    kit::KitConvexMeshDesc convex;
+    convex.numVertices = uint32_t(cloud.size());
+    convex.points = cloud.data();
+    convex.flags = 4;
+    MemoryStream cookedHull(nullptr, 0);
+    ASSERT_TRUE(kit::KitCookConvexMesh(convex, cookedHull));
+    MemoryStream hullBytes(cookedHull.GetBuffer(), cookedHull.GetWritePosition());
+    kit::KitConvexMesh* hull = GetPhysicsSDK()->createConvexMesh(hullBytes);
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->getPoints().size(), 8u);
+    GetPhysicsSDK()->releaseConvexMesh(*hull);
+
+    // Three vertices of which two share a place weld into two: a line, no triangle mesh.
+    Mesh* sliver = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    sliver->ResetToDefaults();
+    const Vector3f positions[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 0)};
+    const UInt32 triangle[] = {0, 1, 2};
+    sliver->SetVertices(positions, 3);
+    sliver->SetTriangles(triangle, 3, 0, kPrimitiveTriangles, 0);
+    sliver->AwakeFromLoad(0);
+    meshes.push_back(sliver);
+    const int before = TriangleMeshes();
+    GameObject& gameObject = Make("Sliver", {});
+    MeshCollider& collider = AddMeshCollider(gameObject, *sliver);
+    EXPECT_EQ(collider.GetShape(), nullptr);
+    EXPECT_EQ(TriangleMeshes(), before);
+}
+
 TEST_F(MeshColliderTest, HitTextureCoordinatesBlendTheTriangleUVs)
 {
     // Two triangles of a unit square in the z = 0 plane with uv = (x * 2, y * 3 + 1), and a

@@ -312,17 +312,17 @@ TEST_F(MeshDrawingTest, VisibleSkinnedRenderersAreSkinnedOncePerFrame)
 
     // Not yet visible: the frame's pass leaves it alone, its first draw skins it.
     bone->GetTransformPtr()->SetPosition(Vector3f(-0.5f, 0, 0));
-    SkinnedMeshRenderer::UpdateAllSkinning();
+    SkinnedMeshRenderer::SkinVisibleRenderers();
     EXPECT_FALSE(renderer.IsInSkinList());
     EXPECT_EQ(drawAndRead(-0.5f), (Pixel{255, 0, 0, 255}));
 
     // Visible: later draws show what the frame's pass skinned, until the next pass.
     renderer.RendererBecameVisible();
     EXPECT_TRUE(renderer.IsInSkinList());
-    SkinnedMeshRenderer::UpdateAllSkinning();
+    SkinnedMeshRenderer::SkinVisibleRenderers();
     bone->GetTransformPtr()->SetPosition(Vector3f(0.5f, 0, 0));
     EXPECT_EQ(drawAndRead(-0.5f), (Pixel{255, 0, 0, 255})) << "drawn as the pass left it";
-    SkinnedMeshRenderer::UpdateAllSkinning();
+    SkinnedMeshRenderer::SkinVisibleRenderers();
     EXPECT_EQ(drawAndRead(0.5f), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(ReadAt(-0.5f, 0), (Pixel{0, 0, 0, 255}));
 
