@@ -14,6 +14,7 @@
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(CharacterController, false)
 IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
@@ -304,18 +305,26 @@ void CharacterController::OnAnimatorMoveBuiltin(AnimatorMoveData& data)
 
 void CharacterController::SetRadius(float radius)
 {
+    // A size, slope, step or centre that is not finite gives the kit its smallest capsule, or no
+    // controller at all (a NaN centre): refused, as the colliders refuse theirs.
+    if (RefusedNonFinite({radius}, "CharacterController.radius", GetInstanceID(), false))
+        return;
     m_Radius = radius;
     UpdateKitSize();
 }
 
 void CharacterController::SetHeight(float height)
 {
+    if (RefusedNonFinite({height}, "CharacterController.height", GetInstanceID(), false))
+        return;
     m_Height = height;
     UpdateKitSize();
 }
 
 void CharacterController::SetSlopeLimit(float degrees)
 {
+    if (RefusedNonFinite({degrees}, "CharacterController.slopeLimit", GetInstanceID(), false))
+        return;
     m_SlopeLimit = degrees;
     if (m_Controller != nullptr)
         CreateShape(nullptr);
@@ -323,6 +332,8 @@ void CharacterController::SetSlopeLimit(float degrees)
 
 void CharacterController::SetCenter(const Vector3f& center)
 {
+    if (RefusedNonFinite({center.x, center.y, center.z}, "CharacterController.center", GetInstanceID(), false))
+        return;
     m_Center = center;
     if (m_Controller != nullptr)
         CreateShape(nullptr);
@@ -330,6 +341,8 @@ void CharacterController::SetCenter(const Vector3f& center)
 
 void CharacterController::SetStepOffset(float offset)
 {
+    if (RefusedNonFinite({offset}, "CharacterController.stepOffset", GetInstanceID(), false))
+        return;
     m_StepOffset = offset;
     if (m_Controller != nullptr)
         m_Controller->setStepOffset(offset);

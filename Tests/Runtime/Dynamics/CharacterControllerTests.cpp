@@ -2,12 +2,15 @@
 // hit messages and walking with gravity, against closed-form results.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
+#include <string>
 
 #include "Platform/PhysicsKit/KitController.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 
 class CharacterControllerTest : public PhysicsTest
 {
@@ -257,4 +260,47 @@ TEST_F(CharacterControllerTest, SerializedFormReadsAndRewritesByteIdentical)
     EXPECT_TRUE(controller.GetEnabled());
     EXPECT_FALSE(controller.GetIsTrigger());
     DeleteObject(&controller);
+}
+
+// A script's size, slope, step or centre that is not finite is refused with an error and the
+// stored value stays: a NaN centre left no kit controller at all (the character stopped moving
+// without a word), a NaN radius or height gave the kit its smallest capsule.
+TEST_F(CharacterControllerTest, SettingsThatAreNotFiniteAreRefusedAndTheControllerStays)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* property;
+        void (*set)(CharacterController&, float bad);
+        bool (*kept)(const CharacterController&);
+    };
+    const Case cases[] = {
+        {"radius", [](CharacterController& c, float bad) { c.SetRadius(bad); }, [](const CharacterController& c) { return c.GetRadius() == 0.5f; }},
+        {"height", [](CharacterController& c, float bad) { c.SetHeight(bad); }, [](const CharacterController& c) { return c.GetHeight() == 2.0f; }},
+        {"slopeLimit", [](CharacterController& c, float bad) { c.SetSlopeLimit(bad); },
+         [](const CharacterController& c) { return c.GetSlopeLimit() == 45.0f; }},
+        {"stepOffset", [](CharacterController& c, float bad) { c.SetStepOffset(bad); },
+         [](const CharacterController& c) { return c.GetStepOffset() == 0.3f; }},
+        {"center", [](CharacterController& c, float bad) { c.SetCenter(Vector3f(0.0f, bad, 0.0f)); },
+         [](const CharacterController& c) { return c.GetCenter() == Vector3f(0, 0, 0); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity, -infinity})
+        {
+            const std::string name = std::string(c.property) + (std::isnan(bad) ? " NaN" : " infinite");
+            GameObject& walker = Walker(x += 10.0f);
+            CharacterController& controller = Get<CharacterController>(walker);
+            TestLogCapture log;
+            c.set(controller, bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set CharacterController.") + c.property + " to " +
+                                (std::isnan(bad) ? "NaN" : "infinite") + " value ignored!"),
+                      1)
+                << name;
+            EXPECT_TRUE(c.kept(controller)) << name;
+            walker.Deactivate(kNormalDeactivate);
+            walker.Activate();
+            ASSERT_NE(controller.GetKitController(), nullptr) << name;
+            EXPECT_FLOAT_EQ(controller.GetKitController()->getRadius(), 0.5f) << name;
+        }
 }
