@@ -117,6 +117,13 @@ public static class UITools
 
     public static int RandomInclusive(int min, int max)
     {
+        // Reversed bounds name the same range: max + 1 would draw from (max + 1, min] only.
+        if (min > max)
+        {
+            int lower = max;
+            max = min;
+            min = lower;
+        }
         if (min == max)
             return min;
         if (max == int.MaxValue)

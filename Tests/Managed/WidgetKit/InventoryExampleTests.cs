@@ -357,6 +357,28 @@ namespace KorvaGame.Tests
             Assert.IsNotNull(eq.GetItem(InvBaseItem.Slot.Boots));
         }
 
+        // A template whose levels were entered the wrong way round still gives every level
+        // between them (the reversed draw gave only its first).
+        [Test]
+        public void ReversedLevelsOfATemplateGiveEveryLevelBetweenThem()
+        {
+            InvBaseItem helm = Template("helm", 3, InvBaseItem.Slot.Shoulders);
+            helm.minLevel = 12;
+            helm.maxLevel = 10;
+            Database(4, helm);
+            var levels = new HashSet<int>();
+            for (int i = 0; i < 60; ++i)
+            {
+                GameObject body = Make("body " + i);
+                body.AddComponent<EquipItems>().itemIds = new[] { (4 << 16) | 3 };
+                Frames(1);
+                int level = body.GetComponent<InvEquipment>().GetItem(InvBaseItem.Slot.Shoulders).itemLevel;
+                Assert.That(level, Is.InRange(10, 12));
+                levels.Add(level);
+            }
+            CollectionAssert.AreEquivalent(new[] { 10, 11, 12 }, levels);
+        }
+
         static void Tap(float x, float y)
         {
             TouchSteps.Touch(0f, Began, 480f + x, 320f + y);

@@ -134,19 +134,26 @@ namespace KorvaGame.Tests
             Assert.IsFalse(c.activeSelf);
         }
 
-        // Both bounds are drawn, and a top bound of int.MaxValue does not wrap to the negative side.
+        // Both bounds are drawn, a top bound of int.MaxValue does not wrap to the negative side,
+        // and reversed bounds name the same range.
         [TestCase(0, 1)]
         [TestCase(int.MaxValue - 1, int.MaxValue)]
         [TestCase(int.MinValue, int.MinValue + 1)]
         [TestCase(-1, int.MaxValue)]
         [TestCase(int.MinValue, int.MaxValue)]
-        public void RandomInclusiveStaysWithinBothBounds(int min, int max)
+        [TestCase(1, 0)]
+        [TestCase(int.MaxValue, int.MaxValue - 1)]
+        [TestCase(int.MinValue + 1, int.MinValue)]
+        [TestCase(int.MaxValue, -1)]
+        [TestCase(int.MaxValue, int.MinValue)]
+        public void RandomInclusiveStaysWithinBothBounds(int first, int second)
         {
+            int min = System.Math.Min(first, second), max = System.Math.Max(first, second);
             bool two = (long)max - min == 1;
             bool sawMin = false, sawMax = false, sawNegative = false, sawPositive = false;
             for (int i = 0; i < 200; ++i)
             {
-                int value = UITools.RandomInclusive(min, max);
+                int value = UITools.RandomInclusive(first, second);
                 Assert.That(value >= min && value <= max, value + " outside " + min + ".." + max);
                 sawMin |= value == min;
                 sawMax |= value == max;
