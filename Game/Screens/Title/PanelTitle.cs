@@ -88,9 +88,14 @@ public class PanelTitle : PanelBase
 
     public void ShowBundleProgress(float percent)
     {
-        int whole = (int)percent;
+        // A NaN, infinite or out-of-range value would cast to any integer at all.
+        int whole = float.IsNaN(percent) ? 0 : (int)Mathf.Clamp(percent, 0f, 100f);
         if (whole != shownBundlePercent)
+        {
+            if (!(percent >= 0f && percent <= 100f))
+                Debug.LogWarning("title screen: bundle progress " + percent.ToString(CultureInfo.InvariantCulture) + " is outside 0 to 100 %");
             Debug.Log("title screen: bundles " + whole + " %");
+        }
         shownBundlePercent = whole;
         if (statusLabel != null)
             statusLabel.text = Format(bundleProgressFormat, whole);

@@ -74,6 +74,27 @@ namespace KorvaGame.Tests
             Assert.AreEqual("100 %", title.statusLabel.text);
         }
 
+        // A bundle progress no percentage holds shows the nearest end (NaN as 0) and says so.
+        [TestCase(float.NaN, "0 %")]
+        [TestCase(float.PositiveInfinity, "100 %")]
+        [TestCase(float.NegativeInfinity, "0 %")]
+        [TestCase(3e9f, "100 %")]
+        [TestCase(-5f, "0 %")]
+        public void ABundleProgressOutsideEveryPercentShowsTheNearestEnd(float percent, string shown)
+        {
+            PanelTitle title = Title();
+            title.Open();
+            title.ShowBundleProgress(50f);
+            string log;
+            using (var console = new ConsoleCapture())
+            {
+                title.ShowBundleProgress(percent);
+                log = console.Text;
+            }
+            Assert.AreEqual(shown, title.statusLabel.text);
+            StringAssert.Contains("is outside 0 to 100 %", log);
+        }
+
         [Test]
         public void TheIntroWaitsForTheOpeningClipAndPlaysOncePerOpening()
         {
