@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Utilities/Log.h"
 
 IMPLEMENT_CLASS(QualitySettings, false)
 IMPLEMENT_OBJECT_SERIALIZE(QualitySettings)
@@ -195,7 +196,18 @@ int QualitySettings::GetEffectiveMaximumLODLevel() const
 
 QualitySettings& GetQualitySettings()
 {
-    return static_cast<QualitySettings&>(*GetManagerByIndex(kQualitySettingsSlot));
+    if (QualitySettings* settings = GetQualitySettingsIfExists())
+        return *settings;
+    // The player loads them with the global managers (a data file without them gets the built-in
+    // levels); a host that loaded no data file gets the built-in levels on first use the same way.
+    auto* made = static_cast<QualitySettings*>(
+        Object::CreateInstanceOfClass(QualitySettings::kClassID, 0, kMemManager, kCreateObjectDefault));
+    made->ResetToDefaults();
+    made->AwakeFromLoad(kAwakeFromLoadInactive);
+    made->SetName("QualitySettings");
+    SetManagerByIndex(kQualitySettingsSlot, made);
+    WarningString("No quality settings are loaded: the built-in levels are used");
+    return *made;
 }
 
 QualitySettings* GetQualitySettingsIfExists()

@@ -439,6 +439,14 @@ void GraphicsHost_ResetSettings()
     ManagerOrNew<QualitySettings>(kQualitySettingsSlot)->ResetToDefaults();
 }
 
+// No quality settings, as a host that loaded no data file has none.
+void GraphicsHost_UnloadQualitySettings()
+{
+    if (QualitySettings* quality = GetQualitySettingsIfExists())
+        DeleteObject(quality);
+    SetManagerByIndex(kQualitySettingsSlot, nullptr);
+}
+
 // Whether a resolution request is pending; the screen then applies it.
 mono_bool GraphicsHost_TakeResolutionRequest()
 {
@@ -746,6 +754,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, SetFontLineSpacing),
         KORVA_HOST_CALL(GraphicsHost, GetInteger),
         KORVA_HOST_CALL(GraphicsHost, ResetSettings),
+        KORVA_HOST_CALL(GraphicsHost, UnloadQualitySettings),
         KORVA_HOST_CALL(GraphicsHost, TakeResolutionRequest),
         KORVA_HOST_CALL(GraphicsHost, DeviceFog),
         KORVA_HOST_CALL(GraphicsHost, DeviceLightColors),

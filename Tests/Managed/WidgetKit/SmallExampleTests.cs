@@ -28,6 +28,32 @@ namespace KorvaGame.Tests
             Assert.AreEqual(new Color(1f, 0f, 1f, 1f), widget.color, "not one of the seven");
         }
 
+        // A host that loaded no data file has no quality settings: the example reads the built-in
+        // levels ("Good", level 3, current) where the reads crashed the host.
+        [Test]
+        public void TheShaderQualityReadsTheBuiltInLevelsWhenNoQualitySettingsAreLoaded()
+        {
+            GraphicsHost.UnloadQualitySettings();
+            int before = Shader.globalMaximumLOD;
+            try
+            {
+                using (var console = new ConsoleCapture())
+                {
+                    Make("quality").AddComponent<ShaderQuality>();
+                    Frames(1);
+                    StringAssert.Contains("No quality settings are loaded: the built-in levels are used", console.Text);
+                }
+                Assert.AreEqual(400, Shader.globalMaximumLOD);
+                Assert.AreEqual(new[] { "Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic" }, QualitySettings.names);
+                Assert.AreEqual(2, QualitySettings.pixelLightCount, "the Good level's own");
+                Assert.AreEqual(2, Light.pixelLightCount);
+            }
+            finally
+            {
+                Shader.globalMaximumLOD = before;
+            }
+        }
+
         [Test]
         public void TheTypewriterRevealsOneCharacterASecondAtZeroAndHoldsAfterAFullStop()
         {

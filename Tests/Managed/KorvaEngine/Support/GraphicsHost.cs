@@ -103,6 +103,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void ResetSettings();
 
+        // No quality settings, as a host that loaded no data file has none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void UnloadQualitySettings();
+
         // Whether a resolution request was pending; the screen applies it.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool TakeResolutionRequest();
