@@ -138,6 +138,12 @@ public class AccountRewardManager
         return rewards.TryGetValue(type, out row) ? row : null;
     }
 
+    // The row a screen offers as its reward: none while rewards are switched off.
+    public AccountRewardInfo GetOfferedRewardInfo(CommonDefine.RewardType type)
+    {
+        return GameConfig.GetInstance().RewardsEnabled ? GetRewardInfo(type) : null;
+    }
+
     public static int InviteThreshold(CommonDefine.RewardType type)
     {
         switch ((int)type)

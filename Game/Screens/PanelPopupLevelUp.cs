@@ -84,8 +84,7 @@ public class PanelPopupLevelUp : PanelBase
 
     void ShowInviteReward()
     {
-        AccountRewardInfo row = GameConfig.GetInstance().RewardsEnabled
-            ? AccountRewardManager.GetInstance().GetRewardInfo(InviteRewardType) : null;
+        AccountRewardInfo row = AccountRewardManager.GetInstance().GetOfferedRewardInfo(InviteRewardType);
         SetActive(inviteRewardBox, row != null);
         if (row != null)
             ShowKind(inviteRewardKinds, inviteAmountLabel, row.goodsKind, row.amount);

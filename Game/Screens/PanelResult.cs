@@ -140,12 +140,8 @@ public class PanelResult : PanelBase
         inviteButton.SetActive(won);
         if (!won)
             return;
-        AccountRewardInfo reward = GameConfig.GetInstance().RewardsEnabled
-            ? AccountRewardManager.GetInstance().GetRewardInfo(PanelPopupLevelUp.InviteRewardType) : null;
-        if (reward == null)
-            ShowReward(false, 0, 0, inviteRewardKinds, inviteAmountLabel, inviteAnimation, true);
-        else
-            ShowReward(true, reward.goodsKind, reward.amount, inviteRewardKinds, inviteAmountLabel, inviteAnimation, true);
+        ShowReward(AccountRewardManager.GetInstance().GetOfferedRewardInfo(PanelPopupLevelUp.InviteRewardType),
+                   inviteRewardKinds, inviteAmountLabel, inviteAnimation);
     }
 
     void ShowPost(bool won)
@@ -171,6 +167,15 @@ public class PanelResult : PanelBase
             postRewardShown = true;
             ShowReward(true, entry.goodsKind, entry.amount, postRewardKinds, postAmountLabel, postAnimation, true);
         }
+    }
+
+    // An account reward row's kind and amount, or no reward (the idle clip restarted).
+    void ShowReward(AccountRewardInfo row, GameObject[] kinds, UILabel amountLabel, Animation animation)
+    {
+        if (row == null)
+            ShowReward(false, 0, 0, kinds, amountLabel, animation, true);
+        else
+            ShowReward(true, row.goodsKind, row.amount, kinds, amountLabel, animation, true);
     }
 
     // Without a reward the amount hides and the idle clip plays (unless already playing); with one

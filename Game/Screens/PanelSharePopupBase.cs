@@ -108,8 +108,7 @@ public class PanelSharePopupBase : PanelBase
 
     void ShowSocialReward()
     {
-        AccountRewardInfo reward = GameConfig.GetInstance().RewardsEnabled
-            ? AccountRewardManager.GetInstance().GetRewardInfo((CommonDefine.RewardType)ShareRewardType) : null;
+        AccountRewardInfo reward = AccountRewardManager.GetInstance().GetOfferedRewardInfo((CommonDefine.RewardType)ShareRewardType);
         SetActive(socialRewardBadge, reward != null);
         if (reward == null)
             return;

@@ -326,12 +326,8 @@ public class PanelStageEntry : PanelBase
 
     void ShowStageReward()
     {
-        AccountRewardInfo row = GameConfig.GetInstance().RewardsEnabled
-            ? AccountRewardManager.GetInstance().GetRewardInfo(PanelPopupLevelUp.InviteRewardType) : null;
-        if (row == null)
-            ShowReward(false, 0, 0, stageRewardKinds, stageRewardLabel, stageRewardAnimation, true);
-        else
-            ShowReward(true, row.goodsKind, row.amount, stageRewardKinds, stageRewardLabel, stageRewardAnimation, true);
+        ShowReward(AccountRewardManager.GetInstance().GetOfferedRewardInfo(PanelPopupLevelUp.InviteRewardType),
+                   stageRewardKinds, stageRewardLabel, stageRewardAnimation);
     }
 
     void ShowShareReward()
@@ -347,6 +343,15 @@ public class PanelStageEntry : PanelBase
             ShowReward(false, 0, 0, shareRewardKinds, shareRewardLabel, shareRewardAnimation, false);
         else
             ShowReward(true, entry.goodsKind, entry.amount, shareRewardKinds, shareRewardLabel, shareRewardAnimation, false);
+    }
+
+    // An account reward row's badge, or none (the hidden clip restarted).
+    void ShowReward(AccountRewardInfo row, GameObject[] kinds, UILabel amountLabel, Animation animation)
+    {
+        if (row == null)
+            ShowReward(false, 0, 0, kinds, amountLabel, animation, true);
+        else
+            ShowReward(true, row.goodsKind, row.amount, kinds, amountLabel, animation, true);
     }
 
     // With a reward its badge, kind and amount show behind the show clip; without one the badge
