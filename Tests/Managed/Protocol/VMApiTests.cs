@@ -139,6 +139,49 @@ namespace KorvaGame.Tests
                 Assert.AreEqual("True 0 text", reply);
         }
 
+        // Every other type's members in their order, as the server decrypts them with the string
+        // key: the callers' values, the fixed 1, the client code and the empty texts in their places.
+        [Test]
+        public void EachTypesBodyHoldsItsMembersInOrder()
+        {
+            Start(null);
+            m_Client.RequestApi1("note", Reply);
+            m_Client.RequestApi2("K1", Reply);
+            m_Client.RequestApi3(Reply);
+            m_Client.RequestApi4("K1", Reply);
+            m_Client.RequestApi5("K1", "ball.red", false, Reply);
+            m_Client.RequestApi6("K1", 7, Reply);
+            m_Client.RequestApi7("K1", "pins.gold", Reply);
+            m_Client.RequestApi8("K1", 9, Reply);
+            m_Client.RequestApi9("K1", "S1", "V1", Reply);
+            m_Client.RequestApi10("K1", "S2", "Name", Reply);
+            m_Client.RequestApi11("K1", "S3", Reply);
+            m_Client.RequestApi12(WebRequestHelper.ProfileReportType.LevelUp, "S4", 2.5, Reply);
+            string[] bodies =
+            {
+                "{\"sid\":\"note\"}",
+                "{\"uid\":\"K1\"}",
+                "{\"mail\":\"\",\"nam\":\"\",\"pwd\":\"\",\"loginflag\":1,\"cli\":\"LX\"}",
+                "{\"uid\":\"K1\",\"loginflag\":1,\"cli\":\"LX\",\"pwd\":\"\"}",
+                "{\"uid\":\"K1\",\"productid\":\"ball.red\",\"ear\":0}",
+                "{\"uid\":\"K1\",\"iid\":7}",
+                "{\"uid\":\"K1\",\"productid\":\"pins.gold\"}",
+                "{\"uid\":\"K1\",\"iid\":9}",
+                "{\"uid\":\"K1\",\"sid\":\"S1\",\"nam\":\"V1\"}",
+                "{\"uid\":\"K1\",\"sid\":\"S2\",\"nam\":\"Name\"}",
+                "{\"uid\":\"K1\",\"socialuids\":\"S3\"}",
+                "{\"querykind\":\"LevelUp\",\"uid\":\"S4\",\"value\":2.5}",
+            };
+            RunFramesUntil(() => m_Replies.Count == bodies.Length, "the replies");
+            List<Dictionary<string, object>> posts = Posts();
+            Assert.AreEqual(bodies.Length, posts.Count);
+            for (int i = 0; i < bodies.Length; ++i)
+            {
+                Assert.AreEqual(i + 1, Convert.ToInt32(posts[i]["type"]), "type " + (i + 1));
+                Assert.AreEqual(bodies[i], posts[i]["json"], "type " + (i + 1));
+            }
+        }
+
         [Test]
         public void FailuresCompleteAndTheNextRequestGoes()
         {
