@@ -69,11 +69,19 @@ namespace KorvaGame.Tests
             timeline.AddEvent("a", 0f, 1f);
             timeline.Tick(0.5f);
             timeline.Pause();
-            Assert.AreEqual(0f, timeline.animationComponent["a"].speed);
+            AnimationState state = timeline.animationComponent["a"];
+            Assert.AreEqual(0f, state.speed);
+            float held = state.time;
+            // Whole physics steps (0.02 s), so that the fixtures after this one start in step.
+            RunFrame(0.2f);
+            RunFrame(0.2f);
+            Assert.AreEqual(held, state.time, 1e-6f, "a speed of 0 holds the clip where it is");
             timeline.Tick(2f);
             Assert.AreEqual("a", timeline.currentEvent.clipName, "ticks while paused are ignored");
             timeline.Resume();
-            Assert.AreEqual(1f, timeline.animationComponent["a"].speed);
+            Assert.AreEqual(1f, state.speed);
+            RunFrame(0.2f);
+            Assert.AreEqual(held + 0.2f, state.time, 1e-4f, "and plays on at normal speed");
             timeline.Tick(2f);
             CollectionAssert.AreEqual(new[] { "start a", "end a" }, heard);
         }
