@@ -140,5 +140,56 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, RunSpins());
             Assert.AreEqual(0, screen.GetState());
         }
+
+        // The bar over the machine: its ticket shop button takes no touch while a spin runs and
+        // opens the ticket shop again once the machine is armed; its label follows the balance.
+        [Test]
+        public void TheStatusBarTakesNoTouchWhileASpinRunsAndFollowsTheTickets()
+        {
+            Build(BigTicket);
+            GameObject shopObject = Make("Shop");
+            ShopUI shop = shopObject.AddComponent<ShopUI>();
+            GameObject ticketPage = Make("Ticket Page");
+            ticketPage.SetActive(false);
+            shop.pages = new PanelBase[7];
+            shop.pages[5] = ticketPage.AddComponent<PanelBase>();
+            GameObject barObject = Make("Status Bar");
+            PanelStatusBar bar = barObject.AddComponent<PanelStatusBar>();
+            GameObject labelObject = Make("Tickets Label");
+            labelObject.transform.parent = barObject.transform;
+            bar.ticketLabel = labelObject.AddComponent<UILabel>();
+            GameObject ticketShop = Make("Ticket Shop");
+            ticketShop.transform.parent = barObject.transform;
+            ticketShop.AddComponent<BoxCollider>();
+            bar.ticketShopButton = ticketShop;
+            phase.statusBar = bar;
+            RunFrames(1);
+
+            PlayerData.GetInstance().currency2 = 150;
+            phase.gameObject.SetActive(true);
+            screen.gameObject.SetActive(true);
+            phase.Enter();
+            RunFrames(2);
+            Assert.IsTrue(barObject.activeSelf, "the bar opens with the machine");
+            Assert.AreEqual("150", bar.ticketLabel.text);
+            Assert.IsTrue(ticketShop.collider.enabled);
+
+            phase.OnSpinPressed(1);
+            Assert.AreEqual(1, screen.GetState(), "spinning");
+            RunFrames(1);
+            Assert.IsFalse(ticketShop.collider.enabled, "no touch reaches the shop button while the spin runs");
+            UIEventListener.Get(ticketShop).onClick(ticketShop);
+            Assert.IsFalse(shop.IsOpen(), "a click that still arrives opens no shop");
+            PlayerData.GetInstance().currency2 = 100;
+            RunFrames(1);
+            Assert.AreEqual("100", bar.ticketLabel.text, "the balance the spin left");
+
+            Assert.AreEqual(1, RunSpins());
+            Assert.AreEqual(0, screen.GetState(), "armed again");
+            RunFrames(1);
+            Assert.IsTrue(ticketShop.collider.enabled);
+            UIEventListener.Get(ticketShop).onClick(ticketShop);
+            CollectionAssert.AreEqual(new[] { 6 }, shop.GetHistory(), "the ticket shop");
+        }
     }
 }
