@@ -221,9 +221,22 @@ namespace KorvaNet.Tests
                 repeated.LocalUdpPortPool.Add(4000);
                 Assert.Throws<NetException>(() => client.Client.Connect(repeated));
                 Assert.AreEqual(ClientState.Disconnected, client.Client.GetClientState());
-                client.Connect(ClosedPort());
-                var error = Assert.Throws<NetException>(() => client.Client.Connect(TestClient.Params(ClosedPort())));
-                StringAssert.Contains("TcpConnect", error.Message, "the message names the state");
+                // Connected to a listener that never answers, the client waits in its connected state
+                // for the server's hello; a closed port's refusal could already have moved it on from
+                // its TCP connect to Disconnecting.
+                var silent = new System.Net.Sockets.TcpListener(System.Net.IPAddress.Loopback, 0);
+                silent.Start();
+                try
+                {
+                    client.Connect(((System.Net.IPEndPoint)silent.LocalEndpoint).Port);
+                    client.PumpUntil(() => client.Client.GetClientState() == ClientState.Connected, "not connected");
+                    var error = Assert.Throws<NetException>(() => client.Client.Connect(TestClient.Params(ClosedPort())));
+                    StringAssert.EndsWith("state Connected", error.Message, "the message names the state");
+                }
+                finally
+                {
+                    silent.Stop();
+                }
             }
             var disposed = new TestClient();
             disposed.Dispose();
