@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GameObjectMessages.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -1711,13 +1712,18 @@ void NetworkManager::CallOnNetworkInstantiate(Transform& root, UInt64 timestampM
     info.sender = PlayerIDFromAddress(sender);
     if (sender == GetOwnAddress())
         info.sender = m_PlayerID;
-    std::vector<Transform*> pending{&root};
+    // A script may destroy objects of the hierarchy at once: the transforms still to visit are
+    // held by reference, and a game object's walk ends when it is gone.
+    std::vector<PPtr<Transform>> pending{PPtr<Transform>(&root)};
     while (!pending.empty())
     {
-        Transform* transform = pending.back();
+        Transform* transform = pending.back().Get();
         pending.pop_back();
+        if (transform == nullptr)
+            continue;
         GameObject& gameObject = transform->GetGameObject();
-        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        const ObjectDestructionWatch watch(&gameObject);
+        for (int i = 0; !watch.Destroyed() && i < gameObject.GetComponentCount(); ++i)
         {
             Component& component = gameObject.GetComponentAtIndex(i);
             if (!component.IsDerivedFrom<MonoBehaviour>())
@@ -1730,8 +1736,10 @@ void NetworkManager::CallOnNetworkInstantiate(Transform& root, UInt64 timestampM
             }
             InvokeWithMessageInfo(script, "OnNetworkInstantiate", info);
         }
+        if (watch.Destroyed())
+            continue;
         for (int child = transform->GetChildCount() - 1; child >= 0; --child)
-            pending.push_back(&transform->GetChild(child));
+            pending.push_back(PPtr<Transform>(&transform->GetChild(child)));
     }
 }
 
@@ -1873,8 +1881,9 @@ Object* NetworkManager::InstantiateFromStream(BitStream& record, const SystemAdd
     if (remaining != 0)
         NetLog(0, "Network.Instantiate received non-matching number of view id's as contained in prefab");
     AwakeClonedObjects(table);
+    const ObjectDestructionWatch watch(clone);
     CallOnNetworkInstantiate(*cloneObject->GetTransformPtr(), timestampMs, sender);
-    return clone;
+    return watch.Destroyed() ? nullptr : clone;
 }
 
 void NetworkManager::RPCNetworkInstantiate(RPCParameters& parameters)

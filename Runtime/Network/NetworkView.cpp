@@ -11,6 +11,7 @@
 
 #include "Platform/TransportKit/StringCoder.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Network/BitStreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -810,14 +811,17 @@ bool UnpackAndInvokeRPCMethod(MonoBehaviour& script, ScriptingMethod& method, Bi
             ErrorString(text);
         return false;
     }
+    // The method may destroy its own script at once: nothing of the script is read after that.
+    const int scriptID = script.GetInstanceID();
+    const ObjectDestructionWatch watch(&script);
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(method.monoMethod, script.GetInstance(), arguments.data(), &exception);
     if (exception != nullptr)
     {
-        LogManagedException(exception, script.GetInstanceID(), nullptr);
+        LogManagedException(exception, scriptID, nullptr);
         return false;
     }
-    if (result != nullptr)
+    if (result != nullptr && !watch.Destroyed())
         script.StartCoroutineIfEnumerator(&method, result);
     return true;
 }
@@ -839,7 +843,11 @@ bool InvokeRPC(GameObject& gameObject, const std::string& name, BitStream& strea
 {
     const size_t start = stream.GetReadOffset();
     bool declared = false;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    // A call that fails may still have destroyed the game object or the view at once; the walk
+    // ends there.
+    const ObjectDestructionWatch objectWatch(&gameObject);
+    const ObjectDestructionWatch viewWatch(view);
+    for (int i = 0; !objectWatch.Destroyed() && !viewWatch.Destroyed() && i < gameObject.GetComponentCount(); ++i)
     {
         Component& component = gameObject.GetComponentAtIndex(i);
         if (!component.IsDerivedFrom<MonoBehaviour>())
@@ -887,16 +895,19 @@ void NetworkView::RPCCall(const std::string& name, int mode, MonoArray* argument
     const size_t argumentsStart = stream.GetNumberOfBitsUsed();
     if (!PackRPCArguments(*gameObject, name, stream, arguments, *this))
         return;
+    // The call run here may destroy this view at once: what is sent is read before it.
+    const NetworkViewID viewID = m_ViewID;
+    const int group = static_cast<int>(m_Group);
     if ((mode & 3) == 2)
     {
         stream.SetReadOffset(argumentsStart);
         NetworkMessageInfo info;
         info.timestamp = manager.GetTime();
         info.sender = manager.GetPlayerID();
-        info.viewID = m_ViewID;
+        info.viewID = viewID;
         InvokeRPC(*gameObject, name, stream, info, this);
     }
-    manager.PerformRPC(name, mode & 7, stream, m_ViewID, static_cast<int>(m_Group));
+    manager.PerformRPC(name, mode & 7, stream, viewID, group);
 }
 
 void NetworkView::RPCCallSpecificTarget(const std::string& name, int targetPlayerID, MonoArray* arguments)

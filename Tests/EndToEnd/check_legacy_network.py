@@ -126,6 +126,12 @@ def check_pair(host_lines, client_lines, client_id, buffered=True, server_player
     check("body velocity 2.00" in client_lines, "client: the synchronized rigid body's velocity 2")
     check("animation True 1.00 1.50" in client_lines, "client: the synchronized animation state enabled, weight 1, time 1.5: %s" %
           [l for l in client_lines if l.startswith("animation")])
+    # Objects destroyed at once by their own scripts inside a network call.
+    check("vanish 'here and gone', destroying it" in host_lines and "vanishing gone" in host_lines,
+          "host: an RPC run here that destroys its own view at once, the call sent after it")
+    check("fragile arrived from 0, destroying it" in host_lines and "fragile made and gone" in host_lines and
+          "fragile arrived from 0, destroying it" in client_lines,
+          "a network-instantiated object destroyed by its OnNetworkInstantiate on both peers, Network.Instantiate giving null")
     check("OnPlayerDisconnected(%d)" % client_id in host_lines, "host: OnPlayerDisconnected(%d)" % client_id)
     check("OnDisconnectedFromServer(19)" in client_lines, "client: OnDisconnectedFromServer(19)")
 

@@ -152,9 +152,16 @@ public class NetProbe : MonoBehaviour
         // Refused before it leaves (and before it runs here): a call carries values, never a
         // place to write to.
         networkView.RPC("Swap", RPCMode.All, "by reference");
+        // A view whose own RPC, run here first, destroys it at once: the call still leaves.
+        var vanishing = new GameObject("Vanishing");
+        vanishing.AddComponent<NetworkView>().viewID = Network.AllocateViewID();
+        vanishing.AddComponent<FragileProbe>();
+        vanishing.networkView.RPC("Vanish", RPCMode.All, "here and gone");
+        Report("vanishing " + (vanishing == null ? "gone" : "still there"));
     }
 
     public GameObject crate;
+    public GameObject fragile;
 
     void OnPlayerConnected(NetworkPlayer player)
     {
@@ -162,6 +169,9 @@ public class NetProbe : MonoBehaviour
         m_Moves = 0;
         transform.position = new Vector3(0, 1, 0);
         Network.Instantiate(crate, new Vector3(3, 0, 0), Quaternion.identity, 0);
+        // Destroyed by its own script as it is made, here and on the other peers.
+        KorvaEngine.Object made = Network.Instantiate(fragile, new Vector3(-3, 0, 0), Quaternion.identity, 0);
+        Report("fragile made " + (made == null ? "and gone" : "and kept"));
         networkView.RPC("Say", RPCMode.Others, "direct hello to " + player);
         networkView.RPC("Say", player, "only for " + player);
     }
