@@ -8,6 +8,7 @@
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitConvert.h"
+#include "Platform/PhysicsKit/KitSDK.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Platform/PhysicsKit/KitShape.h"
 
@@ -181,6 +182,13 @@ float KitController::slide(const Vec3& motion, unsigned groups, float minDistanc
 
 unsigned KitController::move(const Vec3& displacement, unsigned activeGroups, float minDistance, float)
 {
+    // A displacement that is not finite would slide the capsule to NaN, and its owner's transform
+    // with it: refused with a report, as the actors refuse theirs.
+    if (!IsFinite(displacement))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Controller::move: displacement is not finite!", __FILE__, __LINE__);
+        return 0;
+    }
     const double start[3] = {m_Position[0], m_Position[1], m_Position[2]};
     const Vec3 side{displacement.x, 0.0f, displacement.z};
     const float up = std::max(displacement.y, 0.0f);

@@ -304,3 +304,43 @@ TEST_F(CharacterControllerTest, SettingsThatAreNotFiniteAreRefusedAndTheControll
             EXPECT_FLOAT_EQ(controller.GetKitController()->getRadius(), 0.5f) << name;
         }
 }
+
+// A script's motion or speed that is not finite slid the capsule to NaN and the walker's transform
+// with it; the kit refuses it with a report, and the walker stays where it stood and walks on.
+TEST_F(CharacterControllerTest, AMoveThatIsNotFiniteIsRefusedAndTheWalkerStays)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    Box("Floor", Vector3f(0, -0.5f, 0), Vector3f(200, 1, 20));
+    struct Case
+    {
+        const char* name;
+        void (*move)(CharacterController&, float bad);
+    };
+    const Case cases[] = {
+        {"Move sideways", [](CharacterController& c, float bad) { c.Move(Vector3f(bad, 0.0f, 0.0f)); }},
+        {"Move down", [](CharacterController& c, float bad) { c.Move(Vector3f(0.0f, bad, 0.0f)); }},
+        {"SimpleMove", [](CharacterController& c, float bad) { c.SimpleMove(Vector3f(0.0f, 0.0f, bad)); }},
+    };
+    float x = -60.0f;
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity, -infinity})
+        {
+            const std::string name = std::string(c.name) + " " + std::to_string(bad);
+            GameObject& walker = Walker(x += 10.0f);
+            CharacterController& controller = Get<CharacterController>(walker);
+            Frame();
+            controller.Move(Vector3f(0, -0.2f, 0));
+            ASSERT_TRUE(controller.IsGrounded()) << name;
+            const Vector3f before = walker.GetTransformPtr()->GetPosition();
+            TestLogCapture log;
+            c.move(controller, bad);
+            EXPECT_TRUE(log.Contains("Controller::move: displacement is not finite!")) << name;
+            EXPECT_EQ(walker.GetTransformPtr()->GetPosition(), before) << name;
+            EXPECT_TRUE(std::isfinite(controller.GetVelocity().x) && std::isfinite(controller.GetVelocity().y) &&
+                        std::isfinite(controller.GetVelocity().z))
+                << name;
+            controller.Move(Vector3f(1.0f, -0.2f, 0.0f));
+            EXPECT_NEAR(walker.GetTransformPtr()->GetPosition().x, before.x + 1.0f, 1e-3f) << name;
+            EXPECT_NEAR(walker.GetTransformPtr()->GetPosition().y, before.y, 1e-3f) << name;
+        }
+}

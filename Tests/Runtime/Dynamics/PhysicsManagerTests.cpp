@@ -414,6 +414,43 @@ TEST_F(PhysicsTest, ColliderSizesFollowTheWorldScale)
     EXPECT_FLOAT_EQ(Get<SphereCollider>(sphere).GetScaledRadius(), 2.0f);
 }
 
+// The box and capsule setters reach a live shape: a centre re-poses it on its body (and moves the
+// body's centre of mass) or moves a static one in the world, a radius alone also shortens the kit
+// height, and a direction turns the capsule.
+TEST_F(PhysicsTest, PrimitiveColliderSettersReachTheLiveShape)
+{
+    GameObject& body = Make("Body", {"Rigidbody"}, Vector3f(0, 5, 0));
+    GameObject& child = Make("Child", {}, Vector3f(0, 5, 2));
+    child.GetTransformPtr()->SetParent(body.GetTransformPtr(), 1);
+    AddComponentsByName(child, {"BoxCollider"});
+    BoxCollider& attached = Get<BoxCollider>(child);
+    ASSERT_NE(attached.GetShape(), nullptr);
+    attached.SetCenter(Vector3f(0, 0, 1));
+    EXPECT_NEAR(attached.GetShape()->getLocalPose().position.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(Get<Rigidbody>(body).GetCenterOfMass().z, 3.0f, 1e-4f);
+
+    GameObject& still = Make("Still", {"BoxCollider"}, Vector3f(10, 0, 0));
+    BoxCollider& box = Get<BoxCollider>(still);
+    box.SetCenter(Vector3f(0, 2, 0));
+    EXPECT_NEAR(box.GetShape()->getGlobalPose().position.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(box.GetShape()->getGlobalPose().position.y, 2.0f, 1e-5f);
+
+    GameObject& pill = Make("Pill", {"CapsuleCollider"}, Vector3f(-10, 0, 0));
+    CapsuleCollider& capsule = Get<CapsuleCollider>(pill);
+    capsule.SetHeight(3.0f);
+    ASSERT_FLOAT_EQ(capsule.GetShape()->getHeight(), 2.0f);
+    capsule.SetRadius(1.0f);
+    EXPECT_FLOAT_EQ(capsule.GetShape()->getRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(capsule.GetShape()->getHeight(), 1.0f) << "3 less twice the new radius";
+    // Lying along x, the capsule's bounds reach 1.5 along x and its radius along y.
+    capsule.SetDirection(0);
+    const ColliderBounds bounds = capsule.GetBounds();
+    EXPECT_NEAR(bounds.extents.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(bounds.extents.y, 1.0f, 1e-5f);
+    const kit::Bounds3 kitBounds = capsule.GetShape()->getWorldBounds();
+    EXPECT_NEAR(kitBounds.max.x - kitBounds.min.x, 3.0f, 1e-3f) << "the kit shape turned too";
+}
+
 TEST_F(PhysicsTest, ChildColliderSitsOnTheParentBodyAndMovesWhenReparented)
 {
     GameObject& parent = Make("Parent", {"Rigidbody"}, Vector3f(1, 2, 3));
