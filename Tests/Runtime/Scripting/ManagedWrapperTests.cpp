@@ -117,6 +117,13 @@ TEST(ScriptingManager, NativeClassesMapToTheirOwnOrTheirNearestBasesManagedClass
     EXPECT_EQ(manager.ClassIDForScriptingClass(behaviour), Behaviour::kClassID);
     EXPECT_EQ(manager.ClassIDForScriptingClass(component), Component::kClassID);
     EXPECT_EQ(manager.ClassIDForScriptingClass(types.FindClass("KorvaEngine", "KorvaException")), -1);
+    // The animation clips' abstract base has a managed class of its own, paired by its name.
+    const int motionID = Object::StringToClassID("Motion");
+    MonoClass* motion = types.FindClass("KorvaEngine", "Motion");
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(manager.ClassForClassID(motionID), motion);
+    EXPECT_EQ(manager.ClassIDForScriptingClass(motion), motionID);
+    EXPECT_EQ(GetManagedClassParent(motion), types.FindClass("KorvaEngine", "Object"));
 }
 
 TEST(ScriptingManager, MethodLookupsFollowTheBaseClassesUnlessTold)
