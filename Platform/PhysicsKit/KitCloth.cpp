@@ -398,6 +398,12 @@ void KitCloth::detachFromShape(const KitShape& shape)
 
 void KitCloth::addDirectedForceAtPos(const Vec3& position, const Vec3& force, float radius, KitForceMode mode)
 {
+    // A force that is not finite would make every node it reaches NaN, and the cloth with them.
+    if (!IsFinite(force))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Cloth::addDirectedForceAtPos: force is not finite!", __FILE__, __LINE__);
+        return;
+    }
     if (!(radius > 0.0f))
         return;
     const btVector3 centre = ToBt(position);

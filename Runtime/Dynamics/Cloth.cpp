@@ -15,6 +15,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(Cloth, true)
 IMPLEMENT_OBJECT_SERIALIZE(Cloth)
@@ -217,6 +218,21 @@ void Cloth::FixedUpdate()
             WakeUp();
     }
     m_Dirty = false;
+}
+
+void Cloth::SetExternalAcceleration(const Vector3f& value)
+{
+    // Not finite, it would make every particle NaN at the next step (and a body it touches two-way).
+    if (RefusedNonFinite({value.x, value.y, value.z}, "Cloth.externalAcceleration", GetInstanceID(), false))
+        return;
+    m_ExternalAcceleration = value;
+}
+
+void Cloth::SetRandomAcceleration(const Vector3f& value)
+{
+    if (RefusedNonFinite({value.x, value.y, value.z}, "Cloth.randomAcceleration", GetInstanceID(), false))
+        return;
+    m_RandomAcceleration = value;
 }
 
 void Cloth::SetThickness(float value)

@@ -76,9 +76,9 @@ public:
     bool GetSelfCollision() const { return m_SelfCollision; }
     void SetSelfCollision(bool value);
     const Vector3f& GetExternalAcceleration() const { return m_ExternalAcceleration; }
-    void SetExternalAcceleration(const Vector3f& value) { m_ExternalAcceleration = value; }
+    void SetExternalAcceleration(const Vector3f& value);
     const Vector3f& GetRandomAcceleration() const { return m_RandomAcceleration; }
-    void SetRandomAcceleration(const Vector3f& value) { m_RandomAcceleration = value; }
+    void SetRandomAcceleration(const Vector3f& value);
 
     // Copies of the whole simulation position and normal buffers (world space for a cloth built
     // in the world; room for torn vertices included); empty while no cloth is built.

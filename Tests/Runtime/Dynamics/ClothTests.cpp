@@ -1079,3 +1079,47 @@ TEST_F(ClothTest, ATearableClothPastSixteenBitIndicesIsRefused)
     EXPECT_EQ(cloth.GetKitCloth(), nullptr);
     EXPECT_TRUE(cloth.GetVertices().empty());
 }
+
+// A script's acceleration or force that is not finite made every particle NaN at the next step;
+// the accelerations are refused with an error and kept, the kit refuses the force, and the cloth
+// falls on as before.
+TEST_F(ClothTest, AccelerationsAndForcesThatAreNotFiniteAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        const char* message;  // empty: the kit's
+        void (*set)(InteractiveCloth&, float bad);
+    };
+    const Case cases[] = {
+        {"externalAcceleration", "Cloth.externalAcceleration", [](InteractiveCloth& c, float bad) { c.SetExternalAcceleration(Vector3f(0, bad, 0)); }},
+        {"randomAcceleration", "Cloth.randomAcceleration", [](InteractiveCloth& c, float bad) { c.SetRandomAcceleration(Vector3f(bad, 0, 0)); }},
+        {"AddForceAtPosition", "", [](InteractiveCloth& c, float bad) { c.AddForceAtPosition(Vector3f(0, bad, 0), Vector3f(0, 5, 0), 1.0f, 0); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity, -infinity})
+        {
+            const std::string name = std::string(c.name) + " " + std::to_string(bad);
+            InteractiveCloth& cloth = MakeCloth(Vector3f(x += 5.0f, 5, 0));
+            cloth.SetUseGravity(false);
+            cloth.SetExternalAcceleration(Vector3f(0, 1, 0));
+            TestLogCapture log;
+            c.set(cloth, bad);
+            if (*c.message != '\0')
+                EXPECT_EQ(log.Count(std::string("Attempt to set ") + c.message + " to " + (std::isnan(bad) ? "NaN" : "infinite") +
+                                    " value ignored!"),
+                          1)
+                    << name;
+            else
+                EXPECT_TRUE(log.Contains("Cloth::addDirectedForceAtPos: force is not finite!")) << name;
+            EXPECT_EQ(cloth.GetExternalAcceleration(), Vector3f(0, 1, 0)) << name;
+            EXPECT_EQ(cloth.GetRandomAcceleration(), Vector3f(0, 0, 0)) << name;
+            cloth.FixedUpdate();
+            Steps(1);
+            for (const Vector3f& v : cloth.GetVertices())
+                ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << name;
+            EXPECT_GT(CentroidY(cloth), 5.0f) << name << ": the finite acceleration still lifts it";
+        }
+}
