@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(InteractiveCloth, false)
 IMPLEMENT_OBJECT_SERIALIZE(InteractiveCloth)
@@ -195,6 +196,10 @@ void InteractiveCloth::SetDensity(float value)
 
 void InteractiveCloth::SetPressure(float value)
 {
+    // An infinite pressure would make a closed cloth's particles NaN: refused, the cloth keeps its
+    // own (a NaN takes the lower bound with the range error below).
+    if (std::isinf(value) && RefusedNonFinite({value}, "InteractiveCloth.pressure", GetInstanceID(), false))
+        return;
     value = AtLeastZero(value, GetInstanceID());
     SetDirty(value != m_Pressure);
     m_Pressure = value;

@@ -1123,3 +1123,42 @@ TEST_F(ClothTest, AccelerationsAndForcesThatAreNotFiniteAreRefused)
             EXPECT_GT(CentroidY(cloth), 5.0f) << name << ": the finite acceleration still lifts it";
         }
 }
+
+// A script's infinite pressure made a closed cloth's particles NaN: it is refused and the cloth
+// keeps its own.
+TEST_F(ClothTest, AnInfinitePressureIsRefusedAndTheClothStays)
+{
+    MeshSpec spec;
+    spec.positions = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+    spec.triangles = {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5};
+    Mesh& octahedron = MakeMesh(spec);
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* property;
+        void (*set)(InteractiveCloth&, float bad);
+        bool (*kept)(const InteractiveCloth&);
+    };
+    const Case cases[] = {
+        {"pressure", [](InteractiveCloth& c, float bad) { c.SetPressure(bad); }, [](const InteractiveCloth& c) { return c.GetPressure() == 2.0f; }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+        for (float bad : {infinity, -infinity})
+        {
+            const std::string name = std::string(c.property) + " " + std::to_string(bad);
+            InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Balloon", {"InteractiveCloth"}, Vector3f(x += 3.0f, 5, 0)));
+            cloth.SetUseGravity(false);
+            cloth.SetPressure(2.0f);
+            cloth.SetMesh(&octahedron);
+            ASSERT_NE(cloth.GetKitCloth(), nullptr) << name;
+            TestLogCapture log;
+            c.set(cloth, bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set InteractiveCloth.") + c.property + " to infinite value ignored!"), 1) << name;
+            EXPECT_TRUE(c.kept(cloth)) << name;
+            ASSERT_NE(cloth.GetKitCloth(), nullptr) << name;
+            StepCloth(cloth, 30);
+            for (const Vector3f& v : cloth.GetVertices())
+                ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << name;
+        }
+}
