@@ -75,9 +75,26 @@ namespace KorvaGame.Tests
             trigger.isTrigger = true;
         }
 
+        // Earlier tests leave the physics steps anywhere between two frames, and which of a
+        // ball's 60 Hz frames hold a step decides where it is when it meets a trigger and how far
+        // it moved the frame before. Every ball starts with the frame clock a quarter step past
+        // the last physics step: frames of a sixtieth then never end within a twelfth of a step
+        // of one, even on a clock read to a millisecond. At real time; the time scale is put back
+        // after the test.
+        static void StartAtAKnownStepPhase()
+        {
+            Time.timeScale = 1f;
+            RunFrame(FrameSeconds);
+            float step = Time.fixedDeltaTime;
+            float pastStep = Time.time - Time.fixedTime;
+            RunFrame(step - pastStep + step / 4f);
+            Assert.AreEqual(step / 4f, Time.time - Time.fixedTime, step / 12f, "the frame clock past the last physics step");
+        }
+
         // A ball as the lane's (its sphere below its origin, tilted) rolling down the lane at x.
         GameObject RollBall(float x, BallHitSound[] choices)
         {
+            StartAtAKnownStepPhase();
             GameObject ball = Make("ball", typeof(Rigidbody), typeof(SphereCollider));
             ball.transform.position = new Vector3(x, 0.2925f, -17.2f);
             ball.transform.rotation = new Quaternion(0.130526f, 0f, 0f, 0.991445f);
@@ -137,6 +154,7 @@ namespace KorvaGame.Tests
         // A launched ball at z 0 heading down the lane at 8 m/s, gravity off, with its sounds.
         BallSound Launch()
         {
+            StartAtAKnownStepPhase();
             GameObject ball = Make("ball", typeof(Rigidbody), typeof(SphereCollider));
             ball.GetComponent<SphereCollider>().radius = 0.109f;
             ball.rigidbody.useGravity = false;

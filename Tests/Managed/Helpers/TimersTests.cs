@@ -11,13 +11,21 @@ namespace KorvaGame.Tests
     {
         const float Tolerance = 1e-4f;
 
-        // Game time in quarter seconds: exact in single precision and below any frame clamp.
+        // The countdown reads the game clock in single precision, whose step grows with the time
+        // the run's earlier tests reached: a difference of two readings that straddle a power of
+        // two is off by a step or two of the larger. Four steps of the clock `ahead` seconds from now.
+        static float ClockTolerance(float ahead)
+        {
+            return Mathf.Max(Tolerance, 4f * (GameBehaviour.GetTime() + ahead) / (1 << 23));
+        }
+
+        // Game time in quarter seconds, below any frame clamp.
         static void Advance(float seconds)
         {
             float start = GameBehaviour.GetTime();
             for (int i = 0; i < (int)(seconds * 4); ++i)
                 RunFrame(0.25f);
-            Assert.AreEqual(seconds, GameBehaviour.GetTime() - start, Tolerance, "the game clock ran");
+            Assert.AreEqual(seconds, GameBehaviour.GetTime() - start, ClockTolerance(0f), "the game clock ran");
         }
 
         [Test]
@@ -45,6 +53,8 @@ namespace KorvaGame.Tests
         public void CountdownPausedForFiveSecondsLosesNone()
         {
             Time.timeScale = 1f;
+            // The test runs 32.25 s of game time.
+            float tolerance = ClockTolerance(33f);
             var countdown = new ScrambledCountdown();
             Assert.AreEqual(0f, countdown.GetDuration());
             countdown.Extend(4f);
@@ -56,23 +66,23 @@ namespace KorvaGame.Tests
             RunFrame(0.25f);
             countdown.Start();
             Advance(3f);
-            Assert.AreEqual(7f, countdown.Remaining(), Tolerance);
+            Assert.AreEqual(7f, countdown.Remaining(), tolerance);
             countdown.Pause();
             Assert.IsTrue(countdown.IsPaused());
             Advance(5f);
-            Assert.AreEqual(7f, countdown.Remaining(), Tolerance, "during the pause");
+            Assert.AreEqual(7f, countdown.Remaining(), tolerance, "during the pause");
             countdown.Resume();
             Assert.IsFalse(countdown.IsPaused());
-            Assert.AreEqual(7f, countdown.Remaining(), Tolerance, "right after resuming");
+            Assert.AreEqual(7f, countdown.Remaining(), tolerance, "right after resuming");
             Advance(2f);
-            Assert.AreEqual(5f, countdown.Remaining(), Tolerance);
+            Assert.AreEqual(5f, countdown.Remaining(), tolerance);
 
             countdown.Extend(2.5f);
             Assert.AreEqual(12.5f, countdown.GetDuration());
             countdown.Stop();
             Assert.IsFalse(countdown.IsRunning());
             Advance(1f);
-            Assert.AreEqual(5f, countdown.Elapsed(), Tolerance, "a stopped countdown keeps its elapsed time");
+            Assert.AreEqual(5f, countdown.Elapsed(), tolerance, "a stopped countdown keeps its elapsed time");
             Advance(8f);
             countdown.Start();
             Advance(13f);

@@ -56,9 +56,21 @@ namespace KorvaEngine.TestRunner
                 failed = 1;
                 return;
             }
-            // A developer's run of one fixture in the host: KORVA_TEST_FIXTURE names it (full name).
+            // A developer's run in the host: KORVA_TEST_FIXTURE names fixtures (full names, comma
+            // separated) to run in that order, to show what one leaves for the next;
+            // KORVA_TEST_SHUFFLE=<seed> runs every fixture in an order drawn from the seed.
             string only = Environment.GetEnvironmentVariable("KORVA_TEST_FIXTURE");
-            RunAssembly(tests, string.IsNullOrEmpty(only) ? null : only, out passed, out failed);
+            string shuffle = Environment.GetEnvironmentVariable("KORVA_TEST_SHUFFLE");
+            int seed = 0;
+            if (!string.IsNullOrEmpty(shuffle) && !int.TryParse(shuffle, out seed))
+            {
+                Console.WriteLine("FAIL: KORVA_TEST_SHUFFLE is not a whole number: " + shuffle);
+                passed = 0;
+                failed = 1;
+                return;
+            }
+            RunAssembly(tests, string.IsNullOrEmpty(only) ? null : only, out passed, out failed,
+                        string.IsNullOrEmpty(shuffle) ? (int?)null : seed);
         }
 
         // What one run of a test method came to.
@@ -95,21 +107,50 @@ namespace KorvaEngine.TestRunner
             typeof(CategoryAttribute), typeof(DescriptionAttribute), typeof(CombinatorialAttribute),
         };
 
-        // fixtureName: only that fixture (by full name), or every fixture when null.
-        static void RunAssembly(Assembly tests, string fixtureName, out int passed, out int failed)
+        // fixtureNames: those fixtures (full names, comma separated) in that order, or every fixture
+        // in name order when null; a shuffle seed then reorders them.
+        static void RunAssembly(Assembly tests, string fixtureNames, out int passed, out int failed, int? shuffleSeed = null)
         {
             Counts counts = new Counts();
             List<Type> fixtures = new List<Type>();
             foreach (Type type in tests.GetTypes())
             {
-                if (type.IsDefined(typeof(TestFixtureAttribute), false) && (fixtureName == null || type.FullName == fixtureName))
+                if (type.IsDefined(typeof(TestFixtureAttribute), false))
                     fixtures.Add(type);
             }
             fixtures.Sort((a, b) => string.CompareOrdinal(a.FullName, b.FullName));
-            if (fixtures.Count == 0)
+            if (fixtureNames != null)
             {
-                Console.WriteLine("FAIL: no test fixture " + (fixtureName ?? "") + " in " + tests.GetName().Name);
+                List<Type> named = new List<Type>();
+                foreach (string name in fixtureNames.Split(','))
+                {
+                    Type found = fixtures.Find(type => type.FullName == name.Trim());
+                    if (found == null)
+                    {
+                        Console.WriteLine("FAIL: no test fixture " + name.Trim() + " in " + tests.GetName().Name);
+                        ++counts.failed;
+                    }
+                    else
+                        named.Add(found);
+                }
+                fixtures = named;
+            }
+            else if (fixtures.Count == 0)
+            {
+                Console.WriteLine("FAIL: no test fixture in " + tests.GetName().Name);
                 ++counts.failed;
+            }
+            if (shuffleSeed.HasValue)
+            {
+                Console.WriteLine("fixtures shuffled with seed " + shuffleSeed.Value);
+                Random draw = new Random(shuffleSeed.Value);
+                for (int i = fixtures.Count - 1; i > 0; --i)
+                {
+                    int j = draw.Next(i + 1);
+                    Type swapped = fixtures[i];
+                    fixtures[i] = fixtures[j];
+                    fixtures[j] = swapped;
+                }
             }
             foreach (Type fixture in fixtures)
                 RunFixture(fixture, counts);
