@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
@@ -15,11 +16,6 @@ constexpr int kRemoveComponentDeactivate = 2;
 const char kDestroyedTwice[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char kGameObjectActivating[] = "Cannot destroy GameObject while it is being activated or deactivated.";
-
-bool IsAlive(int instanceID)
-{
-    return Object::IDToPointer(instanceID) != nullptr;
-}
 
 bool RefuseDestroy(const char* message, int instanceID = 0)
 {
@@ -100,11 +96,14 @@ bool DestroyComponentImmediate(Component& component, bool skipRemoveCheck)
     const int instanceID = component.GetInstanceID();
     if (component.GetClassID() == MonoBehaviour::kClassID && static_cast<MonoBehaviour&>(component).IsDestroying())
         return RefuseDestroy(kDestroyedTwice, instanceID);
+    // OnDisable and OnDestroy may destroy the component: a watch tells, where looking its ID up
+    // again would read a slot of the ID map that is seldom in the cache.
+    const ObjectDestructionWatch watch(&component);
     GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr)
     {
         component.OnGameObjectDestroying();
-        if (IsAlive(instanceID))
+        if (!watch.Destroyed())
             DeleteObject(&component);
         return true;
     }
@@ -127,11 +126,11 @@ bool DestroyComponentImmediate(Component& component, bool skipRemoveCheck)
     if (gameObject->IsActive())
     {
         component.Deactivate(kRemoveComponentDeactivate);
-        if (!IsAlive(instanceID))
+        if (watch.Destroyed())
             return false;
     }
     component.OnGameObjectDestroying();
-    if (!IsAlive(instanceID))
+    if (watch.Destroyed())
         return false;
     const int index = gameObject->GetComponentIndex(&component);
     if (index >= 0)
@@ -176,13 +175,13 @@ bool DestroyObjectImmediate(Object* object, bool skipRemoveCheck)
 
 void DestroyGameObjectHierarchy(GameObject& root)
 {
-    const int rootID = root.GetInstanceID();
-    // Scripts get OnDisable before OnDestroy.
+    // Scripts get OnDisable before OnDestroy; either may destroy the root.
+    const ObjectDestructionWatch watch(&root);
     root.Deactivate(kWillDestroyGameObjectDeactivate);
-    if (!IsAlive(rootID))
+    if (watch.Destroyed())
         return;
     const int count = MarkHierarchyDestroying(root);
-    if (!IsAlive(rootID))
+    if (watch.Destroyed())
         return;
     if (Transform* transform = root.GetTransformPtr())
         transform->RemoveFromParent();

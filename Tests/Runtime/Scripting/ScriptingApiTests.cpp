@@ -160,6 +160,31 @@ TEST(DestroyRules, DestroyingTheOwnGameObjectInOnDestroyIsRefused)
     EXPECT_FALSE(IsAlive(behaviourID));
 }
 
+// A script's OnDisable inside its own immediate destruction destroys its game object at once
+// (the script with it): the outer destruction stops there, refused, and nothing is told or
+// deleted twice (the address sanitizer sees any touch of the freed objects).
+TEST(DestroyRules, AnOnDisableThatDestroysTheGameObjectEndsTheScriptsDestruction)
+{
+    GameObject& root = CreateGameObject("Root", {"Transform"});
+    GameObject& child = CreateGameObject("Child", {"Transform"});
+    child.GetTransformPtr()->SetParent(root.GetTransformPtr(), 0);
+    MonoBehaviour* destroying = AddScript(root, CreateTestScript("DestroyingOnDisable"));
+    AddScript(child, CreateTestScript("MessageRecorder"));
+    RunFrame(kFrame);
+    TakeCalls();
+    const int rootID = root.GetInstanceID();
+    const int childID = child.GetInstanceID();
+    const int scriptID = destroying->GetInstanceID();
+
+    TestLogCapture log;
+    EXPECT_FALSE(DestroyObjectImmediate(destroying));
+    EXPECT_FALSE(IsAlive(rootID));
+    EXPECT_FALSE(IsAlive(childID));
+    EXPECT_FALSE(IsAlive(scriptID));
+    EXPECT_EQ(TakeCalls(), "OnDisable OnDestroy");
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST(ScriptDestroy, StopsTheObjectAndItsChildrenAtOnceAndDestroysAtTheNextDelayedCallPoint)
 {
     GameObject& root = CreateGameObject("Root", {"Transform"});
