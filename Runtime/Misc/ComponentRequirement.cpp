@@ -259,7 +259,7 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
     gameObject.AddComponentInternal(component);
     if (classID == MonoBehaviour::kClassID)
     {
-        static_cast<MonoBehaviour*>(component)->SetScript(script->GetInstanceID());
+        static_cast<MonoBehaviour*>(component)->SetScript(*script);
         // Awake or OnEnable may have destroyed it.
         if (componentWatch.Destroyed())
             return RefuseAdd(error, std::string());

@@ -17,6 +17,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Math/SaturatingCast.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/PhysicsBindings.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -85,6 +86,16 @@ bool MonoBehaviour::IsInstanceAlive(MonoObject* instance)
 
 void MonoBehaviour::SetScript(int scriptInstanceID)
 {
+    ChangeScript(scriptInstanceID, nullptr);
+}
+
+void MonoBehaviour::SetScript(MonoScript& script)
+{
+    ChangeScript(script.GetInstanceID(), &script);
+}
+
+void MonoBehaviour::ChangeScript(int scriptInstanceID, MonoScript* knownScript)
+{
     if (scriptInstanceID == m_Script.GetInstanceID())
     {
         if (scriptInstanceID == 0)
@@ -92,12 +103,15 @@ void MonoBehaviour::SetScript(int scriptInstanceID)
         return;
     }
     m_Script.SetInstanceID(scriptInstanceID);
+    // The old script's OnDisable and the new class's constructor may destroy the script object:
+    // then it is looked up, and found missing, as without a known script.
+    const ObjectDestructionWatch scriptWatch(knownScript);
     const bool wasAdded = IsAddedToManager();
     if (wasAdded)
         LeaveManager();
-    RebuildMonoInstance();
+    RebuildMonoInstance(nullptr, scriptWatch.Destroyed() ? nullptr : knownScript);
     if (wasAdded)
-        JoinManager();
+        JoinManagerWithScript(scriptWatch.Destroyed() ? nullptr : knownScript);
 }
 
 void MonoBehaviour::AdoptInstance(int scriptInstanceID, MonoObject* instance)
@@ -118,10 +132,10 @@ void MonoBehaviour::ReleaseMonoInstance()
     m_ScriptCache = nullptr;
 }
 
-void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted)
+void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted, MonoScript* knownScript)
 {
     ReleaseMonoInstance();
-    MonoScript* script = m_Script;
+    MonoScript* script = knownScript != nullptr ? knownScript : static_cast<MonoScript*>(m_Script);
     MonoScriptCache* cache = script != nullptr ? script->GetScriptCache() : nullptr;
     if (cache == nullptr)
     {
@@ -530,6 +544,11 @@ void MonoBehaviour::CallRenderImage(RenderTexture* source, RenderTexture* destin
 
 void MonoBehaviour::JoinManager()
 {
+    JoinManagerWithScript(nullptr);
+}
+
+void MonoBehaviour::JoinManagerWithScript(MonoScript* knownScript)
+{
     if (audiokit::DSP* dsp = GetAudioFilterDSPIfExists())
         dsp->setBypass(false);
     MonoObject* instance = GetInstance();
@@ -537,7 +556,7 @@ void MonoBehaviour::JoinManager()
         return;
     if (Method(kCoroutineStart) != nullptr || Method(kCoroutineMain) != nullptr)
         ScheduleDelayedCall(&DelayedStartCall, PPtr<Object>(this), kStartCallDelay, nullptr, 0.0f, nullptr, kStartCallModes);
-    MonoScript* script = m_Script;
+    MonoScript* script = knownScript != nullptr ? knownScript : static_cast<MonoScript*>(m_Script);
     const int executionOrder = script != nullptr ? script->GetExecutionOrder() : 0;
     if (Method(kUpdate) != nullptr)
         GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder);

@@ -33,6 +33,8 @@ public:
     // Binds the script and rebuilds the managed instance; the same ID again does nothing (but
     // repeats the missing-script warning for 0).
     void SetScript(int scriptInstanceID);
+    // The same for a live script the caller holds (adding a component): not looked up again.
+    void SetScript(MonoScript& script);
     // Binds the script to an existing managed instance of its class (one made by a script's new,
     // whose constructor is running): the instance becomes this object's wrapper as it is.
     void AdoptInstance(int scriptInstanceID, MonoObject* instance);
@@ -136,7 +138,10 @@ public:
 
 private:
     // A new managed instance, or the given one adopted (its constructor is not run again).
-    void RebuildMonoInstance(MonoObject* adopted = nullptr);
+    // The script given is live; without one it is looked up.
+    void RebuildMonoInstance(MonoObject* adopted = nullptr, MonoScript* knownScript = nullptr);
+    void ChangeScript(int scriptInstanceID, MonoScript* knownScript);
+    void JoinManagerWithScript(MonoScript* knownScript);
     void ReleaseMonoInstance();
     void CallAwake();
     // The start call: once, before the first update call, or at the next delayed-call point.

@@ -103,7 +103,7 @@ MonoObject* CreateScriptableObject(MonoScript& script)
     if (behaviour == nullptr)
         return nullptr;
     const int instanceID = behaviour->GetInstanceID();
-    behaviour->SetScript(script.GetInstanceID());
+    behaviour->SetScript(script);
     behaviour->ResetToDefaults();
     behaviour->ResetFromOwner();
     behaviour->AwakeFromLoad(kDefaultAwakeFromLoad);
