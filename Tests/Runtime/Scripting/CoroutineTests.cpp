@@ -11,6 +11,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
@@ -57,6 +58,20 @@ protected:
     MonoObject* Start(const char* method, MonoObject* value = nullptr)
     {
         return behaviour->StartCoroutineManaged(method, value);
+    }
+
+    // The live records once earlier tests' unreachable handles are finalized and their holds given
+    // back: a collection in this test's frames would otherwise give them back mid-test.
+    static int SettledLiveRecordCount()
+    {
+        CollectManagedGarbage();
+        MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+        MonoMethod* wait = gc != nullptr ? mono_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0) : nullptr;
+        MonoObject* exception = nullptr;
+        if (wait != nullptr)
+            mono_runtime_invoke(wait, nullptr, nullptr, &exception);
+        Coroutine::ProcessPendingWrapperReleases();
+        return Coroutine::GetLiveRecordCount();
     }
 };
 }
@@ -300,7 +315,7 @@ TEST_F(CoroutineTest, AHandleFinalizedOnAnotherThreadIsReleasedOnTheMainThread)
         finalizer.join();
     };
 
-    const int before = Coroutine::GetLiveRecordCount();
+    const int before = SettledLiveRecordCount();
     MonoObject* ended = Start("YieldNull");
     ASSERT_NE(ended, nullptr);
     Frame(kShortFrame);  // the coroutine ends; its handle keeps the record
@@ -435,7 +450,7 @@ TEST_F(OperationWaitTest, StoppingAWaitingCoroutineDetachesItFromTheOperation)
 TEST_F(OperationWaitTest, AStartResumedByAnOperationThatStopsItselfGivesBackOnlyItsOwnHolds)
 {
     DestroyObjectImmediate(gameObject);
-    const int liveRecords = Coroutine::GetLiveRecordCount();
+    const int liveRecords = SettledLiveRecordCount();
     SetScriptStatic("OperationStart", "Yielded", managedOperations[0]);
     StartProbe("OperationStart", kLongFixedStep);
     EXPECT_EQ(Frame(kShortFrame), "Start:0");
