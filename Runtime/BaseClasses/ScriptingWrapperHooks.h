@@ -9,7 +9,7 @@ class ScriptingWrapperHooks
 public:
     virtual ~ScriptingWrapperHooks() = default;
 
-    // A pinned garbage-collector handle that keeps the wrapper alive.
+    // A handle that keeps the wrapper alive and where it is until freed.
     virtual uint32_t CreatePinnedGCHandle(void* wrapper) = 0;
     virtual void FreeGCHandle(uint32_t handle) = 0;
     // Clears the wrapper's pointer back to its native object.

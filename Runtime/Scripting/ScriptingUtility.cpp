@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Scripting/ManagedWrapperRoots.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Threads/Mutex.h"
@@ -26,15 +27,20 @@ AttachedThread gAttachedThreads[kAttachedThreadSlots] = {};
 Mutex gAttachedThreadsMutex;
 constexpr int kAsciiFastPathUnits = 256;
 
+// Engine objects' wrappers are held in reused slots of the wrapper roots, not by handles of the
+// runtime's table: a wrapper is made for nearly every object scripts touch.
 class MonoWrapperHooks final : public ScriptingWrapperHooks
 {
 public:
-    uint32_t CreatePinnedGCHandle(void* wrapper) override { return ::CreatePinnedGCHandle(static_cast<MonoObject*>(wrapper)); }
-    void FreeGCHandle(uint32_t handle) override { ::FreeGCHandle(handle); }
+    uint32_t CreatePinnedGCHandle(void* wrapper) override { return m_Roots.Hold(static_cast<MonoObject*>(wrapper)); }
+    void FreeGCHandle(uint32_t handle) override { m_Roots.Release(handle); }
     void ClearNativeObjectPointer(void* wrapper) override
     {
         SetManagedWrapperCachedPtr(static_cast<MonoObject*>(wrapper), nullptr);
     }
+
+private:
+    ManagedWrapperRoots m_Roots;
 };
 }
 
@@ -263,6 +269,7 @@ bool ReleaseThreadScriptingAttachment()
 
 void InstallScriptingWrapperHooks()
 {
-    static MonoWrapperHooks hooks;
-    SetScriptingWrapperHooks(&hooks);
+    // Never destroyed: objects freed late in the exit still give their slots back.
+    static MonoWrapperHooks* const hooks = new MonoWrapperHooks;
+    SetScriptingWrapperHooks(hooks);
 }

@@ -9,6 +9,7 @@
 #include <mono/metadata/class.h>
 
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -87,6 +88,67 @@ TEST(ManagedWrappers, ABehaviourWithoutScriptInstanceGetsNoWrapper)
     EXPECT_EQ(GetManagedWrapper(behaviour), nullptr);
     EXPECT_EQ(behaviour->GetCachedScriptingObject(), nullptr);
     DestroyObjectImmediate(gameObject);
+}
+
+namespace
+{
+constexpr int kHeldObjects = 256;
+
+// Takes the collector's free blocks of a wrapper's size and kind (wrappers of no object) so that
+// the memory of any wrapper it freed is written over.
+[[gnu::noinline]] void AllocateOverFreedWrappers()
+{
+    MonoClass* klass = GetScriptingManager().ClassForClassID(GameObject::kClassID);
+    for (int i = 0; i < 20000; ++i)
+        mono_object_new(mono_domain_get(), klass);
+}
+
+// Weak references to the wrappers of new game objects; no managed reference is left on the stack.
+[[gnu::noinline]] void MakeWrappers(std::vector<GameObject*>& objects, std::vector<uint32_t>& weak)
+{
+    for (int i = 0; i < kHeldObjects; ++i)
+    {
+        GameObject* gameObject = CreateTestGameObject("Held");
+        objects.push_back(gameObject);
+        weak.push_back(mono_gchandle_new_weakref(GetManagedWrapper(gameObject), false));
+    }
+}
+}
+
+// Native memory is no root: the object's own hold on its cached wrapper is all that keeps it
+// through collections, and destroying the object lets it go.
+TEST(ManagedWrappers, AnObjectsWrapperLivesThroughCollectionsUntilTheObjectGoes)
+{
+    std::vector<GameObject*> objects;
+    std::vector<uint32_t> weak;
+    MakeWrappers(objects, weak);
+    for (int round = 0; round < 3; ++round)
+    {
+        CollectManagedGarbage();
+        AllocateOverFreedWrappers();
+    }
+    for (int i = 0; i < kHeldObjects; ++i)
+    {
+        MonoObject* wrapper = static_cast<MonoObject*>(objects[i]->GetCachedScriptingObject());
+        ASSERT_EQ(mono_gchandle_get_target(weak[i]), wrapper) << i;
+        ASSERT_EQ(GetManagedObjectClass(wrapper), GetScriptingManager().ClassForClassID(GameObject::kClassID)) << i;
+        ASSERT_EQ(ManagedWrapperToObject(wrapper), objects[i]) << i;
+        ASSERT_EQ(GetManagedObjectInstanceID(wrapper), objects[i]->GetInstanceID()) << i;
+    }
+
+    for (GameObject* gameObject : objects)
+        DestroyObjectImmediate(gameObject);
+    for (int round = 0; round < 3; ++round)
+        CollectManagedGarbage();
+    // The collector scans stacks conservatively, so a stale copy of a pointer may keep one
+    // wrapper or another; still held by their objects' slots, none would go.
+    int collected = 0;
+    for (uint32_t handle : weak)
+    {
+        collected += mono_gchandle_get_target(handle) == nullptr ? 1 : 0;
+        mono_gchandle_free(handle);
+    }
+    EXPECT_GE(collected, kHeldObjects * 3 / 4);
 }
 
 TEST(ManagedWrappers, TheRecordLayoutMatchesTheManagedFields)
