@@ -20,7 +20,8 @@ using namespace OwnershipMap;
 constexpr size_t kCachedAlignment = DefaultHeapCache::kAlignment;
 constexpr size_t kCachedMaxSize = DefaultHeapCache::kMaxSize;
 constexpr int kCacheClassCount = DefaultHeapCache::kClassCount;
-constexpr int kCacheDepth = DefaultHeapCache::kDepth;
+using DefaultHeapCache::ClassBatch;
+using DefaultHeapCache::ClassDepth;
 using DefaultHeapCache::ClassRawSize;
 using DefaultHeapCache::SizeClass;
 
@@ -227,20 +228,26 @@ inline bool KorvaDefaultAllocator::HoldBlock(const void* p)
     return true;
 }
 
-inline void KorvaDefaultAllocator::ReleaseBlock(const void* p)
+inline bool KorvaDefaultAllocator::FindPathLocked(uintptr_t address, OwnershipMapNode** path)
 {
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    MapNode* path[kInnerLevelCount + 1];
     MapNode* node = LoadNode(m_OwnershipRoot, std::memory_order_relaxed);
     for (int level = 0; level <= kInnerLevelCount; ++level)
     {
         if (node == nullptr)
-            return;
+            return false;
         path[level] = node;
         if (level < kInnerLevelCount)
             node = LoadNode(ChildSlot(node, address, level), std::memory_order_relaxed);
     }
-    ReleasePath(path, address);
+    return true;
+}
+
+inline void KorvaDefaultAllocator::ReleaseBlock(const void* p)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    MapNode* path[kInnerLevelCount + 1];
+    if (FindPathLocked(address, path))
+        ReleasePath(path, address);
 }
 
 // Counts one block less along its path; nodes left empty leave the tree.
@@ -392,7 +399,17 @@ void* KorvaDefaultAllocator::AllocateGeneral(size_t size, size_t align)
 {
     // Blocks that may wait in a cache are taken at their class's full size.
     if (m_CacheSlot >= 0 && IsCachedShape(size, align))
-        return AllocateSlow(size, align, ClassRawSize(SizeClass(size)));
+    {
+        const int sizeClass = SizeClass(size);
+        // Here with a cache, its list of the class is empty.
+        if (DefaultAllocatorThreadCache* cache = ThreadCache())
+        {
+            if (cache->misses[sizeClass] >= DefaultHeapCache::kBatchAfterMisses)
+                return AllocateBatch(size, sizeClass, *cache);
+            ++cache->misses[sizeClass];
+        }
+        return AllocateSlow(size, align, ClassRawSize(sizeClass));
+    }
     const size_t rawSize = HeapBlockHeader::RawSize(size, align);
     return rawSize != 0 ? AllocateSlow(size, align, rawSize) : nullptr;
 }
@@ -418,6 +435,87 @@ void* KorvaDefaultAllocator::AllocateSlow(size_t size, size_t align, size_t rawS
     return nullptr;
 }
 
+void* KorvaDefaultAllocator::AllocateBatch(size_t size, int sizeClass, DefaultAllocatorThreadCache& cache)
+{
+    constexpr int kMaxBatch = DefaultHeapCache::kDepth / 2;
+    const size_t rawSize = ClassRawSize(sizeClass);
+    const int wanted = ClassBatch(sizeClass);
+    char* blocks[kMaxBatch];
+    int taken = 0;
+    // The system allocator outside the lock; the headers before the bits, as readers need. All
+    // but the first wait in the cache, not live.
+    for (; taken < wanted; ++taken)
+    {
+        void* raw = LowLevelAllocator::Malloc(rawSize);
+        if (raw == nullptr)
+            break;
+        blocks[taken] = static_cast<char*>(HeapBlockHeader::Write(raw, taken == 0 ? size : rawSize - HeapBlockHeader::Overhead(kCachedAlignment),
+                                                                  kCachedAlignment, m_AllocatorIdentifier));
+        if (taken != 0)
+            BlockTag(blocks[taken]).store(0, std::memory_order_relaxed);
+    }
+    if (taken == 0)
+        return nullptr;
+    int held = 0;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        while (held < taken && HoldBlock(blocks[held]))
+            ++held;
+        if (held != 0)
+        {
+            m_TotalReservedBytes += size_t(held) * rawSize;
+            CountLocked(&cache, static_cast<long long>(size), static_cast<long long>(HeapBlockHeader::Overhead(kCachedAlignment)), 1);
+            RaisePeakLocked(&cache);
+        }
+    }
+    // Blocks no map node could be had for go straight back.
+    for (int i = held; i < taken; ++i)
+        LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(blocks[i]));
+    if (held == 0)
+        return nullptr;
+    for (int i = held - 1; i >= 1; --i)
+    {
+        CachedNext(blocks[i]) = cache.heads[sizeClass];
+        cache.heads[sizeClass] = blocks[i];
+    }
+    cache.lengths[sizeClass] += held - 1;
+    cache.misses[sizeClass] = 0;
+    return blocks[0];
+}
+
+inline void KorvaDefaultAllocator::ForgetCachedBlockLocked(const void* p)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    MapNode* path[kInnerLevelCount + 1];
+    if (FindPathLocked(address, path) && ClearBit(&LeafWord(path[kInnerLevelCount], address), address))
+        ReleasePath(path, address);
+}
+
+void KorvaDefaultAllocator::GiveBackBatch(DefaultAllocatorThreadCache& cache, int sizeClass)
+{
+    const int count = ClassBatch(sizeClass);
+    char* blocks = nullptr;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        for (int i = 0; i < count && cache.heads[sizeClass] != nullptr; ++i)
+        {
+            char* block = cache.heads[sizeClass];
+            cache.heads[sizeClass] = CachedNext(block);
+            --cache.lengths[sizeClass];
+            ForgetCachedBlockLocked(block);
+            m_TotalReservedBytes -= ClassRawSize(sizeClass);
+            CachedNext(block) = blocks;
+            blocks = block;
+        }
+    }
+    while (blocks != nullptr)
+    {
+        char* block = blocks;
+        blocks = CachedNext(block);
+        LowLevelAllocator::Free(HeapBlockHeader::GetRawStart(block));
+    }
+}
+
 // Without a thread cache every free takes the mutex anyway: one walk under it does all.
 bool KorvaDefaultAllocator::DeallocateUncached(void* p)
 {
@@ -428,15 +526,8 @@ bool KorvaDefaultAllocator::DeallocateUncached(void* p)
     {
         Mutex::AutoLock lock(m_Mutex);
         MapNode* path[kInnerLevelCount + 1];
-        MapNode* node = LoadNode(m_OwnershipRoot, std::memory_order_relaxed);
-        for (int level = 0; level <= kInnerLevelCount; ++level)
-        {
-            if (node == nullptr)
-                return false;
-            path[level] = node;
-            if (level < kInnerLevelCount)
-                node = LoadNode(ChildSlot(node, address, level), std::memory_order_relaxed);
-        }
+        if (!FindPathLocked(address, path))
+            return false;
         uint32_t* word = &LeafWord(path[kInnerLevelCount], address);
         if ((std::atomic_ref<uint32_t>(*word).load(std::memory_order_relaxed) & LeafBit(address)) == 0 ||
             !IsLiveTag(BlockTag(p).load(std::memory_order_relaxed), m_AllocatorIdentifier))
@@ -482,13 +573,16 @@ bool KorvaDefaultAllocator::DeallocateIfOwnedGeneral(void* p)
     {
         const int sizeClass = SizeClass(size);
         char* block = static_cast<char*>(p);
-        if (cache->lengths[sizeClass] < kCacheDepth &&
-            LowLevelAllocator::GetSize(HeapBlockHeader::GetRawStart(p)) == ClassRawSize(sizeClass))
+        if (LowLevelAllocator::GetSize(HeapBlockHeader::GetRawStart(p)) == ClassRawSize(sizeClass))
         {
+            // A full list in a burst of frees gives half of it back at once.
+            if (cache->lengths[sizeClass] >= ClassDepth(sizeClass))
+                GiveBackBatch(*cache, sizeClass);
             tag.store(0, std::memory_order_relaxed);
             CachedNext(block) = cache->heads[sizeClass];
             cache->heads[sizeClass] = block;
             ++cache->lengths[sizeClass];
+            cache->misses[sizeClass] = 0;
             cache->CountCachedFree(static_cast<long long>(size));
             return true;
         }

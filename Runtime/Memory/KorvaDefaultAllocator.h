@@ -18,15 +18,30 @@ class KorvaDefaultAllocator;
 namespace DefaultHeapCache
 {
 // Blocks of alignment 16 and up to kMaxSize bytes, in classes of 16 bytes; each class's blocks
-// are taken from the system at the class's full size so any request of the class fits.
+// are taken from the system at the class's full size so any request of the class fits. The
+// classes above the small ones hold the engine's objects (a script behaviour is 272 bytes), made
+// and destroyed by the thousand in a game's bursts.
 inline constexpr size_t kAlignment = 16;
-inline constexpr size_t kMaxSize = 128;
+inline constexpr size_t kMaxSize = 512;
 inline constexpr int kClassCount = kMaxSize / 16;
+// A class keeps at most kDepth blocks and at most kClassBytes of them.
 inline constexpr int kDepth = 64;
+inline constexpr size_t kClassBytes = 8192;
 inline constexpr int kMaxSlots = 8;
+// A class whose list was found empty this many times in a row, no block given back between, is
+// in a burst of new blocks: they are then taken from the system half a list at a time, under one
+// lock, and blocks given back to a full list leave it the same way.
+inline constexpr int kBatchAfterMisses = 32;
 
 inline int SizeClass(size_t size) { return size == 0 ? 0 : static_cast<int>((size - 1) >> 4); }
 inline size_t ClassRawSize(int sizeClass) { return HeapBlockHeader::RawSize(size_t(sizeClass + 1) * 16, kAlignment); }
+inline constexpr int ClassDepth(int sizeClass)
+{
+    const int byBytes = static_cast<int>(kClassBytes / (size_t(sizeClass + 1) * 16));
+    return byBytes < kDepth ? byBytes : kDepth;
+}
+inline constexpr int ClassBatch(int sizeClass) { return ClassDepth(sizeClass) / 2; }
+static_assert(ClassDepth(kClassCount - 1) >= 2 && ClassDepth(7) == kDepth, "the small classes keep their depth");
 }
 
 // A thread's cache of one allocator: freed blocks by size class, linked through their first
@@ -39,6 +54,8 @@ struct DefaultAllocatorThreadCache : ThreadCacheCounts
     OwnershipMapNode* leafHint = nullptr;
     char* heads[DefaultHeapCache::kClassCount] = {};
     int lengths[DefaultHeapCache::kClassCount] = {};
+    // Allocations that found the class's list empty since a block last entered it.
+    uint8_t misses[DefaultHeapCache::kClassCount] = {};
 };
 
 // One per cache slot; constant-initialized, so the fast paths read them with no set-up on any
@@ -100,6 +117,8 @@ private:
     // cannot be had); ReleaseBlock forgets one whose bit is already clear.
     bool HoldBlock(const void* p);
     void ReleaseBlock(const void* p);
+    // Under m_Mutex: the nodes from the root to the address's leaf; false when one is missing.
+    bool FindPathLocked(uintptr_t address, OwnershipMapNode** path);
     void ReleasePath(OwnershipMapNode** path, uintptr_t address);
     OwnershipMapNode* TakeNode(int level, uintptr_t address);
     void ReleaseNode(OwnershipMapNode* node, int level);
@@ -124,6 +143,12 @@ private:
     // Every allocation but one from the calling thread's cache.
     [[gnu::noinline, gnu::cold]] void* AllocateGeneral(size_t size, size_t align);
     void* AllocateSlow(size_t size, size_t align, size_t rawSize);
+    // A burst's new blocks of a class: one handed out, the rest into the thread's empty list.
+    void* AllocateBatch(size_t size, int sizeClass, DefaultAllocatorThreadCache& cache);
+    // Half of a full list back to the system, under one lock.
+    void GiveBackBatch(DefaultAllocatorThreadCache& cache, int sizeClass);
+    // Under m_Mutex: forgets a block waiting in a cache, one walk of the map.
+    void ForgetCachedBlockLocked(const void* p);
     // Every free but the cache's common one: registers the thread's cache, walks the map.
     [[gnu::noinline, gnu::cold]] bool DeallocateIfOwnedGeneral(void* p);
     bool DeallocateUncached(void* p);
@@ -179,12 +204,13 @@ inline bool KorvaDefaultAllocator::FreeCached(void* p)
     const int sizeClass = SizeClass(size);
     // Its system block starts 16 bytes below; one taken at another size (a reallocation) stays
     // out of the cache.
-    if (cache->lengths[sizeClass] >= kDepth || LowLevelAllocator::GetSize(user - 16) != ClassRawSize(sizeClass)) [[unlikely]]
+    if (cache->lengths[sizeClass] >= ClassDepth(sizeClass) || LowLevelAllocator::GetSize(user - 16) != ClassRawSize(sizeClass)) [[unlikely]]
         return false;
     std::atomic_ref<uint32_t>(*HeapBlockHeader::TagWord(p)).store(0, std::memory_order_relaxed);
     std::memcpy(user, &cache->heads[sizeClass], sizeof(char*));
     cache->heads[sizeClass] = user;
     ++cache->lengths[sizeClass];
+    cache->misses[sizeClass] = 0;
     cache->CountCachedFree(static_cast<long long>(size));
     return true;
 }

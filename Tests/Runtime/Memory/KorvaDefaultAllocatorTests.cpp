@@ -364,7 +364,7 @@ TEST_F(ThreadCachedAllocatorTest, ThreadsHandingBlocksToEachOtherLeaveNothingBeh
             for (int i = 0; i < 16; ++i)
             {
                 // Cached and uncached shapes: sizes past the cache's classes, alignment 32.
-                const size_t size = size_t(1 + (round * 7 + i * 13) % 200);
+                const size_t size = size_t(1 + (round * 7 + i * 13) % 600);
                 unsigned char* p = static_cast<unsigned char*>(m_Heap.Allocate(size, i % 5 == 0 ? 32 : 16));
                 if (p == nullptr || !m_Heap.Contains(p) || m_Heap.GetPtrSize(p) != size)
                     ++errors;
@@ -407,9 +407,71 @@ TEST_F(ThreadCachedAllocatorTest, ThreadsHandingBlocksToEachOtherLeaveNothingBeh
     EXPECT_EQ(errors.load(), 0);
     EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
-    // What the main thread freed last waits in its own cache; nothing else is held.
-    EXPECT_LE(m_Heap.GetReservedMemorySize(), 64u * 16 * (128 + 27));
+    // What the main thread freed last waits in its own cache (at most 8 KB of blocks in each of
+    // the 32 classes, and 64 blocks, each with its 27 bytes of header); nothing else is held.
+    EXPECT_LE(m_Heap.GetReservedMemorySize(), 32u * (8192 + 64 * 27));
     EXPECT_GE(m_Heap.GetPeakAllocatedMemorySize(), 16u);
+}
+
+// A burst of new blocks of a behaviour's size, then of their frees, as a game's wave of objects
+// made and destroyed: every block is its own, counted as it goes, and what the thread keeps for
+// its next ones stays a small bounded amount.
+TEST_F(ThreadCachedAllocatorTest, ABurstOfBlocksIsCountedBlockByBlockAndLeavesLittleReserved)
+{
+    constexpr int kBlocks = 500;
+    constexpr size_t kSize = 272;
+    constexpr size_t kRaw = kSize + 16 + 11;
+    // A thread keeps at most 8 KB of blocks of a size for its next ones.
+    constexpr size_t kKept = (8192 / kSize) * kRaw;
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < kBlocks; ++i)
+    {
+        unsigned char* p = static_cast<unsigned char*>(m_Heap.Allocate(kSize, 16));
+        ASSERT_NE(p, nullptr) << i;
+        ASSERT_TRUE(m_Heap.Contains(p)) << i;
+        ASSERT_EQ(m_Heap.GetPtrSize(p), kSize);
+        ASSERT_EQ(Word32(p + kSize), 0xFDFDFDFDu) << i;
+        std::memset(p, i & 0xFF, kSize);
+        blocks.push_back(p);
+        ASSERT_EQ(m_Heap.GetAllocatedMemorySize(), kSize * (i + 1)) << i;
+        ASSERT_EQ(m_Heap.GetNumberOfAllocations(), size_t(i + 1)) << i;
+    }
+    // Distinct blocks that do not overlap: each still holds its own pattern.
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        ASSERT_GE(sorted[i], sorted[i - 1] + kSize);
+    for (int i = 0; i < kBlocks; ++i)
+        ASSERT_EQ(blocks[i][kSize - 1], i & 0xFF) << i;
+    EXPECT_EQ(m_Heap.GetPeakAllocatedMemorySize(), kSize * kBlocks);
+    // Taken from the system: the live blocks, and at most a list's worth waiting for the next.
+    const size_t reservedLive = m_Heap.GetReservedMemorySize();
+    EXPECT_GE(reservedLive, kRaw * kBlocks);
+    EXPECT_LE(reservedLive, kRaw * kBlocks + kKept);
+
+    for (unsigned char* p : blocks)
+        ASSERT_TRUE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+    EXPECT_LE(m_Heap.GetReservedMemorySize(), kKept);
+    for (unsigned char* p : blocks)
+    {
+        EXPECT_FALSE(m_Heap.Contains(p));
+        EXPECT_FALSE(m_Heap.DeallocateIfOwned(p));
+    }
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+
+    // The next wave is served again, and a block past the cached sizes goes straight back.
+    void* again = m_Heap.Allocate(kSize, 16);
+    void* large = m_Heap.Allocate(513, 16);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), kSize + 513);
+    const size_t reservedWithLarge = m_Heap.GetReservedMemorySize();
+    m_Heap.Deallocate(large);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), reservedWithLarge - (513 + 16 + 11));
+    m_Heap.Deallocate(again);
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
 }
 
 TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWithoutTheOldBlocks)
