@@ -57,10 +57,14 @@ public class PanelPopupLevelUp : PanelBase
         ShowPostReward();
     }
 
+    // Every handler leaves with the popup, whatever became of a pending post or login: one left
+    // behind would take another screen's later answer as this popup's and claim its reward again.
     public override void OnClose()
     {
         MurmurManager.loginFailedEvent -= OnLoginFailed;
         MurmurManager.requestFailedEvent -= OnRequestFailed;
+        MurmurManager.loginSucceededEvent -= OnLoginSucceeded;
+        MurmurManager.requestSucceededEvent -= OnRequestSucceeded;
         BallOfferInfo[] offers = NewBallOffers(PlayerData.GetInstance().level);
         if (offers.Length > 0 && newBallOfferPopup != null)
         {

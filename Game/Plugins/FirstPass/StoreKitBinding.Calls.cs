@@ -20,11 +20,21 @@ public partial class StoreKitBinding
         return OnDevice ? _storeKitGetAppStoreReceiptUrl() : null;
     }
 
-    // The client splits at "," and trims, so identifiers may not hold a comma.
+    // The client splits at "," and trims, so an identifier holding a comma would arrive as two
+    // wrong ones: it is left out of the request with a warning.
     public static void RequestProductData(string[] productIdentifiers)
     {
-        if (OnDevice)
-            _storeKitRequestProductData(string.Join(",", productIdentifiers));
+        if (!OnDevice)
+            return;
+        var sound = new List<string>();
+        foreach (string identifier in productIdentifiers ?? new string[0])
+        {
+            if (identifier != null && identifier.IndexOf(',') >= 0)
+                Debug.LogWarning("store: product identifier \"" + identifier + "\" holds a comma and is not requested");
+            else
+                sound.Add(identifier);
+        }
+        _storeKitRequestProductData(string.Join(",", sound.ToArray()));
     }
 
     public static void PurchaseProduct(string productIdentifier, int quantity)

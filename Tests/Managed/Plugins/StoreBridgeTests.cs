@@ -92,6 +92,26 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The client splits at "," and trims: an identifier holding a comma would reach the store
+        // as two wrong ones, so it is left out with a warning and the others still travel.
+        [TestCase(new[] { "gems.small", "gems.a,gems.b", "gems.large" }, "gems.small,gems.large")]
+        [TestCase(new[] { "," }, "")]
+        [TestCase(new[] { "gems.small", " gems.large " }, "gems.small, gems.large ")]
+        public void AnIdentifierHoldingACommaIsLeftOutWithAWarning(string[] identifiers, string sent)
+        {
+            using (var console = new ConsoleCapture())
+            {
+                StoreKitBinding.RequestProductData(identifiers);
+                string[] lines = console.Text.Split(new[] { '\n' }, StringSplitOptions.RemoveEmptyEntries);
+                CollectionAssert.Contains(lines, "Plugin call: _storeKitRequestProductData(\"" + sent + "\")");
+                foreach (string identifier in identifiers)
+                {
+                    bool warned = Array.Exists(lines, line => line.Contains("\"" + identifier + "\" holds a comma"));
+                    Assert.AreEqual(identifier.Contains(","), warned, identifier);
+                }
+            }
+        }
+
         [Test]
         public void APurchaseIsAwaitedThenPurchasedAndSavedAcrossARestart()
         {

@@ -219,17 +219,24 @@ namespace KorvaGame.Tests
             Assert.IsFalse(popup.gameObject.activeSelf, "closed");
         }
 
-        [Test]
-        public void AMicroBlogLoginClaimsItsRewardAndPostsNothingAPostClaimsAndClosesTheSharersOwnReplyDoesNot()
+        // Rewards on, the sharing reward (10) receivable once and a due step of the timed periodic
+        // reward: a micro-blog login can claim 3035 and a post 3041.
+        static void OfferBlogRewards()
         {
-            Connect("blogger", LocalId, "");
-            Services("murmurPlugin = answer _murmurShowOauthLoginDialog 1 loginSucceeded bowler\n");
             GameConfig.GetInstance().rewardSwitch = true;
             AccountRewardManager rewards = AccountRewardManager.GetInstance();
             rewards.rewards[CommonDefine.RewardType.Sharing] = new AccountRewardInfo(10, 1, 0, 20, 1);
             rewards.periodicRows[1] = new AccountPeriodicRewardInfo(0, 1, 1, 1, 0, 5);
             rewards.firstStepRow[CommonDefine.PeriodicRewardType.Timed] = 1;
             rewards.SetState(CommonDefine.PeriodicRewardType.Timed, 1, int.MaxValue);
+        }
+
+        [Test]
+        public void AMicroBlogLoginClaimsItsRewardAndPostsNothingAPostClaimsAndClosesTheSharersOwnReplyDoesNot()
+        {
+            Connect("blogger", LocalId, "");
+            Services("murmurPlugin = answer _murmurShowOauthLoginDialog 1 loginSucceeded bowler\n");
+            OfferBlogRewards();
             PanelRewardSharePopup popup = RewardShare();
             PanelManager.ShowPanel(popup);
             RunFrames(2);
@@ -258,6 +265,45 @@ namespace KorvaGame.Tests
             Assert.AreEqual(1, claims.Count, "only this popup's reply claims");
             StringAssert.Contains("\"args\": [0]", claims[0]);
             Assert.IsFalse(popup.gameObject.activeSelf, "closed after its own post");
+        }
+
+        // The level-up popup closed while its post (logged in) or its login waits; the answer, a
+        // failure, comes after. A later post or login of the reward share popup is then claimed by
+        // that popup alone: one 3041 for the post, one 3035 for the login.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void ALevelUpPopupClosedWhileItsPostWaitsLeavesAnotherPopupsLaterAnswerAlone(bool loggedIn)
+        {
+            Connect("climber", LocalId, "");
+            string session = loggedIn ? "murmurPlugin = result _murmurIsLoggedIn yes\n" : "";
+            Services(session + "murmurPlugin = answer _murmurPerformRequest 2 requestFailed timeout\n" +
+                     "murmurPlugin = answer _murmurShowOauthLoginDialog 2 loginFailed cancelled\n");
+            PanelPopupLevelUp levelUp = PanelOf<PanelPopupLevelUp>("level up");
+            levelUp.postButton = Button(levelUp.gameObject, "Post");
+            PanelManager.ShowPanel(levelUp);
+            RunFrames(2);
+            Click(levelUp.postButton);
+            levelUp.Close();
+            StandInFrames.Run(4);
+            Settle();
+            RunPastClips();
+            Assert.IsFalse(levelUp.gameObject.activeSelf, "closed before the answer");
+            Assert.AreEqual(1, PluginCalls(loggedIn ? "_murmurPerformRequest" : "_murmurShowOauthLoginDialog").Count);
+            // After the close, whose ball offers load the tables and with them the reward rows.
+            OfferBlogRewards();
+
+            ServiceHost.Configure("pluginCallLog = " + callLog + "\n" + session +
+                                  "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded {\"text\":\"posted\"}\n" +
+                                  "murmurPlugin = answer _murmurShowOauthLoginDialog 1 loginSucceeded bowler\n");
+            PanelRewardSharePopup share = RewardShare();
+            PanelManager.ShowPanel(share);
+            RunFrames(2);
+            Click(share.blogButton);
+            StandInFrames.Run(4);
+            Settle();
+            RunPastClips();
+            Assert.AreEqual(loggedIn ? 1 : 0, Calls(3041).Count, "the share's post claims once");
+            Assert.AreEqual(loggedIn ? 0 : 1, Calls(3035).Count, "the share's login claims once");
         }
 
         [Test]
