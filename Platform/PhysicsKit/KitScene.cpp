@@ -511,10 +511,58 @@ uint64_t ManifoldPairKey(const btPersistentManifold& manifold)
     return key;
 }
 
+// A continuous body's sweep tests every object whose box its swept sphere's box meets, by
+// conservative advancement against the object's shape. A ball rolling on a box rests within the
+// box's broadphase margin, so both sweeps of every step (the predictive contacts' and the
+// integration's) tested the floor it rolls on, never to find a hit: the sphere stays above the
+// box's top face all along its path. An object that the whole swept sphere stays clear of by a
+// face plane (beyond the cast's own tolerance) is left out of the sweep, as its test would find
+// nothing; every other object is tested as before.
+bool SweptSphereClearOfBox(const btCollisionObject& sweeping, float dt, const btCollisionObject& other)
+{
+    const btCollisionShape* shape = other.getCollisionShape();
+    if (shape == nullptr || shape->getShapeType() != BOX_SHAPE_PROXYTYPE || sweeping.isStaticOrKinematicObject())
+        return false;
+    const auto* body = btRigidBody::upcast(&sweeping);
+    const float radius = float(sweeping.getCcdSweptSphereRadius());
+    if (body == nullptr || !(radius > 0.0f) || !(dt > 0.0f))
+        return false;
+    // The cast ends a hit within 0.001 of the surface; far more than that is kept clear.
+    constexpr float kClearance = 0.005f;
+    // The sweep's path: the origin and where integrating the linear velocity over the step puts it.
+    const btVector3 from = body->getWorldTransform().getOrigin();
+    const btVector3 to = from + body->getLinearVelocity() * dt;
+    const btTransform& pose = other.getWorldTransform();
+    const btVector3 localFrom = pose.invXform(from);
+    const btVector3 localTo = pose.invXform(to);
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const float reach = radius + kClearance;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float extent = float(half[axis]);
+        if (!std::isfinite(float(localFrom[axis])) || !std::isfinite(float(localTo[axis])))
+            return false;
+        if (float(localFrom[axis]) - extent > reach && float(localTo[axis]) - extent > reach)
+            return true;
+        if (float(localFrom[axis]) + extent < -reach && float(localTo[axis]) + extent < -reach)
+            return true;
+    }
+    return false;
+}
+
 class KitDispatcher : public btCollisionDispatcher
 {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
+    // While the world sweeps its continuous bodies, the pair asked about is the sweeping body and
+    // a candidate object (Bullet asks in that order).
+    void setSweepStep(float dt) { m_SweepStep = dt; }
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
+    {
+        if (!btCollisionDispatcher::needsCollision(body0, body1))
+            return false;
+        return !(m_SweepStep > 0.0f && SweptSphereClearOfBox(*body0, m_SweepStep, *body1));
+    }
     btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
     {
         btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
@@ -523,6 +571,9 @@ public:
         manifold->m_companionIdB = int(uint32_t(key));
         return manifold;
     }
+
+private:
+    float m_SweepStep = 0.0f;
 };
 
 std::array<int, 4> ManifoldPartsKey(const btPersistentManifold& manifold)
@@ -810,6 +861,16 @@ public:
     }
 
 protected:
+    void createPredictiveContacts(btScalar dt) override
+    {
+        SweepStep sweeping(*getDispatcher(), dt);
+        btSoftRigidDynamicsWorld::createPredictiveContacts(dt);
+    }
+    void integrateTransforms(btScalar dt) override
+    {
+        SweepStep sweeping(*getDispatcher(), dt);
+        btSoftRigidDynamicsWorld::integrateTransforms(dt);
+    }
     void internalSingleStepSimulation(btScalar dt) override
     {
         m_Stepping = true;
@@ -836,6 +897,16 @@ public:
     }
 
 private:
+    // The dispatcher's sweep step, set for the span of one of the world's sweeping passes.
+    struct SweepStep
+    {
+        SweepStep(btDispatcher& dispatcher, btScalar dt) : dispatcher(static_cast<KitDispatcher&>(dispatcher))
+        {
+            this->dispatcher.setSweepStep(float(dt));
+        }
+        ~SweepStep() { dispatcher.setSweepStep(0.0f); }
+        KitDispatcher& dispatcher;
+    };
     const KitScene& m_Scene;
     bool m_Stepping = false;
     float m_TouchDistance = 0.0f;

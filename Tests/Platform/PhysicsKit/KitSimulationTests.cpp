@@ -257,6 +257,47 @@ TEST_F(KitTest, FastBallStopsAtAThinWallOnlyWithContinuousCollision)
     }
 }
 
+// A continuous ball's sweep leaves out a box it stays clear of, never one its path reaches: the
+// floor it glides over does not hide the thin wall standing on it, nor the floor itself from a
+// ball coming down onto it, whatever the floor's turn.
+TEST_F(KitTest, AContinuousBallOverAFloorStillStopsAtWhatItsPathReaches)
+{
+    scene->setGravity(Vec3{});
+    struct Case
+    {
+        const char* name;
+        Vec3 start, velocity;
+        float floorTurn;  // about z, in radians
+        bool (*stopped)(const Vec3& position);
+    };
+    const Case cases[] = {
+        {"gliding into the wall", {0.0f, 0.06f, 0.0f}, {100.0f, 0.0f, 0.0f}, 0.0f,
+         [](const Vec3& p) { return p.x < 5.0f; }},
+        {"coming down onto the floor", {1.0f, 3.0f, 0.0f}, {0.0f, -150.0f, 0.0f}, 0.0f,
+         [](const Vec3& p) { return p.y > -0.05f; }},
+        {"coming down onto a turned floor", {1.0f, 3.0f, 0.0f}, {0.0f, -150.0f, 0.0f}, 0.3f,
+         [](const Vec3& p) { return p.y > -1.0f; }},
+    };
+    for (const Case& c : cases)
+    {
+        Pose floorPose;
+        floorPose.position = Vec3{2.0f, -0.025f, 0.0f};
+        floorPose.rotation = Quat{0.0f, 0.0f, std::sin(c.floorTurn / 2.0f), std::cos(c.floorTurn / 2.0f)};
+        KitActor* floor = StaticBox(Vec3{}, Vec3{4.0f, 0.025f, 1.0f});
+        floor->setGlobalPose(floorPose);
+        KitActor* wall = StaticBox(Vec3{5.05f, 0.25f, 0.0f}, Vec3{0.05f, 0.25f, 1.0f});
+        KitActor* ball = DynamicSphere(c.start, 0.05f, 0, 0.05f);
+        ball->setLinearVelocity(c.velocity);
+        Step(0.02f, 5);
+        EXPECT_TRUE(c.stopped(ball->getGlobalPose().position)) << c.name << ": the ball passed through, at x "
+                                                                << ball->getGlobalPose().position.x << ", y "
+                                                                << ball->getGlobalPose().position.y;
+        scene->releaseActor(*ball);
+        scene->releaseActor(*wall);
+        scene->releaseActor(*floor);
+    }
+}
+
 // A fast continuous ball reaches the body ahead of it through its predictive contact in the step
 // that would take it through: from that step the two are one island, solved together.
 TEST_F(KitTest, AContinuousBallSharesTheIslandOfTheBodyItsStepReaches)
