@@ -38,8 +38,18 @@ void BoxCollider::ResetFromOwner()
     SetCenter(box.GetCenter());
 }
 
+void BoxCollider::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // The kit refuses a box that is not finite ("illegal parameters") and the collider was gone.
+    RestoreIfNotFinite(m_Size, Vector3f(1.0f, 1.0f, 1.0f));
+    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 void BoxCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

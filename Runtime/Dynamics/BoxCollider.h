@@ -14,6 +14,7 @@ public:
     // Fits the collider to the game object's renderer or mesh bounds.
     void ResetFromOwner() override;
     void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
 
     const Vector3f& GetSize() const { return m_Size; }
     void SetSize(const Vector3f& size);

@@ -42,8 +42,20 @@ void CapsuleCollider::ResetFromOwner()
     SetCenter(box.GetCenter());
 }
 
+void CapsuleCollider::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // A radius or height that is not a number gave the kit its smallest capsule, a centre that is
+    // not finite no shape at all.
+    RestoreIfNotFinite(m_Radius, 0.5f);
+    RestoreIfNotFinite(m_Height, 1.0f);
+    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 void CapsuleCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

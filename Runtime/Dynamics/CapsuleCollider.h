@@ -15,6 +15,7 @@ public:
     // Fits the collider to the game object's renderer or mesh bounds.
     void ResetFromOwner() override;
     void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
 
     float GetRadius() const { return m_Radius; }
     void SetRadius(float radius);

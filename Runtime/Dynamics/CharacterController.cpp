@@ -118,8 +118,24 @@ void CharacterController::ResetFromOwner()
     }
 }
 
+void CharacterController::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // A centre that is not finite left no kit controller; a radius or height that is not a number
+    // gave the smallest capsule; the others reach every move.
+    RestoreIfNotFinite(m_Height, 2.0f);
+    RestoreIfNotFinite(m_Radius, 0.3f);
+    RestoreIfNotFinite(m_SlopeLimit, 45.0f);
+    RestoreIfNotFinite(m_StepOffset, 0.3f);
+    RestoreIfNotFinite(m_SkinWidth, 0.08f);
+    RestoreIfNotFinite(m_MinMoveDistance, 0.0f);
+    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 void CharacterController::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GameObject* gameObject = GetGameObjectPtr(); gameObject != nullptr && gameObject->IsActive())
         CreateShape(nullptr);
     Super::AwakeFromLoad(awakeMode);

@@ -45,6 +45,7 @@ public:
     // Radius and height from the object's renderer or mesh box, else 0.5 and 2.
     void ResetFromOwner() override;
     void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
     void ReleaseShape() override;
     void TransformChanged(int changeMask) override;
     ColliderBounds GetBounds() override;

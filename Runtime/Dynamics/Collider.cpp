@@ -18,12 +18,9 @@
 IMPLEMENT_CLASS(Collider, true)
 IMPLEMENT_OBJECT_SERIALIZE(Collider)
 
-namespace
-{
-int ReportGroupForMask(int mask)
+int Collider::ReportGroupForMask(int mask)
 {
     return (mask & 1) ? 2 : (mask & 2) ? 1 : 0;
-}
 }
 
 Collider::~Collider()

@@ -2,6 +2,8 @@
 // The abstract collider component: a shape in the dynamics scene, either on the kit actor of the
 // nearest active Rigidbody (own game object or an ancestor) or alone on a static actor of its own.
 // It follows the enabled flag, activity, layer, trigger flag, material and transform changes.
+#include <cmath>
+
 #include "Platform/PhysicsKit/KitTypes.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -40,6 +42,9 @@ public:
     void AwakeFromLoad(int awakeMode) override;
     void Deactivate(int deactivateMode) override;
     void HandledMessagesChanged(int newMask) override;
+    // The kit actor group that selects which contacts the kit reports, from the game object's
+    // handled-message mask (bit 1 gives group 2, else bit 2 group 1, else 0). Bodies use it too.
+    static int ReportGroupForMask(int mask);
 
     bool GetEnabled() const { return m_Enabled; }
     virtual void SetEnabled(bool enabled);
@@ -93,6 +98,18 @@ protected:
     void SyncActorGlobalPose(const Vector3f& position, const Quaternionf& rotation);
     // The kinds' shared handling: re-pose the shape, update mass and size.
     void UpdatePoseAfterTransformChange(int changeMask, bool countsForMass);
+    // For geometry read from a damaged file, before a shape is made of it: a value that is not
+    // finite (each axis on its own) takes the default, as the setters would never have stored it.
+    static void RestoreIfNotFinite(float& value, float fallback)
+    {
+        if (!std::isfinite(value))
+            value = fallback;
+    }
+    static void RestoreIfNotFinite(Vector3f& value, const Vector3f& fallback)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            RestoreIfNotFinite(value[axis], fallback[axis]);
+    }
     bool m_IsTrigger = false;
     bool m_Enabled = true;
 

@@ -48,11 +48,23 @@ void Joint::CheckConsistency()
     Rigidbody* connected = m_ConnectedBody.Get();
     if (gameObject != nullptr && connected != nullptr && connected == gameObject->QueryComponent<Rigidbody>())
         m_ConnectedBody = PPtr<Rigidbody>();
-    // A limit that is not a number never breaks, as the default does (the kit refuses it).
-    if (std::isnan(m_BreakForce))
-        m_BreakForce = std::numeric_limits<float>::infinity();
-    if (std::isnan(m_BreakTorque))
-        m_BreakTorque = std::numeric_limits<float>::infinity();
+    // A limit that is not a number, or a negative one, never breaks, as the default does (the kit
+    // refuses both and the joint was never made).
+    for (float* limit : {&m_BreakForce, &m_BreakTorque})
+        if (std::isnan(*limit) || *limit < 0.0f)
+            *limit = std::numeric_limits<float>::infinity();
+}
+
+bool Joint::RefusedBreakLimit(const char* property, float limit) const
+{
+    // Infinity is the default, a joint that never breaks. A negative limit broke a live joint at
+    // its first step, and one made with it was refused by the kit without a word.
+    if (Refused(property, {}, {limit}))
+        return true;
+    if (!(limit < 0.0f))
+        return false;
+    ErrorStringObject(FormatString("Attempt to set %s to negative value ignored!", property), GetInstanceID());
+    return true;
 }
 
 void Joint::ResetToDefaults()
@@ -112,8 +124,7 @@ void Joint::SetConnectedBody(PPtr<Rigidbody> body)
 
 void Joint::SetBreakForce(float force)
 {
-    // Infinity is the default, a joint that never breaks.
-    if (Refused("Joint.breakForce", {}, {force}))
+    if (RefusedBreakLimit("Joint.breakForce", force))
         return;
     m_BreakForce = force;
     if (m_Joint != nullptr)
@@ -122,7 +133,7 @@ void Joint::SetBreakForce(float force)
 
 void Joint::SetBreakTorque(float torque)
 {
-    if (Refused("Joint.breakTorque", {}, {torque}))
+    if (RefusedBreakLimit("Joint.breakTorque", torque))
         return;
     m_BreakTorque = torque;
     if (m_Joint != nullptr)

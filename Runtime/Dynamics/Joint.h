@@ -75,6 +75,8 @@ protected:
     {
         return Refused(property, {d.positionSpring, d.positionDamper}, {d.maximumForce});
     }
+    // A break limit may be infinite (never breaks) but neither NaN nor negative.
+    bool RefusedBreakLimit(const char* property, float limit) const;
 
     // Fills the local frames: flag 1 axes, 2 anchors. The own body's frames go to ownSlot.
     void SetupAxes(kit::KitJointDesc& desc, int flags, int ownSlot = 0);

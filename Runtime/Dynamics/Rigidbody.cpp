@@ -305,7 +305,7 @@ void Rigidbody::MarkTeleported()
 void Rigidbody::HandledMessagesChanged(int newMask)
 {
     if (m_Actor != nullptr)
-        m_Actor->setGroup((newMask & 1) ? 2u : (newMask & 2) ? 1u : 0u);
+        m_Actor->setGroup(unsigned(Collider::ReportGroupForMask(newMask)));
 }
 
 void Rigidbody::SetActorPoseFromTransform()

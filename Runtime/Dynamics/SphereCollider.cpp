@@ -38,8 +38,18 @@ void SphereCollider::ResetFromOwner()
     SetCenter(box.GetCenter());
 }
 
+void SphereCollider::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // The kit refuses a sphere that is not finite ("illegal parameters") and the collider was gone.
+    RestoreIfNotFinite(m_Radius, 0.5f);
+    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 void SphereCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

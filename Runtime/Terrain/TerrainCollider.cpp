@@ -22,11 +22,6 @@ namespace
 constexpr float kMinimumSize = 1e-5f;
 // Triangles of this material are holes.
 constexpr unsigned kHoleMaterial = 1;
-
-int ReportGroupForMask(int mask)
-{
-    return (mask & 1) ? 2 : (mask & 2) ? 1 : 0;
-}
 }
 
 template <class TransferFunction>

@@ -454,6 +454,38 @@ TEST_F(JointTest, BreakSettersSendTheOtherLimitAsStored)
     }
 }
 
+// A negative break limit broke a live joint at its first step (every force is above it), while a
+// joint made with it was refused by the kit without a word: the setters refuse it and keep theirs.
+TEST_F(JointTest, NegativeBreakLimitsAreRefusedAndTheJointHolds)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    float x = 0.0f;
+    for (bool force : {true, false})
+        for (float bad : {-1.0f, -inf})
+        {
+            const std::string name = std::string(force ? "force " : "torque ") + std::to_string(bad);
+            GameObject& hanging = Make("Hanging", {"BoxCollider", "Rigidbody", "FixedJoint", "MessageRecorder"}, Vector3f(x += 10.0f, 0, 0));
+            FixedJoint& joint = Get<FixedJoint>(hanging);
+            joint.SetBreakForce(500.0f);
+            joint.SetBreakTorque(500.0f);
+            TestLogCapture log;
+            if (force)
+                joint.SetBreakForce(bad);
+            else
+                joint.SetBreakTorque(bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set Joint.") + (force ? "breakForce" : "breakTorque") + " to negative value ignored!"), 1)
+                << name;
+            EXPECT_EQ(joint.GetBreakForce(), 500.0f) << name;
+            EXPECT_EQ(joint.GetBreakTorque(), 500.0f) << name;
+            Steps(5);
+            EXPECT_TRUE(Recorder(hanging).messages.empty()) << name << ": the joint broke";
+            ASSERT_EQ(hanging.QueryComponent<Joint>(), &joint) << name;
+            hanging.Deactivate(kNormalDeactivate);
+            hanging.Activate();
+            EXPECT_NE(joint.GetKitJoint(), nullptr) << name << ": the rebuilt joint was refused";
+        }
+}
+
 TEST_F(JointTest, AJointBreakHandlerMayNotDestroyImmediatelyButTheJointGoesAllTheSame)
 {
     GameObject& weak = Make("Weak", {"BoxCollider", "Rigidbody", "FixedJoint", "MessageRecorder"});

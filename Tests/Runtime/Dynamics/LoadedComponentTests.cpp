@@ -10,7 +10,10 @@
 
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitScene.h"
+#include "Platform/PhysicsKit/KitShape.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
+#include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -90,12 +93,30 @@ TEST_F(PhysicsTest, ALoadedParentCycleIsBrokenBeforeARigidbodyReadsItsPose)
 
 namespace
 {
-// Damaged stored components, packed by Python's struct from their field orders: each starts with
-// m_GameObject (none: the test attaches the component); joints go on with m_ConnectedBody.
-const char* const kDamagedComponents = R"(import struct
+// A fixture script lists (class name, bytes) in `fixtures`, packed by Python's struct from the
+// classes' field orders, with nan, inf and ref (a persistent reference) at hand.
+const char* const kFixturePrologue = R"(import struct
 nan, inf = float('nan'), float('inf')
 ref = lambda i: struct.pack('<ii', i, 0)
-flag = lambda b: struct.pack('<B3x', b)
+)";
+const char* const kFixtureEpilogue = R"(
+for cls, data in fixtures:
+    print(cls, data.hex())
+)";
+
+// Each object a fixture script packs, read (null for a class that could not be read).
+std::map<std::string, Object*> ReadFixtures(const char* fixtures)
+{
+    std::istringstream lines(RunPython(std::string(kFixturePrologue) + fixtures + kFixtureEpilogue));
+    std::map<std::string, Object*> read;
+    for (std::string className, hex; lines >> className >> hex;)
+        read[className] = ReadAndRewrite(className, HexBytes(hex));
+    return read;
+}
+
+// Damaged stored components: each starts with m_GameObject (none: the test attaches the
+// component); joints go on with m_ConnectedBody.
+const char* const kDamagedComponents = R"(flag = lambda b: struct.pack('<B3x', b)
 fixtures = [
     # mass, drag, angular drag, gravity, kinematic, interpolate, align, constraints, detection
     ('Rigidbody', ref(0) + struct.pack('<3fBBBx2i', -3, -5, nan, 0, 0, 0, 0, 0)),
@@ -113,10 +134,7 @@ fixtures = [
     # name; dynamic and static friction, bounciness, friction and bounce combine, friction
     # direction 2, dynamic and static friction 2
     ('PhysicMaterial', struct.pack('<i3sx', 3, b'Ice') + struct.pack('<3f2i3f2f', nan, inf, 0, 0, 0, nan, 1, 0, -inf, nan)),
-]
-for cls, data in fixtures:
-    print(cls, data.hex())
-)";
+])";
 }
 
 // Each class checks what it read before its kit object is made of it: a body's mass is repaired as
@@ -125,10 +143,7 @@ for cls, data in fixtures:
 // a cloth's go through its setters' checks with their messages.
 TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
 {
-    std::istringstream lines(RunPython(kDamagedComponents));
-    std::map<std::string, Object*> read;
-    for (std::string className, hex; lines >> className >> hex;)
-        read[className] = ReadAndRewrite(className, HexBytes(hex));
+    std::map<std::string, Object*> read = ReadFixtures(kDamagedComponents);
     ASSERT_EQ(read.size(), 5u) << "python3 did not run";
     for (const auto& [className, object] : read)
         ASSERT_NE(object, nullptr) << className;
@@ -220,4 +235,87 @@ TEST_F(PhysicsTest, DamagedStoredValuesAreCheckedBeforeTheyReachTheKit)
         EXPECT_TRUE(std::isfinite(value));
     EXPECT_EQ(material.flags & kit::kMaterialAnisotropic, 0u);
     DestroyObjectImmediate(&ice);
+}
+
+namespace
+{
+// Stored colliders, a character controller and a joint with values no setter stores: a collider
+// starts with m_GameObject, m_Material, trigger and enabled flags.
+const char* const kDamagedShapes = R"(collider = ref(0) + ref(0) + struct.pack('<BB2x', 0, 1)
+fixtures = [
+    # size, centre
+    ('BoxCollider', collider + struct.pack('<3f3f', nan, 2, inf, 0, -inf, 4)),
+    # radius, centre
+    ('SphereCollider', collider + struct.pack('<f3f', nan, nan, 1, 0)),
+    # radius, height, direction, centre
+    ('CapsuleCollider', collider + struct.pack('<ffi3f', inf, nan, 1, 0, 0, inf)),
+    # height, radius, slope limit, step offset, skin width, min move distance, centre
+    ('CharacterController', ref(0) + struct.pack('<6f3f', nan, inf, nan, -inf, nan, inf, nan, 0, 0)),
+    # connected body; break force and torque
+    ('FixedJoint', ref(0) + ref(0) + struct.pack('<ff', -5, -inf)),
+])";
+}
+
+// A stored size, radius, height or centre that is not finite made the kit refuse the shape ("illegal
+// parameters") and the object had no collider, or gave it the smallest capsule; a controller's
+// centre left no kit controller. Each takes its default on load, the sound values are kept. A
+// negative break limit, refused by the kit, left the joint unmade: it never breaks, as the default.
+TEST_F(PhysicsTest, DamagedStoredShapesAreRepairedBeforeTheKitMakesThem)
+{
+    std::map<std::string, Object*> read = ReadFixtures(kDamagedShapes);
+    ASSERT_EQ(read.size(), 5u) << "python3 did not run";
+    for (const auto& [className, object] : read)
+        ASSERT_NE(object, nullptr) << className;
+
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    float x = 0.0f;
+    for (const char* className : {"BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterController"})
+    {
+        GameObject& owner = Make(className, {}, Vector3f(x += 10.0f, 0, 0));
+        owner.AppendComponentNoAwake(static_cast<Component*>(read[className]));
+        queue.Add(*read[className]);
+    }
+    GameObject& hanging = Make("Hanging", {"BoxCollider", "Rigidbody", "MessageRecorder"}, Vector3f(-10, 0, 0));
+    FixedJoint& joint = *static_cast<FixedJoint*>(read["FixedJoint"]);
+    hanging.AppendComponentNoAwake(&joint);
+    queue.Add(joint);
+    TestLogCapture log;
+    queue.AwakeAll(kDidLoadFromDisk);
+    EXPECT_EQ(log.Count("illegal parameters"), 0);
+
+    BoxCollider& box = *static_cast<BoxCollider*>(read["BoxCollider"]);
+    EXPECT_EQ(box.GetSize(), Vector3f(1, 2, 1));
+    EXPECT_EQ(box.GetCenter(), Vector3f(0, 0, 4));
+    ASSERT_NE(box.GetShape(), nullptr);
+    EXPECT_FLOAT_EQ(box.GetShape()->getDimensions().y, 1.0f);
+
+    SphereCollider& sphere = *static_cast<SphereCollider*>(read["SphereCollider"]);
+    EXPECT_EQ(sphere.GetRadius(), 0.5f);
+    EXPECT_EQ(sphere.GetCenter(), Vector3f(0, 1, 0));
+    ASSERT_NE(sphere.GetShape(), nullptr);
+    EXPECT_FLOAT_EQ(sphere.GetShape()->getRadius(), 0.5f);
+
+    CapsuleCollider& capsule = *static_cast<CapsuleCollider*>(read["CapsuleCollider"]);
+    EXPECT_EQ(capsule.GetRadius(), 0.5f);
+    EXPECT_EQ(capsule.GetHeight(), 1.0f);
+    EXPECT_EQ(capsule.GetCenter(), Vector3f(0, 0, 0));
+    ASSERT_NE(capsule.GetShape(), nullptr);
+    EXPECT_FLOAT_EQ(capsule.GetShape()->getRadius(), 0.5f);
+
+    CharacterController& controller = *static_cast<CharacterController*>(read["CharacterController"]);
+    EXPECT_EQ(controller.GetHeight(), 2.0f);
+    EXPECT_EQ(controller.GetRadius(), 0.3f);
+    EXPECT_EQ(controller.GetSlopeLimit(), 45.0f);
+    EXPECT_EQ(controller.GetStepOffset(), 0.3f);
+    EXPECT_EQ(controller.GetCenter(), Vector3f(0, 0, 0));
+    ASSERT_NE(controller.GetKitController(), nullptr) << "a centre that is not finite left no kit controller";
+    controller.Move(Vector3f(0, -1, 0));
+    EXPECT_TRUE(IsFinite(controller.GetGameObject().GetTransformPtr()->GetPosition()));
+
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(joint.GetBreakForce(), infinity);
+    EXPECT_EQ(joint.GetBreakTorque(), infinity);
+    ASSERT_NE(joint.GetKitJoint(), nullptr) << "a negative break limit refused the joint";
+    Steps(5);
+    EXPECT_TRUE(Recorder(hanging).messages.empty());
 }
