@@ -13,12 +13,14 @@ namespace KorvaGame.Tests
         protected const float FrameSeconds = 1f / 60f;
         readonly List<KorvaEngine.Object> m_Made = new List<KorvaEngine.Object>();
         float m_TimeScale;
+        KorvaEngine.Object[] m_QueuesBefore;
 
         [SetUp]
         public void StartHost()
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
             m_TimeScale = Time.timeScale;
+            m_QueuesBefore = KorvaEngine.Object.FindObjectsOfType(typeof(WWWManager));
             BeforeEachTest();
         }
 
@@ -36,6 +38,13 @@ namespace KorvaGame.Tests
                     KorvaEngine.Object.DestroyImmediate(m_Made[i]);
             }
             m_Made.Clear();
+            // The product's GetInstance makes a request queue that outlives scenes; one made during
+            // the test would stay the instance of the next fixture's own.
+            foreach (KorvaEngine.Object queue in KorvaEngine.Object.FindObjectsOfType(typeof(WWWManager)))
+            {
+                if (Array.IndexOf(m_QueuesBefore, queue) < 0)
+                    KorvaEngine.Object.DestroyImmediate(((WWWManager)queue).gameObject);
+            }
             Time.timeScale = m_TimeScale;
         }
 

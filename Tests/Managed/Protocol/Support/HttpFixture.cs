@@ -28,6 +28,10 @@ namespace KorvaGame.Tests
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
             server = new LocalPeer("DownloadServer/download_server.py",
                 "--root {folder} --log {folder}/requests.log --posts {folder}/posts.log");
+            // A queue the product made earlier through GetInstance outlives scenes and would stay
+            // the instance: this test's own queue replaces it.
+            foreach (KorvaEngine.Object left in KorvaEngine.Object.FindObjectsOfType(typeof(WWWManager)))
+                KorvaEngine.Object.DestroyImmediate(((WWWManager)left).gameObject);
             manager = Make("queue").AddComponent<WWWManager>();
             Assert.AreSame(manager, WWWManager.GetInstance());
             manager.GetFileCache().ClearAll();
