@@ -63,6 +63,10 @@ void InteractiveCloth::CheckConsistency()
     Super::CheckConsistency();
     SetFriction(m_Friction);
     SetDensity(m_Density);
+    // The setter refuses an infinite pressure and keeps what it has, which here is that infinity
+    // (a closed cloth's particles went NaN): a stored one is none, as stored accelerations are.
+    if (std::isinf(m_Pressure))
+        m_Pressure = 0.0f;
     SetPressure(m_Pressure);
     SetCollisionResponse(m_CollisionResponse);
     SetAttachmentTearFactor(m_AttachmentTearFactor);

@@ -16,6 +16,7 @@
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -1161,4 +1162,42 @@ TEST_F(ClothTest, AnInfinitePressureIsRefusedAndTheClothStays)
             for (const Vector3f& v : cloth.GetVertices())
                 ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << name;
         }
+}
+
+// A balloon read from a damaged file with an infinite pressure: the load's check goes through the
+// pressure setter, which refuses the infinity and so kept it, and the closed cloth's particles went
+// NaN once it had a mesh. The stored cloth is packed by Python's struct from the field order.
+TEST_F(ClothTest, AStoredInfinitePressureIsNoneOnceLoaded)
+{
+    const char* const script = R"(import struct
+ref = lambda i: struct.pack('<ii', i, 0)
+# game object; enabled; bending, stretching, damping, thickness, gravity, self collision, external
+# and random accelerations; mesh; friction, density, pressure, collision response, attachment
+# tear factor, attachment response, tear factor; no attachments
+data = ref(0) + struct.pack('<B3x', 1) + struct.pack('<4fBB2x3f3f', 1, 1, 0, 0.1, 0, 0, 0, 0, 0, 0, 0, 0) \
+    + ref(0) + struct.pack('<7f', 0.5, 1, float('inf'), 0, 0.5, 0.2, 0) + struct.pack('<i', 0)
+print(data.hex())
+)";
+    const std::string hex = RunPython(script);
+    ASSERT_FALSE(hex.empty()) << "python3 did not run";
+    Object* read = ReadAndRewrite("InteractiveCloth", HexBytes(hex.substr(0, hex.find_last_not_of(" \n") + 1)));
+    ASSERT_NE(read, nullptr);
+    InteractiveCloth& cloth = *static_cast<InteractiveCloth*>(read);
+    ASSERT_EQ(cloth.GetPressure(), std::numeric_limits<float>::infinity()) << "the fixture stores an infinite pressure";
+    GameObject& balloon = Make("Balloon", {}, Vector3f(0, 5, 0));
+    balloon.AppendComponentNoAwake(&cloth);
+
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    queue.Add(cloth);
+    queue.AwakeAll(kDidLoadFromDisk);
+    EXPECT_EQ(cloth.GetPressure(), 0.0f);
+
+    MeshSpec spec;
+    spec.positions = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+    spec.triangles = {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5};
+    cloth.SetMesh(&MakeMesh(spec));
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    StepCloth(cloth, 30);
+    for (const Vector3f& v : cloth.GetVertices())
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 }
