@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Reflection;
 using System.Threading;
 using KorvaEngine;
 using KorvaEngine.Tests;
@@ -21,6 +22,10 @@ namespace KorvaGame.Tests
         readonly List<string> answers = new List<string>();
         LocalPeer api;
         string folder;
+        // The attribution client's run-wide "initialised" flag, put back after each test: a fixture
+        // that checks nothing reaches it before its component woke would see this one's otherwise.
+        static readonly FieldInfo TrackletInitialized = typeof(Tracklet).GetField("sInitialized", BindingFlags.NonPublic | BindingFlags.Static);
+        bool trackletWasInitialized;
 
         [SetUp]
         public void StartShop()
@@ -38,6 +43,7 @@ namespace KorvaGame.Tests
             ShopManager.Discard();
             PurchaseManager.GetInstance();
             new VMApi(GameSetup.Current);
+            trackletWasInitialized = (bool)TrackletInitialized.GetValue(null);
             Tracklet.Initialize();
             PlayerEquipment.GetInstance().Reset();
             PlayerData player = PlayerData.GetInstance();
@@ -68,6 +74,7 @@ namespace KorvaGame.Tests
             if (PurchaseManager.Instance != null)
                 KorvaEngine.Object.DestroyImmediate(PurchaseManager.Instance.gameObject);
             ServiceHost.Configure("");
+            TrackletInitialized.SetValue(null, trackletWasInitialized);
             if (api != null)
                 api.Dispose();
             api = null;
