@@ -33,11 +33,14 @@ namespace KorvaEngine
             s_TrustedPublisherTokens.Clear();
         }
 
-        // The assembly in the bytes, or null when it has no public key, its publisher is not trusted
-        // or its signature does not verify. Bytes that are no assembly raise the base library's
-        // exception.
+        // The assembly in the bytes, or null when there are none, it has no public key, its
+        // publisher is not trusted or its signature does not verify. Other bytes that are no
+        // assembly raise the base library's exception.
         public static Assembly LoadVerifiedAssembly(byte[] assemblyBytes)
         {
+            // An empty download would raise an out-of-memory error from the runtime's image reader.
+            if (assemblyBytes == null || assemblyBytes.Length == 0)
+                return null;
             byte[] publicKey = Assembly.ReflectionOnlyLoad(assemblyBytes).GetName().GetPublicKey();
             if (publicKey == null || publicKey.Length == 0)
                 return null;

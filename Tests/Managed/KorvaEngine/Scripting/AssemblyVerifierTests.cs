@@ -154,6 +154,13 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void NoBytesGiveNull()
+        {
+            Assert.IsNull(AssemblyVerifier.LoadVerifiedAssembly(new byte[0]), "an empty download");
+            Assert.IsNull(AssemblyVerifier.LoadVerifiedAssembly(null));
+        }
+
+        [Test]
         public void KeyTokensFormatTheirFirstEightBytes()
         {
             Assert.AreEqual("(no key token)", AssemblyVerifier.FormatKeyToken(new byte[7]));
