@@ -26,7 +26,8 @@ public class PhaseManager : MonoBehaviour
     AudioClip currentMusic;
     int previousPhase = -1;
     int currentPhase = -1;
-    float savedMusicVolume;
+    // The phase music PauseMusic stopped where it stood; null while none is paused.
+    AudioClip pausedMusic;
 
     static PhaseManager instance;
 
@@ -188,20 +189,25 @@ public class PhaseManager : MonoBehaviour
         return current != null ? current.GetEnterCount() : 0;
     }
 
-    public void MuteMusic(bool mute)
+    // True pauses the playing phase music where it stands; false plays that music on from there.
+    // A change to another music in between ends the pause: that music plays as it started.
+    public void PauseMusic(bool pause)
     {
         SoundManager sound = SoundManager.GetInstance();
-        if (sound == null || currentMusic == null || !sound.IsPlaying(currentMusic))
+        if (sound == null || currentMusic == null)
             return;
-        if (mute)
+        if (pause)
         {
-            savedMusicVolume = sound.GetVolume(currentMusic);
-            sound.SetVolume(currentMusic, 0f);
+            if (!sound.IsPlaying(currentMusic))
+                return;
+            sound.PauseMusic(currentMusic);
+            pausedMusic = currentMusic;
+            return;
         }
-        else
-        {
-            sound.SetVolume(currentMusic, savedMusicVolume);
-        }
+        AudioClip paused = pausedMusic;
+        pausedMusic = null;
+        if (paused == currentMusic)
+            sound.ResumeMusic(paused);
     }
 
     // The same music in two phases plays on across the change.
@@ -226,12 +232,14 @@ public class PhaseManager : MonoBehaviour
             SoundManager sound = SoundManager.GetInstance();
             if (sound != null)
             {
-                if (currentMusic != null && sound.IsPlaying(currentMusic))
+                // A paused music is stopped too, or its channel would keep the clip and answer for it.
+                if (currentMusic != null && (sound.IsPlaying(currentMusic) || pausedMusic == currentMusic))
                     sound.StopAllMusic();
                 if (music != null)
                     sound.PlayMusic(music, true);
             }
             currentMusic = music;
+            pausedMusic = null;
             Debug.Log("Phase manager: phase " + id + " music " + (music != null ? music.name : "none") + " at " +
                       Time.realtimeSinceStartup.ToString("0.000", CultureInfo.InvariantCulture));
         }

@@ -70,7 +70,7 @@ public class PanelMatchInvitation : PanelBase
         if (inviterCard != null)
             inviterCard.Setup(false, inviter.text2.Length > 0, inviter.text1, inviter.text2, GradeOf(inviter.text3));
         ShopUI.PlayClip(invitationSound);
-        MuteMusic(true);
+        PauseMusic(true);
         answered = false;
     }
 
@@ -83,14 +83,14 @@ public class PanelMatchInvitation : PanelBase
 
     public override void OnClose()
     {
-        MuteMusic(false);
+        PauseMusic(false);
     }
 
-    static void MuteMusic(bool mute)
+    static void PauseMusic(bool pause)
     {
         PhaseManager phases = PhaseManager.GetInstance();
         if (phases != null)
-            phases.MuteMusic(mute);
+            phases.PauseMusic(pause);
     }
 
     public override void OnUpdate()

@@ -213,20 +213,53 @@ namespace KorvaGame.Tests
         }
 
         [Test]
-        public void MutingRemembersTheVolumeOnlyWhileMusicPlays()
+        public void PausingKeepsTheMusicsPositionOnlyWhileMusicPlays()
         {
             StartManager(Setting(3, null, null));
-            m_Manager.MuteMusic(true);
-            m_Manager.MuteMusic(false);
+            m_Manager.PauseMusic(true);
+            m_Manager.PauseMusic(false);
             m_LobbyMusic = Keep(Tone("lobby music"));
-            m_Manager.phaseSettings = new[] { Setting(3, m_LobbyMusic, null) };
+            m_Manager.phaseSettings = new[] { Setting(3, m_LobbyMusic, null), Setting(4, m_LobbyMusic, null) };
+            m_Manager.ChangePhase(3);
+            RunFrame(0.25f);
+            AudioSource source;
+            m_Sound.GetSource(m_LobbyMusic, out source);
+            m_Manager.PauseMusic(true);
+            float position = source.time;
+            Assert.Greater(position, 0f);
+            RunFrame(0.25f);
+            RunFrame(0.25f);
+            Assert.IsFalse(m_Sound.IsPlaying(m_LobbyMusic), "paused, not silenced");
+            Assert.AreEqual(position, source.time, 1e-3f, "the position is kept while paused");
+            // Paused twice, one resume plays it on; the same music in the next phase stays paused.
+            m_Manager.PauseMusic(true);
+            m_Manager.ChangePhase(4);
+            RunFrame(FrameSeconds);
+            Assert.IsFalse(m_Sound.IsPlaying(m_LobbyMusic));
+            m_Manager.PauseMusic(false);
+            RunFrame(FrameSeconds);
+            Assert.IsTrue(m_Sound.IsPlaying(m_LobbyMusic));
+            Assert.GreaterOrEqual(source.time, position);
+            Assert.Less(source.time, position + 0.2f, "played on from where it stood, not from the pause's length later");
+        }
+
+        // A phase with other music while the phase music is paused: the new music plays, and the
+        // resume does not start the paused one beside it.
+        [Test]
+        public void AnotherPhasesMusicEndsThePause()
+        {
+            m_LobbyMusic = Keep(Tone("lobby music"));
+            AudioClip matchMusic = Keep(Tone("match music"));
+            StartManager(Setting(3, m_LobbyMusic, null), Setting(4, matchMusic, null));
             m_Manager.ChangePhase(3);
             RunFrame(FrameSeconds);
-            m_Sound.SetVolume(m_LobbyMusic, 0.75f);
-            m_Manager.MuteMusic(true);
-            Assert.AreEqual(0f, m_Sound.GetVolume(m_LobbyMusic));
-            m_Manager.MuteMusic(false);
-            Assert.AreEqual(0.75f, m_Sound.GetVolume(m_LobbyMusic), 1e-6f);
+            m_Manager.PauseMusic(true);
+            m_Manager.ChangePhase(4);
+            RunFrame(FrameSeconds);
+            m_Manager.PauseMusic(false);
+            RunFrame(FrameSeconds);
+            Assert.IsTrue(m_Sound.IsPlaying(matchMusic));
+            Assert.IsFalse(m_Sound.IsPlaying(m_LobbyMusic));
         }
     }
 }
