@@ -48,11 +48,13 @@ void ObjectUserList::RemoveAt(int index)
 
 void ObjectUserList::Clear()
 {
-    // Taken out first: removals on the other side never reach back into this array.
-    std::vector<Entry> entries;
-    entries.swap(m_Entries);
-    for (const Entry& entry : entries)
+    // Last entry first, each dropped before its other side: a removal there may move an entry
+    // that links back here (two links between the same lists), and it must find that entry's
+    // place still in this array.
+    while (!m_Entries.empty())
     {
+        const Entry entry = m_Entries.back();
+        m_Entries.pop_back();
         if (entry.node != nullptr)
         {
             entry.node->m_List = nullptr;

@@ -68,6 +68,32 @@ TEST(ObjectUserList, TwoWayLinksAndClearingLeaveNothingBehind)
     EXPECT_EQ(z.GetEntryCount(), 0);
 }
 
+// Two links between the same lists: dropping one side of the first moves the second, whose
+// counterpart is in the list being cleared.
+TEST(ObjectUserList, ClearingTwoLinksToTheSameListLeavesBothEmpty)
+{
+    for (bool clearFirst : {true, false})
+    {
+        ObjectUserList a(Owner(1)), b(Owner(2)), c(Owner(3));
+        ObjectUserList::LinkBoth(a, b);
+        ObjectUserList::LinkBoth(a, c);
+        ObjectUserList::LinkBoth(b, a);
+        ObjectUserList::LinkBoth(a, b);
+        ObjectUserList& cleared = clearFirst ? a : b;
+        cleared.Clear();
+        EXPECT_EQ(a.GetEntryCount(), clearFirst ? 0 : 1);
+        EXPECT_EQ(b.GetEntryCount(), 0);
+        EXPECT_EQ(c.GetEntryCount(), clearFirst ? 0 : 1);
+        if (!clearFirst)
+        {
+            // What is left still finds its other side.
+            EXPECT_EQ(a.GetEntryOwner(0), Owner(3));
+            a.Clear();
+            EXPECT_EQ(c.GetEntryCount(), 0);
+        }
+    }
+}
+
 TEST(ObjectUserList, ReceiversThatUnlinkThemselvesDoNotStopTheOthers)
 {
     std::vector<GameObject*> gameObjects;
