@@ -535,6 +535,9 @@ void BuildAvatar(std::string& error, Avatar& avatar, GameObject& root, const Hum
             error = "AvatarBuilder " + Quoted(root.GetName()) + ": out of memory";
             return;
         }
+        // The handles' identifiers map back to their names like the nodes' (a node's name wins).
+        for (const HandleDescription& handle : description.m_Handles)
+            names.emplace(kinetra::ValueIDFromName(handle.m_Name.data(), handle.m_Name.size()), handle.m_Name);
     }
     kinetra::AvatarConstant* constant = kinetra::CreateAvatarConstant(*skeleton, *localPose, human, allocator);
     if (constant == nullptr)

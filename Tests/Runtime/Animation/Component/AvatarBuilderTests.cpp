@@ -114,6 +114,11 @@ TEST(AvatarBuilder, DescriptionSettingsReachTheHuman)
     ASSERT_EQ(human.m_HandlesCount, 1u);
     EXPECT_EQ(human.m_Handles[0].m_ParentHumanIndex, std::uint32_t(kinetra::kRightHand));
     EXPECT_EQ(human.m_Handles[0].m_ID, kinetra::ValueIDFromName("Grip"));
+    // The path table names the handle as it names the nodes (zlib.crc32(b"Grip")).
+    const auto grip = figure.avatar->GetTOS().find(0x94C8A274u);
+    ASSERT_NE(grip, figure.avatar->GetTOS().end());
+    EXPECT_EQ(grip->second, "Grip");
+    EXPECT_EQ(figure.avatar->GetTOS().at(0xEB860CA2u), "HandR");
     const kinetra::AvatarConstant& constant = *figure.avatar->GetAsset();
     ASSERT_GE(constant.m_RootMotionBoneIndex, 0);
     EXPECT_EQ(constant.m_Skeleton->m_ID[constant.m_RootMotionBoneIndex], kinetra::ValueIDFromName("Hips"));
