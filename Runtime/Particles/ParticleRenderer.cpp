@@ -346,11 +346,8 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
             view.axis2 = transform->InverseTransformDirection(view.axis2);
         }
     }
-    float width;
-    if (camera->GetOrthographic())
-        width = 2.0f * camera->GetOrthographicSize() * camera->GetAspect();
-    else
-        width = 2.0f * camera->GetFar() * std::tan(camera->GetFov() * 0.5f * 0.0174532924f) * camera->GetAspect();
+    // Through the camera's own projection, which a script may have replaced.
+    const float width = camera->GetFarPlaneWorldWidth();
     if (camera->GetOrthographic())
         view.sizeOffset = width * m_MaxParticleSize;
     else

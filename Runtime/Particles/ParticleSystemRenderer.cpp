@@ -640,11 +640,8 @@ void ParticleSystemRenderer::PrepareContext(ParticleSystem& system, ParticleQuad
     RenderManager* manager = GetRenderManagerPtr();
     if (Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr)
     {
-        float width;
-        if (camera->GetOrthographic())
-            width = 2.0f * camera->GetOrthographicSize() * camera->GetAspect();
-        else
-            width = 2.0f * camera->GetFar() * std::tan(camera->GetFov() * 0.5f * 0.0174532924f) * camera->GetAspect();
+        // Through the camera's own projection, which a script may have replaced.
+        const float width = camera->GetFarPlaneWorldWidth();
         if (camera->GetOrthographic())
         {
             context.sizeFactor = 0.0f;

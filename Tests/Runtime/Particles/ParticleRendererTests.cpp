@@ -417,6 +417,57 @@ TEST_F(ParticleRenderTest, LegacyVerticalBillboardsOfATurnedLocalEmitterFaceTheC
     }
 }
 
+// The size cap is the far plane's width times the maximum size, that width measured through the
+// camera's projection: a script's narrower or orthographic projection caps particles by it. A
+// perspective x scale of 4 makes the far plane (1000 away) 2 x 1000 / 4 = 500 wide, so a
+// particle 10 ahead (the camera looks along +z) is capped at 10 x 500 x 0.1 / 1000 = 0.5; an orthographic -2..2 projection
+// is 4 wide at any depth, a cap of 0.4. The camera's own field of view would cap neither below 1.
+TEST_F(ParticleRenderTest, SizeCapFollowsTheCamerasOwnProjection)
+{
+    struct Case
+    {
+        const char* name;
+        bool orthographic;
+        float expectedWidth;
+    };
+    const Case cases[] = {{"Narrow", false, 0.5f}, {"Ortho", true, 0.4f}};
+    for (const Case& c : cases)
+    {
+        Camera& camera = Eye(Quaternionf(0, 0, 0, 1));
+        camera.SetFar(1000.0f);
+        Matrix4x4f projection;
+        if (c.orthographic)
+        {
+            camera.SetOrthographic(true);
+            projection.SetOrtho(-2.0f, 2.0f, -2.0f, 2.0f, 0.3f, 1000.0f);
+        }
+        else
+            projection.SetPerspectiveCotan(4.0f, 0.3f, 1000.0f);
+        camera.SetProjectionMatrix(projection);
+
+        ParticleRenderer& legacy = LegacyParticleAt(c.name, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), true,
+                                                    Vector3f(0, 0, 10));
+        legacy.m_MaxParticleSize = 0.1f;
+        const LegacyParticleVertex* legacyQuad = DrawnLegacyQuad(legacy);
+        EXPECT_NEAR(legacyQuad[1].position.x - legacyQuad[0].position.x, c.expectedWidth, 1e-4f) << c.name << " legacy";
+
+        ParticleSystem& system = MakeSystem(std::string(c.name) + "System", [](ParticleSystem& s) {
+            QuietSystem(s);
+            s.initial.startSize.SetScalar(1.0f);
+            s.initial.startRotation.SetScalar(0.0f);
+            s.GetSettings().playOnAwake = false;
+        }, Vector3f(0, 0, 10));
+        system.Emit(1);
+        ParticleSystemRenderer& renderer = RendererOf(system);
+        renderer.SetMaxParticleSize(0.1f);
+        device->recorder.drawn.clear();
+        renderer.Render(0, channels);
+        ASSERT_EQ(device->recorder.drawn, (std::vector<int>{4})) << c.name;
+        const ParticleQuadVertex* quad = reinterpret_cast<const ParticleQuadVertex*>(device->recorder.vertices.data());
+        EXPECT_NEAR(quad[1].position.x - quad[0].position.x, c.expectedWidth, 1e-4f) << c.name << " system";
+    }
+}
+
 TEST_F(ParticleRenderTest, MeshModeDrawsTheCompactedCacheOfUsableOneSubmeshMeshes)
 {
     const Vector3f corners[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
