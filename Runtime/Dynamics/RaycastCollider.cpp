@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Filters/Renderer/LocalBounds.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(RaycastCollider, false)
 IMPLEMENT_OBJECT_SERIALIZE(RaycastCollider)
@@ -37,8 +38,18 @@ void RaycastCollider::ResetFromOwner()
     SetCenter(box.GetCenter());
 }
 
+void RaycastCollider::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // A length or centre that is not finite made the kit refuse the capsule or its pose.
+    RestoreIfNotFinite(m_Length, 1.0f);
+    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
 void RaycastCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();
@@ -54,6 +65,10 @@ float RaycastCollider::GetScaledLength() const
 
 void RaycastCollider::SetLength(float length)
 {
+    // The kit refuses such a height and keeps its own; stored, it would make the next shape
+    // built from it illegal.
+    if (RefusedNonFinite({length}, "RaycastCollider.length", GetInstanceID(), false))
+        return;
     m_Length = length;
     if (GetShape() == nullptr)
         return;
@@ -64,6 +79,8 @@ void RaycastCollider::SetLength(float length)
 
 void RaycastCollider::SetCenter(const Vector3f& center)
 {
+    if (RefusedNonFinite({center.x, center.y, center.z}, "RaycastCollider.center", GetInstanceID(), false))
+        return;
     if (center == m_Center)
         return;
     m_Center = center;

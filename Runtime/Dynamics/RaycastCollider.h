@@ -14,6 +14,7 @@ public:
     void ResetToDefaults() override;
     // Fits the collider to the game object's renderer or mesh bounds.
     void ResetFromOwner() override;
+    void CheckConsistency() override;
     void AwakeFromLoad(int awakeMode) override;
 
     float GetLength() const { return m_Length; }

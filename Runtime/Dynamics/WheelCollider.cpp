@@ -90,8 +90,31 @@ void WheelCollider::ResetFromOwner()
     SetSidewaysFriction(kDefaultCurve);
 }
 
+void WheelCollider::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // A value that is not finite made the kit refuse the wheel; each takes its default.
+    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+    RestoreIfNotFinite(m_Radius, 1.0f);
+    RestoreIfNotFinite(m_SuspensionDistance, 0.1f);
+    RestoreIfNotFinite(m_SuspensionSpring.spring, 1.0f);
+    RestoreIfNotFinite(m_SuspensionSpring.damper, 0.0f);
+    RestoreIfNotFinite(m_SuspensionSpring.targetPosition, 0.0f);
+    RestoreIfNotFinite(m_Mass, 1.0f);
+    for (WheelFrictionCurve* curve : {&m_ForwardFriction, &m_SidewaysFriction})
+    {
+        RestoreIfNotFinite(curve->extremumSlip, kDefaultCurve.extremumSlip);
+        RestoreIfNotFinite(curve->extremumValue, kDefaultCurve.extremumValue);
+        RestoreIfNotFinite(curve->asymptoteSlip, kDefaultCurve.asymptoteSlip);
+        RestoreIfNotFinite(curve->asymptoteValue, kDefaultCurve.asymptoteValue);
+        RestoreIfNotFinite(curve->stiffnessFactor, kDefaultCurve.stiffnessFactor);
+    }
+}
+
 void WheelCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     // Loaded values reach an existing shape.
     if (kit::KitWheel* wheel = Wheel())
     {
@@ -133,8 +156,12 @@ float WheelCollider::GetScaledSuspensionDistance() const
     return std::max(std::fabs(m_SuspensionDistance * GetGameObject().GetTransformPtr()->GetLossyScale().y), kMinimumSize);
 }
 
+// The live kit wheel takes what it is given, but refuses to be built again from a value that is
+// not finite (the object reactivated): such values are refused here.
 void WheelCollider::SetCenter(const Vector3f& center)
 {
+    if (RefusedNonFinite({center.x, center.y, center.z}, "WheelCollider.center", GetInstanceID(), false))
+        return;
     if (center == m_Center)
         return;
     m_Center = center;
@@ -146,6 +173,8 @@ void WheelCollider::SetCenter(const Vector3f& center)
 
 void WheelCollider::SetRadius(float radius)
 {
+    if (RefusedNonFinite({radius}, "WheelCollider.radius", GetInstanceID(), false))
+        return;
     if (radius == m_Radius)
         return;
     m_Radius = radius;
@@ -157,6 +186,8 @@ void WheelCollider::SetRadius(float radius)
 
 void WheelCollider::SetSuspensionDistance(float distance)
 {
+    if (RefusedNonFinite({distance}, "WheelCollider.suspensionDistance", GetInstanceID(), false))
+        return;
     if (distance == m_SuspensionDistance)
         return;
     m_SuspensionDistance = distance;
@@ -169,6 +200,8 @@ void WheelCollider::SetSuspensionDistance(float distance)
 
 void WheelCollider::SetSuspensionSpring(const JointSpring& spring)
 {
+    if (RefusedNonFinite({spring.spring, spring.damper, spring.targetPosition}, "WheelCollider.suspensionSpring", GetInstanceID(), false))
+        return;
     if (SameSpring(spring, m_SuspensionSpring))
         return;
     m_SuspensionSpring = spring;
@@ -181,6 +214,9 @@ void WheelCollider::SetSuspensionSpring(const JointSpring& spring)
 
 void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve)
 {
+    if (RefusedNonFinite({curve.extremumSlip, curve.extremumValue, curve.asymptoteSlip, curve.asymptoteValue, curve.stiffnessFactor},
+                         "WheelCollider.forwardFriction", GetInstanceID(), false))
+        return;
     if (curve == m_ForwardFriction)
         return;
     m_ForwardFriction = curve;
@@ -193,6 +229,9 @@ void WheelCollider::SetForwardFriction(const WheelFrictionCurve& curve)
 
 void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve)
 {
+    if (RefusedNonFinite({curve.extremumSlip, curve.extremumValue, curve.asymptoteSlip, curve.asymptoteValue, curve.stiffnessFactor},
+                         "WheelCollider.sidewaysFriction", GetInstanceID(), false))
+        return;
     if (curve == m_SidewaysFriction)
         return;
     m_SidewaysFriction = curve;
@@ -205,7 +244,9 @@ void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve)
 
 void WheelCollider::SetMass(float mass)
 {
-    // Never 0 or below: the kit takes the inverse.
+    // Never 0 or below: the kit takes the inverse (of an infinite mass, 0, which it refuses).
+    if (RefusedNonFinite({mass}, "WheelCollider.mass", GetInstanceID(), false))
+        return;
     if (mass != m_Mass)
         m_Mass = std::max(kMinimumMass, mass);
     if (kit::KitWheel* wheel = Wheel())

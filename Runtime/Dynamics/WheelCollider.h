@@ -46,6 +46,7 @@ public:
     void ResetToDefaults() override;
     // Fits centre, radius and travel to the renderer or mesh bounds.
     void ResetFromOwner() override;
+    void CheckConsistency() override;
     void AwakeFromLoad(int awakeMode) override;
 
     const Vector3f& GetCenter() const { return m_Center; }

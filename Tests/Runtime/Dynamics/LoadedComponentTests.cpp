@@ -17,7 +17,9 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
@@ -318,4 +320,58 @@ TEST_F(PhysicsTest, DamagedStoredShapesAreRepairedBeforeTheKitMakesThem)
     ASSERT_NE(joint.GetKitJoint(), nullptr) << "a negative break limit refused the joint";
     Steps(5);
     EXPECT_TRUE(Recorder(hanging).messages.empty());
+}
+
+namespace
+{
+// A raycast collider (collider fields, centre, length) and a wheel (m_GameObject; centre, radius,
+// suspension distance, spring (spring, damper, target), mass, forward and sideways curves
+// (extremum slip and value, asymptote slip and value, stiffness), enabled) with values no setter
+// stores.
+const char* const kDamagedFeelers = R"(collider = ref(0) + ref(0) + struct.pack('<BB2x', 0, 1)
+fixtures = [
+    ('RaycastCollider', collider + struct.pack('<3ff', 0, nan, 0, inf)),
+    ('WheelCollider', ref(0) + struct.pack('<3fff', nan, 0, 0, 0.4, inf) + struct.pack('<3ff', 1000, nan, 0, inf)
+        + struct.pack('<5f', 1, nan, 2, 10000, 1) + struct.pack('<5f', 1, 20000, inf, 10000, 1) + struct.pack('<B3x', 1)),
+])";
+}
+
+// A stored raycast collider's length or centre that is not finite made the kit refuse its capsule,
+// a wheel's the wheel. Each takes its default on load; the sound values are kept.
+TEST_F(PhysicsTest, DamagedStoredRaycastAndWheelCollidersAreRepairedBeforeTheKitMakesThem)
+{
+    std::map<std::string, Object*> read = ReadFixtures(kDamagedFeelers);
+    ASSERT_EQ(read.size(), 2u) << "python3 did not run";
+    for (const auto& [className, object] : read)
+        ASSERT_NE(object, nullptr) << className;
+
+    GameObject& feeler = Make("Feeler", {"Rigidbody"}, Vector3f(-10, 5, 0));
+    GameObject& car = Make("Car", {"Rigidbody"}, Vector3f(10, 5, 0));
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    feeler.AppendComponentNoAwake(static_cast<Component*>(read["RaycastCollider"]));
+    car.AppendComponentNoAwake(static_cast<Component*>(read["WheelCollider"]));
+    queue.Add(*read["RaycastCollider"]);
+    queue.Add(*read["WheelCollider"]);
+    TestLogCapture log;
+    queue.AwakeAll(kDidLoadFromDisk);
+    EXPECT_EQ(log.Count("illegal parameters"), 0);
+
+    RaycastCollider& ray = *static_cast<RaycastCollider*>(read["RaycastCollider"]);
+    EXPECT_EQ(ray.GetLength(), 1.0f);
+    EXPECT_EQ(ray.GetCenter(), Vector3f(0, 0, 0));
+    EXPECT_NE(ray.GetShape(), nullptr);
+
+    WheelCollider& wheel = *static_cast<WheelCollider*>(read["WheelCollider"]);
+    EXPECT_EQ(wheel.GetCenter(), Vector3f(0, 0, 0));
+    EXPECT_EQ(wheel.GetRadius(), 0.4f);
+    EXPECT_EQ(wheel.GetSuspensionDistance(), 0.1f);
+    EXPECT_EQ(wheel.GetSuspensionSpring().spring, 1000.0f);
+    EXPECT_EQ(wheel.GetSuspensionSpring().damper, 0.0f);
+    EXPECT_EQ(wheel.GetMass(), 1.0f);
+    EXPECT_EQ(wheel.GetForwardFriction(), (WheelFrictionCurve{1, 20000, 2, 10000, 1}));
+    EXPECT_EQ(wheel.GetSidewaysFriction(), (WheelFrictionCurve{1, 20000, 2, 10000, 1}));
+    ASSERT_NE(wheel.GetShape(), nullptr) << "the kit refused the wheel";
+    Steps(5);
+    EXPECT_TRUE(IsFinite(car.GetTransformPtr()->GetPosition()));
+    EXPECT_TRUE(IsFinite(feeler.GetTransformPtr()->GetPosition()));
 }

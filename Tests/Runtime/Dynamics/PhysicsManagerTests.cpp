@@ -188,10 +188,10 @@ TEST_F(PhysicsTest, AColliderSizeThatIsNotFiniteLeavesTheShapeAsItWas)
         objects.clear();
     }
 
-    // A raycast collider's length reaches its capsule's height the same way.
+    // A raycast collider's capsule height the same way.
     GameObject& feeler = Make("Feeler", {"RaycastCollider"});
     TestLogCapture log;
-    Get<RaycastCollider>(feeler).SetLength(nan);
+    Get<RaycastCollider>(feeler).GetShape()->setHeight(nan);
     EXPECT_EQ(log.Count("Shape::setHeight: height is not finite!"), 1);
     EXPECT_FLOAT_EQ(Get<RaycastCollider>(feeler).GetShape()->getHeight(), 1.0f);
 }
@@ -883,6 +883,10 @@ TEST_F(PhysicsTest, ColliderSizesThatAreNotFiniteAreRefusedSoTheShapeIsBuiltAgai
          [](const Collider& c) { return static_cast<const CapsuleCollider&>(c).GetHeight() == 1.0f; }},
         {"CapsuleCollider", "CapsuleCollider.center", [](Collider& c, float bad) { static_cast<CapsuleCollider&>(c).SetCenter(Vector3f(0.0f, bad, 0.0f)); },
          [](const Collider& c) { return static_cast<const CapsuleCollider&>(c).GetCenter() == Vector3f(0, 0, 0); }},
+        {"RaycastCollider", "RaycastCollider.length", [](Collider& c, float bad) { static_cast<RaycastCollider&>(c).SetLength(bad); },
+         [](const Collider& c) { return static_cast<const RaycastCollider&>(c).GetLength() == 1.0f; }},
+        {"RaycastCollider", "RaycastCollider.center", [](Collider& c, float bad) { static_cast<RaycastCollider&>(c).SetCenter(Vector3f(0.0f, 0.0f, bad)); },
+         [](const Collider& c) { return static_cast<const RaycastCollider&>(c).GetCenter() == Vector3f(0, 0, 0); }},
     };
     for (const Case& c : cases)
         for (float bad : {nan, infinity, -infinity})

@@ -179,6 +179,61 @@ TEST_F(WheelColliderTest, NaNDrivingInputsAreRefusedAndTheKitKeepsItsOwn)
         EXPECT_EQ(log.Count(std::string("Attempt to set WheelCollider.") + property + " to NaN value ignored!"), 1) << property;
 }
 
+// The live kit wheel takes what it is given, but a wheel built again from a stored size, spring,
+// curve or mass that is not finite (on reactivation) was refused, and the collider was gone. Each
+// setter refuses such a value with an error and keeps what it had; the body stays sound.
+TEST_F(WheelColliderTest, SettingsThatAreNotFiniteAreRefusedAndTheBodyStaysSound)
+{
+    Floor();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* property;
+        void (*set)(WheelCollider&, float bad);
+        bool (*kept)(const WheelCollider&);
+    };
+    const Case cases[] = {
+        {"center", [](WheelCollider& w, float bad) { w.SetCenter(Vector3f(0, bad, 0)); },
+         [](const WheelCollider& w) { return w.GetCenter() == Vector3f(0, 0, 0); }},
+        {"radius", [](WheelCollider& w, float bad) { w.SetRadius(bad); }, [](const WheelCollider& w) { return w.GetRadius() == 0.5f; }},
+        {"suspensionDistance", [](WheelCollider& w, float bad) { w.SetSuspensionDistance(bad); },
+         [](const WheelCollider& w) { return w.GetSuspensionDistance() == 0.1f; }},
+        {"suspensionSpring", [](WheelCollider& w, float bad) { w.SetSuspensionSpring(JointSpring{bad, 15, 0}); },
+         [](const WheelCollider& w) { return w.GetSuspensionSpring().spring == 1000.0f; }},
+        {"suspensionSpring", [](WheelCollider& w, float bad) { w.SetSuspensionSpring(JointSpring{1000, 15, bad}); },
+         [](const WheelCollider& w) { return w.GetSuspensionSpring().targetPosition == 0.0f; }},
+        {"forwardFriction", [](WheelCollider& w, float bad) { w.SetForwardFriction(WheelFrictionCurve{1, bad, 2, 10000, 1}); },
+         [](const WheelCollider& w) { return w.GetForwardFriction().extremumValue == 20000.0f; }},
+        {"sidewaysFriction", [](WheelCollider& w, float bad) { w.SetSidewaysFriction(WheelFrictionCurve{1, 20000, 2, 10000, bad}); },
+         [](const WheelCollider& w) { return w.GetSidewaysFriction().stiffnessFactor == 1.0f; }},
+        {"mass", [](WheelCollider& w, float bad) { w.SetMass(bad); }, [](const WheelCollider& w) { return w.GetMass() == 1.0f; }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity})
+        {
+            const std::string name = std::string(c.property) + (std::isnan(bad) ? " NaN" : " infinite");
+            wheels.clear();
+            GameObject& car = Car(4.0f, JointSpring{1000.0f, 15.0f, 0.0f}, 0.6f);
+            car.GetTransformPtr()->SetPosition(Vector3f(x += 5.0f, 0.6f, 0.0f));
+            WheelCollider& wheel = *wheels[0];
+            Steps(2);
+            TestLogCapture log;
+            c.set(wheel, bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set WheelCollider.") + c.property + " to " + (std::isnan(bad) ? "NaN" : "infinite") +
+                                " value ignored!"),
+                      1)
+                << name;
+            EXPECT_TRUE(c.kept(wheel)) << name;
+            Steps(5);
+            EXPECT_TRUE(IsFinite(car.GetTransformPtr()->GetPosition())) << name << ": the value reached the body";
+            wheel.GetGameObject().Deactivate(kNormalDeactivate);
+            wheel.GetGameObject().Activate();
+            EXPECT_NE(wheel.GetShape(), nullptr) << name << ": the stored value made the rebuilt wheel illegal";
+            EXPECT_EQ(log.Count("illegal parameters"), 0) << name;
+        }
+}
+
 TEST_F(WheelColliderTest, InvalidCurveIsRefusedByTheCollider)
 {
     GameObject& car = Make("Car", {"Rigidbody", "WheelCollider"});
