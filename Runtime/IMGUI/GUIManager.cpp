@@ -294,6 +294,14 @@ GUIManager* GetGUIManagerIfExists()
     return gGUIManager;
 }
 
+bool IsGUIModalWindowShown()
+{
+    if (const GUIState* state = GetGUIStateIfExists(); state != nullptr && HasModalWindow(*state))
+        return true;
+    const GUIManager* manager = GetGUIManagerIfExists();
+    return manager != nullptr && manager->GetWindowState() != nullptr && manager->GetWindowState()->modalWindow != nullptr;
+}
+
 GUIManager& GetGUIManager()
 {
     InitGUIManager();

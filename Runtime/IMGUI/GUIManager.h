@@ -81,3 +81,6 @@ void InitGUIManager();
 void CleanupGUIManager();
 GUIManager* GetGUIManagerIfExists();
 GUIManager& GetGUIManager();
+// Whether a modal window is shown: the running GUI pass's windows, or between passes the last
+// pass's.
+bool IsGUIModalWindowShown();

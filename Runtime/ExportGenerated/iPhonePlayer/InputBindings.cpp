@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -240,7 +241,7 @@ MonoArray* Input_CUSTOM_GetJoystickNames()
 mono_bool Input_Get_Custom_PropEatKeyPressOnTextFieldFocus()
 {
     const InputManager* input = InputIfExists();
-    return input != nullptr && input->GetEatKeyPressOnTextFieldFocus();
+    return input != nullptr && input->GetEatKeyPressOnTextFieldFocus(IsGUIModalWindowShown());
 }
 
 void Input_Set_Custom_PropEatKeyPressOnTextFieldFocus(mono_bool eat)

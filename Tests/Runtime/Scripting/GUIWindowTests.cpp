@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Support/TestConsoleCapture.h"
@@ -111,6 +113,28 @@ TEST_F(GUIWindows, AModalWindowTurnsClicksOutsideItIntoIgnoreAndTakesTheKeys)
     const std::string key = Dispatch(kGUIKeyDown, 0, 0, 'a');
     EXPECT_NE(key.find("w5:KeyDown"), std::string::npos) << key;
     EXPECT_EQ(key.find("w1:"), std::string::npos) << key;
+}
+
+// While a modal window is shown, a script reads that key presses are eaten whatever the stored flag.
+TEST_F(GUIWindows, AModalWindowMakesTheInputEatKeyPresses)
+{
+    InputManager::InitializeClass();
+    InputManager* input = NewObjectWithLabel<InputManager>(kMemManager, kMemManager, kCreateObjectDefault);
+    SetManagerByIndex(kInputManagerSlot, input);
+    auto eats = [] {
+        MonoObject* answer = CallTestScript("GUIWindowProbe", "EatsKeyPressesWithTheFlagOff", nullptr);
+        return answer != nullptr && *static_cast<bool*>(mono_object_unbox(answer));
+    };
+    Show("one");
+    Dispatch(kGUIRepaint, -1000, -1000);
+    EXPECT_FALSE(eats());
+    Show("modal");
+    Dispatch(kGUIRepaint, -1000, -1000);
+    EXPECT_TRUE(eats());
+    Show("one");
+    Dispatch(kGUIRepaint, -1000, -1000);
+    EXPECT_FALSE(eats());
+    DeleteObjectWithLabel(input, kMemManager);
 }
 
 TEST_F(GUIWindows, ASecondModalWindowIsRefused)

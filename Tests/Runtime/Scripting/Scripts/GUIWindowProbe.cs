@@ -33,6 +33,16 @@ public class GUIWindowProbe : MonoBehaviour
         s_Rects[2] = new Rect(50, 50, 100, 100);
     }
 
+    // Input.eatKeyPressOnTextFieldFocus as a script reads it with the stored flag off; the flag
+    // is put back on.
+    public static bool EatsKeyPressesWithTheFlagOff()
+    {
+        Input.eatKeyPressOnTextFieldFocus = false;
+        bool eats = Input.eatKeyPressOnTextFieldFocus;
+        Input.eatKeyPressOnTextFieldFocus = true;
+        return eats;
+    }
+
     void OnGUI()
     {
         EventType type = Event.current.type;
