@@ -48,23 +48,26 @@ NameString& NameString::operator=(const NameString& other)
 void NameString::Assign(const char* text, MemLabelId label)
 {
     if (text == c_str())
-        return;  // the text would be freed before it is read
-    Release();
+        return;
     if (const char* common = FindCommonString(text))
     {
+        Release();
         m_Word = reinterpret_cast<uintptr_t>(common);
         return;
     }
+    // The new copy is made before the old one is released: text may lie inside it.
     const size_t length = std::strlen(text);
     uint32_t* block = static_cast<uint32_t*>(MallocWithLabel(length + 5, 4, label, kAllocateOptionNone, __FILE__, __LINE__));
     if (block == nullptr)
     {
+        Release();
         m_Word = reinterpret_cast<uintptr_t>(GetCommonEmptyString());
         return;
     }
     *block = kOneReference | (static_cast<uint32_t>(label) & kLabelMask);
     char* copy = reinterpret_cast<char*>(block + 1);
     std::memcpy(copy, text, length + 1);
+    Release();
     m_Word = reinterpret_cast<uintptr_t>(copy) | 1;
 }
 

@@ -17,7 +17,8 @@ public:
     NameString(const NameString& other);
     NameString& operator=(const NameString& other);
 
-    // Releases the old text, then points at the table's copy or allocates one with the label.
+    // Points at the table's copy of text or at a new copy with the label, then releases the old
+    // text (text may be part of it).
     void Assign(const char* text, MemLabelId label);
     // Releases an owned copy (freed when its count reaches 0); the word becomes 0.
     void Release();

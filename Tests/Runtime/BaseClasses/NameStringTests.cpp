@@ -57,3 +57,23 @@ TEST(NameString, MoreThanSixtyFiveThousandCopiesKeepTheText)
     copies.resize(1);
     EXPECT_STREQ(copies[0].c_str(), "Lane Oil Pattern");
 }
+
+// A name set from a part of itself (a suffix of the owned copy): the text is read before the
+// old copy is freed.
+TEST(NameString, AssigningASuffixOfItsOwnCopyKeepsTheText)
+{
+    struct Case { const char* text; size_t skip; const char* expected; };
+    const Case cases[] = {
+        {"Lane Oil Pattern Twenty", 1, "ane Oil Pattern Twenty"},
+        {"Lane Oil Pattern Twenty", 5, "Oil Pattern Twenty"},
+        {"Approach Dots and Arrows on the Lane", 14, "and Arrows on the Lane"},
+    };
+    for (const Case& c : cases)
+    {
+        NameString name;
+        name.Assign(c.text, kMemBaseObject);
+        ASSERT_TRUE(name.IsOwnedCopy());
+        name.Assign(name.c_str() + c.skip, kMemBaseObject);
+        EXPECT_STREQ(name.c_str(), c.expected) << c.text;
+    }
+}
