@@ -2,10 +2,14 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Scripting/ScriptMessages.h"
+#include "Runtime/Utilities/UTF8.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -31,8 +35,15 @@ MonoObject* ConvertPluginMessageArgument(const PluginMessageArgument& argument, 
             return mono_value_box(domain, mono_get_single_class(), &value);
         }
         case PluginMessageArgument::kString:
-            return reinterpret_cast<MonoObject*>(mono_string_new_len(
-                domain, argument.stringValue.data(), static_cast<unsigned>(argument.stringValue.size())));
+        {
+            // The runtime's own conversion turns ill-formed UTF-8 into null or eats the bytes after
+            // a bad one: a purchase or a reply would be lost.
+            std::vector<uint16_t> units;
+            if (!UTF8ToUTF16Replacing(argument.stringValue.data(), argument.stringValue.size(), units))
+                WarningString("SendMessage: a plugin message's text is not valid UTF-8; its invalid bytes arrive as U+FFFD.");
+            return reinterpret_cast<MonoObject*>(
+                mono_string_new_utf16(domain, reinterpret_cast<const mono_unichar2*>(units.data()), static_cast<int32_t>(units.size())));
+        }
         case PluginMessageArgument::kArray:
         {
             MonoArray* array = mono_array_new(domain, mono_get_object_class(), argument.arrayValue.size());

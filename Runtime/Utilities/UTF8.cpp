@@ -15,6 +15,36 @@ int TrailingByteCount(uint8_t lead)
     return 3;
 }
 
+// How many bytes from `sequence` form the longest start of a legal sequence that did not convert
+// (at least one).
+size_t MaximalSubpartLength(const uint8_t* sequence, const uint8_t* end)
+{
+    const uint8_t lead = sequence[0];
+    if (lead < 0xC2 || lead > 0xF4)
+        return 1;
+    const int trailing = TrailingByteCount(lead);
+    size_t length = 1;
+    for (int i = 1; i <= trailing && sequence + i < end; ++i)
+    {
+        uint8_t lowest = 0x80, highest = 0xBF;
+        if (i == 1)
+        {
+            if (lead == 0xE0)
+                lowest = 0xA0;
+            else if (lead == 0xED)
+                highest = 0x9F;
+            else if (lead == 0xF0)
+                lowest = 0x90;
+            else if (lead == 0xF4)
+                highest = 0x8F;
+        }
+        if (sequence[i] < lowest || sequence[i] > highest)
+            break;
+        ++length;
+    }
+    return length;
+}
+
 bool IsLegalSequence(const uint8_t* sequence, int length)
 {
     const uint8_t lead = sequence[0];
@@ -105,4 +135,27 @@ bool UTF8ToUTF16Array(const char* text, std::vector<uint16_t>& units)
     const bool converted = UTF8ToUTF16Length(text, length, units.data(), written);
     units.resize(written);
     return converted;
+}
+
+bool UTF8ToUTF16Replacing(const char* bytes, size_t byteCount, std::vector<uint16_t>& units)
+{
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
+    const uint8_t* end = source + byteCount;
+    units.clear();
+    bool wellFormed = true;
+    while (source < end)
+    {
+        // One unit of room per remaining byte is what the converter needs.
+        const size_t before = units.size();
+        units.resize(before + static_cast<size_t>(end - source));
+        uint16_t* cursor = units.data() + before;
+        ConvertUTF8ToUTF16(&source, end, &cursor, units.data() + units.size());
+        units.resize(static_cast<size_t>(cursor - units.data()));
+        if (source == end)
+            break;
+        wellFormed = false;
+        source += MaximalSubpartLength(source, end);
+        units.push_back(0xFFFD);
+    }
+    return wellFormed;
 }

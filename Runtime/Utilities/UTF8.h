@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 to UTF-16 conversion for names handed to the audio kit and text laid out by the GUI.
+// UTF-8 to UTF-16 conversion for names handed to the audio kit, text laid out by the GUI and
+// texts that plugins hand to scripts.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,3 +27,8 @@ bool UTF8ToUTF16Length(const char* bytes, size_t byteCount, uint16_t* target, si
 
 // The whole string into the array (resized to the units written).
 bool UTF8ToUTF16Array(const char* text, std::vector<uint16_t>& units);
+
+// Converts all `byteCount` bytes, each maximal ill-formed subsequence (a byte that starts no legal
+// sequence, or the legal start of a sequence that is cut off or broken) becoming one U+FFFD, as
+// the Unicode standard recommends. Answers whether the bytes were well-formed.
+bool UTF8ToUTF16Replacing(const char* bytes, size_t byteCount, std::vector<uint16_t>& units);

@@ -82,6 +82,16 @@ TEST_F(PluginMessageDeliveryTest, DeliveryKeepsTheOrderAndReachesEveryScriptWith
     EXPECT_EQ(Frame(kFrame), "");
 }
 
+TEST_F(PluginMessageDeliveryTest, ATextThatIsNoValidUTF8ArrivesWithReplacementCharacters)
+{
+    TestConsoleCapture console;
+    PlatformSendMessage("Probe", "OnPluginEvent", "caf\xe9 ok");
+    PlatformSendMessage("Probe", "OnPluginEvent", "caf\xc3\xa9");
+    // U+FFFD in UTF-8 (Python: "\ufffd".encode()).
+    EXPECT_EQ(Frame(kFrame), "event:caf\xef\xbf\xbd ok event:caf\xc3\xa9");
+    EXPECT_EQ(console.Count("SendMessage: a plugin message's text is not valid UTF-8; its invalid bytes arrive as U+FFFD."), 1);
+}
+
 TEST_F(PluginMessageDeliveryTest, MissingObjectsAndReceiversAreReportedAndDropped)
 {
     TestConsoleCapture console;

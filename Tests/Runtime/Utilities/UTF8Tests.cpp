@@ -85,3 +85,40 @@ TEST(UTF8ToUTF16, IllegalSequenceStopsBeforeItsLeadByte)
     EXPECT_EQ(source - begin, 2);
     EXPECT_EQ(cursor - target, 2);
 }
+
+// Expected units from Python: bytes.decode("utf-8", "replace"), which replaces each maximal
+// ill-formed subsequence by one U+FFFD.
+TEST(UTF8ToUTF16Replacing, ReplacesLikePythonsReplaceHandler)
+{
+    struct Case
+    {
+        const char* utf8Hex;
+        bool wellFormed;
+        std::vector<uint16_t> units;
+    };
+    const Case cases[] = {
+        {"4b6f727661", true, {0x4b, 0x6f, 0x72, 0x76, 0x61}},
+        {"", true, {}},
+        {"f09f988078", true, {0xd83d, 0xde00, 0x78}},
+        {"41ff42", false, {0x41, 0xfffd, 0x42}},
+        {"eda080", false, {0xfffd, 0xfffd, 0xfffd}},
+        {"c080", false, {0xfffd, 0xfffd}},
+        {"41e282", false, {0x41, 0xfffd}},
+        {"4142f09f98", false, {0x41, 0x42, 0xfffd}},
+        {"f5808080", false, {0xfffd, 0xfffd, 0xfffd, 0xfffd}},
+        {"e08080", false, {0xfffd, 0xfffd, 0xfffd}},
+        {"f4908080", false, {0xfffd, 0xfffd, 0xfffd, 0xfffd}},
+        {"80", false, {0xfffd}},
+        {"c328", false, {0xfffd, 0x28}},
+        {"e282e282ac", false, {0xfffd, 0x20ac}},
+        {"f09f9880f09f", false, {0xd83d, 0xde00, 0xfffd}},
+        {"c3", false, {0xfffd}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string bytes = FromHex(c.utf8Hex);
+        std::vector<uint16_t> units{0x1234};
+        EXPECT_EQ(UTF8ToUTF16Replacing(bytes.data(), bytes.size(), units), c.wellFormed) << c.utf8Hex;
+        EXPECT_EQ(units, c.units) << c.utf8Hex;
+    }
+}
