@@ -141,31 +141,36 @@ namespace KorvaGame.Tests
             return frames;
         }
 
+        // The delay is 30.6 frames, so every wait ends 0.4 of a frame past a frame's start: a wait of
+        // whole frames ends on a frame's first instant, where the float clock and due times round
+        // it into that frame or the next as the clock stands (one frame late at some clock values).
+        // The counts: the first wait begins in the Start of the first frame; a pass of 30 steps
+        // completes, and begins its restart's wait, in the frame after its last step.
         [Test]
         public void ALoopPausedAroundItsRestartsKeepsItsDelay()
         {
             GameObject cube = Make("Cube", typeof(TweenReceiver));
-            Tween.MoveBy(cube, Tween.MakeArgs("amount", new Vector3(1, 0, 0), "duration", 0.5f, "delay", 0.5f, "loop", "loop",
+            Tween.MoveBy(cube, Tween.MakeArgs("amount", new Vector3(1, 0, 0), "duration", 0.5f, "delay", 0.51f, "loop", "loop",
                                               "startmessage", "OnTweenStart"));
-            Assert.AreEqual(30, FramesUntilStart(), 1);
+            Assert.AreEqual(1 + 31, FramesUntilStart());
 
-            // Paused a quarter of a second into the wait before the first restart: nothing starts
-            // while paused, and the resume waits the other quarter.
-            RunFrames(30 + 15);
+            // Paused 14 frames into the wait before the first restart: nothing starts while
+            // paused, and the resume waits the other 16.6.
+            RunFrames(30 + 1 + 14);
             Assert.AreEqual("", TweenReceiver.Take(), "still waiting to restart");
             Tween.Pause(cube);
             RunFrames(600);
             Assert.AreEqual("", TweenReceiver.Take(), "no restart while paused");
             Tween.Resume(cube);
-            Assert.AreEqual(15, FramesUntilStart(), 1);
+            Assert.AreEqual(17, FramesUntilStart());
 
             // Paused in the middle of a pass: the next restart still waits the whole delay.
             RunFrames(10);
             Tween.Pause(cube);
             RunFrames(60);
             Tween.Resume(cube);
-            Assert.AreEqual(20 + 30, FramesUntilStart(), 1);
-            Assert.AreEqual(30 + 30, FramesUntilStart(), 1, "and so does every later one");
+            Assert.AreEqual(20 + 1 + 31, FramesUntilStart());
+            Assert.AreEqual(30 + 1 + 31, FramesUntilStart(), "and so does every later one");
         }
 
         [Test]
