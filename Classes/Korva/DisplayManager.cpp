@@ -141,8 +141,20 @@ DisplayConnection::DisplayConnection(ShellScreen& displayScreen)
 {
 }
 
+namespace
+{
+// Cameras that render into the display's buffers let go of their records before those are freed
+// (a drawable of framebuffer 0 has records too).
+void ReleaseCamerasOfSurface(const KorvaRenderingSurface& surface)
+{
+    if (surface.korvaColorBuffer != nullptr || surface.korvaDepthBuffer != nullptr)
+        PlatformReleaseDisplayCameras(surface.korvaColorBuffer, surface.korvaDepthBuffer);
+}
+}
+
 DisplayConnection::~DisplayConnection()
 {
+    ReleaseCamerasOfSurface(surface);
     DestroyRenderingSurfaceCompletely(surface);
     m_Context.reset();
     surface = KorvaRenderingSurface();
@@ -246,6 +258,7 @@ bool DisplayConnection::replaceContext()
         return false;
     const int renderW = surface.targetW != surface.systemW ? int(surface.targetW) : -1;
     const int renderH = surface.targetH != surface.systemH ? int(surface.targetH) : -1;
+    ReleaseCamerasOfSurface(surface);
     DestroyRenderingSurfaceCompletely(surface);
     ShellGLESContext::setCurrentContext(nullptr);
     m_Context = std::move(fresh);

@@ -20,6 +20,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
@@ -429,6 +430,26 @@ void PlatformDestroyRenderColorSurface(int apiLevel, void* surface)
 void PlatformDestroyRenderDepthSurface(int apiLevel, void* surface)
 {
     FreeWrappedDepthSurfaceGLES20(static_cast<RenderDepthSurfaceGLES20*>(surface));
+}
+
+void PlatformReleaseDisplayCameras(void* colorSurface, void* depthSurface)
+{
+    if (gEngineTerminated || (colorSurface == nullptr && depthSurface == nullptr))
+        return;
+    if (IsGfxDeviceCreated())
+        GetGfxDevice().FinishRendering();
+    // Disabled cameras too: one enabled later would draw into the freed record.
+    std::vector<Object*> cameras;
+    Object::FindObjectsOfType(Camera::kClassID, &cameras, false);
+    for (Object* object : cameras)
+    {
+        Camera& camera = static_cast<Camera&>(*object);
+        const RenderSurfaceBase* color = camera.GetTargetColorBuffer().object;
+        const RenderSurfaceBase* depth = camera.GetTargetDepthBuffer().object;
+        if ((color != nullptr && (color == colorSurface || color == depthSurface)) ||
+            (depth != nullptr && (depth == colorSurface || depth == depthSurface)))
+            camera.SetTargetBuffers(RenderSurfaceHandle(), RenderSurfaceHandle(), nullptr);
+    }
 }
 
 void BlitLowerResTarget(unsigned texture, int width, int height, int surfaceWidth, int surfaceHeight)

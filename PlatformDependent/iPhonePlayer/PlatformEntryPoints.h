@@ -112,6 +112,10 @@ void* PlatformCreateRenderColorSurface(int apiLevel, void* previous, unsigned te
 void* PlatformCreateRenderDepthSurface(int apiLevel, void* previous, unsigned texture, unsigned renderbuffer,
                                        int width, int height, bool use24bitDepth);
 void PlatformDestroyRenderColorSurface(int apiLevel, void* surface);
+// Before the shell destroys a display's surface records: finishes the queued rendering and sends
+// every camera that renders into either record back to the screen, so none keeps a freed one.
+// Nothing once the engine is cleaned up.
+void PlatformReleaseDisplayCameras(void* colorSurface, void* depthSurface);
 void PlatformDestroyRenderDepthSurface(int apiLevel, void* surface);
 // Draws the lower-resolution target texture over the whole bound framebuffer (of
 // surfaceWidth x surfaceHeight pixels).

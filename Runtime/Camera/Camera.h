@@ -235,6 +235,8 @@ public:
     CameraRenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     const CameraRenderLoop& GetRenderLoopConst() const { return *m_RenderLoop; }
     bool HasTargetBuffers() const { return m_TargetColorBuffer.IsValid(); }
+    RenderSurfaceHandle GetTargetColorBuffer() const { return m_TargetColorBuffer; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     // The depth textures the depth texture mode asks for, drawn before the scene with the
     // built-in depth shaders and set as "_CameraDepthTexture" and "_CameraDepthNormalsTexture";
     // they go back to the pool at the end of the render.

@@ -156,6 +156,26 @@ TEST_F(DrawingSurfaceTest, FullSizeRenderingPresentsWithoutABlit)
     EXPECT_EQ(Main().surface.targetColorRT, 0u);
 }
 
+// A lost context takes the main surface's records with it: the engine's cameras let go of them
+// first, while they are still alive; the records made again are new ones.
+TEST_F(DrawingSurfaceTest, AReplacedContextReleasesTheDisplaysCamerasBeforeItsRecordsGo)
+{
+    Start();
+    FakeEngine& engine = GetFakeEngine();
+    void* color = Main().surface.korvaColorBuffer;
+    void* depth = Main().surface.korvaDepthBuffer;
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    const int live = engine.liveSurfaceRecords;
+    ASSERT_TRUE(engine.cameraReleases.empty());
+    ASSERT_TRUE(Main().replaceContext());
+    ASSERT_EQ(engine.cameraReleases.size(), 1u);
+    EXPECT_EQ(engine.cameraReleases[0].color, color);
+    EXPECT_EQ(engine.cameraReleases[0].depth, depth);
+    EXPECT_EQ(engine.cameraReleases[0].liveSurfaceRecords, live);
+    EXPECT_EQ(engine.liveSurfaceRecords, live);
+}
+
 TEST_F(DrawingSurfaceTest, PausedOrRemakingDisplayIsNotPresented)
 {
     Start();

@@ -129,6 +129,12 @@ void PlatformGraphicsContextReplaced()
     Record("PlatformGraphicsContextReplaced");
 }
 
+// Kept apart from the calls: the display's destruction at the end calls it after termination too.
+void PlatformReleaseDisplayCameras(void* colorSurface, void* depthSurface)
+{
+    gEngine.cameraReleases.push_back(FakeEngine::CameraRelease{colorSurface, depthSurface, gEngine.liveSurfaceRecords});
+}
+
 void SetMainScreenScale(float scale)
 {
     Record("SetMainScreenScale " + std::to_string(int(scale)));

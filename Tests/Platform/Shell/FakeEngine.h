@@ -54,6 +54,15 @@ struct FakeEngine
         int width, height, surfaceWidth, surfaceHeight;
     };
     std::vector<Blit> blits;
+    // The records PlatformReleaseDisplayCameras was given, and how many records were live then
+    // (not listed with the calls).
+    struct CameraRelease
+    {
+        void* color;
+        void* depth;
+        int liveSurfaceRecords;
+    };
+    std::vector<CameraRelease> cameraReleases;
     // What the present step hands the shell with each frame.
     PlatformFrameRecord frameRecord{};
     // PlatformSendMessage's posts as "object|method|text", from any thread (take them with
