@@ -13,6 +13,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 IMPLEMENT_CLASS(SkinnedCloth, false)
 IMPLEMENT_OBJECT_SERIALIZE(SkinnedCloth)
@@ -153,11 +154,72 @@ void SkinnedCloth::SetEnabledFading(bool enabled, float time)
     if (enabled && !GetEnabled())
         SetEnabled(true);
     m_FadeTarget = enabled ? 1.0f : 0.0f;
+    // Below 0 the weight would move away from its target for ever, a NaN would reach every limit:
+    // the fade goes on over the time it had.
+    if (RefusedNaN(time, "SkinnedCloth.fadeTime", GetInstanceID(), false))
+        return;
+    if (time < 0.0f)
+    {
+        ErrorStringObject("Attempt to set SkinnedCloth.fadeTime to negative value ignored!", GetInstanceID());
+        return;
+    }
     m_FadeTime = time;
+}
+
+namespace
+{
+bool IsFinite(const ClothConstrainCoefficients& c)
+{
+    return std::isfinite(c.maxDistance) && std::isfinite(c.maxDistanceBias) && std::isfinite(c.collisionSphereRadius) &&
+           std::isfinite(c.collisionSphereDistance);
+}
+}
+
+void SkinnedCloth::CheckConsistency()
+{
+    Super::CheckConsistency();
+    // As the setters never store them: each value that is not finite takes its default.
+    if (!std::isfinite(m_WorldVelocityScale))
+        m_WorldVelocityScale = 0.5f;
+    if (!std::isfinite(m_WorldAccelerationScale))
+        m_WorldAccelerationScale = 1.0f;
+    const ClothConstrainCoefficients defaults;
+    for (ClothConstrainCoefficients& c : m_Coefficients)
+    {
+        if (IsFinite(c))
+            continue;
+        for (auto [value, fallback] : {std::pair{&c.maxDistance, defaults.maxDistance}, std::pair{&c.maxDistanceBias, defaults.maxDistanceBias},
+                                       std::pair{&c.collisionSphereRadius, defaults.collisionSphereRadius},
+                                       std::pair{&c.collisionSphereDistance, defaults.collisionSphereDistance}})
+            if (!std::isfinite(*value))
+                *value = fallback;
+    }
+}
+
+// A scale that is not finite made the cloth's acceleration, and so every particle, NaN.
+void SkinnedCloth::SetWorldVelocityScale(float value)
+{
+    if (RefusedNonFinite({value}, "SkinnedCloth.worldVelocityScale", GetInstanceID(), false))
+        return;
+    m_WorldVelocityScale = value;
+}
+
+void SkinnedCloth::SetWorldAccelerationScale(float value)
+{
+    if (RefusedNonFinite({value}, "SkinnedCloth.worldAccelerationScale", GetInstanceID(), false))
+        return;
+    m_WorldAccelerationScale = value;
 }
 
 void SkinnedCloth::SetCoefficients(const ClothConstrainCoefficients* coefficients)
 {
+    for (size_t i = 0; i < m_Coefficients.size(); ++i)
+    {
+        const ClothConstrainCoefficients& c = coefficients[i];
+        if (!IsFinite(c) && RefusedNonFinite({c.maxDistance, c.maxDistanceBias, c.collisionSphereRadius, c.collisionSphereDistance},
+                                             "SkinnedCloth.coefficients", GetInstanceID(), false))
+            return;
+    }
     std::copy(coefficients, coefficients + m_Coefficients.size(), m_Coefficients.begin());
     ApplyCoefficients();
 }

@@ -44,6 +44,7 @@ public:
     ~SkinnedCloth() override;
 
     void ResetToDefaults() override;
+    void CheckConsistency() override;
     void LateUpdate() override;
     void SetEnabled(bool enabled) override;
     void JoinManager() override;
@@ -54,12 +55,12 @@ public:
     void Cleanup() override;
 
     const std::vector<ClothConstrainCoefficients>& GetCoefficients() const { return m_Coefficients; }
-    // As many records as the cloth has particles.
+    // As many records as the cloth has particles; refused whole when a value is not finite.
     void SetCoefficients(const ClothConstrainCoefficients* coefficients);
     float GetWorldVelocityScale() const { return m_WorldVelocityScale; }
-    void SetWorldVelocityScale(float value) { m_WorldVelocityScale = value; }
+    void SetWorldVelocityScale(float value);
     float GetWorldAccelerationScale() const { return m_WorldAccelerationScale; }
-    void SetWorldAccelerationScale(float value) { m_WorldAccelerationScale = value; }
+    void SetWorldAccelerationScale(float value);
     // Fades the limits' influence to full (enabling a disabled cloth at once) or to none, after
     // which the cloth disables itself, over time seconds.
     void SetEnabledFading(bool enabled, float time);

@@ -18,6 +18,7 @@
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/RaycastCollider.h"
+#include "Runtime/Dynamics/SkinnedCloth.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -374,4 +375,42 @@ TEST_F(PhysicsTest, DamagedStoredRaycastAndWheelCollidersAreRepairedBeforeTheKit
     Steps(5);
     EXPECT_TRUE(IsFinite(car.GetTransformPtr()->GetPosition()));
     EXPECT_TRUE(IsFinite(feeler.GetTransformPtr()->GetPosition()));
+}
+
+namespace
+{
+// A skinned cloth: the cloth's fields (enabled; bending, stretching, damping, thickness, gravity,
+// self collision, align, external and random accelerations), then the world velocity and
+// acceleration scales and the limit records (maximum distance and its bias, collision sphere
+// radius and distance).
+const char* const kDamagedSkinnedCloth = R"(flag = lambda b: struct.pack('<B3x', b)
+fixtures = [
+    ('SkinnedCloth', ref(0) + flag(1) + struct.pack('<4fBB2x3f3f', 0, 1, 0, 0.01, 1, 0, 0, 0, 0, 0, 0, 0)
+        + struct.pack('<ff', nan, inf) + struct.pack('<i4f4f', 2, 0.2, nan, 0.5, 0, inf, 0, 0.3, -inf)),
+])";
+}
+
+// A skinned cloth's scale or limit that is not finite made its particles NaN once simulated; read
+// from a file, each takes its default, the sound values are kept.
+TEST_F(PhysicsTest, ADamagedStoredSkinnedClothTakesItsDefaultsForValuesThatAreNotFinite)
+{
+    std::map<std::string, Object*> read = ReadFixtures(kDamagedSkinnedCloth);
+    ASSERT_EQ(read.size(), 1u) << "python3 did not run";
+    SkinnedCloth* cloth = static_cast<SkinnedCloth*>(read["SkinnedCloth"]);
+    ASSERT_NE(cloth, nullptr);
+    GameObject& owner = Make("Skinned", {});
+    owner.AppendComponentNoAwake(cloth);
+    AwakeFromLoadQueue queue(kMemSerializationTemp);
+    queue.Add(*cloth);
+    queue.AwakeAll(kDidLoadFromDisk);
+    EXPECT_EQ(cloth->GetWorldVelocityScale(), 0.5f);
+    EXPECT_EQ(cloth->GetWorldAccelerationScale(), 1.0f);
+    const std::vector<ClothConstrainCoefficients>& limits = cloth->GetCoefficients();
+    ASSERT_EQ(limits.size(), 2u);
+    EXPECT_EQ(limits[0].maxDistance, 0.2f);
+    EXPECT_EQ(limits[0].maxDistanceBias, 0.0f);
+    EXPECT_EQ(limits[0].collisionSphereRadius, 0.5f);
+    EXPECT_EQ(limits[1].maxDistance, 0.05f);
+    EXPECT_EQ(limits[1].collisionSphereRadius, 0.3f);
+    EXPECT_EQ(limits[1].collisionSphereDistance, 0.0f);
 }

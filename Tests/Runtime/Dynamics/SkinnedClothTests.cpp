@@ -2,7 +2,10 @@
 // simulated in the physics manager's cloth scenes, and the fading of those limits.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "Platform/PhysicsKit/KitCloth.h"
@@ -194,6 +197,85 @@ TEST_F(SkinnedClothTest, FadingOutDisablesTheClothAndFadingInReplacesTheEnabling
     rig.cloth->SetEnabledFading(false, 0.5f);
     rig.cloth->LateUpdate();
     EXPECT_FALSE(rig.cloth->GetEnabled());
+}
+
+// A fade time below 0 moved the weight away from its target for ever (the limits grew without
+// bound and a fading-out cloth never went), a NaN one made the weight and every limit the kit got
+// NaN. Such a time is refused with an error and the fade goes on over the time it had; the target
+// is still taken.
+TEST_F(SkinnedClothTest, AFadeTimeBelowZeroOrNaNIsRefusedAndTheFadeStillEnds)
+{
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        Rig rig = MakeRig(4);
+        FadeIn(rig);
+        TestLogCapture log;
+        rig.cloth->SetEnabledFading(false, bad);
+        EXPECT_EQ(log.Count(std::string("Attempt to set SkinnedCloth.fadeTime to ") + (std::isnan(bad) ? "NaN" : "negative") + " value ignored!"), 1)
+            << bad;
+        // Over the enabling's 0.1 s.
+        Frame({&rig}, 0.05f);
+        EXPECT_FLOAT_EQ(rig.cloth->GetFadeWeight(), 0.5f) << bad;
+        for (const kit::KitClothConstrainCoefficients& c : rig.cloth->GetKitCloth()->getConstrainCoefficients())
+            ASSERT_FLOAT_EQ(c.maxDistance, 0.025f) << bad;
+        Frame({&rig}, 0.05f);
+        EXPECT_EQ(rig.cloth->GetFadeWeight(), 0.0f) << bad;
+        EXPECT_FALSE(rig.cloth->GetEnabled()) << bad;
+    }
+}
+
+// A world velocity or acceleration scale that is not finite made the acceleration the kit cloth
+// got, and so every particle, NaN; so did a limit record's value. Each setter refuses such a value
+// with an error and keeps what it had (a record array is refused whole).
+TEST_F(SkinnedClothTest, ScalesAndLimitsThatAreNotFiniteAreRefusedAndTheParticlesStaySound)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* property;
+        void (*set)(SkinnedCloth&, float bad);
+        bool (*kept)(const SkinnedCloth&);
+    };
+    const Case cases[] = {
+        {"worldVelocityScale", [](SkinnedCloth& c, float bad) { c.SetWorldVelocityScale(bad); },
+         [](const SkinnedCloth& c) { return c.GetWorldVelocityScale() == 0.5f; }},
+        {"worldAccelerationScale", [](SkinnedCloth& c, float bad) { c.SetWorldAccelerationScale(bad); },
+         [](const SkinnedCloth& c) { return c.GetWorldAccelerationScale() == 1.0f; }},
+        {"coefficients",
+         [](SkinnedCloth& c, float bad) {
+             std::vector<ClothConstrainCoefficients> limits(c.GetCoefficients().size(), ClothConstrainCoefficients{0.2f, 0.0f, 0.5f, 0.0f});
+             limits[3].collisionSphereDistance = bad;
+             c.SetCoefficients(limits.data());
+         },
+         [](const SkinnedCloth& c) { return c.GetCoefficients()[0].maxDistance == 0.05f && c.GetCoefficients()[3].collisionSphereDistance == 0.0f; }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {nan, infinity})
+        {
+            const std::string name = std::string(c.property) + (std::isnan(bad) ? " NaN" : " infinite");
+            Rig rig = MakeRig(4);
+            FadeIn(rig);
+            TestLogCapture log;
+            c.set(*rig.cloth, bad);
+            EXPECT_EQ(log.Count(std::string("Attempt to set SkinnedCloth.") + c.property + " to " + (std::isnan(bad) ? "NaN" : "infinite") +
+                                " value ignored!"),
+                      1)
+                << name;
+            EXPECT_TRUE(c.kept(*rig.cloth)) << name;
+            const std::vector<SkinVertex> skinned = rig.skinned;
+            for (int frame = 0; frame < 5; ++frame)
+            {
+                rig.object->GetTransformPtr()->SetPosition(Vector3f(0.1f * float(frame), 0, 0));
+                rig.skinned = skinned;
+                Frame({&rig});
+            }
+            const kit::Vec3 a = rig.cloth->GetKitCloth()->getExternalAcceleration();
+            EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z)) << name;
+            for (const SkinVertex& v : rig.skinned)
+                ASSERT_TRUE(IsFinite(v.position)) << name;
+            DestroyObjectImmediate(rig.object);
+            objects.pop_back();
+        }
 }
 
 // A flat cloth at rest under gravity sinks to where its limits stop it: as far as the maximum
