@@ -54,14 +54,17 @@ void BaseVideoTexture::InitVideoMemory(int width, int height, bool withBuffer)
     if (withBuffer)
     {
         const uint64_t texels = uint64_t(m_BufferWidth) * uint64_t(m_BufferHeight + 1);
+        // The old frame's buffer goes in any case: the sizes above no longer describe it.
+        ReleaseVideoMemory();
         if (m_BufferWidth <= 0 || m_BufferHeight <= 0 || texels >= (uint64_t(1) << 30))
         {
             ErrorStringObject("integer overflow in multiplication", GetInstanceID());
             return;
         }
-        ReleaseVideoMemory();
         m_ImageBlock = static_cast<uint32_t*>(
             MallocWithLabel(size_t(texels) * 4, 16, GetMemoryLabel(), kAllocateOptionNone, __FILE__, __LINE__));
+        if (m_ImageBlock == nullptr)
+            return;  // reported by the memory manager; the texture has no frame buffer
         m_ImageBuffer = m_ImageBlock + m_BufferWidth;
         std::fill(m_ImageBuffer, m_ImageBuffer + size_t(m_BufferWidth) * m_BufferHeight, 255u);
         const std::vector<uint32_t> initial(size_t(m_TextureWidth) * m_TextureHeight, 255u);

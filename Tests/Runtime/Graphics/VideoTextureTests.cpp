@@ -51,6 +51,25 @@ TEST_F(VideoTextureTest, PowerOfTwoDevicesGetAPaddedBufferAndAUVScale)
     EXPECT_TRUE(video.DidUpdateThisFrame());
 }
 
+// A frame size the buffer cannot hold is refused and leaves no buffer: the last frame's, kept
+// under the new sizes, was written past its end by the next frame.
+TEST_F(VideoTextureTest, ARefusedFrameSizeLeavesNoBuffer)
+{
+    gGraphicsCaps.npot = 2;
+    struct Case { int width, height; };
+    const Case cases[] = {{0, 0}, {-4, 16}, {40000, 40000}};
+    for (const Case& c : cases)
+    {
+        CountingVideoTexture video;
+        video.InitVideoMemory(64, 64);
+        ASSERT_NE(video.GetImageBuffer(), nullptr);
+        video.InitVideoMemory(c.width, c.height);
+        EXPECT_EQ(video.GetImageBuffer(), nullptr) << c.width << " x " << c.height;
+        video.UpdateVideoFrame();
+        video.UploadTextureData();
+    }
+}
+
 TEST_F(VideoTextureTest, FullNonPowerOfTwoSupportNeedsNoPadding)
 {
     gGraphicsCaps.npot = 2;
