@@ -102,7 +102,9 @@ AudioClip::~AudioClip()
     ReleaseAllSounds();
     if (m_Request != nullptr)
     {
-        m_Request->SetAudioClip(nullptr);
+        // A later clip of the same request may be its clip now.
+        if (m_Request->GetAudioClip() == this)
+            m_Request->SetAudioClip(nullptr);
         m_Request->Release();
         m_Request = nullptr;
     }

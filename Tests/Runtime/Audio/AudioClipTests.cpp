@@ -218,6 +218,27 @@ TEST_F(AudioTest, AStoredFormatThatDoesNotStepAsTheSamplesIsNotConverted)
     }
 }
 
+// Two clips streamed from one request: the request's clip is the later one, and the earlier one
+// going does not take it away.
+TEST_F(AudioTest, AnEarlierClipOfARequestLeavesTheLaterOneItsClip)
+{
+    const std::vector<unsigned char> body = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
+    FinishedRequest* request = new FinishedRequest("http://127.0.0.1/tone.wav", body);
+    auto makeClip = [&] {
+        AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+        EXPECT_TRUE(clip->InitStream(request, false, 0));
+        return clip;
+    };
+    AudioClip* earlier = makeClip();
+    AudioClip* later = makeClip();
+    EXPECT_EQ(request->GetAudioClip(), later);
+    DeleteObject(earlier);
+    EXPECT_EQ(request->GetAudioClip(), later);
+    DeleteObject(later);
+    EXPECT_EQ(request->GetAudioClip(), nullptr);
+    request->Release();
+}
+
 TEST_F(AudioTest, WebRequestClipsNeedAKnownStreamableType)
 {
     const std::vector<unsigned char> body = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
