@@ -25,8 +25,8 @@ void BoxCollider::Transfer(TransferFunction& transfer)
 void BoxCollider::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    m_Size = Vector3f(1.0f, 1.0f, 1.0f);
-    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Size = kDefaultSize;
+    m_Center = kDefaultCenter;
 }
 
 void BoxCollider::ResetFromOwner()
@@ -42,8 +42,8 @@ void BoxCollider::CheckConsistency()
 {
     Super::CheckConsistency();
     // The kit refuses a box that is not finite ("illegal parameters") and the collider was gone.
-    RestoreIfNotFinite(m_Size, Vector3f(1.0f, 1.0f, 1.0f));
-    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+    RestoreIfNotFinite(m_Size, kDefaultSize);
+    RestoreIfNotFinite(m_Center, kDefaultCenter);
 }
 
 void BoxCollider::AwakeFromLoad(int awakeMode)

@@ -8,6 +8,10 @@ class BoxCollider : public Collider
     DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // What a new collider holds and what the load check restores.
+    static inline const Vector3f kDefaultSize{1.0f, 1.0f, 1.0f};
+    static inline const Vector3f kDefaultCenter{0.0f, 0.0f, 0.0f};
+
     BoxCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
 
     void ResetToDefaults() override;
@@ -32,6 +36,6 @@ protected:
     float CreateCCDSkeletonRadius(float factor) override;
 
 private:
-    Vector3f m_Size = Vector3f(1.0f, 1.0f, 1.0f);
-    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_Size = kDefaultSize;
+    Vector3f m_Center = kDefaultCenter;
 };

@@ -26,10 +26,10 @@ void CapsuleCollider::Transfer(TransferFunction& transfer)
 void CapsuleCollider::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    m_Radius = 0.5f;
-    m_Height = 1.0f;
+    m_Radius = kDefaultRadius;
+    m_Height = kDefaultHeight;
     m_Direction = 1;
-    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Center = kDefaultCenter;
 }
 
 void CapsuleCollider::ResetFromOwner()
@@ -47,9 +47,9 @@ void CapsuleCollider::CheckConsistency()
     Super::CheckConsistency();
     // A radius or height that is not a number gave the kit its smallest capsule, a centre that is
     // not finite no shape at all.
-    RestoreIfNotFinite(m_Radius, 0.5f);
-    RestoreIfNotFinite(m_Height, 1.0f);
-    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+    RestoreIfNotFinite(m_Radius, kDefaultRadius);
+    RestoreIfNotFinite(m_Height, kDefaultHeight);
+    RestoreIfNotFinite(m_Center, kDefaultCenter);
 }
 
 void CapsuleCollider::AwakeFromLoad(int awakeMode)

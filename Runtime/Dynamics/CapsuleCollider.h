@@ -9,6 +9,10 @@ class CapsuleCollider : public Collider
     DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // What a new collider holds and what the load check restores.
+    static constexpr float kDefaultRadius = 0.5f;
+    static constexpr float kDefaultHeight = 1.0f;
+    static inline const Vector3f kDefaultCenter{0.0f, 0.0f, 0.0f};
     CapsuleCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
 
     void ResetToDefaults() override;
@@ -40,8 +44,8 @@ protected:
     float CreateCCDSkeletonRadius(float factor) override;
 
 private:
-    float m_Radius = 0.5f;
-    float m_Height = 1.0f;
+    float m_Radius = kDefaultRadius;
+    float m_Height = kDefaultHeight;
     int m_Direction = 1;
-    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_Center = kDefaultCenter;
 };

@@ -93,13 +93,13 @@ CharacterController::~CharacterController()
 void CharacterController::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    m_MinMoveDistance = 0.0f;
-    m_SkinWidth = 0.08f;
-    m_SlopeLimit = 45.0f;
-    m_StepOffset = 0.3f;
-    m_Height = 2.0f;
-    m_Radius = 0.3f;
-    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    m_MinMoveDistance = kDefaultMinMoveDistance;
+    m_SkinWidth = kDefaultSkinWidth;
+    m_SlopeLimit = kDefaultSlopeLimit;
+    m_StepOffset = kDefaultStepOffset;
+    m_Height = kDefaultHeight;
+    m_Radius = kDefaultRadius;
+    m_Center = kDefaultCenter;
 }
 
 void CharacterController::ResetFromOwner()
@@ -123,13 +123,13 @@ void CharacterController::CheckConsistency()
     Super::CheckConsistency();
     // A centre that is not finite left no kit controller; a radius or height that is not a number
     // gave the smallest capsule; the others reach every move.
-    RestoreIfNotFinite(m_Height, 2.0f);
-    RestoreIfNotFinite(m_Radius, 0.3f);
-    RestoreIfNotFinite(m_SlopeLimit, 45.0f);
-    RestoreIfNotFinite(m_StepOffset, 0.3f);
-    RestoreIfNotFinite(m_SkinWidth, 0.08f);
-    RestoreIfNotFinite(m_MinMoveDistance, 0.0f);
-    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+    RestoreIfNotFinite(m_Height, kDefaultHeight);
+    RestoreIfNotFinite(m_Radius, kDefaultRadius);
+    RestoreIfNotFinite(m_SlopeLimit, kDefaultSlopeLimit);
+    RestoreIfNotFinite(m_StepOffset, kDefaultStepOffset);
+    RestoreIfNotFinite(m_SkinWidth, kDefaultSkinWidth);
+    RestoreIfNotFinite(m_MinMoveDistance, kDefaultMinMoveDistance);
+    RestoreIfNotFinite(m_Center, kDefaultCenter);
 }
 
 void CharacterController::AwakeFromLoad(int awakeMode)

@@ -37,6 +37,15 @@ class CharacterController : public Collider
     DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // What a new controller holds and what the load check restores.
+    static constexpr float kDefaultMinMoveDistance = 0.0f;
+    static constexpr float kDefaultSkinWidth = 0.08f;
+    static constexpr float kDefaultSlopeLimit = 45.0f;
+    static constexpr float kDefaultStepOffset = 0.3f;
+    static constexpr float kDefaultHeight = 2.0f;
+    static constexpr float kDefaultRadius = 0.3f;
+    static inline const Vector3f kDefaultCenter{0.0f, 0.0f, 0.0f};
+
     CharacterController(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     ~CharacterController() override;
     static void InitializeClass();
@@ -91,13 +100,13 @@ private:
     void UpdateKitSize();
 
     kit::KitController* m_Controller = nullptr;
-    float m_MinMoveDistance = 0.0f;
-    float m_SkinWidth = 0.08f;
-    float m_SlopeLimit = 45.0f;
-    float m_StepOffset = 0.3f;
-    float m_Height = 2.0f;
-    float m_Radius = 0.3f;
-    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    float m_MinMoveDistance = kDefaultMinMoveDistance;
+    float m_SkinWidth = kDefaultSkinWidth;
+    float m_SlopeLimit = kDefaultSlopeLimit;
+    float m_StepOffset = kDefaultStepOffset;
+    float m_Height = kDefaultHeight;
+    float m_Radius = kDefaultRadius;
+    Vector3f m_Center = kDefaultCenter;
     bool m_DetectCollisions = true;
     float m_VerticalSpeed = 0.0f;
     Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);

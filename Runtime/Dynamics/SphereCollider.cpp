@@ -25,8 +25,8 @@ void SphereCollider::Transfer(TransferFunction& transfer)
 void SphereCollider::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    m_Radius = 0.5f;
-    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Radius = kDefaultRadius;
+    m_Center = kDefaultCenter;
 }
 
 void SphereCollider::ResetFromOwner()
@@ -42,8 +42,8 @@ void SphereCollider::CheckConsistency()
 {
     Super::CheckConsistency();
     // The kit refuses a sphere that is not finite ("illegal parameters") and the collider was gone.
-    RestoreIfNotFinite(m_Radius, 0.5f);
-    RestoreIfNotFinite(m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+    RestoreIfNotFinite(m_Radius, kDefaultRadius);
+    RestoreIfNotFinite(m_Center, kDefaultCenter);
 }
 
 void SphereCollider::AwakeFromLoad(int awakeMode)

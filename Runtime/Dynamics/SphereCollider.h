@@ -8,6 +8,9 @@ class SphereCollider : public Collider
     DECLARE_OBJECT_SERIALIZE()
 
 public:
+    // What a new collider holds and what the load check restores.
+    static constexpr float kDefaultRadius = 0.5f;
+    static inline const Vector3f kDefaultCenter{0.0f, 0.0f, 0.0f};
     SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
 
     void ResetToDefaults() override;
@@ -32,6 +35,6 @@ protected:
     float CreateCCDSkeletonRadius(float factor) override { return GetScaledRadius() * factor; }
 
 private:
-    float m_Radius = 0.5f;
-    Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    float m_Radius = kDefaultRadius;
+    Vector3f m_Center = kDefaultCenter;
 };
