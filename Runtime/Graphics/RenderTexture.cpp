@@ -332,6 +332,10 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     }
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
+    // A rectangle wholly left of or below the screen leaves nothing to copy (GL refuses a
+    // negative size).
+    if (width <= 0 || height <= 0)
+        return;
     GfxDevice& device = GetGfxDevice();
     device.GrabIntoRenderTexture(target, m_DepthHandle, x, y, width, height);
     device.GetFrameStats().counters.renderTargetChanges++;

@@ -104,6 +104,48 @@ TEST_F(RenderTextureTest, RenderedPixelsReadBackFromTheTexture)
             << "texel " << i / 4;
 }
 
+// A grab from the screen takes the part of its rectangle on the screen into the texture's
+// corner; a rectangle wholly off the screen copies nothing and leaves GL without an error.
+TEST_F(RenderTextureTest, GrabbingClipsTheRectangleToTheScreen)
+{
+    RenderTexture* texture = NewRenderTexture(16, 8);
+    texture->SetDepthFormat(0);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, green, 1.0f, 0);
+    RenderTexture::SetActive(nullptr);
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    GetGfxDevice().Clear(kGfxClearColor, blue, 1.0f, 0);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+
+    struct Case { int x, y, width, height; };
+    const Case offScreen[] = {{-20, 0, 8, 8}, {0, -9, 16, 8}, {-3, -3, 2, 2}, {0, 0, -4, 8}, {0, 0, 16, -1}};
+    for (const Case& c : offScreen)
+    {
+        texture->GrabPixels(c.x, c.y, c.width, c.height);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.x << " " << c.y << " " << c.width << " " << c.height;
+    }
+    std::vector<uint8_t> pixels = ReadTexture(texture->GetTextureID(), 16, 8);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(std::vector<uint8_t>(pixels.begin() + i, pixels.begin() + i + 4), (std::vector<uint8_t>{0, 255, 0, 255}))
+            << "texel " << i / 4 << " changed by a grab that copies nothing";
+
+    // Four columns and two rows lie off the screen: the texture's lower left 8 x 4 turns blue.
+    texture->GrabPixels(-4, -2, 12, 6);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    pixels = ReadTexture(texture->GetTextureID(), 16, 8);
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 16; ++column)
+        {
+            const size_t i = size_t(row * 16 + column) * 4;
+            const std::vector<uint8_t> expected =
+                column < 8 && row < 4 ? std::vector<uint8_t>{0, 0, 255, 255} : std::vector<uint8_t>{0, 255, 0, 255};
+            ASSERT_EQ(std::vector<uint8_t>(pixels.begin() + i, pixels.begin() + i + 4), expected) << column << ", " << row;
+        }
+}
+
 // The device's screen figures come from the surface the platform describes, so going back to
 // the back buffer restores its whole viewport (not the figures' 64 x 64 defaults).
 TEST_F(RenderTextureTest, TheBackBufferGetsTheWholeScreenViewport)
