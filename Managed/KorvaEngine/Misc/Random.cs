@@ -25,6 +25,12 @@ namespace KorvaEngine
             return RandomRangeInt(min, max);
         }
 
+        // The same draw as Range(min, max).
+        public static int IntRange(int min, int max)
+        {
+            return Range(min, max);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int RandomRangeInt(int min, int max);
 

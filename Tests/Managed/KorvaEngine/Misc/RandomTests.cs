@@ -58,6 +58,27 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void IntRangeDrawsTheIntegerRangesSequence()
+        {
+            var cases = new[]
+            {
+                new {seed = 42, min = 0, max = 10, draws = new[] {3, 2, 5, 7, 4}},
+                new {seed = 123, min = 10, max = -20, draws = new[] {-8, 0, 5, -1}},
+            };
+            foreach (var c in cases)
+            {
+                KorvaEngine.Random.seed = c.seed;
+                var drawn = new int[c.draws.Length];
+                for (int i = 0; i < drawn.Length; ++i)
+                    drawn[i] = KorvaEngine.Random.IntRange(c.min, c.max);
+                CollectionAssert.AreEqual(c.draws, drawn);
+            }
+            KorvaEngine.Random.seed = 5;
+            Assert.AreEqual(-9, KorvaEngine.Random.IntRange(-9, -9));
+            Assert.AreEqual(5, KorvaEngine.Random.seed, "equal bounds draw nothing");
+        }
+
+        [Test]
         public void FillRangeDrawsWhatThatManyRangeCallsDraw()
         {
             var cases = new[]
