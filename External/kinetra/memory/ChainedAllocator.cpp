@@ -44,7 +44,10 @@ void* ChainedAllocator::Allocate(std::size_t size, std::size_t alignment)
     const std::uintptr_t topAddress = reinterpret_cast<std::uintptr_t>(top);
     if (size > end - topAddress || end - topAddress - size < alignment - 1)
     {
-        if (size > SIZE_MAX - alignment || !ChainBlock(size))
+        // A new block's data is only 16-byte aligned: a stricter alignment needs its gap inside
+        // the block too.
+        const std::size_t gap = alignment > 16 ? alignment - 16 : 0;
+        if (size > SIZE_MAX - alignment || !ChainBlock(size + gap))
             return nullptr;
     }
     const std::uintptr_t result = AlignAddress(reinterpret_cast<std::uintptr_t>(top), alignment);

@@ -52,6 +52,29 @@ TEST(KinetraMemory, ChainedAllocatorChainsWhenTheAlignmentGapMightNotFit)
     EXPECT_EQ(chain.GetHead()->size, 256u);
 }
 
+TEST(KinetraMemory, AStricterAlignmentThanTheBlocksFitsInsideTheChainedBlock)
+{
+    // Blocks are 16-byte aligned; each request fills a whole block at a stricter alignment, so
+    // the gap to its alignment must be room of the new block, wherever the heap put it.
+    test::CountingAllocator heap;
+    for (const std::size_t alignment : {32u, 64u, 128u, 256u})
+        for (int chainIndex = 0; chainIndex < 4; ++chainIndex)
+        {
+            ChainedAllocator chain(256, heap);
+            ASSERT_NE(chain.Allocate(16, 16), nullptr);
+            for (const std::size_t size : {std::size_t(256), std::size_t(1000)})
+            {
+                auto* result = static_cast<std::uint8_t*>(chain.Allocate(size, alignment));
+                ASSERT_NE(result, nullptr);
+                const ChainedAllocator::Block* block = chain.GetCurrent();
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(result) % alignment, 0u) << alignment;
+                EXPECT_GE(result, block->data);
+                EXPECT_LE(result + size, block->data + block->size) << "alignment " << alignment << ", size " << size;
+            }
+        }
+    EXPECT_TRUE(heap.live.empty());
+}
+
 TEST(KinetraMemory, ReserveMakesTheFirstBlockExactlyThatSize)
 {
     test::CountingAllocator heap;
