@@ -43,7 +43,8 @@ public:
 private:
     bool FitsInPool(size_t count) const
     {
-        return count == 1 && sizeof(T) <= m_Pool->GetBlockSize() && alignof(T) <= kDefaultMemoryAlignment;
+        return count == 1 && sizeof(T) <= m_Pool->GetBlockSize() && alignof(T) <= kDefaultMemoryAlignment &&
+               m_Pool->GetBlockStride() % alignof(T) == 0;
     }
 };
 

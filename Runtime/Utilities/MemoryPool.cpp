@@ -8,8 +8,9 @@
 
 MemoryPool::MemoryPool(bool, const char*, size_t blockSize, size_t bubbleSize, MemLabelId label)
     : m_BlockSize(blockSize < kMinBlockSize ? kMinBlockSize : blockSize)
+    , m_BlockStride((m_BlockSize + alignof(void*) - 1) / alignof(void*) * alignof(void*))
     , m_BubbleSize(bubbleSize)
-    , m_BlocksPerBubble(bubbleSize / m_BlockSize)
+    , m_BlocksPerBubble(bubbleSize / m_BlockStride)
     , m_Bubbles(label)
     , m_Label(label)
 {
@@ -65,8 +66,8 @@ void MemoryPool::AllocNewBubble()
     m_Bubbles.push_back(bubble);
     // Blocks in address order, the last one leading to the previous head.
     for (size_t i = 0; i + 1 < m_BlocksPerBubble; ++i)
-        *reinterpret_cast<void**>(bubble + i * m_BlockSize) = bubble + (i + 1) * m_BlockSize;
-    *reinterpret_cast<void**>(bubble + (m_BlocksPerBubble - 1) * m_BlockSize) = m_HeadOfFreeList;
+        *reinterpret_cast<void**>(bubble + i * m_BlockStride) = bubble + (i + 1) * m_BlockStride;
+    *reinterpret_cast<void**>(bubble + (m_BlocksPerBubble - 1) * m_BlockStride) = m_HeadOfFreeList;
     m_HeadOfFreeList = bubble;
 }
 

@@ -30,6 +30,9 @@ public:
     void DeallocateAll();
 
     size_t GetBlockSize() const { return m_BlockSize; }
+    // The distance between blocks: the block size rounded up to a pointer's alignment, so that
+    // every block (and the free-list link in it) is aligned whatever size was asked.
+    size_t GetBlockStride() const { return m_BlockStride; }
     size_t GetBubbleCount() const { return m_Bubbles.size(); }
     // When false, the pool takes no more bubbles.
     void SetAllocateMemoryAutomatically(bool allowed) { m_AllocateMemoryAutomatically = allowed; }
@@ -38,6 +41,7 @@ private:
     void AllocNewBubble();
 
     size_t m_BlockSize;
+    size_t m_BlockStride;
     size_t m_BubbleSize;
     size_t m_BlocksPerBubble;
     DynamicArray<void*> m_Bubbles;

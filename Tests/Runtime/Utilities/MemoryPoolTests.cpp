@@ -16,6 +16,33 @@ TEST(MemoryPoolTest, BlocksAreAtLeastOnePointerWide)
     EXPECT_EQ(second - first, static_cast<ptrdiff_t>(sizeof(void*)));
 }
 
+// Block sizes that are no multiple of a pointer's width (the event records' 12 bytes, the
+// render-texture pool's 20) still give aligned blocks: the link stored in a free block and the
+// record put there later are never misaligned.
+TEST(MemoryPoolTest, BlocksOfAnySizeAreAligned)
+{
+    struct Case { size_t blockSize, stride; };
+    const Case cases[] = {{12, 16}, {20, 24}, {24, 24}, {9, 16}};
+    for (const Case& c : cases)
+    {
+        MemoryPool pool(true, "Odd", c.blockSize, 96, kMemPoolAlloc);
+        EXPECT_EQ(pool.GetBlockSize(), c.blockSize);
+        char* blocks[3];
+        for (char*& block : blocks)
+            block = static_cast<char*>(pool.Allocate());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % alignof(void*), 0u) << c.blockSize << " block " << i;
+        EXPECT_EQ(blocks[1] - blocks[0], static_cast<ptrdiff_t>(c.stride)) << c.blockSize;
+        EXPECT_EQ(pool.GetBubbleCount(), 1u);
+        // 96 bytes hold 96 / stride blocks; the next one takes a second bubble.
+        for (size_t i = 3; i < 96 / c.stride; ++i)
+            pool.Allocate();
+        EXPECT_EQ(pool.GetBubbleCount(), 1u) << c.blockSize;
+        pool.Allocate();
+        EXPECT_EQ(pool.GetBubbleCount(), 2u) << c.blockSize;
+    }
+}
+
 TEST(MemoryPoolTest, BlocksComeInAscendingOrderThenANewBubble)
 {
     MemoryPool pool(true, "Sixteen", 16, 64, kMemPoolAlloc);
