@@ -55,8 +55,12 @@ T* ManagedWrapperToNative(MonoObject* wrapper)
 {
     if (wrapper == nullptr)
         return nullptr;
+    // A wrapper reaches here wherever a script passes one, so the cached object's class is checked
+    // too: the stored class ID needs no visit to the object's code.
     if (Object* cached = GetManagedObjectRecord(wrapper).cachedPtr)
-        return IsReachableFromScripts(*cached) ? static_cast<T*>(cached) : nullptr;
+        return Object::IsDerivedFromClassID(cached->GetCachedClassID(), T::GetClassIDStatic()) && IsReachableFromScripts(*cached)
+                   ? static_cast<T*>(cached)
+                   : nullptr;
     Object* resolved = ResolveManagedWrapper(wrapper);
     if (resolved == nullptr || !Object::IsDerivedFromClassID(resolved->GetClassID(), T::GetClassIDStatic()))
         return nullptr;

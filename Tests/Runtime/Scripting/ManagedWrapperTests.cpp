@@ -151,6 +151,28 @@ TEST(ManagedWrappers, AnObjectsWrapperLivesThroughCollectionsUntilTheObjectGoes)
     EXPECT_GE(collected, kHeldObjects * 3 / 4);
 }
 
+// A wrapper converts to the class asked for, or to a base of its object's class, and to nothing
+// else: the game object's wrapper is no Transform, though its object is cached in it.
+TEST(ManagedWrappers, AWrapperConvertsOnlyToItsObjectsClassOrABase)
+{
+    GameObject* gameObject = CreateTestGameObject("Holder");
+    Transform* transform = gameObject->GetTransformPtr();
+    MonoObject* gameObjectWrapper = GetManagedWrapper(gameObject);
+    MonoObject* transformWrapper = GetManagedWrapper(transform);
+    ASSERT_NE(gameObjectWrapper, nullptr);
+    ASSERT_NE(transformWrapper, nullptr);
+    ASSERT_EQ(ManagedWrapperToObject(gameObjectWrapper), gameObject);
+
+    EXPECT_EQ(ManagedWrapperToNative<GameObject>(gameObjectWrapper), gameObject);
+    EXPECT_EQ(ManagedWrapperToNative<Transform>(gameObjectWrapper), nullptr);
+    EXPECT_EQ(ManagedWrapperToNative<Component>(gameObjectWrapper), nullptr);
+    EXPECT_EQ(ManagedWrapperToNative<Transform>(transformWrapper), transform);
+    EXPECT_EQ(ManagedWrapperToNative<Component>(transformWrapper), transform);
+    EXPECT_EQ(ManagedWrapperToNative<Object>(transformWrapper), transform);
+    EXPECT_EQ(ManagedWrapperToNative<GameObject>(transformWrapper), nullptr);
+    DestroyObjectImmediate(gameObject);
+}
+
 TEST(ManagedWrappers, TheRecordLayoutMatchesTheManagedFields)
 {
     MonoObject* size = CallTestScript("ObjectProbe", "WrapperFieldsSize", nullptr);
