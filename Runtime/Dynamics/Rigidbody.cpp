@@ -725,10 +725,13 @@ void Rigidbody::SetPosition(const Vector3f& position)
     }
 }
 
-void Rigidbody::SetRotation(const Quaternionf& rotation)
+void Rigidbody::SetRotation(const Quaternionf& value)
 {
     if (m_Actor == nullptr)
         return;
+    // As a transform's rotation: the body's basis is built from it, and one without length would
+    // make the body NaN.
+    const Quaternionf rotation = NormalizeSafe(value);
     if (m_Actor->readBodyFlag(kit::kBodyKinematic))
     {
         m_Actor->setGlobalOrientation(ToKit(rotation));

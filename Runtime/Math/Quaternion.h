@@ -61,6 +61,12 @@ inline float Dot(const Quaternionf& a, const Quaternionf& b)
 }
 inline float Magnitude(const Quaternionf& q) { return std::sqrt(Dot(q, q)); }
 inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
+// The unit rotation; one shorter than 0.00001, too short to give a direction, is the identity.
+inline Quaternionf NormalizeSafe(const Quaternionf& q)
+{
+    const float length = Magnitude(q);
+    return length < 1e-5f ? Quaternionf() : q / length;
+}
 // The inverse rotation of a unit quaternion.
 inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
 

@@ -48,15 +48,6 @@ void ViewError(const NetworkView& view, const std::string& text)
 }
 
 // A peer's state reaches the transform hierarchy and the physics only when every value is a number.
-// A received rotation as a unit quaternion; one too short to give a direction is none.
-Quaternionf UnitRotationOrIdentity(const Quaternionf& rotation)
-{
-    const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w);
-    if (length < 0.00001f)
-        return Quaternionf(0, 0, 0, 1);
-    return Quaternionf(rotation.x / length, rotation.y / length, rotation.z / length, rotation.w / length);
-}
-
 void RefuseNonFiniteState(const NetworkView& view)
 {
     if (NetworkManager* manager = Manager())
@@ -260,7 +251,7 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
                 RefuseNonFiniteState(*this);
                 return true;
             }
-            transform.SetLocalTRS(position, UnitRotationOrIdentity(rotation), scale);
+            transform.SetLocalTRS(position, rotation, scale);
         }
         return true;
     }
@@ -284,8 +275,7 @@ bool NetworkView::SerializeObserved(BitStreamPacker& packer, const NetworkMessag
                 return true;
             }
             body.SetPosition(position);
-            // The body's basis is built from the rotation: one without length would make it NaN.
-            body.SetRotation(UnitRotationOrIdentity(rotation));
+            body.SetRotation(rotation);
             body.SetVelocity(velocity);
             body.SetAngularVelocity(angularVelocity);
         }

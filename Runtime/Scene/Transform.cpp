@@ -64,15 +64,6 @@ bool IsActiveInHierarchy(const Transform* transform)
     return gameObject != nullptr && gameObject->IsActive();
 }
 
-// Identity below the rotation tolerance.
-Quaternionf NormalizeSafe(const Quaternionf& q)
-{
-    const float length = Magnitude(q);
-    if (length < kRotationEpsilon)
-        return Quaternionf();
-    return q / length;
-}
-
 Vector3f RotateVector(const Quaternionf& q, const Vector3f& v)
 {
     const float x = q.x * 2.0f, y = q.y * 2.0f, z = q.z * 2.0f;
