@@ -308,7 +308,11 @@ void TerrainRenderer::RenderStep1(Camera* camera, int maxLodLevel, float pixelEr
     }
     m_CameraPosition = camera->GetCameraPosition();
     const float halfFov = camera->GetFov() * 0.5f / 360.0f * 2.0f * float(M_PI);
-    m_DistanceFactor = camera->GetPixelRect().height / (2.0f * pixelError * std::fabs(std::tan(halfFov)));
+    const float factor = std::fabs(camera->GetPixelRect().height / (2.0f * pixelError * std::fabs(std::tan(halfFov))));
+    // A pixel error or a field of view of 0 (or NaN) allows no error on screen: every patch with
+    // one splits, but an exact (flat) patch keeps its level. An infinite factor would turn its
+    // error of 0 into NaN, which splits it too.
+    m_DistanceFactor = factor <= std::numeric_limits<float>::max() ? factor : std::numeric_limits<float>::max();
     m_SqrBaseMapDistance = baseMapDistance * baseMapDistance;
     if (Patch* root = Root())
         ChooseFrom(*root);

@@ -388,6 +388,47 @@ TEST_F(TerrainRendererTest, TheMaximumLevelIsClampedAndACameraInsideAPatchSplits
     }
 }
 
+// A pixel error or a field of view of 0 (from a script, say) allows no error on screen: a patch
+// with one splits to the finest level, an exact one stays whole. The sign of the pixel error does
+// not count.
+TEST_F(TerrainRendererTest, NoAllowedErrorSplitsWhatIsInexactAndKeepsFlatGroundWhole)
+{
+    const Vector3f above(100, 10, 70);
+    struct Case
+    {
+        float pixelError, fov;
+    };
+    const Case strict[] = {{0.0f, 60.0f}, {-0.0f, 60.0f}, {5.0f, 0.0f}, {std::nanf(""), 60.0f}};
+
+    TerrainRenderer& flat = NewRenderer(RollingTerrain(Vector3f(256, 40, 256), true), Vector3f(0, 0, 0));
+    ASSERT_EQ(flat.GetLevels(), 3);
+    for (const Case& c : strict)
+    {
+        SCOPED_TRACE(::testing::Message() << "pixel error " << c.pixelError << ", fov " << c.fov);
+        PlaceCamera(above, c.fov);
+        flat.RenderStep1(&GetCamera(), 0, c.pixelError, 1000);
+        EXPECT_EQ(Drawn(flat), (std::vector<PatchKey>{{0, 0, 3, 1}}));
+    }
+
+    TerrainRenderer& rolling = NewRenderer(RollingTerrain(Vector3f(256, 40, 256)), Vector3f(0, 0, 0));
+    for (const Case& c : strict)
+    {
+        SCOPED_TRACE(::testing::Message() << "pixel error " << c.pixelError << ", fov " << c.fov);
+        PlaceCamera(above, c.fov);
+        rolling.RenderStep1(&GetCamera(), 0, c.pixelError, 1000);
+        const std::vector<PatchKey> drawn = Drawn(rolling);
+        EXPECT_EQ(drawn.size(), 64u);
+        for (const PatchKey& patch : drawn)
+            EXPECT_EQ(std::get<2>(patch), 0);
+    }
+    PlaceCamera(above, 60);
+    rolling.RenderStep1(&GetCamera(), 0, 5, 1000);
+    const std::vector<PatchKey> lax = Drawn(rolling);
+    EXPECT_LT(lax.size(), 64u);
+    rolling.RenderStep1(&GetCamera(), 0, -5, 1000);
+    EXPECT_EQ(Drawn(rolling), lax);
+}
+
 TEST_F(TerrainRendererTest, DrawnNeighboursAcrossTerrainsDifferByOneLevelAndAGoneOneIsUnlinked)
 {
     // A rough terrain and a flat one to its right: alone, the flat one stays one root patch
