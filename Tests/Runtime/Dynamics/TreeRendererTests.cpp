@@ -12,12 +12,16 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Scene/Transform.h"
@@ -26,6 +30,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/PropertySheet.h"
+#include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -212,6 +217,57 @@ TEST_F(TreeRendererTest, AtMostSixteenLightsAreTakenAndTheFirstFourLightTheTrees
     EXPECT_EQ(third[0] + third[1] + third[2] + third[3], 0.0f) << "with two lights, slots 2 and 3 are dark";
     for (GameObject* object : made)
         DestroyObjectImmediate(object);
+}
+
+// Billboards seen from 65 degrees above: the up vector carries the fade of the steep view
+// (smoothstep of (65 - 40) / 50 = 0.5) and the camera position the squash 1 - cos 65 degrees; the
+// tree distance goes squared. The device's ambient is the scene's, halved.
+TEST_F(TreeRendererTest, BillboardsCarryTheViewsFactorsAndTheDeviceTheHalvedAmbient)
+{
+    TerrainData& data = Forest();
+    PlantAhead(data, {40, 50});
+    TreeRenderer renderer(&data, Vector3f(0, 0, 0), -1);
+    ASSERT_TRUE(renderer.GetImposters()->IsEnabled());
+    Transform* transform = cameraObject->GetTransformPtr();
+    transform->SetPosition(Vector3f(10, 60, 128));
+    transform->SetRotation(EulerToQuaternion(Vector3f(65.0f * float(M_PI) / 180.0f, float(M_PI) / 2.0f, 0)));
+
+    Object* savedSettings = GetManagerByIndexOrNull(kRenderSettingsSlot);
+    RenderSettings* settings = InstallNewManager<RenderSettings>(kRenderSettingsSlot);
+    ASSERT_NE(settings, nullptr);
+    settings->SetAmbientLight(ColorRGBAf(0.2f, 0.4f, 0.6f, 0.8f));
+    renderer.Render(GetCamera(), nullptr, 0, {20, 100, 15, 0, 0});
+    const Vector4f ambient = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(kShaderVecLightModelAmbient);
+    SetManagerByIndex(kRenderSettingsSlot, savedSettings);
+    DestroyObjectImmediate(settings);
+    EXPECT_FLOAT_EQ(ambient.x, 0.1f);
+    EXPECT_FLOAT_EQ(ambient.y, 0.2f);
+    EXPECT_FLOAT_EQ(ambient.z, 0.3f);
+    EXPECT_FLOAT_EQ(ambient.w, 0.4f);
+
+    // The leaf lies wholly beyond the cross-fade: one billboard mesh for both trees.
+    EXPECT_TRUE(renderer.GetMeshDraws().empty());
+    const MaterialPropertyBlock* block = nullptr;
+    for (IntermediateRenderer* r : GetCamera().GetIntermediateRenderers())
+        if (r->GetMesh() != nullptr && r->GetMesh()->GetName() == std::string("tree billboard"))
+            block = r->GetCustomProperties();
+    ASSERT_NE(block, nullptr);
+    auto value = [&](const char* name) -> const float* {
+        for (const MaterialPropertyBlock::PropertyHeader& header : block->GetProperties())
+            if (header.name == FastPropertyName(name))
+                return block->GetValue(header);
+        return nullptr;
+    };
+    const float* up = value("_TreeBillboardCameraUp");
+    const float* position = value("_TreeBillboardCameraPos");
+    const float* distances = value("_TreeBillboardDistances");
+    ASSERT_TRUE(up != nullptr && position != nullptr && distances != nullptr);
+    EXPECT_NEAR(up[3], 0.5f, 1e-4f);
+    EXPECT_NEAR(position[3], 1.0f - std::cos(65.0f * float(M_PI) / 180.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(position[0], 10.0f);
+    EXPECT_FLOAT_EQ(position[1], 60.0f);
+    EXPECT_FLOAT_EQ(position[2], 128.0f);
+    EXPECT_FLOAT_EQ(distances[0], 100.0f * 100.0f);
 }
 
 TEST_F(TreeRendererTest, ThePartitionSplitsSpreadTreesAtTheCentreAndKeepsAPointWhole)
