@@ -88,6 +88,37 @@ TEST(InternalCallRegistration, EveryDeclarationIsRegisteredAndEveryRegistrationD
         EXPECT_TRUE(declared.count(name) && registered.count(name)) << name;
 }
 
+// The networking, navigation and terrain units register their whole surfaces: 114, 90 and 112
+// names, counted by class.
+TEST(InternalCallRegistration, TheNetworkingNavigationAndTerrainUnitsRegisterTheirWholeSurfaces)
+{
+    struct Family
+    {
+        const char* what;
+        std::vector<const char*> classes;
+        size_t count;
+    };
+    const Family families[] = {
+        {"networking",
+         {"Network", "NetworkView", "NetworkPlayer", "NetworkViewID", "NetworkMessageInfo", "BitStream", "MasterServer", "Ping"},
+         114},
+        {"navigation", {"NavMesh", "NavMeshAgent", "NavMeshObstacle", "NavMeshPath", "OffMeshLink", "OffMeshLinkData"}, 90},
+        {"terrain", {"TerrainData", "TerrainRenderer", "DetailRenderer", "TreeRenderer", "TerrainCollider", "Tree", "WindZone"}, 112},
+    };
+    const std::set<std::string>& registered = GetRegisteredInternalCallNames();
+    for (const Family& family : families)
+    {
+        size_t count = 0;
+        for (const char* klass : family.classes)
+        {
+            const std::string prefix = std::string("KorvaEngine.") + klass + "::";
+            for (const std::string& name : registered)
+                count += name.compare(0, prefix.size(), prefix) == 0;
+        }
+        EXPECT_EQ(count, family.count) << family.what;
+    }
+}
+
 // The scripting layer gives the native fonts their way to the managed rebuild event.
 TEST(InternalCallRegistration, TheFontsRebuildNoticeReachesTheScriptingLayer)
 {
