@@ -255,5 +255,28 @@ namespace KorvaEngine.Tests
             Assert.IsFalse(link.activated);
             Assert.IsFalse(link.occupied);
         }
+
+        // The physics step hands every awake body's velocity to an obstacle on its game object; a
+        // sleeping body hands nothing, so what a script set stays.
+        [Test]
+        public void AnObstacleTakesItsRigidBodysVelocityAfterEachStep()
+        {
+            GameObject crate = Make("Crate", typeof(BoxCollider), typeof(Rigidbody), typeof(NavMeshObstacle));
+            Rigidbody body = crate.GetComponent<Rigidbody>();
+            NavMeshObstacle obstacle = crate.GetComponent<NavMeshObstacle>();
+            body.useGravity = false;
+            body.velocity = new Vector3(2, 0, -1);
+            PhysicsHost.Step(1);
+            Vector3 taken = obstacle.velocity;
+            Assert.AreEqual(body.velocity.x, taken.x, 1e-5f);
+            Assert.AreEqual(body.velocity.z, taken.z, 1e-5f);
+            Assert.AreEqual(2f, taken.x, 0.05f);
+
+            body.Sleep();
+            obstacle.velocity = new Vector3(9, 9, 9);
+            PhysicsHost.Step(1);
+            Assert.IsTrue(body.IsSleeping());
+            Assert.AreEqual(9f, obstacle.velocity.x);
+        }
     }
 }
