@@ -175,6 +175,20 @@ TEST_F(TerrainPatchTest, IndexListsCoverThePatchOnceAndStitchCoarseEdges)
     EXPECT_EQ(seen, 16);
 }
 
+// The list's order with every edge stitched: the four edges' 72 triangles (the -x edge's first
+// span first), the four corners' 16 (corner 0's first), then the main grid from quad (1, 1) to
+// quad (14, 14). Vertex (x, z) is 17 x + z.
+TEST(TerrainIndexList, StitchedEdgesComeFirstThenCornersThenTheGrid)
+{
+    const std::vector<UInt32> list = TerrainIndexBuilder::BuildTriangleList(0);
+    ASSERT_EQ(list.size(), 3u * 480u);
+    auto triangle = [&](size_t k) { return std::vector<UInt32>(list.begin() + std::ptrdiff_t(3 * k), list.begin() + std::ptrdiff_t(3 * k + 3)); };
+    EXPECT_EQ(triangle(0), (std::vector<UInt32>{17 + 2, 2, 17 + 3}));        // inner 2, outer 2, inner 3 of -x
+    EXPECT_EQ(triangle(72), (std::vector<UInt32>{14, 17 + 15, 17 + 14}));    // (0, 14) (1, 15) (1, 14)
+    EXPECT_EQ(triangle(88), (std::vector<UInt32>{18, 19, 36}));              // quad (1, 1)
+    EXPECT_EQ(triangle(479), (std::vector<UInt32>{252, 270, 269}));          // quad (14, 14), second half
+}
+
 TEST_F(TerrainPatchTest, PatchVerticesMatchTheNumpyPortAcrossNeighbours)
 {
     const int patches[][3] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 1}};
