@@ -10,7 +10,6 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Intersection.h"
 #include "Runtime/GfxDevice/Plane.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -403,11 +402,7 @@ void TreeRenderer::Render(Camera& camera, const Light* const* lights, int lightC
             globals->SetVector(Names().lightColors[i], 0.0f, 0.0f, 0.0f, 0.0f);
     }
     if (RenderSettings* settings = GetRenderSettingsIfExists())
-    {
-        const ColorRGBAf ambient = settings->GetAmbientLightInActiveColorSpace();
-        const float values[4] = {ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a * 0.5f};
-        GetGfxDevice().SetAmbient(values);
-    }
+        settings->SetupAmbient();
 
     if (imposters)
     {
