@@ -639,7 +639,8 @@ void Mesh::GetIndices(int submesh, std::vector<UInt32>& out) const
 
 namespace
 {
-// How many entries a submesh adds to GetTriangles' list, read from its indices in place.
+// How many entries a submesh adds to GetTriangles' list, and entry q of them, read from its
+// indices in place.
 size_t TriangleListLength(const UInt16* indices, const SubMesh& range)
 {
     if (range.topology == kPrimitiveQuads)
@@ -649,9 +650,7 @@ size_t TriangleListLength(const UInt16* indices, const SubMesh& range)
     return range.indexCount;
 }
 
-// Entry q of the submesh's part of GetTriangles' list. A strip is walked on from where the
-// cursor stands, so entries asked in increasing order cost the strip's length once.
-UInt32 TriangleListEntry(const UInt16* indices, const SubMesh& range, size_t q, MeshTriangleCursor& cursor)
+UInt32 TriangleListEntry(const UInt16* indices, const SubMesh& range, size_t q)
 {
     if (range.topology == kPrimitiveQuads)
     {
@@ -661,24 +660,17 @@ UInt32 TriangleListEntry(const UInt16* indices, const SubMesh& range, size_t q, 
     if (range.topology != kPrimitiveTriangleStrip)
         return indices[q];
     // The (q / 3)th triangle that draws something, wound as Destripify winds it.
-    const size_t wanted = q / 3;
-    if (wanted < cursor.stripDrawnBefore)
+    size_t drawn = q / 3;
+    for (UInt32 k = 0; k + 2 < range.indexCount; ++k)
     {
-        cursor.stripIndex = 0;
-        cursor.stripDrawnBefore = 0;
-    }
-    for (; cursor.stripIndex + 2 < range.indexCount; ++cursor.stripIndex)
-    {
-        const UInt32 k = cursor.stripIndex;
         const UInt16 a = indices[k], b = indices[k + 1], c = indices[k + 2];
         if (a == b || a == c || b == c)
             continue;
-        if (cursor.stripDrawnBefore == wanted)
+        if (drawn-- == 0)
         {
             const UInt16 corners[3] = {k % 2 == 0 ? a : b, k % 2 == 0 ? b : a, c};
             return corners[q % 3];
         }
-        ++cursor.stripDrawnBefore;
     }
     return 0;  // not reached: q lies below the submesh's length
 }
@@ -686,45 +678,28 @@ UInt32 TriangleListEntry(const UInt16* indices, const SubMesh& range, size_t q, 
 
 bool Mesh::GetTriangle(int triangle, UInt32 outIndices[3]) const
 {
-    MeshTriangleCursor cursor;
-    return GetTriangle(triangle, outIndices, cursor);
-}
-
-bool Mesh::GetTriangle(int triangle, UInt32 outIndices[3], MeshTriangleCursor& cursor) const
-{
     // The triangle-th three entries of GetTriangles' list, found without building it (a mesh
     // collider asks for one triangle per hit).
     if (triangle < 0)
         return false;
     size_t wanted = size_t(triangle) * 3;
-    if (wanted < cursor.base)
-        cursor = MeshTriangleCursor();
     int found = 0;
-    for (; cursor.subMesh < GetSubMeshCount() && found < 3; ++cursor.subMesh)
+    for (int s = 0; s < GetSubMeshCount() && found < 3; ++s)
     {
-        const UInt16* indices = GetSubMeshIndices(cursor.subMesh);
+        const UInt16* indices = GetSubMeshIndices(s);
         if (indices == nullptr)
             continue;
-        const SubMesh& range = m_SubMeshes[cursor.subMesh];
-        // Counted again when the submesh is not the one counted (a cursor kept past a change).
-        if (cursor.indices != indices || cursor.indexCount != range.indexCount || cursor.topology != range.topology)
+        const SubMesh& range = m_SubMeshes[s];
+        const size_t length = TriangleListLength(indices, range);
+        if (wanted >= length)
         {
-            cursor.indices = indices;
-            cursor.indexCount = range.indexCount;
-            cursor.topology = range.topology;
-            cursor.length = TriangleListLength(indices, range);
-            cursor.stripIndex = 0;
-            cursor.stripDrawnBefore = 0;
+            wanted -= length;
+            continue;
         }
-        size_t q = wanted - cursor.base;
         // A list that is not a whole number of triangles lets one run on into the next submesh.
-        for (; found < 3 && q < cursor.length; ++found, ++q)
-            outIndices[found] = TriangleListEntry(indices, range, q, cursor);
-        if (found == 3)
-            break;
-        wanted = cursor.base + q;
-        cursor.base += cursor.length;
-        cursor.indices = nullptr;
+        for (; found < 3 && wanted < length; ++found, ++wanted)
+            outIndices[found] = TriangleListEntry(indices, range, wanted);
+        wanted = 0;
     }
     return found == 3;
 }

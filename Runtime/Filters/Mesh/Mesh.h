@@ -29,20 +29,6 @@ enum SetTrianglesFlags
     kSetTrianglesWholeMesh = 0x10,  // the submesh spans the whole mesh
 };
 
-// Where a walk of Mesh::GetTriangle stands. Kept over a change of the mesh it still reads inside
-// the indices, but a new cursor is what gives the changed mesh's triangles for certain.
-struct MeshTriangleCursor
-{
-    int subMesh = 0;                 // the submesh holding list entries base on
-    size_t base = 0;                 // list entries of the submeshes before it
-    const UInt16* indices = nullptr; // the submesh counted below, null when none is
-    UInt32 indexCount = 0;
-    SInt32 topology = 0;
-    size_t length = 0;               // its list entries
-    UInt32 stripIndex = 0;           // a strip's index reached ...
-    size_t stripDrawnBefore = 0;     // ... and the triangles drawn before it
-};
-
 enum MeshUsageFlags
 {
     kMeshUsageCookConvex = 2,   // cook a convex collision mesh while loading
@@ -120,11 +106,7 @@ public:
     void GetSubMeshTriangles(int submesh, std::vector<UInt32>& out) const;
     // One submesh's raw indices, any topology.
     void GetIndices(int submesh, std::vector<UInt32>& out) const;
-    // The triangle-th three entries of GetTriangles' list; false past its end.
     bool GetTriangle(int triangle, UInt32 outIndices[3]) const;
-    // The same, going on from where the cursor's last call stopped: asking for triangles in
-    // increasing order through one cursor walks every index once, strips included.
-    bool GetTriangle(int triangle, UInt32 outIndices[3], MeshTriangleCursor& cursor) const;
     int GetPrimitiveCount() const;
     void ExtractVertexArray(Vector3f* out) const;
     void ExtractNormalArray(Vector3f* out) const;

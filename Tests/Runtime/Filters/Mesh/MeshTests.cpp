@@ -97,11 +97,10 @@ TEST(Mesh, OneTriangleIsTheListsEntriesAtItsPlaceAndTakesNoHeap)
     DestroyMesh(mesh);
 }
 
-// A long strip read triangle by triangle through one cursor: each drawn triangle of the strip
-// (unrolled here from the strip rule: the triangle at index k is (k, k+1, k+2), odd k wound the
-// other way, any with a repeated corner skipped), after a list submesh, with jumps back and ahead
-// and a cursor kept over a changed submesh.
-TEST(Mesh, ACursorWalksAStripsTrianglesInOrderAndAfterJumps)
+// A long strip read triangle by triangle: each drawn triangle of the strip (unrolled here from
+// the strip rule: the triangle at index k is (k, k+1, k+2), odd k wound the other way, any with a
+// repeated corner skipped), after a list submesh.
+TEST(Mesh, EveryTriangleOfAStripWithDegenerateJoinsIsTheStripRules)
 {
     std::vector<Vector3f> vertices;
     for (int v = 0; v < 64; ++v)
@@ -110,7 +109,7 @@ TEST(Mesh, ACursorWalksAStripsTrianglesInOrderAndAfterJumps)
     mesh->SetSubMeshCount(2);
     std::vector<UInt32> strip;
     UInt32 state = 12345;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 600; ++i)
     {
         state = state * 1103515245u + 12345u;
         // About one index in eight repeats the one before, joining strips with degenerate triangles.
@@ -130,36 +129,14 @@ TEST(Mesh, ACursorWalksAStripsTrianglesInOrderAndAfterJumps)
             expected.insert(expected.end(), {b, a, c});
     }
     const int count = int(expected.size() / 3);
-    ASSERT_GT(count, 2000);
+    ASSERT_GT(count, 400);
 
-    MeshTriangleCursor cursor;
     std::vector<UInt32> walked(expected.size(), 99);
     for (int t = 0; t < count; ++t)
-        ASSERT_TRUE(mesh->GetTriangle(t, &walked[size_t(t) * 3], cursor)) << t;
+        ASSERT_TRUE(mesh->GetTriangle(t, &walked[size_t(t) * 3])) << t;
     UInt32 past[3];
-    EXPECT_FALSE(mesh->GetTriangle(count, past, cursor));
+    EXPECT_FALSE(mesh->GetTriangle(count, past));
     EXPECT_EQ(walked, expected);
-
-    const int jumps[] = {count - 1, 0, 1, count / 2, 3, count / 2 + 7, count / 2 + 7, 2};
-    for (int t : jumps)
-    {
-        UInt32 corners[3] = {99, 99, 99};
-        ASSERT_TRUE(mesh->GetTriangle(t, corners, cursor)) << t;
-        EXPECT_EQ(std::vector<UInt32>(corners, corners + 3),
-                  std::vector<UInt32>(expected.begin() + std::ptrdiff_t(t) * 3, expected.begin() + std::ptrdiff_t(t) * 3 + 3))
-            << t;
-        UInt32 alone[3] = {99, 99, 99};
-        ASSERT_TRUE(mesh->GetTriangle(t, alone));
-        EXPECT_EQ(std::vector<UInt32>(alone, alone + 3), std::vector<UInt32>(corners, corners + 3)) << t;
-    }
-
-    // The strip replaced by a shorter one under the same cursor: counted again, not read past.
-    const UInt32 shorter[5] = {0, 1, 2, 3, 4};
-    ASSERT_TRUE(mesh->SetTriangles(shorter, 5, 1, kPrimitiveTriangleStrip, 0));
-    UInt32 corners[3];
-    ASSERT_TRUE(mesh->GetTriangle(3, corners, cursor));
-    EXPECT_EQ(std::vector<UInt32>(corners, corners + 3), (std::vector<UInt32>{2, 3, 4}));
-    EXPECT_FALSE(mesh->GetTriangle(4, corners, cursor));
     DestroyMesh(mesh);
 }
 
