@@ -46,7 +46,7 @@ MonoObject* InternalCombineVertices(MonoArray* meshes, MonoString* name)
     Mesh* combined = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     combined->ResetToDefaults();
     combined->AwakeFromLoad(kDefaultAwakeFromLoad);
-    CombineMeshVertices(instances, ManagedStringToUtf8(name).c_str(), *combined, true);
+    CombineMeshVertices(instances, ManagedStringToUtf8(name).c_str(), *combined, true, true);
     return GetManagedWrapper(combined);
 }
 

@@ -9,10 +9,11 @@
 
 namespace
 {
-bool IsValidInstance(const CombineInstance& instance)
+bool IsValidInstance(const CombineInstance& instance, bool wholeMeshes)
 {
-    return instance.mesh != nullptr && instance.mesh->HasVertexData() && instance.subMeshIndex >= 0 &&
-           instance.subMeshIndex < instance.mesh->GetSubMeshCount();
+    if (instance.mesh == nullptr || !instance.mesh->HasVertexData())
+        return false;
+    return wholeMeshes || (instance.subMeshIndex >= 0 && instance.subMeshIndex < instance.mesh->GetSubMeshCount());
 }
 
 bool HasScaleOffset(const CombineInstance& instance)
@@ -99,15 +100,17 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, 
     target.UpdateVertexFormat();
 }
 
-bool CombineMeshVertices(const std::vector<CombineInstance>& instances, const char* name, Mesh& target, bool useMatrices)
+bool CombineMeshVertices(const std::vector<CombineInstance>& instances, const char* name, Mesh& target, bool useMatrices,
+                         bool wholeMeshes)
 {
+    auto uses = [wholeMeshes](const CombineInstance& instance) { return IsValidInstance(instance, wholeMeshes); };
     int vertexTotal = 0;
     int bindposeTotal = 0;
     uint32_t channels = kShaderChannelsVertex;
     bool skinned = false;
     for (const CombineInstance& instance : instances)
     {
-        if (!IsValidInstance(instance))
+        if (!uses(instance))
             continue;
         const Mesh& mesh = *instance.mesh;
         vertexTotal += mesh.GetVertexCount();
@@ -145,7 +148,7 @@ bool CombineMeshVertices(const std::vector<CombineInstance>& instances, const ch
     std::vector<NormalMatrix> normalMatrices(instances.size());
     if (useMatrices && (channels & (kShaderChannelsNormal | kShaderChannelsTangent)))
         for (size_t i = 0; i < instances.size(); ++i)
-            if (IsValidInstance(instances[i]))
+            if (uses(instances[i]))
                 normalMatrices[i] = MakeNormalMatrix(instances[i].transform);
 
     // Each channel in one pass over the instances, each instance writing its run after the last.
@@ -153,7 +156,7 @@ bool CombineMeshVertices(const std::vector<CombineInstance>& instances, const ch
         int base = 0;
         for (size_t i = 0; i < instances.size(); ++i)
         {
-            if (!IsValidInstance(instances[i]))
+            if (!uses(instances[i]))
                 continue;
             fill(i, *instances[i].mesh, base);
             base += instances[i].mesh->GetVertexCount();

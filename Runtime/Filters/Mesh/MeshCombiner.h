@@ -22,6 +22,10 @@ struct CombineInstance
 // Checks, then combines vertices and indices into target; nothing changes after an error.
 void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, bool mergeSubMeshes, bool useMatrices);
 // False (reported, target unchanged) when the combined vertices would not fit 16-bit indices.
-bool CombineMeshVertices(const std::vector<CombineInstance>& instances, const char* name, Mesh& target, bool useMatrices);
+// wholeMeshes: every mesh gives all its vertices whatever its submesh index (a static batch,
+// whose callers count every mesh's vertices into the offsets); else an instance with an
+// invalid submesh gives none, as its indices give none.
+bool CombineMeshVertices(const std::vector<CombineInstance>& instances, const char* name, Mesh& target, bool useMatrices,
+                         bool wholeMeshes = false);
 // ownOffsets: each instance's vertexOffset places its indices, else they follow one another.
 void CombineMeshIndices(const std::vector<CombineInstance>& instances, Mesh& target, bool mergeSubMeshes, bool ownOffsets);

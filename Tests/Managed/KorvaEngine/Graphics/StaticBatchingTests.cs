@@ -196,6 +196,30 @@ namespace KorvaEngine.Tests
             Assert.IsFalse(RendererOf(lone).isPartOfStaticBatch);
         }
 
+        // A mesh without submeshes still takes its place in the batch: its vertices are counted into
+        // the next objects' offsets, so they are combined too and the next triangles find theirs.
+        [Test]
+        public void AMeshWithoutSubmeshesKeepsTheOffsetsOfTheRest()
+        {
+            Material material = MakeMaterial();
+            GameObject bare = MakeObject("Bare", MakeMesh(5, 0), new Vector3(100, 0, 0), Quaternion.identity, Vector3.one, material);
+            GameObject first = MakeObject("First", MakeMesh(3, 1), Vector3.zero, Quaternion.identity, Vector3.one, material);
+            GameObject second = MakeObject("Second", MakeMesh(3, 1), Vector3.one, Quaternion.identity, Vector3.one, material);
+            string text;
+            using (var console = new ConsoleCapture())
+            {
+                StaticBatchingUtility.Combine(new[] { bare, first, second }, null);
+                text = console.Text;
+            }
+            Mesh combined = MeshOf(first);
+            m_Assets.Add(combined);
+            Assert.AreSame(combined, MeshOf(second));
+            Assert.AreEqual(11, combined.vertexCount);
+            Assert.AreEqual(2, combined.subMeshCount);
+            StringAssert.DoesNotContain("out of bounds", text);
+            Assert.AreEqual(100, combined.bounds.max.x, 1.5f);
+        }
+
         // The index step writes into the mesh the vertex step made; without one it reports and stops.
         [Test]
         public void IndicesWithoutACombinedMeshAreRefused()
