@@ -183,8 +183,16 @@ void RequestScreenshot(const std::string& fileName, int superSize)
         ErrorString(FormatString("Screenshot file name '%s' is not a plain file name", fileName.c_str()));
         return;
     }
+    // The folder scripts find as Application.persistentDataPath, also when the run keeps its
+    // data in a folder of its own: a script polling there for the file must find it.
+    const std::string folder = GetPersistentDataFolder();
+    if (folder.empty())
+    {
+        ErrorString(FormatString("No folder to store the screen shot '%s' in", fileName.c_str()));
+        return;
+    }
     ScreenshotState& state = State();
-    state.pendingPath = JoinPath(GetDocumentsPath(), fileName);
+    state.pendingPath = JoinPath(folder, fileName);
     state.superSize = std::min(std::max(superSize, 0), kMaxSuperSize);
 }
 
@@ -218,7 +226,7 @@ void CaptureRequestedScreenshot()
         ErrorString("Failed to capture screen shot");
         return;
     }
-    CreateDirectoryRecursive(GetDocumentsPath());
+    CreateDirectoryRecursive(RemoveLastPathComponent(path));
     WaitForScreenshotWriter();
     state.job = std::make_unique<WriteJob>(WriteJob{path, std::move(image)});
     state.writer.Run(&WriterThread, state.job.get());

@@ -65,6 +65,7 @@ std::vector<std::string> ExpectedLines(const std::string& bundleLine)
     lines.push_back("level bundle opened, main asset none");
     lines.push_back("start level -1 Bundled of 4, second loader gone");
     lines.push_back("bundled board Board RGBA(0.250, 0.500, 0.750, 1.000) Diffuse, mesh Cube.fbx, collider Heavy Pin, pin here");
+    lines.push_back("screenshot found in the data folder");
     lines.push_back("quit");
     lines.push_back("OnApplicationQuit");
     return lines;
@@ -153,6 +154,21 @@ TEST_F(LoadingRun, ResourcesAndLevelsLoadByNameAndQuitEndsThePlayerAfterTheFrame
     EXPECT_EQ(renderingWidth, frameWidth);
     EXPECT_EQ(renderingHeight, frameHeight);
     EXPECT_STREQ(buffer, "buffer");
+}
+
+// A data home that is a plain file: the run keeps its data in a folder of its own under TMPDIR,
+// and the screenshot is stored there, where the script's data folder points.
+TEST_F(LoadingRun, AScreenshotLandsInTheRunsOwnDataFolderWhenTheDataHomeIsUnusable)
+{
+    ASSERT_EQ(RunProcess("mkdir '" + folder + "/tmp' && touch '" + folder + "/home'").status, 0);
+    const ProcessRun run = RunProcess("cd '" + gData + "' && TMPDIR='" + folder + "/tmp' XDG_DATA_HOME='" + folder +
+                                      "/home' XDG_CACHE_HOME='" + folder + "/caches' '" + gPlayer + "' --data '" + gData +
+                                      "' --frames 200000");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ScriptLines(run.output), ExpectedLines("")) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "Failed to store screen shot"), 0u) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "this run keeps its data in " + folder + "/tmp/korva-data-"), 1u) << run.output;
+    EXPECT_EQ(RunProcess("test -z \"$(ls -A '" + folder + "/tmp')\"").status, 0) << "the run's own folder is removed";
 }
 
 // The builder's compressed bundle, served by the local download server, through the cache: the

@@ -1,5 +1,6 @@
 using System;
 using System.Collections;
+using System.IO;
 using KorvaEngine;
 
 // Loads resources, bundles and levels the way the game's start-up does, and quits in the third
@@ -11,6 +12,7 @@ public class LevelLoader : MonoBehaviour
 {
     public int step;
     int m_Frames;
+    int m_ShotPolls;
     bool m_Busy;
 
     void Start()
@@ -128,6 +130,12 @@ public class LevelLoader : MonoBehaviour
         }
         else if (step == 4)
         {
+            // The second level's screenshot is looked for where a script is told to look (the
+            // result sharer polls there); the frame bound only ends a run whose file never comes.
+            if (m_Frames == 0 && !File.Exists(Path.Combine(Application.persistentDataPath, "shot.png")) && ++m_ShotPolls < 100000)
+                return;
+            if (m_Frames == 0)
+                Report("screenshot " + (m_ShotPolls < 100000 ? "found" : "missing") + " in the data folder");
             if (++m_Frames == 2)
             {
                 Report("quit");
