@@ -289,21 +289,50 @@ public partial class Tween : MonoBehaviour
         // Cleared by any write but the launch's own.
         public bool untouched = true;
         readonly string m_Key;
-        readonly object m_Value;
-        readonly object m_BoxedDuration;
+        // A vector value and the duration are boxed when first asked for, once: most launches
+        // never read them through the table.
+        object m_Value;
+        readonly Vector3 m_Vector;
+        readonly bool m_ValueIsVector;
+        object m_BoxedDuration;
         readonly bool m_ValueIsTransform;
         GameObject m_Target;
         bool m_HasTarget;
         bool m_Filled;
 
-        // Room for the words a launch adds, as a normalised copy has.
-        public ShortFormArgs(string key, object value, float duration) : base(2 + 4, TweenKeyComparer.Instance)
+        // The table itself starts at its smallest: while untouched it holds nothing, and its
+        // bucket array was the largest allocation of a launch (a filled table grows as it fills).
+        public ShortFormArgs(string key, object value, float duration) : base(0, TweenKeyComparer.Instance)
         {
             m_Key = key;
             m_Value = value;
-            m_BoxedDuration = duration;
             m_ValueIsTransform = value != null && value.GetType() == typeof(Transform);
             this.duration = duration;
+        }
+
+        public ShortFormArgs(string key, Vector3 value, float duration) : base(0, TweenKeyComparer.Instance)
+        {
+            m_Key = key;
+            m_Vector = value;
+            m_ValueIsVector = true;
+            this.duration = duration;
+        }
+
+        object Value
+        {
+            get { return m_Value ?? (m_ValueIsVector ? (m_Value = m_Vector) : null); }
+        }
+
+        object BoxedDuration
+        {
+            get { return m_BoxedDuration ?? (m_BoxedDuration = duration); }
+        }
+
+        // While the table is not filled: the vector under the key, unboxed.
+        public bool TryVector(string key, out Vector3 vector)
+        {
+            vector = m_Vector;
+            return !m_Filled && m_ValueIsVector && key == m_Key;
         }
 
         // While untouched: whether the value under the key is a Transform (only the short form's
@@ -344,9 +373,9 @@ public partial class Tween : MonoBehaviour
             if (text == null)
                 return false;
             if (text == m_Key)
-                value = m_Value;
+                value = Value;
             else if (text == Tween.Keys.duration)
-                value = m_BoxedDuration;
+                value = BoxedDuration;
             else if (text == Tween.Keys.kind && kind != null)
                 value = kind;
             else if (text == Tween.Keys.variant && variant != null)
@@ -365,8 +394,8 @@ public partial class Tween : MonoBehaviour
             if (m_Filled)
                 return;
             m_Filled = true;
-            base.Add(m_Key, m_Value);
-            base.Add(Tween.Keys.duration, m_BoxedDuration);
+            base.Add(m_Key, Value);
+            base.Add(Tween.Keys.duration, BoxedDuration);
             if (kind != null)
                 base[Tween.Keys.kind] = kind;
             if (variant != null)
@@ -539,6 +568,10 @@ public partial class Tween : MonoBehaviour
     // component of the fallback.
     static Vector3 VectorFromArgs(Hashtable args, string key, Vector3 fallback, Func<Transform, Vector3> ofTransform)
     {
+        var shortForm = args as ShortFormArgs;
+        Vector3 vector;
+        if (shortForm != null && shortForm.TryVector(key, out vector))
+            return vector;
         if (args.Contains(key))
         {
             object value = args[key];

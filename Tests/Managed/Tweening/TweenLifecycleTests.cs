@@ -317,6 +317,25 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void AShortFormTableGivesOneValueBeforeAndAfterItIsWritten()
+        {
+            GameObject cube = Make("Cube");
+            Tween.MoveTo(cube, new Vector3(3, 4, 5), 2f);
+            Hashtable table = Tween.registry[0];
+            object position = table["position"];
+            object duration = table["duration"];
+            Assert.IsTrue(new Vector3(3, 4, 5) == (Vector3)position);
+            Assert.AreEqual(2f, (float)duration);
+            Assert.AreSame(position, table["position"], "one value, not a new one for every read");
+            table["name"] = "written";
+            Assert.AreSame(position, table["position"], "the written table holds the value read before");
+            Assert.AreSame(duration, table["duration"]);
+            Assert.AreEqual(7, table.Count, "position, duration, kind, variant, id, target and name");
+            RunFrames(2);
+            Assert.IsTrue(cube.GetComponent<Tween>().vector3Targets[1] == new Vector3(3, 4, 5), "moves to the table's position");
+        }
+
+        [Test]
         public void ATweenThatGoesWithoutDisposeLeavesTheRegistry()
         {
             GameObject destroyed = Make("Destroyed");
