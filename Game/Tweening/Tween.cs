@@ -372,21 +372,43 @@ public partial class Tween : MonoBehaviour
             var text = key as string;
             if (text == null)
                 return false;
-            if (text == m_Key)
+            // By length first: a tween's first steps ask for a dozen keys the table does not hold
+            // (its messages, speed, facing), and each text comparison was a call.
+            int length = text.Length;
+            if (length == m_Key.Length && string.Equals(text, m_Key))
+            {
                 value = Value;
-            else if (text == Tween.Keys.duration)
-                value = BoxedDuration;
-            else if (text == Tween.Keys.kind && kind != null)
-                value = kind;
-            else if (text == Tween.Keys.variant && variant != null)
-                value = variant;
-            else if (text == Tween.Keys.id && id != null)
+                return true;
+            }
+            switch (length)
+            {
+            case 2:
+                if (id == null || !string.Equals(text, Tween.Keys.id))
+                    return false;
                 value = id;
-            else if (text == Tween.Keys.target && m_HasTarget)
+                return true;
+            case 4:
+                if (kind == null || !string.Equals(text, Tween.Keys.kind))
+                    return false;
+                value = kind;
+                return true;
+            case 6:
+                if (!m_HasTarget || !string.Equals(text, Tween.Keys.target))
+                    return false;
                 value = m_Target;
-            else
-                return false;
-            return true;
+                return true;
+            case 7:
+                if (variant == null || !string.Equals(text, Tween.Keys.variant))
+                    return false;
+                value = variant;
+                return true;
+            case 8:
+                if (!string.Equals(text, Tween.Keys.duration))
+                    return false;
+                value = BoxedDuration;
+                return true;
+            }
+            return false;
         }
 
         void Fill()
@@ -427,7 +449,10 @@ public partial class Tween : MonoBehaviour
         // The table's Contains asks ContainsKey.
         public override bool Contains(object key)
         {
-            return ContainsKey(key);
+            if (m_Filled)
+                return base.ContainsKey(key);
+            object value;
+            return FindEntry(key, out value);
         }
 
         public override bool ContainsKey(object key)
