@@ -280,7 +280,7 @@ public partial class Tween : MonoBehaviour
     // the duration and the launch's words, every other setting the default. Its entries stay in
     // fields until a member other than a lookup or the count needs the table itself (a write, a
     // walk, a copy): the table is then filled in the order the entries came, as it was before.
-    sealed class ShortFormArgs : Hashtable, IEnumerable
+    sealed class ShortFormArgs : TweenRegistry.SlotKeepingTable, IEnumerable
     {
         public readonly float duration;
         public string id;

@@ -27,6 +27,18 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     int m_SharedTables;
     int m_SharedIds;
 
+    // A table that keeps its own slot for the first registry that holds it (a short form's):
+    // a field in place of an entry in that registry's index by table.
+    internal abstract class SlotKeepingTable : Hashtable
+    {
+        internal TweenRegistry indexedBy;
+        internal int indexedSlot;
+
+        protected SlotKeepingTable(int capacity, IEqualityComparer comparer) : base(capacity, comparer)
+        {
+        }
+    }
+
     public int Count
     {
         get { return m_Count; }
@@ -108,6 +120,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
 
     public void Clear()
     {
+        ReleaseKeptSlots();
         Array.Clear(m_Slots, 0, m_End);
         m_Start = 0;
         m_End = 0;
@@ -188,10 +201,21 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     // An index that did not grow already held the table or the id: one lookup each, not two.
     void Index(Hashtable table, string id, int slot)
     {
-        int tables = m_SlotOfTable.Count;
-        m_SlotOfTable[table] = slot;
-        if (m_SlotOfTable.Count == tables)
-            ++m_SharedTables;
+        var keeping = table as SlotKeepingTable;
+        if (keeping != null && (keeping.indexedBy == null || keeping.indexedBy == this))
+        {
+            if (keeping.indexedBy == this)
+                ++m_SharedTables;
+            keeping.indexedBy = this;
+            keeping.indexedSlot = slot;
+        }
+        else
+        {
+            int tables = m_SlotOfTable.Count;
+            m_SlotOfTable[table] = slot;
+            if (m_SlotOfTable.Count == tables)
+                ++m_SharedTables;
+        }
         if (id == null)
         {
             ++m_SharedIds;
@@ -203,8 +227,20 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
             ++m_SharedIds;
     }
 
+    // The tables that keep their slot for this registry stop doing so.
+    void ReleaseKeptSlots()
+    {
+        for (int slot = m_Start; slot < m_End; ++slot)
+        {
+            var keeping = m_Slots[slot] as SlotKeepingTable;
+            if (keeping != null && keeping.indexedBy == this)
+                keeping.indexedBy = null;
+        }
+    }
+
     void Reindex()
     {
+        ReleaseKeptSlots();
         m_SlotOfTable.Clear();
         m_SlotOfId.Clear();
         m_SharedTables = 0;
@@ -218,6 +254,9 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
 
     int SlotOfTable(Hashtable table)
     {
+        var keeping = table as SlotKeepingTable;
+        if (keeping != null && keeping.indexedBy == this)
+            return keeping.indexedSlot;
         int slot;
         if (table != null && m_SlotOfTable.TryGetValue(table, out slot))
             return slot;
@@ -253,7 +292,10 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         --m_Count;
         ++m_Version;
         int indexed;
-        if (m_SlotOfTable.TryGetValue(table, out indexed) && indexed == slot)
+        var keeping = table as SlotKeepingTable;
+        if (keeping != null && keeping.indexedBy == this && keeping.indexedSlot == slot)
+            keeping.indexedBy = null;
+        else if (m_SlotOfTable.TryGetValue(table, out indexed) && indexed == slot)
             m_SlotOfTable.Remove(table);
         var id = table[IdKey] as string;
         if (id != null && m_SlotOfId.TryGetValue(id, out indexed) && indexed == slot)

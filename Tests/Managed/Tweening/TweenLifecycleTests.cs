@@ -336,6 +336,76 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ShortFormTablesKeepTheListsOrderInTheGamesRegistryAndAnother()
+        {
+            // A short form's table keeps its own slot for the registry that holds it first; in
+            // another it goes by that one's index. Both read as the newest-first list does through
+            // tables added twice, removals by table and by id, one added last, and a clear.
+            var tables = new System.Collections.Generic.List<Hashtable>();
+            for (int i = 0; i < 40; ++i)
+            {
+                Tween.MoveTo(Make("Cube " + i), new Vector3(i, 0, 0), 1f);
+                tables.Add(Tween.registry[0]);
+            }
+            var other = new TweenRegistry();
+            var otherList = new System.Collections.Generic.List<Hashtable>();
+            var gameList = new System.Collections.Generic.List<Hashtable>(tables);
+            gameList.Reverse();
+            for (int i = 0; i < 40; i += 2)
+            {
+                other.AddNewest(tables[i]);
+                otherList.Insert(0, tables[i]);
+            }
+            other.AddNewest(tables[4]);
+            otherList.Insert(0, tables[4]);
+            TweenRegistryTests.AssertSame(otherList, other, "another registry");
+            for (int i = 0; i < 40; i += 3)
+            {
+                Assert.AreEqual(gameList.Remove(tables[i]), Tween.registry.Remove(tables[i]), "game's table " + i);
+                TweenRegistryTests.AssertSame(gameList, Tween.registry, "game's after table " + i);
+            }
+            for (int i = 0; i < 40; i += 4)
+            {
+                Assert.AreEqual(otherList.Remove(tables[i]), other.Remove(tables[i]), "other's table " + i);
+                TweenRegistryTests.AssertSame(otherList, other, "other's after table " + i);
+            }
+            Assert.IsTrue(other.Remove(tables[4]), "the older of a table added twice");
+            otherList.Remove(tables[4]);
+            Assert.IsFalse(other.Remove(tables[4]));
+            // The game's registry gives up a table; the other one, holding it already, is not
+            // disturbed, and the table then keeps its slot for a registry that adds it anew.
+            Assert.IsTrue(Tween.registry.Remove(tables[2]));
+            gameList.Remove(tables[2]);
+            var third = new TweenRegistry();
+            third.AddNewest(tables[2]);
+            third.AddNewest(tables[1]);
+            third.Add(tables[5]);
+            TweenRegistryTests.AssertSame(new System.Collections.Generic.List<Hashtable> { tables[1], tables[2], tables[5] }, third, "a third");
+            foreach (int i in new[] { 10, 38, 17 })
+            {
+                string id = (string)tables[i]["id"];
+                Assert.AreEqual(other.RemoveNewestWithId(id), otherList.Remove(tables[i]), "other's id of " + i);
+                TweenRegistryTests.RemoveFirstWithId(gameList, id);
+                Tween.registry.RemoveNewestWithId(id);
+                TweenRegistryTests.AssertSame(otherList, other, "other's after the id of " + i);
+                TweenRegistryTests.AssertSame(gameList, Tween.registry, "game's after the id of " + i);
+            }
+            Assert.IsTrue(other.Remove(tables[2]));
+            Assert.IsTrue(third.Remove(tables[2]));
+            Assert.IsFalse(third.Remove(tables[2]));
+            Tween.registry.Clear();
+            Assert.IsTrue(other.Remove(tables[14]), "a clear of the game's registry leaves the other's");
+            // A table the clear took keeps no slot: tables[1] held slot 1, now tables[3]'s.
+            Tween.registry.AddNewest(tables[0]);
+            Tween.registry.AddNewest(tables[3]);
+            Assert.IsFalse(Tween.registry.Remove(tables[1]), "a table the clear took");
+            TweenRegistryTests.AssertSame(new System.Collections.Generic.List<Hashtable> { tables[3], tables[0] }, Tween.registry, "after the clear");
+            Assert.IsTrue(Tween.registry.Remove(tables[0]));
+            Assert.IsTrue(Tween.registry.Remove(tables[3]));
+            Assert.IsFalse(Tween.registry.Remove(tables[0]));
+        }
+
+        [Test]
         public void ATweenThatGoesWithoutDisposeLeavesTheRegistry()
         {
             GameObject destroyed = Make("Destroyed");

@@ -19,7 +19,7 @@ namespace KorvaGame.Tests
             return table;
         }
 
-        static void RemoveFirstWithId(List<Hashtable> list, string id)
+        internal static void RemoveFirstWithId(List<Hashtable> list, string id)
         {
             for (int i = 0; i < list.Count; ++i)
             {
@@ -31,7 +31,7 @@ namespace KorvaGame.Tests
             }
         }
 
-        static void AssertSame(List<Hashtable> expected, TweenRegistry registry, string step)
+        internal static void AssertSame(List<Hashtable> expected, TweenRegistry registry, string step)
         {
             Assert.AreEqual(expected.Count, registry.Count, step + ": count");
             var walked = new List<Hashtable>();
