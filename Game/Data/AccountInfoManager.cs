@@ -237,11 +237,13 @@ public class AccountInfoManager
         return (1f / n) * f + (float)(g - (int)lowGrade) / n;
     }
 
-    public static int GetGradeIconCount() { return sGradeIconNames.Length; }
-
+    // Grades come from table rows and other players' records: one without an icon shows none.
     public static string GetGradeIconName(int index)
     {
-        return sGradeIconNames[index];
+        if (index >= 0 && index < sGradeIconNames.Length)
+            return sGradeIconNames[index];
+        Debug.LogWarning("grade " + index + " has no icon");
+        return "";
     }
 
     public int GetLevelValue(int level)

@@ -42,7 +42,7 @@ public class FriendSlot : MonoBehaviour
         entry = friend;
         if (friend == null)
             return;
-        if (gradeIcon != null && friend.grade >= 0 && friend.grade <= (int)CommonDefine.UserGrade.Grade6)
+        if (gradeIcon != null)
             gradeIcon.spriteName = AccountInfoManager.GetGradeIconName(friend.grade);
         bool social = friend.source == FriendEntry.SocialNetworkSource;
         if (social && picture != null && friend.pictureUserId.Length > 0)

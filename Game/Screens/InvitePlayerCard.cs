@@ -35,8 +35,7 @@ public class InvitePlayerCard : MonoBehaviour
         }
         if (nameLabel != null)
             nameLabel.text = playerName ?? "";
-        // The grade comes from the other player's record: one outside the table shows none.
-        if (gradeWidget != null && grade >= 0 && grade <= (int)CommonDefine.UserGrade.Grade6)
+        if (gradeWidget != null)
             gradeWidget.spriteName = AccountInfoManager.GetGradeIconName(grade);
     }
 }

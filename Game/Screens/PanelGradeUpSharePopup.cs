@@ -100,12 +100,8 @@ public class PanelGradeUpSharePopup : PanelSharePopupBase
 
     public static void SetIcon(UISprite icon, int grade)
     {
-        if (icon == null)
-            return;
-        if (grade >= 0 && grade < AccountInfoManager.GetGradeIconCount())
+        if (icon != null)
             icon.spriteName = AccountInfoManager.GetGradeIconName(grade);
-        else
-            Debug.LogWarning("grade " + grade + " has no icon");
     }
 
     static void SetText(UILabel label, string text)

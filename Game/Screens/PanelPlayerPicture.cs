@@ -17,7 +17,7 @@ public class PanelPlayerPicture : PanelBase
         friend = entry;
         if (entry == null)
             return;
-        if (gradeWidget != null && entry.grade >= 0 && entry.grade <= (int)CommonDefine.UserGrade.Grade6)
+        if (gradeWidget != null)
             gradeWidget.spriteName = AccountInfoManager.GetGradeIconName(entry.grade);
         if (pictureWidget != null)
         {

@@ -139,12 +139,7 @@ public class PanelPopupChipsNeeded : PanelCashOfferBase
             Bind(PackageSlotSecond, second);
         }
         if (GradeIcon != null)
-        {
-            if (targetGrade >= 0 && targetGrade < AccountInfoManager.GetGradeIconCount())
-                GradeIcon.spriteName = AccountInfoManager.GetGradeIconName(targetGrade);
-            else
-                Debug.LogWarning(name + ": grade " + targetGrade + " has no icon");
-        }
+            GradeIcon.spriteName = AccountInfoManager.GetGradeIconName(targetGrade);
         Localization texts = Localization.instance;
         if (ShortfallLabel != null)
             ShortfallLabel.text = texts.Format(LabelHelper.CountFormatKey, shortfall);

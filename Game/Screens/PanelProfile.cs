@@ -253,7 +253,7 @@ public class PanelProfile : PanelBase
         PlayRecord record = PlayRecord.GetInstance();
         PlayerData player = PlayerData.GetInstance();
         int step = (int)player.GetGrade();
-        if (gradeIcon != null && step >= 0 && step <= 6)
+        if (gradeIcon != null)
             gradeIcon.spriteName = AccountInfoManager.GetGradeIconName(step);
         if (statisticsLabel == null)
             return;

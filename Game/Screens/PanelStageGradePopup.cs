@@ -30,7 +30,7 @@ public class PanelStageGradePopup : PanelBase
         if (gradeNameLabel != null)
             gradeNameLabel.text = accounts.GetGradeName(grade);
         if (gradeIcon != null)
-            gradeIcon.spriteName = IconName(step);
+            gradeIcon.spriteName = AccountInfoManager.GetGradeIconName(step);
         StageInfo stage = StageInfoManager.GetInstance().FindStage(stageId);
         if (stage == null)
         {
@@ -45,26 +45,12 @@ public class PanelStageGradePopup : PanelBase
             bool shown = k <= stage.highestLevel;
             stepIcons[i].gameObject.SetActive(shown);
             if (shown)
-                stepIcons[i].spriteName = IconName(k);
+                stepIcons[i].spriteName = AccountInfoManager.GetGradeIconName(k);
         }
         bool tooHigh = stage.highestLevel < step;
         if (titleLabel != null)
             titleLabel.text = Localization.instance.Get(tooHigh ? TooHighTitleKey : InRangeTitleKey);
         if (bodyLabel != null)
             bodyLabel.text = Localization.instance.Get(tooHigh ? TooHighBodyKey : InRangeBodyKey);
-    }
-
-    // The icon table has one name a grade step; a step outside it shows none.
-    static string IconName(int step)
-    {
-        try
-        {
-            return AccountInfoManager.GetGradeIconName(step);
-        }
-        catch (System.IndexOutOfRangeException)
-        {
-            Debug.LogWarning("stage grade popup: no icon for grade step " + step);
-            return "";
-        }
     }
 }

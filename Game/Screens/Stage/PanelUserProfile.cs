@@ -75,13 +75,7 @@ public class PanelUserProfile : PanelBase
         if (nameLabel != null)
             nameLabel.text = Localization.instance.Format(NameFormatKey, user.name);
         if (grade != null)
-        {
-            int index = user.grade;
-            if (index >= 0 && index < AccountInfoManager.GetGradeIconCount())
-                grade.spriteName = AccountInfoManager.GetGradeIconName(index);
-            else
-                Debug.LogWarning(name + ": grade " + index + " has no icon");
-        }
+            grade.spriteName = AccountInfoManager.GetGradeIconName(user.grade);
     }
 
     public void ShowRank()

@@ -301,6 +301,26 @@ namespace KorvaGame.Tests
             }
         }
 
+        // Other players' records carry any grade: one past the seven icons names none, with a warning.
+        [Test]
+        public void TheGradeIconLookUpNamesNoneOutsideTheSeven()
+        {
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(type + " " + text));
+            var names = new List<string>();
+            try
+            {
+                foreach (int grade in new[] { 0, 6, 7, -1, int.MinValue })
+                    names.Add(AccountInfoManager.GetGradeIconName(grade));
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            CollectionAssert.AreEqual(new[] { "grade_icon_0", "grade_icon_6", "", "", "" }, names);
+            CollectionAssert.AreEqual(new[] { "Warning grade 7 has no icon", "Warning grade -1 has no icon", "Warning grade -2147483648 has no icon" }, log);
+        }
+
         // Random texts grown from a valid table load or stop with a report, never throw.
         [Test]
         public void DamagedTablesLoadOrAreReported()
