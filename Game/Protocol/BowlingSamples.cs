@@ -3,17 +3,37 @@ using KorvaEngine;
 namespace VMNetworkFrameworkCS
 {
     // The throw samples' fixed-point coding: hundredths of a unit and whole degrees, truncated
-    // toward zero in double precision; only the low 16 bits travel, so values beyond the range wrap.
+    // toward zero in double precision into a signed 16-bit field. A value beyond the field is
+    // clamped to its end (wrapped, it would put the peer's ball on the far side, its time
+    // negative) and a NaN travels as 0, each with a warning.
     public static class BowlingSampleCoding
     {
         public static short Hundredths(float value)
         {
-            return unchecked((short)(long)((double)value * 100.0));
+            return ToField((double)value * 100.0, value, "hundredths");
         }
 
         public static short WholeDegrees(float value)
         {
-            return unchecked((short)(long)(double)value);
+            return ToField((double)value, value, "whole degrees");
+        }
+
+        static short ToField(double scaled, float value, string unit)
+        {
+            if (double.IsNaN(scaled))
+            {
+                Debug.LogWarning("throw sample: NaN sent as 0 " + unit);
+                return 0;
+            }
+            double whole = System.Math.Truncate(scaled);
+            if (whole > short.MaxValue || whole < short.MinValue)
+            {
+                short end = whole > 0 ? short.MaxValue : short.MinValue;
+                Debug.LogWarning("throw sample: " + value.ToString("R", System.Globalization.CultureInfo.InvariantCulture) +
+                                 " is beyond the 16-bit field, sent as " + end + " " + unit);
+                return end;
+            }
+            return (short)whole;
         }
     }
 

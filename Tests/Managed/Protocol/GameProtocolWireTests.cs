@@ -169,27 +169,53 @@ namespace KorvaGame.Tests
             Assert.AreEqual(3, table[6]);
         }
 
-        // Float32 inputs, the product in double precision, truncated toward zero, low 16 bits.
+        // Float32 inputs, the product in double precision, truncated toward zero, clamped to 16 bits.
         static int[] PythonHundredths(float[] values)
         {
             var bits = new List<string>();
             foreach (float value in values)
                 bits.Add(BitConverter.ToInt32(BitConverter.GetBytes(value), 0).ToString(CultureInfo.InvariantCulture));
             string text = GameWire.Python("import struct, math\n" +
-                "print(' '.join(str(struct.unpack('<h', struct.pack('<H', math.trunc(struct.unpack('<f', struct.pack('<i', b))[0] * 100.0) & 0xFFFF))[0]) " +
+                "print(' '.join(str(max(-32768, min(32767, math.trunc(struct.unpack('<f', struct.pack('<i', b))[0] * 100.0)))) " +
                 "for b in [" + string.Join(", ", bits) + "]))");
             return Array.ConvertAll(text.Split(' '), s => int.Parse(s, CultureInfo.InvariantCulture));
         }
 
         [Test]
-        public void ThrowSamplesAreHundredthsTruncatedAndWrapped()
+        public void ThrowSamplesAreHundredthsTruncatedAndClampedToTheirField()
         {
             float next = BitConverter.ToSingle(BitConverter.GetBytes(BitConverter.ToInt32(BitConverter.GetBytes(327.68f), 0) + 1), 0);
-            var inputs = new[] { 1.234f, -0.5f, 20.009f, 1.237f, -0.019f, 327.68f, next, -327.68f };
+            var inputs = new[] { 1.234f, -0.5f, 20.009f, 1.237f, -0.019f, 327.68f, next, -327.68f, -327.69f, 1000f, -1e9f };
             int[] expected = PythonHundredths(inputs);
-            CollectionAssert.AreEqual(new[] { 123, -50, 2000, 123, -1, 32767, -32768, -32767 }, expected, "the oracle's own view");
-            for (int i = 0; i < inputs.Length; i++)
-                Assert.AreEqual(expected[i], BowlingSampleCoding.Hundredths(inputs[i]), "input " + inputs[i].ToString("R", CultureInfo.InvariantCulture));
+            CollectionAssert.AreEqual(new[] { 123, -50, 2000, 123, -1, 32767, 32767, -32767, -32768, 32767, -32768 }, expected, "the oracle's own view");
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(type + " " + text));
+            var coded = new List<int>();
+            try
+            {
+                foreach (float input in inputs)
+                    coded.Add(BowlingSampleCoding.Hundredths(input));
+                // Not a number, and the infinities, which no oracle truncates.
+                foreach (float input in new[] { float.NaN, float.PositiveInfinity, float.NegativeInfinity })
+                    coded.Add(BowlingSampleCoding.Hundredths(input));
+                coded.Add(BowlingSampleCoding.WholeDegrees(float.NaN));
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            var all = new List<int>(expected) { 0, 32767, -32768, 0 };
+            CollectionAssert.AreEqual(all, coded);
+            CollectionAssert.AreEqual(new[] {
+                "Warning throw sample: 327.680023 is beyond the 16-bit field, sent as 32767 hundredths",
+                "Warning throw sample: -327.69 is beyond the 16-bit field, sent as -32768 hundredths",
+                "Warning throw sample: 1000 is beyond the 16-bit field, sent as 32767 hundredths",
+                "Warning throw sample: -1E+09 is beyond the 16-bit field, sent as -32768 hundredths",
+                "Warning throw sample: NaN sent as 0 hundredths",
+                "Warning throw sample: Infinity is beyond the 16-bit field, sent as 32767 hundredths",
+                "Warning throw sample: -Infinity is beyond the 16-bit field, sent as -32768 hundredths",
+                "Warning throw sample: NaN sent as 0 whole degrees",
+            }, log);
 
             CBowlingVector sample = CBowlingVector.FromPose(new Vector3(1.234f, -0.5f, 20.009f), new Vector3(359.9f, -45.5f, 12f));
             var message = new Message();
