@@ -16,6 +16,9 @@ public class BallSound : GameBehaviour
     public AudioClip[] obstacleClips = new AudioClip[6];
     public Ball ball;
     public float extraChance = 1.0f;
+    // Measured a physics step, not a frame: a frame without a step (one in six at 60 frames
+    // against 50 steps) would leave no motion for the deck entry of the next step, and a frame
+    // of two steps twice the speed.
     Vector3 lastPosition;
     Vector3 motion;
 
@@ -28,6 +31,10 @@ public class BallSound : GameBehaviour
             if (v.z != 0f && -v.z < 1.5f)
                 sound.Stop(rollClip);
         }
+    }
+
+    void FixedUpdate()
+    {
         Vector3 position = GetPosition();
         motion = position - lastPosition;
         lastPosition = position;

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using KorvaEngine;
 using KorvaEngine.Tests;
 using NUnit.Framework;
@@ -83,18 +84,29 @@ namespace KorvaGame.Tests
         // after the test.
         static void StartAtAKnownStepPhase()
         {
+            StartAtStepPhase(0.25f);
+        }
+
+        // The frame clock that share of a step past the last physics step.
+        static void StartAtStepPhase(float share)
+        {
             Time.timeScale = 1f;
             RunFrame(FrameSeconds);
             float step = Time.fixedDeltaTime;
             float pastStep = Time.time - Time.fixedTime;
-            RunFrame(step - pastStep + step / 4f);
-            Assert.AreEqual(step / 4f, Time.time - Time.fixedTime, step / 12f, "the frame clock past the last physics step");
+            RunFrame(step - pastStep + step * share);
+            Assert.AreEqual(step * share, Time.time - Time.fixedTime, step / 12f, "the frame clock past the last physics step");
         }
 
         // A ball as the lane's (its sphere below its origin, tilted) rolling down the lane at x.
         GameObject RollBall(float x, BallHitSound[] choices)
         {
-            StartAtAKnownStepPhase();
+            return RollBall(x, choices, 0.25f);
+        }
+
+        GameObject RollBall(float x, BallHitSound[] choices, float stepShare)
+        {
+            StartAtStepPhase(stepShare);
             GameObject ball = Make("ball", typeof(Rigidbody), typeof(SphereCollider));
             ball.transform.position = new Vector3(x, 0.2925f, -17.2f);
             ball.transform.rotation = new Quaternion(0.130526f, 0f, 0f, 0.991445f);
@@ -138,6 +150,31 @@ namespace KorvaGame.Tests
             }
         }
     
+
+        // At 60 frames a second against 50 physics steps one frame in six holds no step. Started
+        // at each sixth of a step (frames then end a twelfth of a step clear of one), the ball's
+        // deck entry falls once after such a frame: it still hears its one pin at its 8 m/s.
+        [Test]
+        public void TheHitSoundHearsTheBallsSpeedWhicheverFramesHoldAStep()
+        {
+            MakeLane();
+            var missed = new List<string>();
+            for (int k = 0; k < 6; ++k)
+            {
+                AudioClip hit = Tone("hit " + k);
+                BallHitSound choice = Choice(hit, 1, 10);
+                choice.minSpeed = 7f;
+                choice.maxSpeed = 9f;
+                float share = k / 6f + 1f / 12f;
+                GameObject ball = RollBall(-0.5f, new[] { choice }, share);
+                RunFrames(12);
+                if (!m_Sounds.IsPlaying(hit))
+                    missed.Add(share.ToString("0.000", System.Globalization.CultureInfo.InvariantCulture));
+                m_Sounds.Stop(hit);
+                KorvaEngine.Object.DestroyImmediate(ball);
+            }
+            CollectionAssert.IsEmpty(missed, "started this share of a step past the last");
+        }
 
         // A trigger box of the tag across the lane from z `from` to z `to`, or null when the tag is.
         GameObject Trigger(string tag, float from, float to)
