@@ -1,7 +1,8 @@
 using KorvaEngine;
 
-// The player's three switches: sound, the lobby's automatic popups and the one the game server
-// keeps as well (setting type 0). Saved as 0 for on and 1 for off, so a fresh install has all on.
+// The player's three switches: sound, the lobby's automatic popups (the settings screen's local
+// notifications: the reminders go by it too) and the one the game server keeps as well (setting
+// type 0). Saved as 0 for on and 1 for off, so a fresh install has all on.
 public class GameSettings : MonoBehaviour
 {
     public const string SoundPreference = "SettingSound";

@@ -36,13 +36,14 @@ public class PushManager : MonoBehaviour
             CancelIfScheduled();
     }
 
-    // The player's notification switch: the setting the game server keeps as well.
+    // The player's local notification switch, the settings' second (the one that also keeps
+    // the lobby's automatic popups); the third is the server's own.
     static bool NotificationsOn()
     {
         GameSettings settings = GameSettings.GetInstance();
         if (settings != null)
-            return settings.serverSwitch;
-        return PlayerPrefs.GetInt(GameSettings.ServerSwitchPreference, 0) == 0;
+            return settings.IsPopupsOn();
+        return PlayerPrefs.GetInt(GameSettings.PopupsPreference, 0) == 0;
     }
 
     public void ScheduleAll()

@@ -90,14 +90,31 @@ namespace KorvaGame.Tests
             CollectionAssert.AreEqual(new[] { 2, 0, 1, 4, 5, 6 }, reminders.Select(r => r.id).ToArray());
         }
 
-        [Test]
-        public void WithNotificationsOffAPauseSchedulesNothing()
+        // The reminders go by the settings' second switch (local notifications), not the third
+        // (the server's): read from the game settings, or from the preferences in a scene without.
+        // (with a settings object, local switch, server switch, reminders scheduled)
+        [TestCase(false, false, true, false)]
+        [TestCase(false, true, false, true)]
+        [TestCase(true, false, true, false)]
+        [TestCase(true, true, false, true)]
+        public void TheLocalNotificationSwitchAloneLetsTheRemindersThrough(bool withSettings, bool local, bool server, bool scheduled)
         {
-            PlayerPrefs.SetInt(GameSettings.ServerSwitchPreference, 1);
+            PlayerPrefs.SetInt(GameSettings.PopupsPreference, local ? 0 : 1);
+            PlayerPrefs.SetInt(GameSettings.ServerSwitchPreference, server ? 0 : 1);
+            if (withSettings)
+            {
+                // Read from the preferences, then the other way round: the object's state counts.
+                GameSettings settings = Make("settings").AddComponent<GameSettings>();
+                PlayerPrefs.SetInt(GameSettings.PopupsPreference, local ? 1 : 0);
+                Assert.AreEqual(local, settings.IsPopupsOn());
+            }
             PushManager push = Make("push", typeof(PushManager)).GetComponent<PushManager>();
             push.gameObject.SendMessage("OnApplicationPause", true);
+            Assert.AreEqual(scheduled, NotificationServices.scheduledLocalNotifications.Length >= 5);
+            Assert.AreEqual(scheduled ? 1 : 0, System.Math.Sign(NotificationServices.scheduledLocalNotifications.Length));
+            Assert.AreEqual(scheduled, push.IsScheduled());
+            push.gameObject.SendMessage("OnApplicationPause", false);
             Assert.AreEqual(0, NotificationServices.scheduledLocalNotifications.Length);
-            Assert.IsFalse(push.IsScheduled());
         }
     }
 }
