@@ -210,30 +210,40 @@ public class LobbyPhase : PhaseBase
             ServerConnectionManager.GetInstance().CarryOutPendingMove();
     }
 
+    // Every automatic popup of the lobby shows through here, and only while the settings' switch
+    // allows: `show` also uses up what the popup counts (a games count, a day), so with the switch
+    // off nothing is used up either. The player's own taps open their popups directly.
+    static void ShowAutomaticPopup(System.Action show)
+    {
+        if (PopupController.LobbyPopupsOn())
+            show();
+    }
+
     // The first of the two invitation popups, or the daily one (which alone marks the day).
     public void CheckDailyInvitePopup()
     {
-        if (!PopupController.LobbyPopupsOn())
-            return;
-        if (Random.Range(0, 2) == 0)
-            PopupController.GetInstance().ShowDailyCheckPopup();
-        else
-            PopupController.GetInstance().ShowDailyPopup();
+        ShowAutomaticPopup(() =>
+        {
+            if (Random.Range(0, 2) == 0)
+                PopupController.GetInstance().ShowDailyCheckPopup();
+            else
+                PopupController.GetInstance().ShowDailyPopup();
+        });
     }
 
-    // At 5, 15, 25 ... games started, once per count. With the automatic popups off the count
-    // is not used up.
+    // At 5, 15, 25 ... games started, once per count.
     public void CheckRewardPopup()
     {
-        if (!PopupController.LobbyPopupsOn())
-            return;
         int games = PlayerData.GetInstance().gamesStarted;
         if (!AccountRewardManager.GetInstance().CanReceive(GamesRewardType) || games == lastRewardGames)
             return;
         if (games == 5 || (games > 5 && (games - 5) % 10 == 0))
         {
-            PopupController.GetInstance().ShowRewardPopup();
-            lastRewardGames = games;
+            ShowAutomaticPopup(() =>
+            {
+                PopupController.GetInstance().ShowRewardPopup();
+                lastRewardGames = games;
+            });
         }
     }
 
@@ -242,8 +252,9 @@ public class LobbyPhase : PhaseBase
     public void CheckGradeChange()
     {
         int grade = (int)PlayerData.GetInstance().GetGrade();
-        if (lastGrade != grade && lastGrade != -1 && PopupController.LobbyPopupsOn())
-            PopupController.GetInstance().ShowGradeUp(lastGrade, grade);
+        int oldGrade = lastGrade;
+        if (oldGrade != grade && oldGrade != -1)
+            ShowAutomaticPopup(() => PopupController.GetInstance().ShowGradeUp(oldGrade, grade));
         lastGrade = grade;
     }
 
@@ -300,27 +311,27 @@ public class LobbyPhase : PhaseBase
             banner.ShowInterstitial();
         PlayerPrefs.SetInt(InterstitialDayKey, GameUtil.GetDayNumber());
         gamesAtLastInterstitial = PlayerData.GetInstance().gamesStarted;
-        if (PopupController.LobbyPopupsOn())
-            PopupController.GetInstance().StartCashShopOffer();
+        ShowAutomaticPopup(() => PopupController.GetInstance().StartCashShopOffer());
     }
 
     public void CheckSocialLinkSuggestion()
     {
-        if (!PopupController.LobbyPopupsOn())
-            return;
         PlayerData player = PlayerData.GetInstance();
         int today = GameUtil.GetDayNumber();
         if (player.IsSocialLinked() || player.socialLinked || player.gamesStarted > 0 || player.loginFlag ||
             GetEnterCount() > 1 || PlayerPrefs.GetInt(LinkSuggestionDayKey, 0) == today)
             return;
-        // The start scene places no link suggestion popup yet: a scene without one skips it.
-        if (!PopupController.GetInstance().HasLinkSuggestion())
+        ShowAutomaticPopup(() =>
         {
-            Debug.Log("lobby: no link suggestion popup in this scene, none is shown");
-            return;
-        }
-        PopupController.GetInstance().ShowLinkSuggestion();
-        PlayerPrefs.SetInt(LinkSuggestionDayKey, today);
+            // The start scene places no link suggestion popup yet: a scene without one skips it.
+            if (!PopupController.GetInstance().HasLinkSuggestion())
+            {
+                Debug.Log("lobby: no link suggestion popup in this scene, none is shown");
+                return;
+            }
+            PopupController.GetInstance().ShowLinkSuggestion();
+            PlayerPrefs.SetInt(LinkSuggestionDayKey, today);
+        });
     }
 
     // While the invitation panels are open the action stays for a later entry.
@@ -362,21 +373,22 @@ public class LobbyPhase : PhaseBase
 
     public void CheckDailySocialPopup()
     {
-        if (!PopupController.LobbyPopupsOn())
-            return;
         int today = GameUtil.GetDayNumber();
         if (!PlayerData.GetInstance().IsSocialLinked() || PlayerPrefs.GetInt(SocialPopupDayKey, 0) == today)
             return;
-        PlayerPrefs.SetInt(SocialPopupDayKey, today);
-        PopupController.GetInstance().ShowSocialPopup();
+        ShowAutomaticPopup(() =>
+        {
+            PlayerPrefs.SetInt(SocialPopupDayKey, today);
+            PopupController.GetInstance().ShowSocialPopup();
+        });
     }
 
     // The configuration table has no switch of its own for this popup; its rewards switch stands in.
     public void CheckLowFunds()
     {
-        if (PopupController.LobbyPopupsOn() && GameConfig.GetInstance().RewardsEnabled &&
+        if (GameConfig.GetInstance().RewardsEnabled &&
             PlayerData.GetInstance().money <= StageInfoManager.GetInstance().GetLowestRequiredBalance())
-            PopupController.GetInstance().ShowPopupA();
+            ShowAutomaticPopup(() => PopupController.GetInstance().ShowPopupA());
     }
 
     // A purchase may have changed the grade: checked again when the shop closes.

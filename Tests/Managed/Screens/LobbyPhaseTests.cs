@@ -201,6 +201,70 @@ namespace KorvaGame.Tests
             Assert.AreEqual(5, lobby.GetLastRewardGames());
         }
 
+        // The switch's other three: the grade-up (the grade is learned, not shown, and not
+        // brought back later), the link suggestion (its day not used up) and the cash-shop offer
+        // started by an interstitial (its day not used up).
+        [Test]
+        public void ThePopupSwitchOffAlsoKeepsTheGradeUpLinkSuggestionAndOfferShut()
+        {
+            Build();
+            Show();
+            controller.gradeUpPopup = PlainPopup("grade up popup");
+            controller.linkSuggestionPopup = PlainPopup("link suggestion popup");
+            controller.offerPopup = PlainPopup("offer popup");
+            controller.offerProductId = "lobby.switch.offer";
+            if (ShopInfoManager.GetInstance().FindCashShopInfo(controller.offerProductId) == null)
+                ShopInfoManager.GetInstance().AddProduct(new CashShopInfo { storeProductId = controller.offerProductId, productType = (CommonDefine.ProductType)99 });
+            for (int g = 0; g <= 6; ++g)
+                AccountInfoManager.GetInstance().AddGrade(new AccountInfoManager.GradeInfo(g, "Grade " + g, g, g * 1000, g * 1000 + 999, g));
+            PlayerData player = PlayerData.GetInstance();
+            player.money = 500;
+            lobby.CheckGradeChange();
+            GameSettings settings = Make("Settings").AddComponent<GameSettings>();
+            settings.SetPopups(false);
+
+            player.money = 1500;
+            lobby.CheckGradeChange();
+            lobby.CheckSocialLinkSuggestion();
+            KorvaEngine.Random.seed = 12345;
+            for (int i = 0; i < 8; ++i)
+            {
+                lobby.OnInterstitialReady();
+                RunFrames(70);
+            }
+            RunPastClips();
+            foreach (PanelBase popup in new[] { controller.gradeUpPopup, controller.linkSuggestionPopup, controller.offerPopup })
+                Assert.IsFalse(Shown(popup), popup.name + " stays shut");
+            Assert.IsFalse(PlayerPrefs.HasKey(global::LobbyPhase.LinkSuggestionDayKey), "the link suggestion's day is not used up");
+            Assert.IsFalse(PlayerPrefs.HasKey(PopupController.OfferDayKey), "the offer's day is not used up");
+
+            settings.SetPopups(true);
+            lobby.CheckGradeChange();
+            RunPastClips();
+            Assert.IsFalse(Shown(controller.gradeUpPopup), "the change seen while off is not brought back");
+            player.money = 2500;
+            lobby.CheckGradeChange();
+            RunPastClips();
+            Assert.IsTrue(Shown(controller.gradeUpPopup));
+            Assert.AreEqual(1, controller.GetGradeUpOld());
+            Assert.AreEqual(2, controller.GetGradeUpNew());
+            PanelManager.CloseAllPanels();
+            RunPastClips();
+            lobby.CheckSocialLinkSuggestion();
+            RunPastClips();
+            Assert.IsTrue(Shown(controller.linkSuggestionPopup));
+            Assert.AreEqual(GameUtil.GetDayNumber(), PlayerPrefs.GetInt(global::LobbyPhase.LinkSuggestionDayKey, 0));
+            PanelManager.CloseAllPanels();
+            RunPastClips();
+            KorvaEngine.Random.seed = 12345;
+            for (int i = 0; i < 8 && !Shown(controller.offerPopup); ++i)
+            {
+                lobby.OnInterstitialReady();
+                RunFrames(70);
+            }
+            Assert.IsTrue(Shown(controller.offerPopup), "one start in two shows the offer");
+        }
+
         static KeyValuePair<System.Action, PanelBase[]> Check(System.Action check, params PanelBase[] popups)
         {
             return new KeyValuePair<System.Action, PanelBase[]>(check, popups);
