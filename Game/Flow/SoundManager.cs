@@ -212,19 +212,19 @@ public class SoundManager : MonoBehaviour
 
     public void PauseMusic(AudioClip clip)
     {
-        foreach (SoundChannel channel in musicChannels)
-        {
-            if (channel.source.clip == clip)
-                channel.source.Pause();
-        }
+        foreach (SoundChannel channel in MusicChannelsOf(clip))
+            channel.source.Pause();
     }
 
     public void ResumeMusic(AudioClip clip)
     {
-        foreach (SoundChannel channel in musicChannels)
-        {
-            if (channel.clip == clip)
-                channel.source.Play();
-        }
+        foreach (SoundChannel channel in MusicChannelsOf(clip))
+            channel.source.Play();
+    }
+
+    // By the clip a channel last started, as every other look-up of a clip's channel.
+    List<SoundChannel> MusicChannelsOf(AudioClip clip)
+    {
+        return musicChannels.FindAll(channel => channel.clip == clip);
     }
 }
