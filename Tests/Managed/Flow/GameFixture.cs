@@ -13,14 +13,36 @@ namespace KorvaGame.Tests
         protected const float FrameSeconds = 1f / 60f;
         readonly List<KorvaEngine.Object> m_Made = new List<KorvaEngine.Object>();
         float m_TimeScale;
-        KorvaEngine.Object[] m_QueuesBefore;
+        // The product's singletons that GetInstance makes on objects of their own, which outlive
+        // scenes: one made during a test would stay the instance of the next fixture's own.
+        static readonly Type[] s_Singletons = { typeof(WWWManager), typeof(StageSceneLoader) };
+        List<KorvaEngine.Object> m_SingletonsBefore;
+
+        // The singletons' objects there are now; a fixture of its own takes them before each test
+        // and removes what its test made with RemoveSingletonsMadeSince.
+        public static List<KorvaEngine.Object> Singletons()
+        {
+            var found = new List<KorvaEngine.Object>();
+            foreach (Type singleton in s_Singletons)
+                found.AddRange(KorvaEngine.Object.FindObjectsOfType(singleton));
+            return found;
+        }
+
+        public static void RemoveSingletonsMadeSince(List<KorvaEngine.Object> before)
+        {
+            foreach (KorvaEngine.Object made in Singletons())
+            {
+                if (made != null && !before.Contains(made))
+                    KorvaEngine.Object.DestroyImmediate(((Component)made).gameObject);
+            }
+        }
 
         [SetUp]
         public void StartHost()
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
             m_TimeScale = Time.timeScale;
-            m_QueuesBefore = KorvaEngine.Object.FindObjectsOfType(typeof(WWWManager));
+            m_SingletonsBefore = Singletons();
             BeforeEachTest();
         }
 
@@ -38,13 +60,7 @@ namespace KorvaGame.Tests
                     KorvaEngine.Object.DestroyImmediate(m_Made[i]);
             }
             m_Made.Clear();
-            // The product's GetInstance makes a request queue that outlives scenes; one made during
-            // the test would stay the instance of the next fixture's own.
-            foreach (KorvaEngine.Object queue in KorvaEngine.Object.FindObjectsOfType(typeof(WWWManager)))
-            {
-                if (Array.IndexOf(m_QueuesBefore, queue) < 0)
-                    KorvaEngine.Object.DestroyImmediate(((WWWManager)queue).gameObject);
-            }
+            RemoveSingletonsMadeSince(m_SingletonsBefore);
             Time.timeScale = m_TimeScale;
         }
 
