@@ -61,9 +61,13 @@ namespace KorvaGame.Tests
             return result;
         }
 
+        // The replay clock is the difference of two single-precision readings of the real time,
+        // off by up to a step of the clock that the run's earlier tests reached (at 500 s, 6e-5 s),
+        // and the body moves along these points at under 25 m/s.
         static void AssertNear(Vector3 expected, Vector3 actual, string what)
         {
-            Assert.Less((expected - actual).magnitude, 1e-4f, what + ": expected " + expected + ", was " + actual);
+            float tolerance = 1e-4f + 25f * Time.realtimeSinceStartup / (1 << 23);
+            Assert.Less((expected - actual).magnitude, tolerance, what + ": expected " + expected + ", was " + actual);
         }
 
         [Test]
