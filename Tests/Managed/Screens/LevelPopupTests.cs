@@ -9,6 +9,14 @@ namespace KorvaGame.Tests
     [TestFixture]
     public class LevelPopupTests : PopupFixture
     {
+        // The tests add their own level rows: the shared manager keeps whatever rows an earlier
+        // fixture's tables left in it.
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            AccountInfoManager.GetInstance().levels.Clear();
+        }
+
         [TearDown]
         public void AClearLevels()
         {

@@ -12,6 +12,15 @@ namespace KorvaGame.Tests
     {
         readonly TableFiles tables = new TableFiles();
 
+        // The tests add their own level rows: the shared manager keeps whatever rows an earlier
+        // fixture's tables left in it.
+        protected override void BeforeEachTest()
+        {
+            base.BeforeEachTest();
+            AccountInfoManager.GetInstance().levels.Clear();
+            AccountInfoManager.GetInstance().grades.Clear();
+        }
+
         [TearDown]
         public void AClearTables()
         {
