@@ -14,8 +14,12 @@ namespace KorvaGame.Tests
         readonly List<KorvaEngine.Object> m_Made = new List<KorvaEngine.Object>();
         float m_TimeScale;
         // The product's singletons that GetInstance makes on objects of their own, which outlive
-        // scenes: one made during a test would stay the instance of the next fixture's own.
-        static readonly Type[] s_Singletons = { typeof(WWWManager), typeof(StageSceneLoader) };
+        // scenes (the host loads none): one made during a test would stay the instance of the next
+        // fixture's own. A panel manager first asked for where no UI camera was has no levels.
+        static readonly Type[] s_Singletons =
+        {
+            typeof(WWWManager), typeof(StageSceneLoader), typeof(PanelManager), typeof(PopupController),
+        };
         List<KorvaEngine.Object> m_SingletonsBefore;
 
         // The singletons' objects there are now; a fixture of its own takes them before each test

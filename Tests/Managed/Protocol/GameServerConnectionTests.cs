@@ -18,7 +18,8 @@ namespace KorvaGame.Tests
     {
         LocalPeer m_Peer;
         GameObject m_Holder;
-        // A match start asks for the scenery loader, which the product makes to outlive scenes.
+        // A match start asks for the scenery loader and a reply's popup for the panel manager and
+        // popup controller, which the product makes where there are none.
         List<KorvaEngine.Object> m_SingletonsBefore;
         ServerConnectionManager m_Manager;
         readonly List<int> m_States = new List<int>();
@@ -41,7 +42,6 @@ namespace KorvaGame.Tests
             PlayerData player = PlayerData.GetInstance();
             player.loginId = login;
             player.sessionCode = 7;
-            m_SingletonsBefore = GameFixture.Singletons();
             m_Holder = new GameObject("server connection");
             m_Manager = m_Holder.AddComponent<ServerConnectionManager>();
             Assert.AreSame(m_Manager, ServerConnectionManager.GetInstance());
@@ -51,14 +51,18 @@ namespace KorvaGame.Tests
             Note();
         }
 
+        [SetUp]
+        public void TakeSingletons()
+        {
+            m_SingletonsBefore = GameFixture.Singletons();
+        }
+
         [TearDown]
         public void Stop()
         {
             if (m_Holder != null)
                 KorvaEngine.Object.DestroyImmediate(m_Holder);
-            if (m_SingletonsBefore != null)
-                GameFixture.RemoveSingletonsMadeSince(m_SingletonsBefore);
-            m_SingletonsBefore = null;
+            GameFixture.RemoveSingletonsMadeSince(m_SingletonsBefore);
             if (m_Peer != null)
                 m_Peer.Dispose();
             m_Peer = null;
