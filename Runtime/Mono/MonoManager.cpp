@@ -35,7 +35,6 @@ namespace
     __builtin_unreachable();
 }
 
-constexpr size_t kExceptionMessageBufferSize = 5120;
 constexpr int kMonoBehaviourClassID = 114;
 constexpr int kMonoScriptClassID = 115;
 

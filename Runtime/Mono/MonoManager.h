@@ -85,8 +85,10 @@ bool IsThreadAttachedToScriptingRuntime();
 // Logs a managed exception as an error.
 void LogManagedException(MonoObject* exception);
 
-// The raisers leave native code through the runtime's exception mechanism and never return.
-// Messages are cut at 5,119 characters.
+// The raisers leave native code through the runtime's exception mechanism and never return:
+// the destructors of the frames they leave do not run. Messages are cut at 5,119 characters
+// (a buffer of kExceptionMessageBufferSize bytes holds the longest).
+inline constexpr size_t kExceptionMessageBufferSize = 5120;
 [[noreturn]] void RaiseManagedException(const char* nameSpace, const char* className, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 [[noreturn]] void RaiseSystemException(const char* className, const char* format, ...)

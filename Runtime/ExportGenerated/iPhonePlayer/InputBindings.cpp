@@ -2,6 +2,7 @@
 // touch table, the accelerometer samples, the input manager's key and axis state and the
 // device's sensors.
 #include <cstdint>
+#include <cstdio>
 
 #include <mono/metadata/object.h>
 
@@ -51,10 +52,18 @@ bool TestKeyCode(int key, KeySet set)
 
 bool TestKeyName(MonoString* name, KeySet set)
 {
-    const std::string text = ManagedStringToUtf8(name);
-    const int key = KeyNameToCode(text);
+    // The refusal unwinds without destructors: the name it shows is copied off the heap first
+    // (the exception's text is cut at that size anyway).
+    char unknownName[kExceptionMessageBufferSize];
+    int key = 0;
+    {
+        const std::string text = ManagedStringToUtf8(name);
+        key = KeyNameToCode(text);
+        if (key == 0)
+            std::snprintf(unknownName, sizeof(unknownName), "%s", text.c_str());
+    }
     if (key == 0)
-        RaiseKorvaException("Input Key named: %s is unknown", text.c_str());
+        RaiseKorvaException("Input Key named: %s is unknown", unknownName);
     return TestKey(key, set);
 }
 

@@ -73,8 +73,9 @@ MonoObject* MonoBehaviour_CUSTOM_StartCoroutine_Auto(MonoObject* self, MonoObjec
 
 MonoObject* MonoBehaviour_CUSTOM_StartCoroutine(MonoObject* self, MonoString* methodName, MonoObject* value)
 {
+    MonoBehaviour* behaviour = Self(self);
     const std::string name = MethodName(methodName);
-    return Self(self)->StartCoroutineManaged(name.c_str(), value);
+    return behaviour->StartCoroutineManaged(name.c_str(), value);
 }
 
 void MonoBehaviour_CUSTOM_StopCoroutine(MonoObject* self, MonoString* methodName)

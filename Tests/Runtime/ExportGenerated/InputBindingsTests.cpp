@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "Classes/MotionSensors.h"
 #include "Platform/Shell/MotionServices.h"
@@ -226,6 +227,23 @@ TEST_F(InputFromScripts, KeysByNameAndCode)
         EXPECT_EQ(Ask("Key", form, ""), "Input Key named:  is unknown");
         EXPECT_EQ(Ask("Key", form, "no such key"), "Input Key named: no such key is unknown");
     }
+}
+
+// The refusal unwinds past the native call: a copy of the name it still held would be lost at
+// every call, as a script asking for a misspelt key each frame would lose one a frame. The
+// engine's operator new takes its blocks from the C heap, which counts them.
+TEST_F(InputFromScripts, AnUnknownKeyNameLeavesNoCopyOfItBehind)
+{
+    const std::string name(300, 'q');
+    const std::string expected = "Input Key named: " + name + " is unknown";
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(Ask("Key", "key", name), expected);
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(Ask("Key", "down", name), expected);
+    const size_t after = mallinfo2().uordblks;
+    // 2000 lost copies would be 600 KB and more.
+    EXPECT_LT(after, before + 128 * 1024) << "grew by " << after - before << " bytes";
 }
 
 TEST_F(InputFromScripts, AxesAndButtonsByName)

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <thread>
 
 #include <mono/metadata/appdomain.h>
@@ -302,6 +303,38 @@ TEST_F(CoroutineTest, StartingOnAnInactiveGameObjectIsRefused)
     EXPECT_EQ(TakeCalls(), "");
     EXPECT_EQ(log.Count("Coroutine 'YieldNull' couldn't be started because the the game object 'Probe' is inactive!"), 1);
     EXPECT_EQ(log.Count("Coroutine couldn't be started because the the game object 'Probe' is inactive!"), 1);
+}
+
+// A script starting a coroutine by name on a destroyed behaviour gets the null-reference
+// exception; the refusal unwinds without destructors, so the name must not be copied yet. The
+// engine's operator new takes its blocks from the C heap, which counts them.
+TEST_F(CoroutineTest, StartingByNameOnADestroyedBehaviourLeavesNoCopyOfTheName)
+{
+    MonoObject* wrapper = behaviour->GetInstance();
+    const uint32_t hold = mono_gchandle_new(wrapper, 1);
+    DestroyObjectImmediate(gameObject);
+    gameObject = nullptr;
+    MonoClass* monoBehaviour =
+        mono_class_from_name(GetMonoManager().GetAssemblyImage(MonoManager::kEngineAssemblySlot), "KorvaEngine", "MonoBehaviour");
+    ASSERT_NE(monoBehaviour, nullptr);
+    MonoMethod* startByName = mono_class_get_method_from_name(monoBehaviour, "StartCoroutine", 2);
+    ASSERT_NE(startByName, nullptr);
+    MonoString* name = mono_string_new(mono_domain_get(), std::string(300, 'q').c_str());
+    const auto start = [&] {
+        void* arguments[] = {name, nullptr};
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(startByName, wrapper, arguments, &exception);
+        return exception != nullptr ? std::string(mono_class_get_name(mono_object_get_class(exception))) : std::string();
+    };
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(start(), "NullReferenceException");
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(start(), "NullReferenceException");
+    const size_t after = mallinfo2().uordblks;
+    mono_gchandle_free(hold);
+    // 2000 lost copies would be 600 KB and more.
+    EXPECT_LT(after, before + 128 * 1024) << "grew by " << after - before << " bytes";
 }
 
 // The collector finalizes managed handles on its own thread; their records must stay until the
