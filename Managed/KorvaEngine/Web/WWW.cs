@@ -27,6 +27,8 @@ namespace KorvaEngine
 
         public WWW(string url, WWWForm form)
         {
+            if (form == null)
+                throw new ArgumentNullException("form");
             InitWWW(url, form.data, FlattenedHeadersFrom(form.headers));
         }
 
@@ -262,18 +264,23 @@ namespace KorvaEngine
             set;
         }
 
+        // A header without a value cannot be sent: it is left out, with a warning.
         internal static string[] FlattenedHeadersFrom(Hashtable headers)
         {
             if (headers == null)
                 return null;
-            string[] flattened = new string[headers.Count * 2];
-            int i = 0;
+            List<string> flattened = new List<string>(headers.Count * 2);
             foreach (DictionaryEntry entry in headers)
             {
-                flattened[i++] = entry.Key.ToString();
-                flattened[i++] = entry.Value.ToString();
+                if (entry.Value == null)
+                {
+                    Debug.LogWarning("WWW: the header '" + entry.Key + "' has no value and is not sent");
+                    continue;
+                }
+                flattened.Add(entry.Key.ToString());
+                flattened.Add(entry.Value.ToString());
             }
-            return flattened;
+            return flattened.ToArray();
         }
 
         internal static Dictionary<string, string> ParseHTTPHeaderString(string input)

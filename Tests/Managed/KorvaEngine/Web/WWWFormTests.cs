@@ -166,6 +166,30 @@ else:
         }
 
         [Test]
+        public void ANullFormOrHeaderValueIsAClearErrorOrLeftOut()
+        {
+            ArgumentNullException raised = Assert.Throws<ArgumentNullException>(
+                delegate { new WWW("http://127.0.0.1:9/", (WWWForm)null); });
+            Assert.AreEqual("form", raised.ParamName);
+
+            System.Collections.Generic.List<string> log = new System.Collections.Generic.List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                Hashtable headers = new Hashtable();
+                headers["X-Empty"] = null;
+                headers["X-Kept"] = "yes";
+                using (WWW www = new WWW("http://127.0.0.1:9/", new byte[] { 1 }, headers))
+                    Assert.IsNotNull(www);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            CollectionAssert.Contains(log, "WWW: the header 'X-Empty' has no value and is not sent");
+        }
+
+        [Test]
         public void ADisposedRequestRaises()
         {
             WWW www = new WWW("http://127.0.0.1:9/");
