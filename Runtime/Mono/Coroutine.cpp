@@ -189,10 +189,14 @@ bool Coroutine::HandleYield(Coroutine* coroutine, MonoObject* value)
     }
     if (common.www != nullptr && IsInstanceOf(klass, common.www))
     {
-        // A disposed request resumes nothing.
+        // A disposed request resumes nothing; say so, or the coroutine stops without a word.
         WWW* request = *reinterpret_cast<WWW**>(reinterpret_cast<char*>(value) + sizeof(MonoObject));
         if (request == nullptr)
+        {
+            ErrorStringObject("A coroutine yielded a WWW that has already been disposed; the coroutine will not be resumed.",
+                              coroutine->behaviour->GetInstanceID());
             return false;
+        }
         ++coroutine->refCount;
         WWW::SetCoroutineCallback(request, &Coroutine::Continue, coroutine->behaviour, coroutine, &Coroutine::Release);
         return false;

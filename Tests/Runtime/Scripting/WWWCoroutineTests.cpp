@@ -85,9 +85,13 @@ TEST_F(WWWCoroutineTest, AFailedRequestResumesWithItsError)
 TEST_F(WWWCoroutineTest, ADisposedRequestResumesNothing)
 {
     SetUrl(server.Url("/headers"));
+    TestLogCapture log;
     behaviour->StartCoroutineManaged("YieldDisposedRequest", nullptr);
     EXPECT_EQ(TakeCalls(), "disposed:0");
     EXPECT_EQ(FramesUntil("disposed:1", 30).find("disposed:1"), std::string::npos);
+    // The coroutine ends, but not without a word.
+    EXPECT_EQ(log.Count("A coroutine yielded a WWW that has already been disposed"), 1);
+    EXPECT_EQ(log.ErrorCount(), 1);
 }
 
 TEST_F(WWWCoroutineTest, StoppingTheCoroutinesReleasesTheWaitAndItsRequest)
