@@ -249,9 +249,15 @@ public partial class SocialManager : MonoBehaviour
     {
         pictureBusy = false;
         bool ok = string.IsNullOrEmpty(result.Error);
-        Texture2D picture = ok ? result.Texture : null;
+        Texture2D picture = ok ? DecodePicture(result) : null;
         if (!ok)
             Debug.LogWarning("A profile picture did not download: " + result.Error);
+        else if (picture == null)
+        {
+            // A reply without a picture is a failure: the caller shows its default picture.
+            ok = false;
+            Debug.LogWarning("A profile picture reply held no picture");
+        }
         if (pictureRequests.Count > 0)
         {
             PictureRequest request = pictureRequests.Dequeue();
@@ -262,6 +268,20 @@ public partial class SocialManager : MonoBehaviour
             request.callback(ok, picture);
         }
         NextPicture();
+    }
+
+    // The reply's picture; null when its bytes are no image (the request's texture would be the
+    // error picture then).
+    static Texture2D DecodePicture(PZResult result)
+    {
+        byte[] bytes = result.Bytes;
+        if (bytes == null || bytes.Length == 0)
+            return null;
+        Texture2D picture = new Texture2D(2, 2);
+        if (picture.LoadImage(bytes))
+            return picture;
+        Destroy(picture);
+        return null;
     }
 
     public SocialFriend FindFriend(string userId)

@@ -52,6 +52,12 @@ public class PZResult : IDisposable
         }
     }
 
+    // The web request's bytes; null for a text answer.
+    public byte[] Bytes
+    {
+        get { return m_FromWebRequest && Request != null ? Request.bytes : null; }
+    }
+
     public Texture2D Texture
     {
         get

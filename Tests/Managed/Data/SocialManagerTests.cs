@@ -78,6 +78,21 @@ namespace KorvaGame.Tests
             Assert.AreEqual(4, Requests().Count);
         }
 
+        // A reply that is no image is a failure, not the error picture handed on as a success.
+        [Test]
+        public void AReplyWithoutAPictureIsAFailure()
+        {
+            Start();
+            foreach (string user in new[] { "text", "empty" })
+                Directory.CreateDirectory(server.PathOf("graph/sns-" + user));
+            File.WriteAllText(server.PathOf("graph/sns-text/picture"), "<html>no picture here</html>");
+            File.WriteAllBytes(server.PathOf("graph/sns-empty/picture"), new byte[0]);
+            m_Social.GetPicture("sns-text", Answer("text"));
+            m_Social.GetPicture("sns-empty", Answer("empty"));
+            RunFramesUntil(() => m_Answers.Count == 2, "two answers");
+            CollectionAssert.AreEqual(new[] { "text False none", "empty False none" }, m_Answers);
+        }
+
         // The graph's two friend lists: entries without an id, or repeating one, are left out.
         [Test]
         public void BothFriendListsLoadBeforeTheFlagIsSetAndAFailedOneKeepsTheEarlierLists()
