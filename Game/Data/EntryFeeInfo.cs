@@ -15,11 +15,22 @@ public class EntryFeeInfo
         largestPlayCount = Math.Max(largestPlayCount, playCount);
     }
 
-    // The fee of the play count held to the table's range; null when the range has a gap there.
+    // The fee of the play count held to the table's range. A count the table skips takes the
+    // row of the nearest smaller count, so a gap never makes a stage free or unpayable.
     public SingleStageEntryFeeInfo Find(int playCount)
     {
+        if (fees.Count == 0)
+            return null;
         int clamped = Math.Max(smallestPlayCount, Math.Min(largestPlayCount, playCount));
         SingleStageEntryFeeInfo fee;
-        return fees.TryGetValue(clamped, out fee) ? fee : null;
+        if (fees.TryGetValue(clamped, out fee))
+            return fee;
+        int nearest = smallestPlayCount;
+        foreach (int count in fees.Keys)
+        {
+            if (count < clamped && count > nearest)
+                nearest = count;
+        }
+        return fees[nearest];
     }
 }

@@ -192,6 +192,15 @@ namespace KorvaGame.Tests
             Assert.AreEqual(150L, stages.GetEntryFee(1, 2).amount);
             Assert.AreEqual(5000000000L, stages.GetEntryFee(1, 3).amount);
             Assert.IsNull(stages.GetEntryFee(2, 1));
+            m_Tables.Write(StageInfoManager.EntryFeeTableFile, TableFiles.Rows(
+                "<stage>5</stage><playCount>1</playCount><count>1</count><amount>10</amount>",
+                "<stage>5</stage><playCount>2</playCount><count>1</count><amount>20</amount>",
+                "<stage>5</stage><playCount>5</playCount><count>0</count><amount>50</amount>"));
+            var gapped = Fresh<StageInfoManager>();
+            gapped.LoadTables();
+            long[] gapFees = { 10, 10, 20, 20, 20, 50, 50 };
+            for (int playCount = 0; playCount < gapFees.Length; ++playCount)
+                Assert.AreEqual(gapFees[playCount], gapped.GetEntryFee(5, playCount).amount, "a play count the table skips takes the row below it: " + playCount);
             CollectionAssert.AreEqual(new[] { 1, 2, 3, 4, 5, 6, 0 }, stages.GetModes(1));
             CollectionAssert.AreEqual(new[] { 2 }, stages.GetModes(2), "a flag counts when it is 1");
             Assert.IsTrue(stages.IsModeAllowed(1, 0) && !stages.IsModeAllowed(2, 0) && !stages.IsModeAllowed(4, 1));
