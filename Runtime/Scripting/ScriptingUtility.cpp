@@ -4,12 +4,16 @@
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/threads.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Scripting/ManagedWrapperRoots.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/UTF8.h"
 
 namespace
 {
@@ -145,8 +149,22 @@ std::string ManagedStringToUtf8(MonoString* text)
 
 MonoString* CreateManagedStringUtf8(const char* text)
 {
-    MonoString* result = text != nullptr ? mono_string_new_wrapper(text) : nullptr;
-    return result != nullptr ? result : mono_string_empty(mono_domain_get());
+    if (text == nullptr)
+        return mono_string_empty(mono_domain_get());
+    const char* end = text;
+    while (*end != 0 && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (*end == 0)
+    {
+        MonoString* result = mono_string_new_wrapper(text);
+        return result != nullptr ? result : mono_string_empty(mono_domain_get());
+    }
+    // The runtime's own conversion gives null for ill-formed UTF-8 and may drop the bytes after a bad
+    // one: a file name, a download's error or a header would be lost. Bad bytes become U+FFFD.
+    std::vector<uint16_t> units;
+    UTF8ToUTF16Replacing(text, std::strlen(text), units);
+    return mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(units.data()),
+                                 static_cast<int32_t>(units.size()));
 }
 
 MonoObject* NewManagedObject(MonoClass* klass)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 
@@ -29,7 +31,7 @@ TEST(TextAsset, TextThatIsNotUtf8LosesItsHighBytesUnlessMarkedBinary)
     DeleteObject(asset);
 }
 
-TEST(ManagedStrings, ConvertBothWaysAndGiveEmptyStringsForBadInput)
+TEST(ManagedStrings, ConvertBothWaysAndReplaceIllFormedUtf8)
 {
     struct Case
     {
@@ -49,9 +51,25 @@ TEST(ManagedStrings, ConvertBothWaysAndGiveEmptyStringsForBadInput)
         EXPECT_EQ(mono_string_length(managed), c.units);
         EXPECT_EQ(ManagedStringToUtf8(managed), c.utf8);
     }
-    MonoString* invalid = CreateManagedStringUtf8("ab\xFF\xFE");
-    ASSERT_NE(invalid, nullptr);
-    EXPECT_EQ(mono_string_length(invalid), 0);
+    // Ill-formed UTF-8: each bad subsequence one U+FFFD, as Python's bytes.decode("utf-8", "replace").
+    const struct
+    {
+        const char* utf8;
+        std::vector<uint16_t> units;
+    } invalidCases[] = {
+        {"ab\xFF\xFE", {0x61, 0x62, 0xFFFD, 0xFFFD}},
+        {"caf\xC3", {0x63, 0x61, 0x66, 0xFFFD}},
+        {"\xE2\x82x\xF0\x9F\x98\x80", {0xFFFD, 0x78, 0xD83D, 0xDE00}},
+        {"\xED\xA0\x80z", {0xFFFD, 0xFFFD, 0xFFFD, 0x7A}},
+        {"\xC0\xAFq", {0xFFFD, 0xFFFD, 0x71}},
+    };
+    for (const auto& c : invalidCases)
+    {
+        MonoString* invalid = CreateManagedStringUtf8(c.utf8);
+        ASSERT_NE(invalid, nullptr);
+        const mono_unichar2* chars = mono_string_chars(invalid);
+        EXPECT_EQ(std::vector<uint16_t>(chars, chars + mono_string_length(invalid)), c.units) << c.utf8;
+    }
     EXPECT_EQ(mono_string_length(CreateManagedStringUtf8(nullptr)), 0);
     EXPECT_EQ(ManagedStringToUtf8(nullptr), "");
 }
