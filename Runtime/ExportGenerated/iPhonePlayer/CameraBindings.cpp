@@ -247,13 +247,14 @@ void set_layerCullSpherical(MonoObject* self, mono_bool spherical) { Self(self).
 
 void CopyFrom(MonoObject* self, MonoObject* other)
 {
+    Camera& camera = Self(self);
     Camera* source = ManagedWrapperToNative<Camera>(other);
     if (source == nullptr)
     {
         ErrorString("Camera to copy from must not be null");
         return;
     }
-    Self(self).CopyFrom(*source);
+    camera.CopyFrom(*source);
 }
 
 int get_depthTextureMode(MonoObject* self) { return int(Self(self).GetDepthTextureMode()); }

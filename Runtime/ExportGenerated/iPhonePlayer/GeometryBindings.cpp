@@ -128,9 +128,9 @@ LightProbes& Probes(MonoObject* self)
 void LightProbes_INTERNAL_CALL_GetInterpolatedLightProbe(MonoObject* self, const Vector3f* position, MonoObject* renderer,
                                                          MonoArray* coefficients)
 {
+    const LightProbes& probes = Probes(self);
     if (GetManagedArrayLength(coefficients) != kSHCoefficientCount)
         RaiseArgumentException("Coefficients array must have 9*3 elements");
-    const LightProbes& probes = Probes(self);
     int tetrahedron = -1;
     Vector4f weights;
     float t = 0.0f;

@@ -134,6 +134,10 @@ namespace KorvaEngine.Tests
                 camera.CopyFrom(null);
                 StringAssert.Contains("Camera to copy from must not be null", console.Text);
             }
+            // A destroyed camera is refused before what it is given is looked at.
+            Camera gone = MakeCamera("Gone");
+            Object.DestroyImmediate(gone);
+            Assert.Throws<NullReferenceException>(() => gone.CopyFrom(null));
             Camera.SetupCurrent(null);
             Assert.IsNull(RenderTexture.active);
         }

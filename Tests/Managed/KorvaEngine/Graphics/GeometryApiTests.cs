@@ -271,6 +271,8 @@ namespace KorvaEngine.Tests
             Assert.IsNull(LightmapSettings.lightProbes);
             Assert.Throws<NullReferenceException>(() => { int count = probes.count; });
             Assert.Throws<NullReferenceException>(() => probes.GetInterpolatedLightProbe(Vector3.one, null, blended));
+            // The probe set is looked at before the array.
+            Assert.Throws<NullReferenceException>(() => probes.GetInterpolatedLightProbe(Vector3.one, null, new float[3]));
         }
 
         // No device here runs compute, but a buffer keeps what it is given, in whole elements and
