@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
@@ -343,6 +344,27 @@ bool CreateDirectoryRecursive(const std::string& path)
     return CreateDirectoryAtPath(path);
 }
 
+namespace
+{
+// The names in a folder, read whole before any of them goes (deleting while reading a folder
+// leaves the order of what is left to the file system).
+int ListFolderNames(const std::string& path, std::vector<std::string>& names)
+{
+    DIR* directory = opendir(path.c_str());
+    if (directory == nullptr)
+        return errno;
+    while (const dirent* entry = readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(directory);
+    return 0;
+}
+}  // namespace
+
+// The depth of a folder tree on disk is not ours to choose: an explicit stack, not recursion.
 int DeleteRecursive(const std::string& path)
 {
     struct stat status;
@@ -351,23 +373,41 @@ int DeleteRecursive(const std::string& path)
     if (!S_ISDIR(status.st_mode))
         return unlink(path.c_str()) == 0 ? 0 : errno;
 
-    DIR* directory = opendir(path.c_str());
-    if (directory == nullptr)
-        return errno;
-    int result = 0;
-    while (const dirent* entry = readdir(directory))
+    struct Folder
     {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        result = DeleteRecursive(JoinPath(path, name));
-        if (result != 0)
-            break;
-    }
-    closedir(directory);
-    if (result != 0)
+        std::string path;
+        std::vector<std::string> names;
+        size_t next = 0;
+    };
+    std::vector<Folder> folders;
+    folders.push_back({path, {}, 0});
+    if (const int result = ListFolderNames(path, folders.back().names))
         return result;
-    return rmdir(path.c_str()) == 0 ? 0 : errno;
+    while (!folders.empty())
+    {
+        Folder& folder = folders.back();
+        if (folder.next == folder.names.size())
+        {
+            if (rmdir(folder.path.c_str()) != 0)
+                return errno;
+            folders.pop_back();
+            continue;
+        }
+        std::string child = JoinPath(folder.path, folder.names[folder.next++]);
+        if (lstat(child.c_str(), &status) != 0)
+            return errno;
+        if (!S_ISDIR(status.st_mode))
+        {
+            if (unlink(child.c_str()) != 0)
+                return errno;
+            continue;
+        }
+        std::vector<std::string> names;
+        if (const int result = ListFolderNames(child, names))
+            return result;
+        folders.push_back({std::move(child), std::move(names), 0});
+    }
+    return 0;
 }
 
 bool DeletePath(const std::string& path)
@@ -375,34 +415,40 @@ bool DeletePath(const std::string& path)
     return DeleteRecursive(PathToAbsolutePath(path)) == 0;
 }
 
+// A locked file anywhere below a folder locks it; an explicit stack walks the tree (its depth is
+// the disk's), in the listing's order.
 bool IsPathLocked(const std::string& path)
 {
-    if (DirectoryExists(path))
+    std::vector<std::string> pending{path};
+    while (!pending.empty())
     {
-        std::set<std::string> entries;
-        ListDirectory(path, entries);
-        for (const std::string& entry : entries)
+        const std::string current = std::move(pending.back());
+        pending.pop_back();
+        if (DirectoryExists(current))
         {
-            if (IsPathLocked(entry))
-                return true;
+            std::set<std::string> entries;
+            ListDirectory(current, entries);
+            pending.insert(pending.end(), entries.rbegin(), entries.rend());
+            continue;
         }
-        return false;
-    }
-    if (!FileExists(path))
-        return false;
+        if (!FileExists(current))
+            continue;
 
-    FILE* stream = OpenFileWithMode(path, kReadPermission);
-    if (stream == nullptr)
-    {
-        ReportOpenFailure(path);
-        return true;
+        FILE* stream = OpenFileWithMode(current, kReadPermission);
+        if (stream == nullptr)
+        {
+            ReportOpenFailure(current);
+            return true;
+        }
+        bool locked = true;
+        if (flock(fileno(stream), LOCK_EX | LOCK_NB) == 0)
+        {
+            flock(fileno(stream), LOCK_UN);
+            locked = false;
+        }
+        fclose(stream);
+        if (locked)
+            return true;
     }
-    bool locked = true;
-    if (flock(fileno(stream), LOCK_EX | LOCK_NB) == 0)
-    {
-        flock(fileno(stream), LOCK_UN);
-        locked = false;
-    }
-    fclose(stream);
-    return locked;
+    return false;
 }

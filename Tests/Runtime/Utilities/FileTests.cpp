@@ -4,6 +4,8 @@
 #include <functional>
 #include <set>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -150,6 +152,59 @@ TEST_F(FileTest, LockedFilesAreDetectedInFolders)
     close(descriptor);
     EXPECT_FALSE(IsPathLocked(Path("cache")));
     EXPECT_FALSE(IsPathLocked(Path("nothing")));
+}
+
+// Runs action on a thread whose stack is far smaller than a walk of a deep tree by native
+// recursion needs, so that such a walk crashes here rather than only on a deeper tree.
+static void RunOnSmallStack(const std::function<void()>& action)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 128 * 1024), 0);
+    pthread_t thread;
+    std::function<void()> body = action;
+    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* argument) -> void* {
+                  (*static_cast<std::function<void()>*>(argument))();
+                  return nullptr;
+              }, &body), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST_F(FileTest, DeepFolderTreesAreWalkedWithoutRecursion)
+{
+    // 1900 levels of one-letter folders: within the path length limit, far beyond the stack.
+    const std::string top = Path("d");
+    std::string folder = top;
+    std::string middleFile;
+    for (int depth = 0; depth < 1900; ++depth)
+    {
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0) << "depth " << depth;
+        if (depth == 950)
+        {
+            middleFile = JoinPath(folder, "m");
+            ASSERT_TRUE(WriteBytesToFile("x", 1, middleFile));
+        }
+        folder += "/d";
+    }
+    const std::string bottomFile = JoinPath(RemoveLastPathComponent(folder), "f");
+    ASSERT_TRUE(WriteBytesToFile("x", 1, bottomFile));
+
+    bool lockedBefore = true, lockedWhileHeld = false;
+    int deleted = -1;
+    const int descriptor = open(bottomFile.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    RunOnSmallStack([&] { lockedBefore = IsPathLocked(top); });
+    ASSERT_EQ(flock(descriptor, LOCK_EX), 0);
+    RunOnSmallStack([&] { lockedWhileHeld = IsPathLocked(top); });
+    close(descriptor);
+    RunOnSmallStack([&] { deleted = DeleteRecursive(top); });
+    EXPECT_FALSE(lockedBefore);
+    EXPECT_TRUE(lockedWhileHeld) << "the locked file is at the bottom of the tree";
+    EXPECT_EQ(deleted, 0);
+    struct stat status;
+    EXPECT_NE(lstat(top.c_str(), &status), 0) << "the whole tree is gone";
+    EXPECT_TRUE(DirectoryExists(root));
 }
 
 TEST_F(FileTest, TheDataFolderIsThePlayersOwnWhenSet)
