@@ -443,6 +443,8 @@ float Rigidbody::GetDrag() const
 
 void Rigidbody::SetDrag(float drag)
 {
+    if (RefusedNonFinite({drag}, "Rigidbody.drag", GetInstanceID(), false))
+        return;
     m_Drag = drag;
     if (m_Actor != nullptr)
         m_Actor->setLinearDamping(drag);
@@ -455,6 +457,8 @@ float Rigidbody::GetAngularDrag() const
 
 void Rigidbody::SetAngularDrag(float drag)
 {
+    if (RefusedNonFinite({drag}, "Rigidbody.angularDrag", GetInstanceID(), false))
+        return;
     m_AngularDrag = drag;
     if (m_Actor != nullptr)
         m_Actor->setAngularDamping(drag);

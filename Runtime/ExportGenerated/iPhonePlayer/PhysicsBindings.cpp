@@ -28,6 +28,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/NaNRefusal.h"
 
 namespace
 {
@@ -464,7 +465,13 @@ ConstantForce& ForceOf(MonoObject* self)
 
 #define KORVA_FORCE_FIELD(name)                                                                          \
     void ConstantForce_INTERNAL_get_##name(MonoObject* self, Vector3f* value) { *value = ForceOf(self).name; } \
-    void ConstantForce_INTERNAL_set_##name(MonoObject* self, const Vector3f* value) { ForceOf(self).name = *value; }
+    void ConstantForce_INTERNAL_set_##name(MonoObject* self, const Vector3f* value)                        \
+    {                                                                                                    \
+        /* The kit refuses a force that is not finite every fixed step: refuse it once, here. */         \
+        ConstantForce& component = ForceOf(self);                                                        \
+        if (!RefusedNonFinite({value->x, value->y, value->z}, "ConstantForce." #name, component.GetInstanceID(), false)) \
+            component.name = *value;                                                                     \
+    }
 KORVA_FORCE_FIELD(force)
 KORVA_FORCE_FIELD(relativeForce)
 KORVA_FORCE_FIELD(torque)

@@ -231,5 +231,53 @@ namespace KorvaEngine.Tests
             Assert.Less(wheel.transform.position.magnitude, 0.01f, "nothing hit the wheel");
             Assert.IsFalse(float.IsNaN(wheel.transform.position.x) || float.IsInfinity(wheel.transform.position.x));
         }
+    
+
+        [Test]
+        public void ForcesAndDragsThatAreNotFiniteAreRefused()
+        {
+            List<string> logged = new List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) =>
+            {
+                if (type == LogType.Error)
+                    logged.Add(condition);
+            };
+            GameObject pusher = Make("Pusher", typeof(SphereCollider), typeof(Rigidbody), typeof(ConstantForce));
+            Rigidbody body = pusher.GetComponent<Rigidbody>();
+            body.useGravity = false;
+            body.drag = 0.5f;
+            body.angularDrag = 0.25f;
+            ConstantForce push = pusher.GetComponent<ConstantForce>();
+            push.force = new Vector3(1, 0, 0);
+            Application.RegisterLogCallback(handler);
+            try
+            {
+                push.force = new Vector3(float.NaN, 0, 0);
+                push.relativeForce = new Vector3(0, float.PositiveInfinity, 0);
+                push.torque = new Vector3(0, 0, float.NegativeInfinity);
+                push.relativeTorque = new Vector3(float.NaN, float.PositiveInfinity, 0);
+                body.drag = float.NaN;
+                body.angularDrag = float.PositiveInfinity;
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            CollectionAssert.AreEqual(new[]
+            {
+                "Attempt to set ConstantForce.force to NaN value ignored!",
+                "Attempt to set ConstantForce.relativeForce to infinite value ignored!",
+                "Attempt to set ConstantForce.torque to infinite value ignored!",
+                "Attempt to set ConstantForce.relativeTorque to NaN value ignored!",
+                "Attempt to set Rigidbody.drag to NaN value ignored!",
+                "Attempt to set Rigidbody.angularDrag to infinite value ignored!",
+            }, logged);
+            Assert.AreEqual(new Vector3(1, 0, 0), push.force);
+            Assert.AreEqual(Vector3.zero, push.relativeForce);
+            Assert.AreEqual(Vector3.zero, push.torque);
+            Assert.AreEqual(Vector3.zero, push.relativeTorque);
+            Assert.AreEqual(0.5f, body.drag);
+            Assert.AreEqual(0.25f, body.angularDrag);
+        }
     }
 }
