@@ -206,16 +206,17 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
 
 void PlatformUpdateDisplayList()
 {
-    MonoMethod* method = nullptr;
-    if (MonoClass* display = FindEngineClass("Display", true))
-        method = mono_class_get_method_from_name(display, "RecreateDisplays", 1);
-    if (method == nullptr)
-        return;
+    // Looking the class up is a call into the runtime too: an unattached thread makes none.
     if (!IsThreadAttachedToScriptingRuntime())
     {
         ErrorString("Thread is not attached to scripting runtime");
         return;
     }
+    MonoMethod* method = nullptr;
+    if (MonoClass* display = FindEngineClass("Display", true))
+        method = mono_class_get_method_from_name(display, "RecreateDisplays", 1);
+    if (method == nullptr)
+        return;
     std::vector<void*> displays;
     for (int i = 0; i < ShellDisplayCount(); ++i)
     {

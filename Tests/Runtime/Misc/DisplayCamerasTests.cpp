@@ -8,6 +8,7 @@
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Misc/ScopedGfxDevice.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -56,4 +57,12 @@ TEST(DisplayCameras, CamerasOfTheReleasedDisplayLetGoOfItsBuffers)
     PlatformDestroyRenderDepthSurface(2, displayDepth);
     PlatformDestroyRenderColorSurface(2, otherColor);
     PlatformDestroyRenderDepthSurface(2, otherDepth);
+}
+
+// Without a scripting runtime on this thread nothing may be looked up in it: the error says so.
+TEST(DisplayCameras, TheDisplayListNeedsAThreadAttachedToTheRuntime)
+{
+    TestLogCapture log;
+    PlatformUpdateDisplayList();
+    EXPECT_TRUE(log.Contains("Thread is not attached to scripting runtime"));
 }
