@@ -72,8 +72,9 @@ public:
     // The stream's complete file size once its header is parsed, else 0.
     uint32_t GetWebStreamFileSize();
     int GetThreadPriority() const { return m_ThreadPriority; }
-    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
-    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    // The audio thread reads the clip while seeking its stream, as the main thread replaces it.
+    void SetAudioClip(AudioClip* clip) { m_AudioClip.store(clip, std::memory_order_release); }
+    AudioClip* GetAudioClip() const { return m_AudioClip.load(std::memory_order_acquire); }
 
     // Resumes a waiter once the request is finished: a delayed call on the behaviour polls the
     // request every frame, calls callback(behaviour, userData), then removes itself; its cleanup
@@ -98,7 +99,7 @@ protected:
     KorvaWebStream* m_WebStream = nullptr;
     bool m_WebStreamChecked = false;
     int m_FedBytes = 0;
-    AudioClip* m_AudioClip = nullptr;  // not owned
+    std::atomic<AudioClip*> m_AudioClip{nullptr};  // not owned
     bool m_Cached;
     int m_CacheVersion;
     uint32_t m_ExpectedCrc;

@@ -1,6 +1,8 @@
 // Clips read from their stored form (written here byte by byte, independently of our writer),
 // their load modes, sample access, and web-request set-up.
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -236,6 +238,36 @@ TEST_F(AudioTest, AnEarlierClipOfARequestLeavesTheLaterOneItsClip)
     EXPECT_EQ(request->GetAudioClip(), later);
     DeleteObject(later);
     EXPECT_EQ(request->GetAudioClip(), nullptr);
+    request->Release();
+}
+
+// The audio thread seeks a request's stream while the main thread replaces and clears the
+// request's clip: the clip pointer is shared between them (the thread-sanitized build shows a race).
+TEST_F(AudioTest, SeekingAStreamWhileTheRequestsClipChangesIsSafe)
+{
+    const std::vector<unsigned char> body = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
+    FinishedRequest* request = new FinishedRequest("http://127.0.0.1/tone.wav", body);
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+    ASSERT_TRUE(clip->InitStream(request, false, 0));
+    AudioClipStreamHandle record;
+    record.request = request;
+    record.estimatedSize = uint32_t(body.size());
+    std::atomic<bool> stop{false};
+    std::atomic<int> refused{0};
+    std::thread audioThread([&] {
+        while (!stop.load())
+        {
+            if (AudioClip::StreamFileSeek(nullptr, 0, &record) != audiokit::kOK)
+                refused.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 20000; ++i)
+        request->SetAudioClip(i % 2 == 0 ? nullptr : clip);
+    stop.store(true);
+    audioThread.join();
+    EXPECT_EQ(refused.load(), 0) << "a clip that is not real-time seeks";
+    EXPECT_EQ(request->GetAudioClip(), clip);
+    DeleteObject(clip);
     request->Release();
 }
 
