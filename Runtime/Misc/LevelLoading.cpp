@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <set>
 
 #include <mono/metadata/appdomain.h>
@@ -344,7 +345,12 @@ void PostLevelLoad()
 
 void MarkDontDestroyOnLoad(Object* object)
 {
-    gLoadedLevel.dontDestroyOnLoad.push_back(object != nullptr ? object->GetInstanceID() : 0);
+    // Scripts mark the same object every frame; one entry each keeps the list (and every load's
+    // walk over it) as long as the marked objects.
+    const int instanceID = object != nullptr ? object->GetInstanceID() : 0;
+    std::vector<int>& marked = gLoadedLevel.dontDestroyOnLoad;
+    if (std::find(marked.begin(), marked.end(), instanceID) == marked.end())
+        marked.push_back(instanceID);
 }
 
 int GetLoadedLevel()

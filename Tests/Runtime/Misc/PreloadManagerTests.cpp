@@ -280,6 +280,33 @@ TEST_F(PreloadManagerTest, ObjectsMarkedToSurviveALoadKeepTheirHierarchyAndMarke
     EXPECT_EQ(Object::IDToPointer(keeperChildID)->GetHideFlags(), 0);
 }
 
+// A script marking its object every frame leaves one entry for it, which the load still keeps.
+TEST_F(PreloadManagerTest, AnObjectMarkedEveryFrameHasOneEntryAndStillSurvivesTheLoad)
+{
+    WriteLevel("level7", {"Lane"});
+    GameObject* keeper = NewGameObjectWithTransform("Keeper", true);
+    const std::vector<int>& marked = GetLoadedLevelRecord().dontDestroyOnLoad;
+    const size_t before = marked.size();
+    for (int frame = 0; frame < 1000; ++frame)
+    {
+        MarkDontDestroyOnLoad(keeper);
+        MarkDontDestroyOnLoad(nullptr);
+    }
+    EXPECT_EQ(marked.size(), before + 2);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), keeper->GetInstanceID()), 1);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 0), 1);
+
+    PreloadLevelOperation* operation = QueueLevelLoadOperation("level7", "", 7, PreloadLevelOperation::kLoadLevel, false);
+    ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
+    operation->Release();
+
+    EXPECT_EQ(SceneNames(), "Keeper Lane");
+    EXPECT_EQ(keeper->GetHideFlags(), 0);
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), keeper->GetInstanceID()), 1);
+    // The null entry matched no object and was dropped by the load.
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 0), 0);
+}
+
 // A reference resolved off the main thread (as the loading thread does while it reads) reads the
 // object for the main thread's integration: awoken there, it could wait for the loads that wait
 // for it, as the script manager's awake does.
