@@ -23,6 +23,10 @@ namespace KorvaGame.Tests
         List<KorvaEngine.Object> m_SingletonsBefore;
         ServerConnectionManager m_Manager;
         readonly List<int> m_States = new List<int>();
+        // The configuration values tests change, put back as they were (the switch is off until the
+        // tables load, which later fixtures rely on).
+        bool m_RewardSwitchBefore;
+        int m_ReconnectSecondsBefore;
 
         const string Accounts = "\"accounts\": {" +
             "\"alice\": {\"userId\": 11, \"profileText\": \"gold\", \"friendsDelayMs\": 400," +
@@ -55,6 +59,8 @@ namespace KorvaGame.Tests
         public void TakeSingletons()
         {
             m_SingletonsBefore = GameFixture.Singletons();
+            m_RewardSwitchBefore = GameConfig.GetInstance().rewardSwitch;
+            m_ReconnectSecondsBefore = GameConfig.GetInstance().reconnectSeconds;
         }
 
         [TearDown]
@@ -68,7 +74,8 @@ namespace KorvaGame.Tests
             m_Peer = null;
             PlayerData.Discard();
             RankManager.Discard();
-            GameConfig.GetInstance().rewardSwitch = true;
+            GameConfig.GetInstance().rewardSwitch = m_RewardSwitchBefore;
+            GameConfig.GetInstance().reconnectSeconds = m_ReconnectSecondsBefore;
         }
 
         void Note()
@@ -273,6 +280,8 @@ namespace KorvaGame.Tests
         [TestCase("", new[] { 3001, 3016, 3023 })]
         public void APageVisitSends3022ASecondLater(string address, int[] expected)
         {
+            // The claim and the marker are reward requests, sent only with the switch on.
+            GameConfig.GetInstance().rewardSwitch = true;
             Start(Accounts, "alice");
             RunFramesUntil(() => m_Manager.IsLoggedIn(), "the login");
             var social = new GameObject("social").AddComponent<SocialManager>();
