@@ -141,9 +141,10 @@ std::string ManagedStringToUtf8(MonoString* text)
         if (i == length)
             return std::string(narrow, size_t(length));
     }
-    char* utf8 = mono_string_to_utf8(text);
-    std::string result = utf8 != nullptr ? utf8 : "";
-    mono_free(utf8);
+    // The runtime's own conversion gives null for a surrogate without its other half (a text
+    // cut between the two): the whole text would be lost. Such a unit becomes U+FFFD.
+    std::string result;
+    UTF16ToUTF8Replacing(reinterpret_cast<const uint16_t*>(units), size_t(length), result);
     return result;
 }
 

@@ -76,8 +76,8 @@ T* ManagedWrapperToNativeOrThrow(MonoObject* wrapper)
     return object;
 }
 
-// Strings. Null converts to an empty string both ways; text that is not valid UTF-8 gives an
-// empty managed string.
+// Strings. Null converts to an empty string both ways; each ill-formed UTF-8 sequence or unpaired
+// surrogate becomes U+FFFD.
 std::string ManagedStringToUtf8(MonoString* text);
 inline std::string ManagedStringArgToStdString(MonoString* text) { return ManagedStringToUtf8(text); }
 MonoString* CreateManagedStringUtf8(const char* text);

@@ -159,3 +159,46 @@ bool UTF8ToUTF16Replacing(const char* bytes, size_t byteCount, std::vector<uint1
     }
     return wellFormed;
 }
+
+bool UTF16ToUTF8Replacing(const uint16_t* units, size_t unitCount, std::string& text)
+{
+    text.clear();
+    text.reserve(unitCount);
+    bool wellFormed = true;
+    for (size_t i = 0; i < unitCount; ++i)
+    {
+        uint32_t codePoint = units[i];
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        {
+            const bool pairs = codePoint <= 0xDBFF && i + 1 < unitCount && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+            if (pairs)
+                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
+            else
+            {
+                codePoint = 0xFFFD;
+                wellFormed = false;
+            }
+        }
+        if (codePoint < 0x80)
+            text.push_back(static_cast<char>(codePoint));
+        else if (codePoint < 0x800)
+        {
+            text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+            text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+        else if (codePoint < 0x10000)
+        {
+            text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+        else
+        {
+            text.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        }
+    }
+    return wellFormed;
+}

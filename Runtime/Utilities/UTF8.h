@@ -1,8 +1,9 @@
 #pragma once
 // UTF-8 to UTF-16 conversion for names handed to the audio kit, text laid out by the GUI and
-// texts that plugins hand to scripts.
+// texts that plugins hand to scripts; UTF-16 to UTF-8 for the texts scripts hand to the engine.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum ConversionResult
@@ -32,3 +33,7 @@ bool UTF8ToUTF16Array(const char* text, std::vector<uint16_t>& units);
 // sequence, or the legal start of a sequence that is cut off or broken) becoming one U+FFFD, as
 // the Unicode standard recommends. Answers whether the bytes were well-formed.
 bool UTF8ToUTF16Replacing(const char* bytes, size_t byteCount, std::vector<uint16_t>& units);
+
+// Converts all `unitCount` units, each surrogate without its other half becoming one U+FFFD.
+// Answers whether the units were well-formed.
+bool UTF16ToUTF8Replacing(const uint16_t* units, size_t unitCount, std::string& text);

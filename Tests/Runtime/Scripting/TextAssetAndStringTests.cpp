@@ -73,3 +73,30 @@ TEST(ManagedStrings, ConvertBothWaysAndReplaceIllFormedUtf8)
     EXPECT_EQ(mono_string_length(CreateManagedStringUtf8(nullptr)), 0);
     EXPECT_EQ(ManagedStringToUtf8(nullptr), "");
 }
+
+TEST(ManagedStrings, UnpairedSurrogatesBecomeReplacementCharactersNotAnEmptyString)
+{
+    // A script's text cut between the halves of a pair keeps its other characters. Expected bytes
+    // from Python: s.encode("utf-16-le", "surrogatepass").decode("utf-16-le", "replace").encode("utf-8").
+    std::vector<uint16_t> longText(300, 0x41);
+    longText.back() = 0xD800;
+    const struct
+    {
+        std::vector<uint16_t> units;
+        std::string utf8;
+    } cases[] = {
+        {{0x61, 0xD800, 0x62}, "a\xEF\xBF\xBD" "b"},
+        {{0xDC00}, "\xEF\xBF\xBD"},
+        {{0x78, 0xD83D}, "x\xEF\xBF\xBD"},
+        {{0xD83D, 0xDE00, 0xDE00}, "\xF0\x9F\x98\x80\xEF\xBF\xBD"},
+        {{0xDE00, 0xD83D, 0xDE00, 0x7A}, "\xEF\xBF\xBD\xF0\x9F\x98\x80z"},
+        {longText, std::string(299, 'A') + "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+    {
+        MonoString* managed = mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(c.units.data()),
+                                                    int32_t(c.units.size()));
+        ASSERT_NE(managed, nullptr);
+        EXPECT_EQ(ManagedStringToUtf8(managed), c.utf8) << c.units.size() << " units";
+    }
+}
