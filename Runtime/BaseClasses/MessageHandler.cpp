@@ -90,6 +90,24 @@ void MessageHandler::InitializeMessageIdentifiers()
     }
 }
 
+bool MessageHandler::RegistryHandles(int classID, int messageIndex, bool reportMismatch) const
+{
+    const ClassMessageCallbacks& record = m_Forwarder[classID];
+    const MessageIdentifier& message = m_Messages[messageIndex];
+    const bool ownCallback =
+        static_cast<size_t>(messageIndex) < record.callbacks.size() && record.callbacks[messageIndex] != nullptr;
+    if (!ownCallback)
+        return record.classWideCallback != nullptr && (message.options & MessageIdentifier::kSendToScripts);
+    const int declared = record.parameterClasses[messageIndex];
+    if (declared == 0 || declared == message.parameterClassID)
+        return true;
+    if (reportMismatch)
+        ErrorString(FormatString("The message: %s in the class with classID: %d uses a parameter type that is different "
+                                 "from the message's parameter type: %d != %d.",
+                                 message.messageName, classID, declared, message.parameterClassID));
+    return false;
+}
+
 void MessageHandler::Initialize(std::vector<ClassMessageCallbacks>& classes)
 {
     m_Forwarder.swap(classes);
@@ -99,27 +117,9 @@ void MessageHandler::Initialize(std::vector<ClassMessageCallbacks>& classes)
     m_SupportedMessages.Resize(static_cast<size_t>(m_ClassCount) * m_MessageCount, false);
     for (int classID = 0; classID < m_ClassCount; ++classID)
     {
-        const ClassMessageCallbacks& record = m_Forwarder[classID];
         for (int messageIndex = 0; messageIndex < m_MessageCount; ++messageIndex)
-        {
-            const MessageIdentifier& message = m_Messages[messageIndex];
-            const bool ownCallback = static_cast<size_t>(messageIndex) < record.callbacks.size() &&
-                                     record.callbacks[messageIndex] != nullptr;
-            bool handles = ownCallback ||
-                           (record.classWideCallback != nullptr && (message.options & MessageIdentifier::kSendToScripts));
-            if (ownCallback)
-            {
-                const int declared = record.parameterClasses[messageIndex];
-                if (declared != 0 && declared != message.parameterClassID)
-                {
-                    ErrorString(FormatString("The message: %s in the class with classID: %d uses a parameter type that is different "
-                                             "from the message's parameter type: %d != %d.",
-                                             message.messageName, classID, declared, message.parameterClassID));
-                    handles = false;
-                }
-            }
-            m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex, handles);
-        }
+            m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex,
+                                       RegistryHandles(classID, messageIndex, true));
     }
 }
 
@@ -139,9 +139,10 @@ void MessageHandler::SetMessageCallbackEnabled(int classID, const MessageIdentif
     const int messageIndex = message.messageID;
     if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
         return;
-    const ClassMessageCallbacks& record = m_Forwarder[classID];
-    const bool hasCallback = static_cast<size_t>(messageIndex) < record.callbacks.size() && record.callbacks[messageIndex] != nullptr;
-    m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex, enabled && hasCallback);
+    // Switching on gives back what the registry decided: a callback refused for its parameter
+    // type stays refused (it would read the data as another type).
+    m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex,
+                               enabled && RegistryHandles(classID, messageIndex, false));
 }
 
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageIndex)

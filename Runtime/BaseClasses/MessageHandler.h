@@ -47,8 +47,8 @@ public:
     // Own callback: true; class-wide callback and kSendToScripts: the receiver's can-handle answer.
     bool WillHandleMessage(Object* receiver, int classID, int messageIndex);
 
-    // Switches a class's own callback for the message off and on again (the physics silences
-    // OnTransformChanged while it writes poses).
+    // Switches the delivery of the message to the class off, and on again as the registry built
+    // it (the physics silences OnTransformChanged while it writes poses).
     void SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled);
     int GetMessageCount() const { return m_MessageCount; }
     // -1 for an unknown name.
@@ -58,6 +58,10 @@ public:
     MessageIdentifier MessageIDToMessageIdentifier(int messageIndex) const { return m_Messages[messageIndex]; }
 
 private:
+    // Whether the class's callbacks take the message: its own callback with a matching (or no)
+    // declared parameter, else a class-wide callback for a message sent to scripts.
+    bool RegistryHandles(int classID, int messageIndex, bool reportMismatch) const;
+
     DynamicBitset m_SupportedMessages{kMemNewDelete};  // bit classID + classCount * messageIndex
     std::vector<ClassMessageCallbacks> m_Forwarder;
     int m_ClassCount = 0;

@@ -126,6 +126,26 @@ TEST(Messages, TablesFollowRegistrationInheritanceAndParameterTypes)
               1);
 }
 
+TEST(Messages, SwitchedOnAgainAsTheRegistryBuiltThePair)
+{
+    EnsureSceneRuntime();
+    MessageHandler& handler = GetMessageHandler();
+    struct Case { int classID; const MessageIdentifier* message; bool built; };
+    const Case cases[] = {
+        {TestComponent::kClassID, &kOnTransformChanged, true},        // own callback
+        {TestBehaviour::kClassID, &kOnCollisionEnter, true},          // class-wide callback
+        {MismatchedComponent::kClassID, &kOnTransformChanged, false}, // refused: declares a bool
+        {TestComponent::kClassID, &kOnCollisionEnter, false},         // no callback
+    };
+    for (const Case& c : cases)
+    {
+        handler.SetMessageCallbackEnabled(c.classID, *c.message, false);
+        EXPECT_FALSE(handler.HasMessageCallback(c.classID, *c.message)) << c.classID << " " << c.message->messageName;
+        handler.SetMessageCallbackEnabled(c.classID, *c.message, true);
+        EXPECT_EQ(handler.HasMessageCallback(c.classID, *c.message), c.built) << c.classID << " " << c.message->messageName;
+    }
+}
+
 TEST(Messages, SentToTheComponentsThatHandleThem)
 {
     GameObject* gameObject = NewGameObject("Ball");
