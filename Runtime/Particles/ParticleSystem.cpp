@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -99,10 +100,12 @@ void ParticleSystem::InitializeClass()
         gUpdateList = new UpdateList;
         gUpdateList->systems.reserve(32);
     }
+    SetCompleteBeforeRendering(&ParticleSystem::CompleteThreadedUpdate);
 }
 
 void ParticleSystem::CleanupClass()
 {
+    SetCompleteBeforeRendering(nullptr);
     delete gUpdateList;
     gUpdateList = nullptr;
 }

@@ -231,8 +231,22 @@ void Renderer::UpdateAllRenderers()
     }
 }
 
+namespace
+{
+void (*gCompleteBeforeRendering)() = nullptr;
+}
+
+void SetCompleteBeforeRendering(void (*complete)())
+{
+    gCompleteBeforeRendering = complete;
+}
+
 void UpdateRenderersBeforeRendering()
 {
+    // A render from a script's LateUpdate comes while the frame's particle jobs may be pending:
+    // their renderers' bounds must be this frame's before any camera culls.
+    if (gCompleteBeforeRendering != nullptr)
+        gCompleteBeforeRendering();
     Renderer::UpdateAllRenderers();
 }
 

@@ -123,8 +123,11 @@ private:
     LODGroup* m_LODGroup = nullptr;
 };
 
-// Completes pending renderer updates before a render.
+// Completes the pending particle update, then the pending renderer updates, before a render.
 void UpdateRenderersBeforeRendering();
+// The particle layer's completion of its threaded update, set by that layer, so that renderers
+// know no particle system.
+void SetCompleteBeforeRendering(void (*complete)());
 
 template <class TransferFunction>
 void Renderer::Transfer(TransferFunction& transfer)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/LevelLoading.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -599,6 +600,27 @@ TEST_F(ParticleTest, ALevelLoadGivesTheSystemsOneUpdate)
     PostLevelLoad();
     EXPECT_NEAR(system.GetState().time + system.GetState().accumulatedDeltaTime, before + 0.02f, 1e-6f);
     EXPECT_TRUE(system.IsPlaying());
+}
+
+TEST_F(ParticleTest, RenderingDuringTheThreadedUpdateSeesItsBounds)
+{
+    // A camera rendered from LateUpdate comes while the frame's particle jobs are pending: its
+    // renderers must be culled with the bounds of this frame's step, not the last one's.
+    ParticleSystem& system = MakeSystem("Moving", [](ParticleSystem& s) { QuietSystem(s); });
+    ParticleSystemScriptParticle record = Record(Vector3f(0, 0, 0), 50.0f);
+    record.velocity = Vector3f(10, 0, 0);
+    system.EmitParticle(record);
+    ParticleSystemRenderer& renderer = *system.GetGameObject().QueryComponent<ParticleSystemRenderer>();
+    Frame(0.02f);
+    EXPECT_NEAR(renderer.GetWorldAABB().GetCenter().x, 0.2f, 1e-4f);
+
+    time->realTime += 0.02f;
+    time->Update();
+    ParticleSystem::BeginUpdateAll();
+    UpdateRenderersBeforeRendering();
+    EXPECT_NEAR(renderer.GetWorldAABB().GetCenter().x, 0.4f, 1e-4f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_NEAR(renderer.GetWorldAABB().GetCenter().x, 0.4f, 1e-4f);
 }
 
 TEST_F(ParticleTest, AMeshRendererKeepsTheAxesOfItsRendererLessChildren)
