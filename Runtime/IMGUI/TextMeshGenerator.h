@@ -49,7 +49,7 @@ public:
     // Layout space: y grows downward; null when the generator has no font.
     Mesh* GetMesh() const { return m_Mesh; }
     const Rectf& GetTextRect() const { return m_TextRect; }
-    // Draws every submesh of the mesh in the current matrices with a pass's channels.
+    // Draws submesh 0 (the font's) in the current matrices with a pass's channels.
     void Render(const ChannelAssigns& channels);
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
     int GetAnchor() const { return m_Anchor; }
