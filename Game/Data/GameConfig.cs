@@ -43,6 +43,8 @@ public class GameConfig
     public float InviteLifetimeSeconds { get; private set; }
     public int ServerReconnectSeconds { get { return reconnectSeconds; } }
     public int IntSettingC { get; private set; }
+    // The stage a direct start selects, and the tutorial stage: the in-game guides and hint lines
+    // of a player's first game show on it.
     public int FirstStageId { get; private set; }
     public bool ScreenFlagA { get; private set; }
     public int ItemCountThreshold { get; private set; }
@@ -54,19 +56,17 @@ public class GameConfig
     public int LossOfferLimit { get; private set; }
     public bool ScreenFlagB { get; private set; }
     public int IntSettingD { get; private set; }
+    // The price of in-game item 100, the special item.
     public int Item100Value { get; private set; }
+    // The special item is offered while a game has used it fewer times than A, and only once the
+    // current thrower's frame number has reached B.
     public int PlayerThresholdA { get; private set; }
     public int PlayerThresholdB { get; private set; }
     public int LotteryDrawCost { get { return rouletteDivisor; } }
     public int IdleFriendDays { get; private set; }
     public int FriendGiftCooldownDays { get; private set; }
-    // The stage whose first game shows the tutorial guides and lines.
-    public int TutorialStageId { get; private set; }
     // The in-game panel's second item slot is offered.
     public bool SecondItemSlotEnabled { get; private set; }
-    // Uses of the special item (100) allowed in one game, and the first frame it may be used in.
-    public int SpecialItemMaxUses { get; private set; }
-    public int SpecialItemFirstFrame { get; private set; }
     // The restart of the server-side timer bought with currency type 0: its price and the two
     // amounts the timer popup shows.
     public long TimerPrice { get; private set; }
@@ -88,9 +88,6 @@ public class GameConfig
         PlayerThresholdB = 2;
         IdleFriendDays = 15;
         FriendGiftCooldownDays = 30;
-        TutorialStageId = 1;
-        SpecialItemMaxUses = 1;
-        SpecialItemFirstFrame = 1;
         m_Setters = new[]
         {
             Setter("MaxThrowSeconds", v => MaxThrowSeconds = Milliseconds(v)),
@@ -123,10 +120,7 @@ public class GameConfig
             Setter("LotteryDrawCost", v => rouletteDivisor = TableRows.Int(v)),
             Setter("IdleFriendDays", v => IdleFriendDays = TableRows.Int(v)),
             Setter("FriendGiftCooldownDays", v => FriendGiftCooldownDays = TableRows.Int(v)),
-            Setter("TutorialStageId", v => TutorialStageId = TableRows.Int(v)),
             Setter("SecondItemSlotEnabled", v => SecondItemSlotEnabled = TableRows.Bool(v)),
-            Setter("SpecialItemMaxUses", v => SpecialItemMaxUses = TableRows.Int(v)),
-            Setter("SpecialItemFirstFrame", v => SpecialItemFirstFrame = TableRows.Int(v)),
             Setter("TimerPrice", v => TimerPrice = TableRows.Long(v)),
             Setter("TimerValueA", v => TimerValueA = TableRows.Long(v)),
             Setter("TimerValueB", v => TimerValueB = TableRows.Long(v)),

@@ -9,7 +9,7 @@ public class FrameTutorialGuide : GameBehaviour
     public void Show(int frameNumber)
     {
         bool tutorial = PlayRecord.GetInstance().GetGameTotal() == 0 &&
-                        StageSelection.GetInstance().selectedStageId == GameConfig.GetInstance().TutorialStageId;
+                        StageSelection.GetInstance().selectedStageId == GameConfig.GetInstance().FirstStageId;
         if (!tutorial || frameNumber < 0 || frameNumber > guideObjects.Length)
         {
             Hide();

@@ -166,7 +166,7 @@ public class InGameItemSlot : GameBehaviour
         int uses = game != null ? game.GetContinueCount() : 0;
         GameSession thrower = PanelInGameTurn.CurrentThrower();
         int frame = thrower != null ? thrower.GetFrameNumber() : 0;
-        return uses < config.SpecialItemMaxUses && frame >= config.SpecialItemFirstFrame;
+        return uses < config.PlayerThresholdA && frame >= config.PlayerThresholdB;
     }
 
     static void SetObject(GameObject target, bool active)

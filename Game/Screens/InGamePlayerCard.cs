@@ -245,7 +245,7 @@ public class InGamePlayerCard : MonoBehaviour
             return;
         if (PlayRecord.GetInstance().GetGameTotal() != 0)
             return;
-        if (StageSelection.GetInstance().selectedStageId != GameConfig.GetInstance().TutorialStageId)
+        if (StageSelection.GetInstance().selectedStageId != GameConfig.GetInstance().FirstStageId)
             return;
         StartCoroutine(TutorialLineRoutine());
     }

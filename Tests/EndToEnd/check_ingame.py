@@ -113,7 +113,7 @@ player.displayName = Tester
 player.loginId = tester
 watch = PanelInGameTurn/OpponentCard/SpeechBubble
 watch = PanelInGameTurn/LocalCard/SpeechBubble
-at 2 config TutorialStageId 0
+at 2 config FirstStageId 0
 at 2 config TurnTimeSeconds 3000
 at 3 game {remote} Rival 0
 at 4 hud.open

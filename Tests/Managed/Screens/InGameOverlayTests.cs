@@ -259,6 +259,53 @@ namespace KorvaGame.Tests
             Assert.IsFalse(slot.confirmation.IsOpen());
         }
 
+        // The special item is offered while the game has used it fewer times than PlayerThresholdA
+        // and only from the thrower's frame PlayerThresholdB on (by default: once, from frame 2).
+        [Test]
+        public void TheSpecialItemShowsFromTheConfiguredFrameWhileUsesRemain()
+        {
+            PlayerData.Discard();
+            PlayerData.GetInstance().userId = LocalId;
+            TurnController turns = Make("turns").AddComponent<TurnController>();
+            GameSession local = turns.AddOrUpdatePlayer(false, "alice", LocalId, 1, 0, "Alice", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
+            turns.CurrentIndex = turns.TurnOrder.IndexOf(local);
+            InGameItemController items = Make("record").AddComponent<InGameItemController>();
+            GameObject panelObject = Make("slots");
+            InGameItemSlot slot = Slot(panelObject, 100);
+            GameConfig config = GameConfig.GetInstance();
+            int keptUses = config.PlayerThresholdA, keptFrame = config.PlayerThresholdB;
+            var cases = new[]
+            {
+                new { uses = "1", frame = "2", used = 0, frameNumber = 1, shown = false },
+                new { uses = "1", frame = "2", used = 0, frameNumber = 2, shown = true },
+                new { uses = "1", frame = "2", used = 1, frameNumber = 5, shown = false },
+                new { uses = "2", frame = "2", used = 1, frameNumber = 5, shown = true },
+                new { uses = "1", frame = "4", used = 0, frameNumber = 3, shown = false },
+                new { uses = "1", frame = "4", used = 0, frameNumber = 4, shown = true },
+            };
+            try
+            {
+                foreach (var c in cases)
+                {
+                    config.Set("PlayerThresholdA", c.uses);
+                    config.Set("PlayerThresholdB", c.frame);
+                    items.continueCount = c.used;
+                    local.StartGame(0);
+                    for (int frame = 0; frame < c.frameNumber; ++frame)
+                        local.StartFrame(10);
+                    slot.gameObject.SetActive(!c.shown);
+                    slot.Refresh();
+                    Assert.AreEqual(c.shown, slot.gameObject.activeSelf,
+                                    "uses " + c.used + " of " + c.uses + ", frame " + c.frameNumber + " from " + c.frame);
+                }
+            }
+            finally
+            {
+                config.Set("PlayerThresholdA", keptUses.ToString(CultureInfo.InvariantCulture));
+                config.Set("PlayerThresholdB", keptFrame.ToString(CultureInfo.InvariantCulture));
+            }
+        }
+
         [TestCase(99, "99", "")]
         [TestCase(100, "", "100")]
         [TestCase(7, "7", "")]
@@ -344,12 +391,15 @@ namespace KorvaGame.Tests
             PlayRecord.GetInstance().games[1] = finishedGames;
             GameConfig config = GameConfig.GetInstance();
             float turnTime = config.TurnTimeSeconds;
+            int firstStage = config.FirstStageId;
             StageSelection stages = StageSelection.GetInstance();
             int stage = stages.selectedStageId;
             try
             {
                 config.Set("TurnTimeSeconds", turnMillis);
-                stages.selectedStageId = config.TutorialStageId + stageOffset;
+                // The tutorial stage is the configured first stage, here not the default one.
+                config.Set("FirstStageId", "3");
+                stages.selectedStageId = 3 + stageOffset;
                 TurnController turns = Make("turns").AddComponent<TurnController>();
                 GameSession local = turns.AddOrUpdatePlayer(false, "alice", LocalId, 1, 0, "Alice", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
                 GameSession remote = turns.AddOrUpdatePlayer(true, "bob", RemoteId, 1, 0, "Bob", 0, "", 1, 1, 0, 0, 0, 0, 0, false, "", false, 0, 0);
@@ -385,6 +435,46 @@ namespace KorvaGame.Tests
             finally
             {
                 config.Set("TurnTimeSeconds", (turnTime * 1000f).ToString("R", CultureInfo.InvariantCulture));
+                config.Set("FirstStageId", firstStage.ToString(CultureInfo.InvariantCulture));
+                stages.selectedStageId = stage;
+                PlayRecord.Discard();
+            }
+        }
+
+        // The frame guide shows only in the first game on the configured first stage.
+        [Test]
+        public void TheFrameGuideShowsInTheFirstGameOnTheFirstStageOnly()
+        {
+            PlayRecord.Discard();
+            GameConfig config = GameConfig.GetInstance();
+            int firstStage = config.FirstStageId;
+            StageSelection stages = StageSelection.GetInstance();
+            int stage = stages.selectedStageId;
+            GameObject root = Make("guide");
+            FrameTutorialGuide guide = root.AddComponent<FrameTutorialGuide>();
+            guide.guideObjects = new[] { Child(root, "Frame1"), Child(root, "Frame2") };
+            var cases = new[]
+            {
+                new { first = "3", selected = 3, games = 0, shown = true },
+                new { first = "3", selected = 1, games = 0, shown = false },
+                new { first = "1", selected = 1, games = 0, shown = true },
+                new { first = "3", selected = 3, games = 1, shown = false },
+            };
+            try
+            {
+                foreach (var c in cases)
+                {
+                    config.Set("FirstStageId", c.first);
+                    stages.selectedStageId = c.selected;
+                    PlayRecord.GetInstance().games[1] = c.games;
+                    root.SetActive(!c.shown);
+                    guide.Show(1);
+                    Assert.AreEqual(c.shown, root.activeSelf, "first stage " + c.first + ", stage " + c.selected + ", games " + c.games);
+                }
+            }
+            finally
+            {
+                config.Set("FirstStageId", firstStage.ToString(CultureInfo.InvariantCulture));
                 stages.selectedStageId = stage;
                 PlayRecord.Discard();
             }
