@@ -1,8 +1,8 @@
 using System;
 using KorvaEngine;
 
-// The settings' information lines: the version, a popup and the support page, which is opened
-// for the player's login id. The id authorises purchases through the web API, so it goes into the
+// The settings' information lines: the version, a popup whose first showing the server hears of
+// (marker 33) and the support page, which is opened for the player's login id. The id authorises purchases through the web API, so it goes into the
 // address escaped and only over https.
 public class PanelSettingsInfo : MonoBehaviour
 {
@@ -41,7 +41,7 @@ public class PanelSettingsInfo : MonoBehaviour
     {
         if (clicked == popupButton)
         {
-            PopupController.GetInstance().ShowPopupG();
+            PopupController.GetInstance().ShowMarkedPopupC();
             return;
         }
         if (clicked != supportButton)

@@ -274,7 +274,7 @@ def check_runs():
             script += back % (130, 130, "Item List")
             script += tap(160, SETTINGS_BUTTON, SCALE) + tap(180, LANGUAGE_BUTTON, SCALE) + "181 wait popups: the E popup opens\n"
             script += "205 screenshot %s\n" % language_shot + back % (210, 210, "PanelPopupLanguage")
-            script += tap(240, RATE_BUTTON, SCALE) + "241 wait popups: the G popup opens\n"
+            script += tap(240, RATE_BUTTON, SCALE) + "241 wait popups: the marked C popup opens\n"
             for frame, name in ((270, "PanelRateRewardPopup"), (300, "PanelSetting"), (330, "PanelProfile")):
                 script += back % (frame, frame, name)
             script += tap(360, FIRST_MODE) + tap(390, CHIPS_NEEDED_BUTTON)

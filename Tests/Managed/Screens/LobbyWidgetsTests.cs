@@ -213,23 +213,41 @@ namespace KorvaGame.Tests
             return panel;
         }
 
+        // The body runs with the achievement table holding one row of that kind, in progress at 0,
+        // and the log of its run; the table and progress are put back after.
+        void WithMarkerPending(string id, CommonDefine.AchievementType kind,
+                               Action<AchievementProgress, System.Collections.Generic.List<string>> body)
+        {
+            AchievementInfoManager table = AchievementInfoManager.GetInstance();
+            var kept = new System.Collections.Generic.Dictionary<string, AchievementInfo>(table.rows);
+            table.rows.Clear();
+            table.Add(new AchievementInfo(id, kind, "k", 1, -1, 0, 0, "n", "d", 1, false, false, false));
+            AchievementProgress items = AchievementProgress.GetInstance();
+            items.Reset();
+            items.SetCompleted(new int[0]);
+            items.SetInProgress(new[] { int.Parse(id) }, new[] { 0 });
+            var log = new System.Collections.Generic.List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            try
+            {
+                body(items, log);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                table.rows.Clear();
+                foreach (var row in kept)
+                    table.rows[row.Key] = row.Value;
+                items.Reset();
+            }
+        }
+
         // The item button opens the scene's item list and marks the list's notice (30) while its
         // item is pending; the special-shop button opens the special shop with both companions.
         [Test]
         public void TheSideMenusItemAndSpecialShopButtonsOpenTheirScreens()
         {
-            AchievementInfoManager table = AchievementInfoManager.GetInstance();
-            var kept = new System.Collections.Generic.Dictionary<string, AchievementInfo>(table.rows);
-            table.rows.Clear();
-            table.Add(new AchievementInfo("300", CommonDefine.AchievementType.AchievementListOpened, "k", 1, -1, 0, 0, "n", "d", 1,
-                                          false, false, false));
-            AchievementProgress items = AchievementProgress.GetInstance();
-            items.Reset();
-            items.SetCompleted(new int[0]);
-            items.SetInProgress(new[] { 300 }, new[] { 0 });
-            var log = new System.Collections.Generic.List<string>();
-            Application.RegisterLogCallback((text, trace, type) => log.Add(text));
-            try
+            WithMarkerPending("300", CommonDefine.AchievementType.AchievementListOpened, (items, log) =>
             {
                 GameObject services = Make("Services");
                 AchievementNotifier notifier = services.AddComponent<AchievementNotifier>();
@@ -269,15 +287,38 @@ namespace KorvaGame.Tests
                 RunFrames(2);
                 Assert.IsTrue(entry.shopPanel.gameObject.activeSelf, "the special shop is open");
                 Assert.IsTrue(entry.companions[0].gameObject.activeSelf && entry.companions[1].gameObject.activeSelf);
-            }
-            finally
+            });
+        }
+
+        // The settings' popup button opens the controller's popup of marker 33 and marks it while its
+        // item is pending: once, as the server hears of the first showing only.
+        [Test]
+        public void TheSettingsPopupButtonOpensItsPopupAndMarksNotice33()
+        {
+            WithMarkerPending("330", CommonDefine.AchievementType.MarkedPopupCSeen, (items, log) =>
             {
-                Application.RegisterLogCallback(null);
-                table.rows.Clear();
-                foreach (var row in kept)
-                    table.rows[row.Key] = row.Value;
-                items.Reset();
-            }
+                PopupController controller = Controller();
+                controller.markedPopupC = Panel("PanelRateRewardPopup");
+                GameObject root = Make("PanelSettingsInfo");
+                root.transform.parent = uiCamera.transform;
+                PanelSettingsInfo info = root.AddComponent<PanelSettingsInfo>();
+                info.popupButton = Button(root, "Popup");
+                info.supportButton = Button(root, "Support");
+                RunFrames(2);
+
+                Click(info.popupButton);
+                RunFrames(2);
+                Assert.IsTrue(controller.markedPopupC.gameObject.activeSelf, "the popup is open");
+                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (33)")).Count);
+                Assert.AreEqual(1, items.GetProgress("330"));
+                controller.markedPopupC.CloseImmediately();
+                RunFrames(2);
+                items.Complete(330);
+                Click(info.popupButton);
+                RunFrames(2);
+                Assert.IsTrue(controller.markedPopupC.gameObject.activeSelf);
+                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (33)")).Count, "marked once");
+            });
         }
 
         // The social network answers late (here: never); the panel closes in the frame the link is
