@@ -1,6 +1,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using System.Text;
 using KorvaEngine;
 using KorvaEngine.Tests;
@@ -158,6 +159,100 @@ namespace KorvaGame.Tests
                     Assert.AreEqual(1, ShopInfoManager.GetInstance().GetProducts((CommonDefine.ProductType)type).Length, "a product of type " + type);
                 Assert.AreEqual("Gold", RankManager.GetInstance().GetGrade(1).name);
                 Assert.IsNotNull(QuestionBoxTable.GetInstance().Find(2));
+            }
+            finally
+            {
+                GameConfig.GetInstance().rewardSwitch = rewards;
+            }
+        }
+
+        // The records the screens read, field by field in their declared order, as a Python reading of
+        // the set's source gives them: a column read under another tag than the table's keeps its
+        // start value without a report, which only a comparison of the values shows.
+        const string ExpectedRecordsScript =
+            "import json, sys\n" +
+            "t = json.load(open(sys.argv[1], encoding='utf-8'))['tables']\n" +
+            "texts = {r['id']: r.get(sys.argv[2], '') for r in t['text_table.txt']}\n" +
+            "f = lambda v: '%.4f' % v\n" +
+            "out = []\n" +
+            "for r in t['ball_table.txt']:\n" +
+            "    out.append('ball %d|%s|%s|%s|%d|%d|%s|%s|%s|%s|%s|%s' % (r['id'], r.get('image', ''), texts.get(r['name'], r['name']),\n" +
+            "        r.get('model', ''), r.get('substituteKind', 0), r.get('substituteAmount', 0), f(r.get('minPower', 800)),\n" +
+            "        f(r.get('maxPower', 900)), f(r.get('leftGain', 100) / 100), f(r.get('rightGain', 100) / 100),\n" +
+            "        f(r.get('mass', 100) / 100), f(r.get('loft', 10) / 100)))\n" +
+            "for r in t['pin_table.txt']:\n" +
+            "    out.append('pins %d|%s|%s|%s' % (r['id'], r.get('image', ''), texts.get(r['name'], r['name']), r.get('model', '')))\n" +
+            "for r in t['shop_ball_table.txt']:\n" +
+            "    out.append('ballOffer %s|%d|%d|%d|%d|%d|%d|%d|%d|%d|%d' % (r.get('name', ''), r['id'], r['ballId'], r.get('level', 0),\n" +
+            "        r.get('currencyBelow', 0), r.get('priceBelow', 0), r.get('currencyFrom', 0), r.get('priceFrom', 0),\n" +
+            "        r.get('order', 0), r.get('onSale', 0), r.get('new', 0)))\n" +
+            "for r in t['shop_pin_table.txt']:\n" +
+            "    out.append('pinOffer %s|%d|%d|%d|%d|%s|%d|%d' % (r.get('name', ''), r['id'], r['pinSetId'], r.get('currency', 0),\n" +
+            "        r.get('price', 0), r.get('onSale', 0) == 1, r.get('order', 0), r.get('new', 0)))\n" +
+            "for p in sorted(set(r['package'] for r in t['shop_package_table.txt'])):\n" +
+            "    for r in [r for r in t['shop_package_table.txt'] if r['package'] == p]:\n" +
+            "        out.append('package %d|%d|%d|%d|%d|%d' % (p, r.get('itemType', 0), r.get('itemId', 0), r.get('value', 0),\n" +
+            "            r.get('amount', 0), r.get('last', 0)))\n" +
+            "kinds = {'currency1': 1, 'currency2': 2, 'item': 5, 'ball': 4}\n" +
+            "for r in t['lottery_table.txt']:\n" +
+            "    out.append('lottery %d|%d|%d' % (kinds.get(r['kind'], 0), r.get('value1', 0), r.get('value2', 0)))\n" +
+            "print('\\n'.join(out))\n";
+
+        static string Number(float value)
+        {
+            return value.ToString("F4", System.Globalization.CultureInfo.InvariantCulture);
+        }
+
+        static string LoadedRecords()
+        {
+            var lines = new List<string>();
+            foreach (BallInfo b in BallInfoManager.GetInstance().GetBalls())
+            {
+                BallSubstituteInfo sub = BallInfoManager.GetInstance().GetSubstitute(b.id);
+                lines.Add(string.Join("|", new[] { "ball " + b.id, b.imageName, b.name, b.modelName, sub.goodsKind.ToString(),
+                    sub.amount.ToString(), Number(b.minPower), Number(b.maxPower), Number(b.leftSteerGain),
+                    Number(b.rightSteerGain), Number(b.mass), Number(b.loft) }));
+            }
+            foreach (PinInfo p in BallInfoManager.GetInstance().GetPinSets())
+                lines.Add(string.Join("|", new[] { "pins " + p.id, p.imageName, p.name, p.modelName }));
+            ShopInfoManager shop = ShopInfoManager.GetInstance();
+            foreach (BallOfferInfo o in shop.GetBallOffers())
+                lines.Add(string.Join("|", new object[] { "ballOffer " + o.name, o.id, o.ballId, o.levelThreshold, o.currencyBelow,
+                    o.priceBelow, o.currencyFrom, o.priceFrom, o.order, o.onSale, o.newMarker }.Select(v => v.ToString()).ToArray()));
+            foreach (PinOfferInfo o in shop.GetPinOffers())
+                lines.Add(string.Join("|", new object[] { "pinOffer " + o.name, o.id, o.pinSetId, o.currency, o.price,
+                    o.onSale, o.order, o.newMarker }.Select(v => v.ToString()).ToArray()));
+            for (int package = 0; package < 100; ++package)
+            {
+                PackageItemInfo[] items = shop.GetPackageItems(package);
+                if (items == null)
+                    continue;
+                foreach (PackageItemInfo i in items)
+                    lines.Add(string.Join("|", new object[] { "package " + i.packageId, i.itemType, i.itemId, i.value, i.amount,
+                        i.lastValue }.Select(v => v.ToString()).ToArray()));
+            }
+            foreach (VMNetworkFrameworkCS.CReward r in RandomTable.GetInstance().GetAll())
+                lines.Add("lottery " + (int)r.rewardType + "|" + r.itemId + "|" + r.amount);
+            return string.Join("\n", lines.ToArray());
+        }
+
+        [Test]
+        public void TheGamesSetFillsTheRecordsFieldByField()
+        {
+            foreach (KeyValuePair<string, byte[]> file in BuildGameSet())
+                Cache(file.Key, file.Value);
+            Assert.IsNotNull(Localization.instance);
+            // The text table answers in the kit's language, the first one while it has none.
+            string language = Localization.instance.currentLanguage;
+            if (string.IsNullOrEmpty(language))
+                language = TextTable.LanguageNames[0];
+            bool rewards = GameConfig.GetInstance().rewardSwitch;
+            try
+            {
+                GameTables.LoadAll();
+                string expected = PythonOracle.RunWithArguments(ExpectedRecordsScript, "\"" + GameSource() + "\" " + language).Trim();
+                StringAssert.Contains("lottery ", expected, "the oracle read the set");
+                Assert.AreEqual(expected, LoadedRecords());
             }
             finally
             {
