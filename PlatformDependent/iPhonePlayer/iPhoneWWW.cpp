@@ -8,6 +8,7 @@
 
 #include "Platform/URLLoading/URLConnection.h"
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -54,7 +55,18 @@ public:
             connection.cancel();
             return;
         }
-        if (allocSize < size + count && !Grow(count))
+        bool appended = false;
+        {
+            // A streamed clip reads the bytes on the audio kit's thread; growing may move them.
+            Mutex::AutoLock lock(partialDataLock);
+            if (allocSize >= size + count || Grow(count))
+            {
+                std::memcpy(data + size, bytes, count);
+                size += count;
+                appended = true;
+            }
+        }
+        if (!appended)
         {
             ErrorString("WWW: out of memory");
             connection.cancel();
@@ -63,8 +75,6 @@ public:
             www->FailStream();
             return;
         }
-        std::memcpy(data + size, bytes, count);
-        size += count;
         eta = WWW::EstimateTimeLeft(size, estimatedSize, startTime, MonotonicSeconds());
         www->FeedWebStream(false);
         if (aborted)
@@ -112,6 +122,8 @@ public:
         return true;
     }
 
+    // Held while the bytes or their count change, and by readers on other threads.
+    Mutex partialDataLock;
     bool finished = false;
     bool uploadFinished = false;
     bool aborted = false;
@@ -191,6 +203,8 @@ const uint8_t* iPhoneWWW::GetData() { return m_Delegate->data; }
 const uint8_t* iPhoneWWW::GetPartialData() { return m_Delegate->data; }
 int iPhoneWWW::GetSize() { return static_cast<int>(m_Delegate->size); }
 int iPhoneWWW::GetPartialSize() { return static_cast<int>(m_Delegate->size); }
+void iPhoneWWW::LockPartialData() { m_Delegate->partialDataLock.Lock(); }
+void iPhoneWWW::UnlockPartialData() { m_Delegate->partialDataLock.Unlock(); }
 double iPhoneWWW::GetETA() { return m_Delegate->finished ? 0.0 : m_Delegate->eta; }
 
 void iPhoneWWW::Cancel()

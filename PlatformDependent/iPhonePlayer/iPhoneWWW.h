@@ -20,8 +20,9 @@ public:
     int GetSize() override;
     int GetPartialSize() override;
     double GetETA() override;
-    void LockPartialData() override {}
-    void UnlockPartialData() override {}
+    // Readers on other threads (a clip streamed from the request) hold the bytes against growth.
+    void LockPartialData() override;
+    void UnlockPartialData() override;
     void Cancel() override;
     float GetProgress() override;
     float GetUploadProgress() override;

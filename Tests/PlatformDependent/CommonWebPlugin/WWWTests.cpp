@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Platform/URLLoading/URLConnection.h"
 #include "PlatformDependent/CommonWebPlugin/KorvaWebStream.h"
@@ -266,6 +269,44 @@ TEST_F(WWWTest, CancelEndsTheRequestWithAnError)
     request->Cancel();
     EXPECT_TRUE(request->IsDone());
     EXPECT_NE(request->GetError(), nullptr);
+}
+
+// A clip streamed from the request is read on the audio kit's mixing thread while the main thread
+// appends what arrives (and may move the bytes to grow them): while that reader holds the partial
+// data, nothing arrives into it.
+TEST_F(WWWTest, PartialDataHeldByAnotherThreadStaysAsItWasUntilReleased)
+{
+    WWW* request = Get(server.Url("/slow/file.bin?chunk=10000&delay=0.01"));
+    const auto service = [] { URLConnection::ServicePendingConnections(); };
+    ASSERT_TRUE(WaitUntil([&] { return request->GetPartialSize() > 0; }, service));
+    std::atomic<bool> held{false};
+    std::atomic<bool> arrived{false};
+    int sizeWhenLocked = 0;
+    int sizeBeforeUnlock = 0;
+    const uint8_t* dataWhenLocked = nullptr;
+    const uint8_t* dataBeforeUnlock = nullptr;
+    std::thread reader([&] {
+        request->LockPartialData();
+        sizeWhenLocked = request->GetPartialSize();
+        dataWhenLocked = request->GetPartialData();
+        held = true;
+        // Ample time for chunks to arrive, were they not held back.
+        for (int wait = 0; wait < 100 && !arrived; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sizeBeforeUnlock = request->GetPartialSize();
+        dataBeforeUnlock = request->GetPartialData();
+        request->UnlockPartialData();
+    });
+    while (!held)
+        std::this_thread::yield();
+    const bool grew = WaitUntil([&] { return request->GetPartialSize() > sizeWhenLocked || request->IsFinished(); }, service);
+    arrived = true;
+    reader.join();
+    EXPECT_TRUE(grew);
+    EXPECT_EQ(sizeBeforeUnlock, sizeWhenLocked);
+    EXPECT_EQ(dataBeforeUnlock, dataWhenLocked);
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(Bytes(request), served);
 }
 
 TEST_F(WWWTest, AStreamedBodyIsDoneWhenItsStreamIsReady)
