@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/MatrixStack.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -21,39 +22,6 @@
 
 namespace
 {
-// One of GL's three matrix stacks: sixteen slots, the first holding the identity, for the run.
-class MatrixStack
-{
-public:
-    MatrixStack() { m_Slots[0].SetIdentity(); }
-
-    void Push(const Matrix4x4f& matrix)
-    {
-        if (m_Depth >= kSlots)
-        {
-            ErrorString("Matrix stack full depth reached");
-            return;
-        }
-        m_Slots[m_Depth++] = matrix;
-    }
-
-    // The saved matrix; the base entry when nothing was saved.
-    const Matrix4x4f& Pop()
-    {
-        if (m_Depth <= 1)
-        {
-            ErrorString("Matrix stack empty");
-            return m_Slots[0];
-        }
-        return m_Slots[--m_Depth];
-    }
-
-private:
-    static constexpr int kSlots = 16;
-    Matrix4x4f m_Slots[kSlots];
-    int m_Depth = 1;
-};
-
 struct MatrixStacks
 {
     MatrixStack view, world, projection;
@@ -157,13 +125,18 @@ void PushMatrix()
     stacks.projection.Push(device.GetProjectionMatrix());
 }
 
+// An unbalanced pop leaves each stack at its base and sets what the base slot holds: the
+// identity, or what the outermost push saved.
 void PopMatrix()
 {
     GfxDevice& device = Device();
     MatrixStacks& stacks = Stacks();
-    device.SetViewMatrix(stacks.view.Pop().GetPtr());
-    device.SetWorldMatrix(stacks.world.Pop().GetPtr());
-    device.SetProjectionMatrix(stacks.projection.Pop());
+    stacks.world.Pop();
+    stacks.view.Pop();
+    stacks.projection.Pop();
+    device.SetViewMatrix(stacks.view.GetMatrix().GetPtr());
+    device.SetWorldMatrix(stacks.world.GetMatrix().GetPtr());
+    device.SetProjectionMatrix(stacks.projection.GetMatrix());
 }
 
 Matrix4x4f INTERNAL_CALL_GetGPUProjectionMatrix(const Matrix4x4f* projection, mono_bool renderIntoTexture)

@@ -184,6 +184,29 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void APopWithoutAPushRestoresWhatTheOutermostPushSaved()
+        {
+            Matrix4x4 view = Matrix4x4.TRS(new Vector3(0, 0, -4), Quaternion.identity, Vector3.one);
+            Matrix4x4 projection = Matrix4x4.Ortho(0, 64, 0, 32, -1, 100);
+            GL.MultMatrix(Matrix4x4.identity);
+            GL.modelview = view;
+            GL.LoadProjectionMatrix(projection);
+            GL.PushMatrix();
+            GL.modelview = Matrix4x4.TRS(new Vector3(5, 0, 0), Quaternion.identity, Vector3.one);
+            GL.LoadProjectionMatrix(Matrix4x4.Perspective(60, 1.5f, 0.3f, 1000));
+            GL.PopMatrix();
+            AssertClose(view, GL.modelview);
+            using (var console = new ConsoleCapture())
+            {
+                GL.PopMatrix();
+                Assert.AreEqual(3, Count(console.Text, "Matrix stack empty"));
+            }
+            // The base slot keeps what the push at depth 1 saved, not the identity it started with.
+            AssertClose(view, GL.modelview);
+            AssertClose(projection, ToMatrix(GraphicsHost.DeviceProjection()));
+        }
+
+        [Test]
         public void DeviceSwitchesReadBack()
         {
             // OpenGL ES draws no wireframes.
