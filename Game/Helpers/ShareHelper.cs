@@ -32,6 +32,11 @@ public class ShareHelper : MonoBehaviour
     static string sExpectedTextStart;
     bool mSubscribed;
 
+    // The status text of the sharer's last post in this run, null before the first: the screens
+    // that post too tell the sharer's reply from their own by it, as their own texts may begin as
+    // the sharer's does (the stage entry's "I bowled {0} today!" beside "I bowled {1} on {0}!").
+    public static string lastPostedText;
+
     // The start of our own post's text, by which the service's reply is told from other posts:
     // the text's fixed part before its first value (at most 10 characters), since a value there
     // (the score) would make every real post differ from a start formatted with zeros.
@@ -182,7 +187,18 @@ public class ShareHelper : MonoBehaviour
         StageInfo stage = StageSelection.GetInstance().GetSelectedStage();
         InGameItemController items = InGameItemController.GetInstance();
         string text = StatusText(stage != null ? stage.name : "", items != null ? items.localScore : 0);
+        lastPostedText = text;
         MurmurBinding.PostStatusUpdateWithImage(text, screenshotPath);
+    }
+
+    // Whether a micro-blog reply answers the sharer's last post: a dictionary whose status text
+    // holds that post's whole text (the service may add to it, a link to the picture say).
+    public static bool IsReplyToLastPost(object response)
+    {
+        var reply = response as IDictionary<string, object>;
+        object text;
+        return !string.IsNullOrEmpty(lastPostedText) && reply != null && reply.TryGetValue(StatusTextMember, out text) &&
+               text is string && ((string)text).IndexOf(lastPostedText, StringComparison.Ordinal) >= 0;
     }
 
     static void ClaimReward()

@@ -48,13 +48,10 @@ public class PanelSharePopupBase : PanelBase
         return texts.Format(PlaceNumberKey, place);
     }
 
-    // The sharing component's own post: its reply carries the start of its status text.
+    // The sharing component's own post: its reply carries the text of that post.
     protected static bool IsSharersPost(object response)
     {
-        var fields = response as Dictionary<string, object>;
-        object text;
-        return fields != null && fields.TryGetValue(ShareHelper.StatusTextMember, out text) && text is string &&
-               ((string)text).IndexOf(ShareHelper.expectedTextStart, System.StringComparison.Ordinal) >= 0;
+        return ShareHelper.IsReplyToLastPost(response);
     }
 
     protected void RegisterShareButtons()

@@ -296,10 +296,7 @@ public class PanelStageEntry : PanelBase
     // The result sharer's own post answers here too: it is not this popup's.
     public void OnSharePosted(object response)
     {
-        var fields = response as Dictionary<string, object>;
-        object text;
-        if (fields != null && fields.TryGetValue(ShareHelper.StatusTextMember, out text) && text is string &&
-            ((string)text).IndexOf(ShareHelper.expectedTextStart, System.StringComparison.Ordinal) >= 0)
+        if (ShareHelper.IsReplyToLastPost(response))
             return;
         MurmurManager.requestSucceededEvent -= OnSharePosted;
         if (AccountRewardManager.GetInstance().FindEntry(CommonDefine.PeriodicRewardType.Timed) != null)

@@ -27,6 +27,14 @@ namespace KorvaGame.Tests
             rewards.currentStep.Clear();
             rewards.periodicRows.Clear();
             rewards.firstStepRow.Clear();
+            ShareHelper.lastPostedText = null;
+        }
+
+        // The result sharer's post of this run, as the service's reply to it carries it.
+        static string SharersReply()
+        {
+            ShareHelper.lastPostedText = ShareHelper.expectedTextStart + "120 on Lane 3!#bowling";
+            return "{\"text\":\"RT " + ShareHelper.lastPostedText + "\"}";
         }
 
         UIGrid Grid(GameObject parent, string name)
@@ -247,7 +255,7 @@ namespace KorvaGame.Tests
             Assert.AreEqual(0, PluginCalls("_murmurPerformRequest").Count, "the login posts nothing");
             Assert.IsTrue(popup.gameObject.activeSelf);
 
-            string own = "{\"text\":\"" + ShareHelper.expectedTextStart + " 120\"}";
+            string own = SharersReply();
             ServiceHost.Configure("pluginCallLog = " + callLog + "\nmurmurPlugin = result _murmurIsLoggedIn yes\n" +
                                   "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded " + own + "\n" +
                                   "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded {\"text\":\"another\"}\n");
@@ -306,12 +314,21 @@ namespace KorvaGame.Tests
             Assert.AreEqual(loggedIn ? 0 : 1, Calls(3035).Count, "the share's login claims once");
         }
 
-        [Test]
-        public void TheSharersOwnReplyLeavesTheSeasonPopupOpen()
+        // The sharer's reply leaves the popup open; the reply to the popup's own post closes it,
+        // also when its text begins as the sharer's does.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void OnlyThePopupsOwnReplyClosesTheSeasonPopup(bool sharersReply)
         {
             Connect("season", LocalId, "");
+            string start = ShareHelper.expectedTextStart;
+            SetTexts(new Dictionary<string, string> { { PanelSeasonRewardSharePopup.PositionFormatKey, start + "place {0}!" },
+                                                       { PanelSharePopupBase.PostSuffixKey, " #bowling" } });
+            string reply = SharersReply();
+            if (!sharersReply)
+                reply = "{\"text\":\"" + start + "place 12! #bowling\"}";
             Services("murmurPlugin = result _murmurIsLoggedIn yes\n" +
-                     "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded {\"text\":\"" + ShareHelper.expectedTextStart + " 99\"}\n");
+                     "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded " + reply + "\n");
             GameConfig.GetInstance().rewardSwitch = true;
             PanelSeasonRewardSharePopup popup = PanelOf<PanelSeasonRewardSharePopup>("season share");
             popup.blogButton = Button(popup.gameObject, "Blog");
@@ -325,9 +342,9 @@ namespace KorvaGame.Tests
             StandInFrames.Run(4);
             Settle();
             RunPastClips();
-            Assert.AreEqual(1, PluginCalls("_murmurPerformRequest").Count);
-            Assert.IsTrue(popup.gameObject.activeSelf, "the sharer's reply is not this popup's");
-            Assert.AreEqual(0, Calls(3041).Count);
+            StringAssert.Contains(start + "place 12! #bowling", PluginCalls("_murmurPerformRequest").Single());
+            Assert.AreEqual(sharersReply, popup.gameObject.activeSelf, sharersReply ? "the sharer's reply is not this popup's" : "its own reply closes it");
+            Assert.AreEqual(0, Calls(3041).Count, "no micro-blog reward entry: nothing claimed");
         }
 
         // A season at rank 1 shares the name of the rank table's first record.
@@ -361,7 +378,7 @@ namespace KorvaGame.Tests
         {
             Connect("league", LocalId, "");
             Services("murmurPlugin = result _murmurIsLoggedIn yes\n" +
-                     "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded {\"text\":\"" + ShareHelper.expectedTextStart + " 99\"}\n");
+                     "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded " + SharersReply() + "\n");
             GameConfig.GetInstance().rewardSwitch = true;
             RankManager ranks = RankManager.GetInstance();
             // The second state replaces the first, which becomes the previous one.

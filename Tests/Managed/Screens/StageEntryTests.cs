@@ -4,6 +4,7 @@ using System.IO;
 using System.Linq;
 using System.Threading;
 using KorvaEngine;
+using KorvaEngine.Tests;
 using NUnit.Framework;
 
 namespace KorvaGame.Tests
@@ -184,17 +185,63 @@ namespace KorvaGame.Tests
                 rewards.receivedCounts.Remove(sharing);
             }
 
-            var own = new Dictionary<string, object> { { ShareHelper.StatusTextMember, ShareHelper.expectedTextStart + " 120" } };
-            popup.OnSharePosted(own);
-            Settle();
-            Assert.AreEqual(0, Calls(3041).Count, "the result sharer's own reply is not this popup's post");
-            Assert.IsTrue(popup.postButton.activeSelf);
+            string kept = ShareHelper.lastPostedText;
+            ShareHelper.lastPostedText = ShareHelper.expectedTextStart + "120 on Lane 3!#bowling";
+            try
+            {
+                var own = new Dictionary<string, object> { { ShareHelper.StatusTextMember, ShareHelper.lastPostedText + " https://pic.example/7" } };
+                popup.OnSharePosted(own);
+                Settle();
+                Assert.AreEqual(0, Calls(3041).Count, "the result sharer's own reply is not this popup's post");
+                Assert.IsTrue(popup.postButton.activeSelf);
+            }
+            finally
+            {
+                ShareHelper.lastPostedText = kept;
+            }
             popup.OnSharePosted(new Dictionary<string, object> { { ShareHelper.StatusTextMember, "another text" } });
             Settle();
             List<string> posts = Calls(3041);
             Assert.AreEqual(1, posts.Count, "the share reward pends in slot 0: 3041");
             StringAssert.Contains("\"args\": [0]", posts[0]);
             Assert.IsFalse(popup.postButton.activeSelf, "posted: the button hides");
+        }
+
+        // The popup's own post begins as the result sharer's text does (the game's English texts:
+        // "I bowled {0} today!" and "I bowled {1} on {0}!"): its reply is the popup's, and claims.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void APostThatBeginsAsTheSharersTextClaimsItsReward(bool sharerPosted)
+        {
+            Prepare(30);
+            GameConfig.GetInstance().rewardSwitch = true;
+            AccountRewardManager.GetInstance().SetState(CommonDefine.PeriodicRewardType.Timed, 1, 0);
+            string start = ShareHelper.expectedTextStart;
+            SetTexts(new Dictionary<string, string> { { PanelStageEntry.PostFormatKey, start + "{0} today!" },
+                                                       { PanelStageEntry.PostSuffixKey, " #bowling" } });
+            string posted = start + "0 today! #bowling";
+            string kept = ShareHelper.lastPostedText;
+            ShareHelper.lastPostedText = sharerPosted ? start + "187 on Lane 3!#bowling" : null;
+            ServiceHost.Configure("murmurPlugin = result _murmurIsLoggedIn yes\n" +
+                                  "murmurPlugin = answer _murmurPerformRequest 1 requestSucceeded {\"text\": \"" + posted + "\"}\n");
+            try
+            {
+                PanelStageEntry popup = Popup(false);
+                popup.Open();
+                RunFrames(2);
+                Click(popup.postButton);
+                StandInFrames.Run(4);
+                Settle();
+                List<string> claims = Calls(3041);
+                Assert.AreEqual(1, claims.Count, "the reply to this popup's post claims the share reward");
+                StringAssert.Contains("\"args\": [0]", claims[0]);
+                Assert.IsFalse(popup.postButton.activeSelf, "posted: the button hides");
+            }
+            finally
+            {
+                ShareHelper.lastPostedText = kept;
+                ServiceHost.Configure("");
+            }
         }
 
         // The stage reward badge shows the account reward of type 3 (the result's and level-up's
