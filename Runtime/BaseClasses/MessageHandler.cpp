@@ -242,8 +242,13 @@ void MessageHandlerBuild::InheritAndBuild()
                     record.parameterClasses[i] = base.parameterClasses[i];
                 }
             }
+            // The delivery and its test come as a pair: the base's callback without the base's
+            // test would take messages its receivers have no method for.
             if (record.classWideCallback == nullptr)
+            {
                 record.classWideCallback = base.classWideCallback;
+                record.canHandle = base.canHandle;
+            }
         }
     }
     gMessageHandler->Initialize(classes);

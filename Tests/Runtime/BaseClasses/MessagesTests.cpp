@@ -179,6 +179,18 @@ TEST(Messages, SentToTheComponentsThatHandleThem)
     EXPECT_FALSE(gameObject->WillHandleMessage(kOnDidVelocityChange));
     DestroyGameObjectHierarchy(gameObject);
     TakeTrace();
+
+    // A class deriving from a script-like class asks its base's test too.
+    GameObject* derivedOwner = NewGameObject("Pin");
+    DerivedTestBehaviour* derived = AddTestComponent<DerivedTestBehaviour>(*derivedOwner, "e");
+    derived->m_ScriptMethods = {"OnApplicationPause"};
+    EXPECT_TRUE(derivedOwner->WillHandleMessage(kOnApplicationPause));
+    EXPECT_FALSE(derivedOwner->WillHandleMessage(kOnBecameVisible));
+    TakeTrace();
+    derivedOwner->SendMessageToComponents(kOnApplicationPause, paused);
+    EXPECT_EQ(TakeTrace(), "Msg:e:OnApplicationPause");
+    DestroyGameObjectHierarchy(derivedOwner);
+    TakeTrace();
 }
 
 TEST(Messages, ComponentsThatDoNotHandleAMessageAreNotLoadedForIt)

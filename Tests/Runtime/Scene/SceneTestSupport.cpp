@@ -11,6 +11,7 @@ IMPLEMENT_CLASS(TestComponent, false)
 IMPLEMENT_CLASS(DerivedTestComponent, false)
 IMPLEMENT_CLASS(MismatchedComponent, false)
 IMPLEMENT_CLASS(TestBehaviour, false)
+IMPLEMENT_CLASS(DerivedTestBehaviour, false)
 IMPLEMENT_CLASS(ReferenceComponent, false)
 IMPLEMENT_OBJECT_SERIALIZE(ReferenceComponent)
 IMPLEMENT_CLASS(TestAsset, false)
@@ -73,6 +74,7 @@ void EnsureSceneRuntime()
     RegisterClassCallbacks(DerivedTestComponent::kClassID, &DerivedTestComponent::RegisterClass);
     RegisterClassCallbacks(MismatchedComponent::kClassID, &MismatchedComponent::RegisterClass, &MismatchedComponent::InitializeClass);
     RegisterClassCallbacks(TestBehaviour::kClassID, &TestBehaviour::RegisterClass, &TestBehaviour::InitializeClass);
+    RegisterClassCallbacks(DerivedTestBehaviour::kClassID, &DerivedTestBehaviour::RegisterClass);
     RegisterClassCallbacks(ReferenceComponent::kClassID, &ReferenceComponent::RegisterClass);
     RegisterClassCallbacks(TestAsset::kClassID, &TestAsset::RegisterClass);
     InitializeRegisteredClasses();

@@ -128,6 +128,15 @@ private:
     BehaviourListNode m_LateNode;
 };
 
+// Registers no message callbacks: it takes its base's class-wide callback and test.
+class DerivedTestBehaviour : public TestBehaviour
+{
+    REGISTER_DERIVED_CLASS(DerivedTestBehaviour, TestBehaviour, 219)
+
+public:
+    DerivedTestBehaviour(MemLabelId label, ObjectCreationMode mode) : TestBehaviour(label, mode) {}
+};
+
 // Two persistent references and a number, for cloning; records how and where it was awakened.
 class ReferenceComponent : public Component
 {
