@@ -262,6 +262,7 @@ struct CreateSoundExInfo
     PCMSetPositionCallback pcmSetPositionCallback = nullptr;
     void* userData = nullptr;    // the sound's user data
     FileOpenCallback fileOpen = nullptr;
+    void* fileUserData = nullptr;  // what fileOpen finds in its user data before it sets its own
     FileCloseCallback fileClose = nullptr;
     FileReadCallback fileRead = nullptr;
     FileSeekCallback fileSeek = nullptr;

@@ -172,7 +172,7 @@ Result MakeCallbackSource(const char* name, const CreateSoundExInfo& info, std::
         return kErrInvalidParam;
     unsigned size = 0;
     void* handle = nullptr;
-    void* userData = nullptr;
+    void* userData = info.fileUserData;
     const Result result = info.fileOpen(name, 0, &size, &handle, &userData);
     if (result != kOK)
         return result;

@@ -354,6 +354,7 @@ audiokit::Sound* AudioClip::CreateSound()
         info.decodeBufferSize = 16384;
         info.userData = m_Request;
         info.fileOpen = &StreamFileOpen;
+        info.fileUserData = this;
         info.fileClose = &StreamFileClose;
         info.fileRead = &StreamFileRead;
         info.fileSeek = &StreamFileSeek;
@@ -789,6 +790,9 @@ audiokit::Result AudioClip::StreamFileOpen(const char* name, int, unsigned* file
         const double estimate = progress > 0.0f ? 1.0 / double(progress) * double(received) : double(received);
         AudioClipStreamHandle* record = new AudioClipStreamHandle();
         record->request = request;
+        // The kit opens on the main thread inside the opening clip's CreateSound.
+        const AudioClip* opener = userData != nullptr ? static_cast<const AudioClip*>(*userData) : nullptr;
+        record->realTime = opener != nullptr && opener->m_RealTime;
         record->estimatedSize = estimate >= 4294967295.0 ? 0xFFFFFFFFu : unsigned(estimate);
         *fileSize = record->estimatedSize;
         *userData = record;
@@ -834,8 +838,7 @@ audiokit::Result AudioClip::StreamFileSeek(void*, unsigned position, void* userD
     AudioClipStreamHandle* record = static_cast<AudioClipStreamHandle*>(userData);
     if (record == nullptr)
         return kErrInvalidParam;
-    const AudioClip* clip = record->request->GetAudioClip();
-    if ((clip != nullptr && clip->m_RealTime) || position > record->estimatedSize)
+    if (record->realTime || position > record->estimatedSize)
         return kErrFileCouldNotSeek;
     record->position = position;
     return kOK;

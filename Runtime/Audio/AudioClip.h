@@ -21,6 +21,9 @@ struct AudioClipStreamHandle
     WWW* request = nullptr;
     uint32_t position = 0;
     uint32_t estimatedSize = 0;
+    // The opening clip's: the request's clip may be a later one, or one being destroyed, when
+    // the audio thread seeks.
+    bool realTime = false;
 };
 
 class AudioClip : public NamedObject

@@ -1,5 +1,6 @@
 // The audio kit alone: each decoder against an independent decode, the mixer's level, pitch,
 // pan, delays and filters measured in its WAV capture, voice handles and errors.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -205,6 +206,56 @@ TEST_F(AudioKitTest, JunkAndCutOffFilesAreRefused)
     user.format = kFormatPCMFloat;
     user.length = 0;
     EXPECT_EQ(system->createSound(nullptr, kModeOpenUser, &user, &sound), kErrInvalidParam);
+}
+
+// File callbacks: the open finds the creator's file user data, and every later call gets the
+// user data the open set.
+TEST_F(AudioKitTest, FileCallbacksCarryTheirUserData)
+{
+    Start(false);
+    struct Reader
+    {
+        std::vector<unsigned char> bytes;
+        unsigned position = 0;
+        void* givenToOpen = nullptr;
+        int calls = 0, foreign = 0;
+    };
+    Reader reader;
+    reader.bytes = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 0.1f));
+    static Reader* current = nullptr;
+    current = &reader;
+    CreateSoundExInfo info;
+    info.fileUserData = &info;
+    info.fileOpen = [](const char*, int, unsigned* size, void** handle, void** userData) {
+        current->givenToOpen = *userData;
+        *size = unsigned(current->bytes.size());
+        *handle = current;
+        *userData = current;
+        return kOK;
+    };
+    info.fileClose = [](void*, void* userData) {
+        current->foreign += userData != current;
+        return kOK;
+    };
+    info.fileRead = [](void*, void* buffer, unsigned wanted, unsigned* bytesRead, void* userData) {
+        Reader& self = *static_cast<Reader*>(userData);
+        ++self.calls;
+        *bytesRead = std::min(wanted, unsigned(self.bytes.size()) - self.position);
+        std::memcpy(buffer, self.bytes.data() + self.position, *bytesRead);
+        self.position += *bytesRead;
+        return *bytesRead < wanted ? kErrFileEOF : kOK;
+    };
+    info.fileSeek = [](void*, unsigned position, void* userData) {
+        static_cast<Reader*>(userData)->position = position;
+        return kOK;
+    };
+    Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound("tone", kMode2D | kModeCreateSample, &info, &sound), kOK);
+    EXPECT_EQ(reader.givenToOpen, &info);
+    EXPECT_GT(reader.calls, 0);
+    sound->release();
+    EXPECT_EQ(reader.foreign, 0);
+    current = nullptr;
 }
 
 TEST_F(AudioKitTest, MixHasTheVolumePanAndPitchOfTheVoice)

@@ -242,7 +242,8 @@ TEST_F(AudioTest, AnEarlierClipOfARequestLeavesTheLaterOneItsClip)
 }
 
 // The audio thread seeks a request's stream while the main thread replaces and clears the
-// request's clip: the clip pointer is shared between them (the thread-sanitized build shows a race).
+// request's clip: the seek reads nothing the main thread changes (the thread-sanitized build runs
+// it to show a race).
 TEST_F(AudioTest, SeekingAStreamWhileTheRequestsClipChangesIsSafe)
 {
     const std::vector<unsigned char> body = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
@@ -268,6 +269,49 @@ TEST_F(AudioTest, SeekingAStreamWhileTheRequestsClipChangesIsSafe)
     EXPECT_EQ(refused.load(), 0) << "a clip that is not real-time seeks";
     EXPECT_EQ(request->GetAudioClip(), clip);
     DeleteObject(clip);
+    request->Release();
+}
+
+// A stream seeks as the clip that opened it: the request's clip may since be a later clip of the
+// other kind, or none (an earlier clip's destruction may be clearing it as the audio thread seeks).
+TEST_F(AudioTest, AStreamSeeksAsTheClipThatOpenedIt)
+{
+    const std::vector<unsigned char> body = ReadFileBytes(MakeSineWav(folder.Path(), "tone.wav", 440.0f, 44100, 0.1f));
+    FinishedRequest* request = new FinishedRequest("http://127.0.0.1/tone.wav", body);
+    auto makeClip = [&](bool realTime) {
+        AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+        EXPECT_TRUE(clip->InitStream(request, realTime, 0));
+        return clip;
+    };
+    AudioClip* realTime = makeClip(true);
+    AudioClip* decoded = makeClip(false);
+    struct Case
+    {
+        AudioClip* opener;
+        AudioClip* requestsClip;
+        audiokit::Result seek;
+    };
+    const Case cases[] = {
+        {realTime, decoded, audiokit::kErrFileCouldNotSeek},
+        {realTime, nullptr, audiokit::kErrFileCouldNotSeek},
+        {decoded, realTime, audiokit::kOK},
+        {decoded, nullptr, audiokit::kOK},
+    };
+    for (const Case& c : cases)
+    {
+        // As the kit opens: the clip creating the sound gives itself as the file user data.
+        void* userData = c.opener;
+        void* handle = nullptr;
+        unsigned size = 0;
+        ASSERT_EQ(AudioClip::StreamFileOpen(reinterpret_cast<const char*>(static_cast<WWW*>(request)), 0, &size, &handle, &userData),
+                  audiokit::kOK);
+        request->SetAudioClip(c.requestsClip);
+        EXPECT_EQ(AudioClip::StreamFileSeek(handle, 0, userData), c.seek) << (c.opener == realTime ? "real-time" : "decoded");
+        EXPECT_EQ(AudioClip::StreamFileClose(handle, userData), audiokit::kOK);
+    }
+    request->SetAudioClip(decoded);
+    DeleteObject(realTime);
+    DeleteObject(decoded);
     request->Release();
 }
 
