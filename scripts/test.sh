@@ -92,10 +92,11 @@ fi
 # evaluated and written back as jobs, with and without workers and beside a thread entering
 # objects into the ID map, whose look-ups on the main thread run beside it too, in a program that
 # embeds the scripting runtime; procedural materials' cache marks and presets beside their worker;
-# the humanoid level's player runs).
-tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects|PassesAndLookUpsRunBesideAThreadEnteringObjects)|ProceduralTest\.CacheMarksAndPresetsRunBesideTheWorker$|EndToEnd\.HumanoidRun$)'
+# a web request's stream seeked from another thread while its clip changes; the humanoid level's
+# player runs).
+tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects|PassesAndLookUpsRunBesideAThreadEnteringObjects)|ProceduralTest\.CacheMarksAndPresetsRunBesideTheWorker$|AudioTest\.SeekingAStreamWhileTheRequestsClipChangesIsSafe$|EndToEnd\.HumanoidRun$)'
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
-  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component test_procedural \
+  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component test_procedural test_audio \
     korva-player korva_humanoid_content
 fi
 # The failed tests last, each with the tail of its output, so that the report's end names them.
