@@ -278,8 +278,9 @@ void ClearBuffers(GL& gl, State& state, const BlendObject*& currentBlend, const 
 template <typename GL>
 void SetSamplerParams(GL& gl, GLenum target, int filter, int wrap, int anisoLevel, bool hasMipMap)
 {
+    // GL refuses a level below 1, which the user limits or a stored level may give.
     if (gGraphicsCaps.hasAnisoFilter)
-        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisoLevel, gGraphicsCaps.maxAnisoLevel));
+        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::max(1, std::min(anisoLevel, gGraphicsCaps.maxAnisoLevel)));
     const GLint glWrap = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, glWrap);
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, glWrap);

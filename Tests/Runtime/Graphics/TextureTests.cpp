@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDMap.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
@@ -147,6 +148,33 @@ TEST_F(TextureTest, UserLimitsOutOfRangeAreStoredAndReported)
     GLTextureSettings settings;
     settings.m_Aniso = 20;
     EXPECT_EQ(settings.GetEffectiveAniso(), 17);
+}
+
+// The user limits may hold a minimum below 1 and a texture a level below 1: what reaches GL is
+// never below 1, which GL refuses (the texture would keep its last anisotropy).
+TEST_F(TextureTest, NoAnisotropyBelowOneReachesGL)
+{
+    if (!gGraphicsCaps.hasAnisoFilter || gGraphicsCaps.maxAnisoLevel < 4)
+        GTEST_SKIP() << "no anisotropic filtering of 4 on this GL";
+    struct Case { int minimum; int maximum; int level; int effective; };
+    const Case cases[] = {{0, 16, -1, 0}, {-3, 16, -5, -3}, {1, 0, 5, 0}};
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    for (const Case& c : cases)
+    {
+        SetUserAnisoLimits(1, 16);
+        m_Texture->SetAnisoLevel(4);
+        ASSERT_EQ(TextureParameter(GL_TEXTURE_MAX_ANISOTROPY_EXT), 4);
+        TestLogCapture log;
+        SetUserAnisoLimits(c.minimum, c.maximum);
+        m_Texture->SetAnisoLevel(c.level);
+        GLTextureSettings settings;
+        settings.m_Aniso = c.level;
+        EXPECT_EQ(settings.GetEffectiveAniso(), c.effective) << c.level;
+        EXPECT_EQ(TextureParameter(GL_TEXTURE_MAX_ANISOTROPY_EXT), 1) << c.level;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.level;
+    }
 }
 
 TEST_F(TextureTest, SettersApplyOnlyChangedValues)
