@@ -21,7 +21,9 @@ public:
     std::size_t Reserve(std::size_t size, std::size_t alignment)
     {
         const std::size_t start = (m_Image.size() + alignment - 1) & ~(alignment - 1);
-        m_Image.resize(start + size, 0);
+        // Value-initialised (zeros); GCC 12 misreads the fill form's inlined move of an emptied
+        // image as out of bounds.
+        m_Image.resize(start + size);
         return start;
     }
     // A copy of the record's bytes (its pointers are linked by the caller, field by field).
