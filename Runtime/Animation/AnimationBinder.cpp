@@ -127,12 +127,14 @@ Object* AnimationBinder::FindTargetComponent(const CurveBindingKey& key, Transfo
         MonoClass* scriptClass = script != nullptr ? script->GetClass() : nullptr;
         if (scriptClass == nullptr)
             return nullptr;
+        // A component without an instance (an abstract or missing class) holds no fields to bind.
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
         {
             if (gameObject->GetComponentClassIDAtIndex(i) != kScriptClassID)
                 continue;
             MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(gameObject->GetComponentAtIndex(i));
-            MonoClass* klass = behaviour.GetClass();
+            MonoObject* instance = behaviour.GetInstance();
+            MonoClass* klass = instance != nullptr ? mono_object_get_class(instance) : nullptr;
             if (klass != nullptr && (klass == scriptClass || mono_class_is_subclass_of(klass, scriptClass, false)))
                 return &behaviour;
         }

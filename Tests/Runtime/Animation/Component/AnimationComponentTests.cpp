@@ -262,6 +262,30 @@ TEST(AnimationComponent, MissingNamesAreReported)
     DestroyObjectImmediate(clip);
 }
 
+// A script component without a managed instance (its script's class is abstract) is passed over:
+// the curve binds the next one whose instance is of the script's class or derives from it.
+TEST(AnimationComponent, AScriptCurveBindsTheFirstComponentWithAnInstanceOfItsClass)
+{
+    AnimationClip* clip = NewClip("Inherited");
+    MonoScript* base = CreateTestScript("BaseFields");
+    MonoScript* derived = CreateTestScript("DerivedFields");
+    const AnimationCurve speed = Line(0, 0, 1, 5);
+    clip->SetCurve("Arm", 114, base->GetInstanceID(), "speed", &speed);
+    Rig rig({clip});
+    TestLogCapture log;
+    AddScript(*rig.arm, base);
+    EXPECT_TRUE(log.Contains("The class in script file named 'BaseFields' is abstract. Change script to be not abstract!"));
+    MonoBehaviour* fields = AddScript(*rig.arm, derived);
+    ASSERT_NE(fields->GetInstance(), nullptr);
+    rig.animation->Play("Inherited", kStopSameLayer);
+    rig.animation->GetState("Inherited")->SetTime(0.5f);
+    rig.animation->Sample();
+    EXPECT_EQ(rig.animation->GetCurveBindings().size(), 1u);
+    void* arguments[] = {fields->GetInstance()};
+    EXPECT_FLOAT_EQ(*static_cast<float*>(mono_object_unbox(CallTestScript("BaseFields", "Speed", arguments))), 2.5f);
+    DestroyObjectImmediate(clip);
+}
+
 TEST(AnimationComponent, ScriptFieldsAndRotationAreAnimated)
 {
     AnimationClip* clip = NewClip("Fields");

@@ -1,0 +1,4 @@
+// A script that inherits the animated field of BaseFields.
+public class DerivedFields : BaseFields
+{
+}
