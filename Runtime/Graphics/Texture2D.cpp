@@ -635,6 +635,8 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, int col
 
 bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors) const
 {
+    if (!CheckReadable())
+        return false;
     if (mipLevel < 0 || mipLevel >= CountDataMipmaps())
     {
         ErrorStringObject("Invalid mip level", GetInstanceID());
@@ -666,6 +668,8 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors) const
 
 void Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int count)
 {
+    if (!CheckReadable())
+        return;
     if (mipLevel < 0 || mipLevel >= CountDataMipmaps())
     {
         ErrorStringObject("Invalid mip level", GetInstanceID());

@@ -1,5 +1,6 @@
 using System;
 using System.Text;
+using System.Text.RegularExpressions;
 using NUnit.Framework;
 
 namespace KorvaEngine.Tests
@@ -187,6 +188,28 @@ namespace KorvaEngine.Tests
                 StringAssert.Contains("The native texture handle is not a texture of the graphics device", console.Text);
             }
             Assert.AreEqual(name, external.GetNativeTextureID());
+            Object.DestroyImmediate(external);
+            Object.DestroyImmediate(texture);
+        }
+
+        [Test]
+        public void EveryPixelCallOnATextureWithoutPixelsSaysSo()
+        {
+            var texture = new Texture2D(4, 4);
+            texture.Apply();
+            var external = Texture2D.CreateExternalTexture(4, 4, TextureFormat.ARGB32, false, false,
+                                                           new IntPtr(texture.GetNativeTextureID()));
+            external.name = "outside";
+            using (var console = new ConsoleCapture())
+            {
+                external.SetPixel(0, 0, Color.red);
+                external.SetPixels32(new Color32[16]);
+                Color32[] read = external.GetPixels32();
+                Assert.AreEqual(16, read.Length);
+                Assert.AreEqual(new Color32(0, 0, 0, 0), read[0]);
+                Assert.AreEqual(3, Regex.Matches(console.Text, Regex.Escape("Texture 'outside' has no data")).Count,
+                                console.Text);
+            }
             Object.DestroyImmediate(external);
             Object.DestroyImmediate(texture);
         }
