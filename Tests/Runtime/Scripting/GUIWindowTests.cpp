@@ -24,6 +24,10 @@ protected:
         m_Object = CreateTestGameObject("Windows");
         AddScript(*m_Object, CreateTestScript("GUIWindowProbe"));
         m_Object->Activate();
+        // Windows an earlier test's destroyed behaviour declared live on in the manager until a
+        // layout leaves them out; start every test from none.
+        Show("none");
+        Dispatch(kGUIRepaint, -1000, -1000);
         TakeCalls();
     }
 
