@@ -280,6 +280,30 @@ TEST_F(PreloadManagerTest, ObjectsMarkedToSurviveALoadKeepTheirHierarchyAndMarke
     EXPECT_EQ(Object::IDToPointer(keeperChildID)->GetHideFlags(), 0);
 }
 
+// A script marking itself (a component) keeps its whole game object with its children, as
+// marking the game object would; an unmarked scene object beside it goes.
+TEST_F(PreloadManagerTest, AMarkedComponentKeepsItsGameObjectAndItsChildren)
+{
+    WriteLevel("level7", {"Lane"});
+    GameObject* holder = NewGameObjectWithTransform("Holder", true);
+    GameObject* holderChild = NewGameObjectWithTransform("Holder Child", true);
+    ASSERT_TRUE(holderChild->GetTransformPtr()->SetParent(holder->GetTransformPtr(), 0));
+    GameObject* scene = NewGameObjectWithTransform("Scene", true);
+    const int holderChildID = holderChild->GetInstanceID();
+    const int sceneID = scene->GetInstanceID();
+    MarkDontDestroyOnLoad(holder->GetTransformPtr());
+
+    PreloadLevelOperation* operation = QueueLevelLoadOperation("level7", "", 7, PreloadLevelOperation::kLoadLevel, false);
+    ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); }));
+    operation->Release();
+
+    EXPECT_EQ(SceneNames(), "Holder Holder Child Lane");
+    EXPECT_EQ(Object::IDToPointer(sceneID), nullptr);
+    ASSERT_NE(Object::IDToPointer(holderChildID), nullptr);
+    EXPECT_EQ(holder->GetHideFlags(), 0);
+    EXPECT_EQ(holder->GetTransformPtr()->GetHideFlags(), 0);
+}
+
 // A script marking its object every frame leaves one entry for it, which the load still keeps.
 TEST_F(PreloadManagerTest, AnObjectMarkedEveryFrameHasOneEntryAndStillSurvivesTheLoad)
 {

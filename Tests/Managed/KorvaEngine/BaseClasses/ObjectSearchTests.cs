@@ -28,6 +28,33 @@ namespace KorvaEngine.Tests
                 Object.DestroyImmediate(found.gameObject);
         }
 
+        // List templates are kept hidden: their copies stay hidden, and asleep, until shown.
+        [Test]
+        public void AnInactiveTemplateGivesAnInactiveCopyThatWakesWhenShown()
+        {
+            GameObject template = Make("Template", typeof(MessageReceiver));
+            MakeChild(template, "Row", typeof(MessageReceiver));
+            template.SetActive(false);
+            CallLog.Take();
+            GameObject copy = (GameObject)Object.Instantiate(template);
+            try
+            {
+                Assert.IsFalse(copy.activeSelf);
+                Assert.IsFalse(copy.activeInHierarchy);
+                Assert.IsTrue(copy.transform.GetChild(0).gameObject.activeSelf, "the child keeps its own state");
+                Assert.IsFalse(copy.transform.GetChild(0).gameObject.activeInHierarchy);
+                Assert.AreEqual("", CallLog.Take(), "nothing wakes in a hidden copy");
+                Assert.IsNull(Object.FindObjectOfType(typeof(MessageReceiver)), "hidden copies are not found");
+                copy.SetActive(true);
+                Assert.AreEqual("Awake:Template(Clone) OnEnable:Template(Clone) Awake:Row OnEnable:Row", CallLog.Take());
+                Assert.IsFalse(template.activeSelf, "the template stays hidden");
+            }
+            finally
+            {
+                Object.DestroyImmediate(copy);
+            }
+        }
+
         [Test]
         public void InstantiatingNullRaisesArgumentException()
         {
