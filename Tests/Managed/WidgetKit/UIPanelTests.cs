@@ -78,6 +78,36 @@ namespace KorvaGame.Tests
             Assert.AreEqual(4, MeshOf(DrawCallOf(panel, grey)).vertexCount, "only the widget across the edge is drawn");
         }
 
+        // A world position is tested against the clip rectangle in the panel's own space, edges
+        // included; a faded-out panel shows nothing and an unclipped one everything.
+        [Test]
+        public void AWorldPositionIsVisibleInsideTheClipRectangleOfAShownPanel()
+        {
+            UIPanel panel = MakePanel("window");
+            panel.transform.position = new Vector3(30f, -10f, 0f);
+            panel.clipping = UIDrawCall.Clipping.AlphaClip;
+            // Centre (0, 0), 200 x 100: local x from -100 to 100, y from -50 to 50.
+            panel.clipRange = new Vector4(0f, 0f, 200f, 100f);
+            var cases = new[]
+            {
+                new { world = new Vector3(125f, -10f, 0f), visible = true },
+                new { world = new Vector3(130f, 40f, 5f), visible = true },
+                new { world = new Vector3(-70f, -60f, 0f), visible = true },
+                new { world = new Vector3(131f, -10f, 0f), visible = false },
+                new { world = new Vector3(30f, 41f, 0f), visible = false },
+                new { world = new Vector3(-71f, -10f, 0f), visible = false },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.visible, panel.IsVisible(c.world), c.world.ToString());
+            panel.alpha = 0.0009f;
+            Assert.IsFalse(panel.IsVisible(new Vector3(30f, -10f, 0f)), "faded out");
+            panel.alpha = 1f;
+            panel.clipping = UIDrawCall.Clipping.None;
+            Assert.IsTrue(panel.IsVisible(new Vector3(5000f, 0f, 0f)), "no clipping");
+            panel.alpha = 0f;
+            Assert.IsFalse(panel.IsVisible(new Vector3(30f, -10f, 0f)), "faded out without clipping");
+        }
+
         [Test]
         public void AlphaIsClampedAndReachesTheWidgets()
         {
