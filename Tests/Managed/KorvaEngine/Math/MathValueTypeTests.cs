@@ -288,6 +288,9 @@ namespace KorvaEngine.Tests
             AssertNear(to, Quaternion.Slerp(from, negatedTo, 1f));
             AssertNear(Quaternion.Euler(0f, 45f, 0f), Quaternion.Lerp(from, to, 0.5f));
             AssertNear(Quaternion.Euler(0f, 45f, 0f), Quaternion.Lerp(from, negatedTo, 0.5f));
+            // Lerp's t is clamped to [0, 1], where Slerp above goes on past its ends.
+            AssertNear(to, Quaternion.Lerp(from, to, 2f));
+            AssertNear(from, Quaternion.Lerp(from, to, -1f));
             Quaternion turned = new Quaternion(0f, 0.6f, 0f, 0.8f);
             Quaternion negatedTurn = new Quaternion(-0f, -0.6f, -0f, -0.8f);
             Assert.AreEqual(0f, Quaternion.Angle(turned, negatedTurn));
