@@ -114,7 +114,9 @@ void QualitySettings::CheckConsistency()
         level.shadowProjection = std::clamp(level.shadowProjection, 0, 1);
         level.shadowCascades = ClampPowerOfTwoUpTo4(level.shadowCascades);
         level.antiAliasing = ConsistentAntiAliasing(level.antiAliasing);
-        level.shadowDistance = std::max(level.shadowDistance, 0.0f);
+        // A NaN would pass std::max and reach the shadow culling.
+        if (!(level.shadowDistance >= 0.0f))
+            level.shadowDistance = 0.0f;
         level.blendWeights = ClampPowerOfTwoUpTo4(level.blendWeights);
         level.textureQuality = std::clamp(level.textureQuality, 0, 10);
         level.anisotropicTextures = std::clamp(level.anisotropicTextures, 0, 3);

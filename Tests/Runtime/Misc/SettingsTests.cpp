@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -114,6 +115,17 @@ TEST(QualitySettings, ConsistencyClampsEveryLevel)
         quality->CheckConsistency();
         EXPECT_EQ(quality->m_QualitySettings[0].antiAliasing, c.expectedAntiAliasing) << c.antiAliasing;
         EXPECT_EQ(quality->m_QualitySettings[0].shadowCascades, c.expectedCascades) << c.cascades;
+    }
+
+    // A stored distance or bias that is not a number is no more kept than a negative one.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto [stored, expected] : {std::pair{-5.0f, 0.0f}, std::pair{nan, 0.0f}, std::pair{40.0f, 40.0f}})
+    {
+        quality->m_QualitySettings[0].shadowDistance = stored;
+        quality->m_QualitySettings[0].lodBias = stored;
+        quality->CheckConsistency();
+        EXPECT_EQ(quality->m_QualitySettings[0].shadowDistance, expected) << stored;
+        EXPECT_EQ(quality->m_QualitySettings[0].lodBias, expected) << stored;
     }
 
     quality->m_QualitySettings.resize(4);
