@@ -379,9 +379,15 @@ void DestroyBuffer(MonoObject* buffer)
 int Buffer_get_count(MonoObject* self) { return BufferOrThrow(self).GetCount(); }
 int Buffer_get_stride(MonoObject* self) { return BufferOrThrow(self).GetStride(); }
 
+// The element size is the marshalled one, which can exceed an element's size in the array (a
+// bool marshals as 4 bytes and is stored as 1): the copy never goes past the array's own bytes.
 size_t ArrayBytes(MonoArray* data, int elementSize)
 {
-    return elementSize > 0 ? size_t(GetManagedArrayLength(data)) * size_t(elementSize) : 0;
+    if (elementSize <= 0)
+        return 0;
+    const size_t length = size_t(GetManagedArrayLength(data));
+    const size_t stored = length * size_t(mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(data))));
+    return std::min(length * size_t(elementSize), stored);
 }
 
 void InternalSetData(MonoObject* self, MonoArray* data, int elementSize)

@@ -295,6 +295,21 @@ namespace KorvaEngine.Tests
             Assert.AreEqual(new[] { 11, 12, 1077936128, 1082130432, 1084227584, 1086324736, 1088421888, 1090519040 }, ints);
             buffer.Dispose();
             buffer.Dispose();
+
+            // A bool marshals as 4 bytes but takes 1 in its array: a copy of its marshalled size
+            // would read and write past the array. One byte is less than an element of 4.
+            var flags = new ComputeBuffer(1, 4);
+            flags.SetData(new[] { 0x01010101 });
+            var flag = new bool[1];
+            flags.GetData(flag);
+            Assert.IsFalse(flag[0]);
+            flags.SetData(new[] { 0 });
+            flags.SetData(new[] { true });
+            var word = new int[1];
+            flags.GetData(word);
+            Assert.AreEqual(0, word[0]);
+            flags.Release();
+
             Assert.Throws<NullReferenceException>(() => { int count = buffer.count; });
             Assert.Throws<NullReferenceException>(() => buffer.SetData(new int[2]));
             Assert.Throws<NullReferenceException>(() => buffer.GetData(new int[2]));
