@@ -14,8 +14,6 @@ public class LobbyPhase : PhaseBase
     public const string SocialPopupDayKey = "LobbySocialPopupDay";
     // The level ReloadLevel loads.
     public const string ReloadLevelName = "Start";
-    // Where the second advertising network's interstitial is prepared.
-    public const string InterstitialLocation = "lobby";
     // The account reward for games started, which the reward popup offers.
     const CommonDefine.RewardType GamesRewardType = (CommonDefine.RewardType)0;
 
@@ -283,7 +281,7 @@ public class LobbyPhase : PhaseBase
         PlayerData player = PlayerData.GetInstance();
         if (today != PlayerPrefs.GetInt(OtherNetworkDayKey, 0))
         {
-            InterstitialAdManager.CacheInterstitial(InterstitialLocation);
+            InterstitialAdManager.ShowInterstitial(null);
             PlayerPrefs.SetInt(OtherNetworkDayKey, today);
         }
         else if ((player.level >= 3 && today > PlayerPrefs.GetInt(InterstitialDayKey, 0) && player.gamesStarted >= 1) ||

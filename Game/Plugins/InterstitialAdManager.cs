@@ -26,14 +26,7 @@ public class InterstitialAdManager : MonoBehaviour
         PBBinding.Init(id, signature);
     }
 
-    // Fetches an interstitial ahead of its showing; advertising off fetches none.
-    public static void CacheInterstitial(string location)
-    {
-        if (PluginManager.AdsEnabled)
-            PBBinding.CacheInterstitial(location);
-    }
-
-    // Advertising off shows no interstitial, whoever asks.
+    // Null is the client's default location. Advertising off shows no interstitial, whoever asks.
     public static void ShowInterstitial(string location)
     {
         if (PluginManager.AdsEnabled)

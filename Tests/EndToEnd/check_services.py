@@ -9,8 +9,8 @@ records each entry point with its arguments:
         key (the secret masked) and the rewarded-video client with the setup's game id, the
         attribution stand-in receives the new account's registration and its client id.
   The stand-ins answer the micro-blogging client's initialisation with a login and the
-  interstitial's caching with its cached message: the scene's event loggers log both.
-  run 2 (the account at level 5): the lobby caches an interstitial; the lobby's entry offers the
+  interstitial's showing with its shown message: the scene's event loggers log both.
+  run 2 (the account at level 5): the lobby shows the second network's interstitial; the lobby's entry offers the
         table's lobby hot deal (product 4) in its popup (its title drawn), whose buy button buys
         it through the store stand-in: the web API's ledger credits it once and the attribution
         stand-in receives the purchase event; the player goes to the background, where the push manager schedules its
@@ -57,7 +57,7 @@ reelImpactPlugin = answer showImpact 1 onImpactClose
 VIDEO = (45, -121)
 TRANSACTION = '{"productIdentifier":"com.korva.weekend","transactionIdentifier":"T-110","base64EncodedReceipt":"UkVDRUlQVC0xMTA="}'
 SERVICES = """pluginCallLog = plugin-calls.log
-promoBoardPlugin = answer _promoBoardCacheInterstitial 2 didCacheInterstitial lobby
+promoBoardPlugin = answer _promoBoardShowInterstitial 2 didShowInterstitial
 murmurPlugin = answer _murmurInit 2 loginSucceeded korva_bowler
 storeKitPlugin = answer _storeKitPurchaseProduct 2 productPurchaseAwaitingConfirmation %s
 """ % TRANSACTION
@@ -109,8 +109,8 @@ def main():
             ledger = ledger_of(run)
             purchase_posts = [(p["type"], p.get("json")) for p in run.web_posts() if p["type"] in (100, 101)]
         lines = output.splitlines()
-        check('_promoBoardCacheInterstitial("lobby")' in second and "interstitial: cached at lobby" in lines,
-              "the lobby caches an interstitial and the plugin's answer reaches its receiver: %s" % second)
+        check('_promoBoardShowInterstitial(null)' in second and any(line.rstrip() == "interstitial: shown at" for line in lines),
+              "the lobby shows an interstitial at the default location and the plugin's answer reaches its receiver: %s" % second)
         # The deal bought through the store stand-in: credited once, reported to the attribution.
         check([entry.get("product") for entry in ledger] == ["com.korva.weekend"],
               "the deal's purchase credited once: %s (purchase posts %s)" % (ledger, purchase_posts))

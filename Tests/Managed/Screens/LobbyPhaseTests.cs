@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using KorvaEngine;
+using KorvaEngine.Tests;
 using NUnit.Framework;
 
 namespace KorvaGame.Tests
@@ -148,6 +149,45 @@ namespace KorvaGame.Tests
             lobby.CheckRewardPopup();
             Assert.IsFalse(Shown(controller.rewardPopup));
             Assert.AreEqual(35, lobby.GetLastRewardGames());
+        }
+
+        // The second advertising network's interstitial shows at the client's default location on the
+        // day's first lobby check, once a day; with advertising off nothing is asked of the client.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void TheSecondNetworksInterstitialShowsOnTheDaysFirstCheck(bool adsOn)
+        {
+            Build();
+            Promoboard.PBBinding.Init("lobby-app", "lobby signature");
+            PluginManager.SetAdsEnabled(adsOn);
+            try
+            {
+                int today = GameUtil.GetDayNumber();
+                PlayerPrefs.SetInt(global::LobbyPhase.OtherNetworkDayKey, today - 1);
+                string first, second;
+                using (var console = new ConsoleCapture())
+                {
+                    lobby.CheckInterstitial();
+                    first = console.Text;
+                }
+                Assert.AreEqual(today, PlayerPrefs.GetInt(global::LobbyPhase.OtherNetworkDayKey), "the day is kept");
+                using (var console = new ConsoleCapture())
+                {
+                    lobby.CheckInterstitial();
+                    second = console.Text;
+                }
+                if (adsOn)
+                    StringAssert.Contains("Plugin call: _promoBoardShowInterstitial(null)", first);
+                else
+                    StringAssert.DoesNotContain("_promoBoardShowInterstitial", first);
+                StringAssert.DoesNotContain("_promoBoardCacheInterstitial", first, "shown, not only fetched");
+                StringAssert.DoesNotContain("_promoBoard", second, "once a day");
+            }
+            finally
+            {
+                PluginManager.SetAdsEnabled(false);
+                Promoboard.PBBinding.initialized = false;
+            }
         }
 
         // The settings' popup switch, turned off as its screen does, keeps every automatic popup of
