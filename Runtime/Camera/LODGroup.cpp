@@ -23,6 +23,14 @@ void OnLODGroupTransformChanged(Object* receiver, int, MessageData& data)
     static_cast<LODGroup*>(receiver)->TransformChanged(data.GetInt());
 }
 
+// A level's bit in its renderers' node masks. Only the first eight levels are ever active;
+// from 31 on the levels share the top bit, which no active mask holds (a wider shift is undefined,
+// and on this processor wrapped round to the bit of level 0).
+UInt32 LevelBit(size_t level)
+{
+    return 1u << std::min<size_t>(level, 31);
+}
+
 SceneNode* NodeOf(const Renderer& renderer)
 {
     return renderer.IsInScene() ? &GetScene().GetNode(renderer.GetSceneHandle()) : nullptr;
@@ -149,7 +157,7 @@ void LODGroup::Register()
     m_LODGroupIndex = m_Enabled ? manager->AddLODGroup(*this, GetWorldReferencePoint(), GetWorldSize()) : 0;
     for (size_t level = 0; level < m_LODs.size(); ++level)
     {
-        const int bit = 1 << level;
+        const int bit = int(LevelBit(level));
         for (const LODRenderer& entry : m_LODs[level].renderers)
         {
             Renderer* renderer = entry.renderer;
@@ -212,10 +220,10 @@ void LODGroup::SetRenderersLODIndex(int index)
 UInt32 LODGroup::GetLODMask(const Renderer& renderer) const
 {
     UInt32 mask = 0;
-    for (size_t level = 0; level < m_LODs.size() && level < 32; ++level)
+    for (size_t level = 0; level < m_LODs.size(); ++level)
         for (const LODRenderer& entry : m_LODs[level].renderers)
             if (entry.renderer.GetInstanceID() == renderer.GetInstanceID())
-                mask |= 1u << level;
+                mask |= LevelBit(level);
     return mask;
 }
 

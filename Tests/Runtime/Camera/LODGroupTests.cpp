@@ -229,6 +229,28 @@ TEST_F(LODGroupTest, DisabledGroupsDrawNoneAndRendererMasksCarryEveryLevelThatLi
     EXPECT_EQ(Cull({both, far}), (std::vector<float>{0.999f, -1}));
 }
 
+// A loaded group may list more levels than the eight that can be active (loading does not cut the
+// list): a renderer of level 32 is never drawn, whether its node's mask comes from the renderer's
+// update or from the group's registration.
+TEST_F(LODGroupTest, ALevelPastTheThirtySecondIsNeverDrawn)
+{
+    Renderer* near = NewRenderer("near");
+    Renderer* deep = NewRenderer("deep");
+    std::vector<float> heights;
+    for (int i = 0; i < 33; ++i)
+        heights.push_back(0.6f - 0.015f * float(i));
+    std::vector<std::vector<Renderer*>> lists(33);
+    lists[0] = {near};
+    lists[32] = {deep};
+    LODGroup& group = NewGroup("deep", lists, heights);
+    UpdateRenderersBeforeRendering();
+    PlaceCamera(1.0f);
+    EXPECT_EQ(Cull({near, deep}), (std::vector<float>{0.999f, -1})) << "masks from the renderers' update";
+    group.SetEnabled(false);
+    group.SetEnabled(true);
+    EXPECT_EQ(Cull({near, deep}), (std::vector<float>{0.999f, -1})) << "masks from the group's registration";
+}
+
 TEST_F(LODGroupTest, ARendererClaimedByTwoGroupsStaysWithTheFirst)
 {
     Renderer* shared = NewRenderer("shared");
