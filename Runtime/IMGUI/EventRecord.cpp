@@ -3,14 +3,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
+
 namespace
 {
+// Null for no name, and for a copy that could not be made (logged: the event goes on without it).
 char* CopyName(const char* name)
 {
     if (name == nullptr)
         return nullptr;
     const size_t length = std::strlen(name);
     char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy == nullptr)
+    {
+        ErrorString(FormatString("Out of memory copying an event's command name of %zu bytes", length));
+        return nullptr;
+    }
     std::memcpy(copy, name, length + 1);
     return copy;
 }

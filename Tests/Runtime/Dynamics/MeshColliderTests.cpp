@@ -6,7 +6,6 @@
 #include <dirent.h>
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitMesh.h"
@@ -23,6 +22,7 @@
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "Tests/Support/AddressSpaceCap.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 
@@ -164,17 +164,7 @@ int StoreIntoRefusedAllocations()
     void* source = mmap(nullptr, huge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (source == MAP_FAILED)
         return 2;
-    unsigned long mappedKb = 0;
-    char line[256];
-    FILE* status = std::fopen("/proc/self/status", "r");
-    while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr)
-        if (std::sscanf(line, "VmSize: %lu kB", &mappedKb) == 1)
-            break;
-    if (status != nullptr)
-        std::fclose(status);
-    const rlim_t cap = rlim_t(mappedKb) * 1024 + (rlim_t(64) << 20);
-    const rlimit limit{cap, cap};
-    if (mappedKb == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+    if (!CapAddressSpace(size_t(64) << 20))
         return 3;
 
     TestLogCapture log;
@@ -209,11 +199,7 @@ TEST(MemoryStreamTest, AnAllocationThatFailsLosesNothingAndDoesNotCrash)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' allocators abort on a refused allocation";
 #endif
-    // The child starts afresh: a fork of this many threads could inherit a lock held mid-use.
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(StoreIntoRefusedAllocations()), testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+    ExpectFreshChildExitsWithZero(&StoreIntoRefusedAllocations);
 }
 
 TEST_F(MeshColliderTest, CookedMeshesReadBackWholeOrNotAtAll)

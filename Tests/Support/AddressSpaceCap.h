@@ -1,0 +1,37 @@
+#pragma once
+// Allocations refused for real: a child of the test program under a cap on its address space.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+
+// Caps this process's address space at what it maps now plus headroomBytes, so that a larger
+// allocation is refused. Nothing lifts the cap: for a child of the test program only.
+inline bool CapAddressSpace(std::size_t headroomBytes)
+{
+    unsigned long mappedKb = 0;
+    char line[256];
+    FILE* status = std::fopen("/proc/self/status", "r");
+    while (status != nullptr && std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmSize: %lu kB", &mappedKb) == 1)
+            break;
+    if (status != nullptr)
+        std::fclose(status);
+    const rlim_t cap = rlim_t(mappedKb) * 1024 + rlim_t(headroomBytes);
+    const rlimit limit{cap, cap};
+    return mappedKb != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Runs body in a fresh start of the test program and expects it to exit with 0 (its other codes
+// say what failed). A fresh start, not a fork: a fork of this many threads could inherit a lock
+// held mid-use.
+inline void ExpectFreshChildExitsWithZero(int (*body)())
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(body()), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
