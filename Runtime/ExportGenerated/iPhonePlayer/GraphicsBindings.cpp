@@ -213,17 +213,24 @@ void SetBuffers(int count, const ManagedRenderBuffer* colors, const ManagedRende
     }
     RenderTexture* colorTexture = PPtr<RenderTexture>::FromInstanceID(colors[0].renderTextureInstanceID).Get();
     RenderTexture* depthTexture = PPtr<RenderTexture>::FromInstanceID(depth->renderTextureInstanceID).Get();
-    if (colorTexture != nullptr && depthTexture == nullptr)
+    // Every colour buffer, not only the first: a screen buffer, or one whose texture is gone, among
+    // texture buffers would have its surface record bound.
+    for (int i = 0; i < count; ++i)
     {
-        ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set depth buffer "
-                    "from the screen.");
-        return;
-    }
-    if (colorTexture == nullptr && depthTexture != nullptr)
-    {
-        ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set color buffer "
-                    "from the screen.");
-        return;
+        const bool fromTexture = i == 0 ? colorTexture != nullptr
+                                        : PPtr<RenderTexture>::FromInstanceID(colors[i].renderTextureInstanceID).Get() != nullptr;
+        if (fromTexture && depthTexture == nullptr)
+        {
+            ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set depth buffer "
+                        "from the screen.");
+            return;
+        }
+        if (!fromTexture && depthTexture != nullptr)
+        {
+            ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set color buffer "
+                        "from the screen.");
+            return;
+        }
     }
     if (colorTexture == nullptr)
     {

@@ -293,16 +293,23 @@ namespace KorvaEngine.Tests
             Assert.IsNull(RenderTexture.active);
             Assert.AreEqual(new RenderBuffer(), Graphics.activeColorBuffer);
             RenderBuffer screen = Graphics.activeColorBuffer;
+            var gone = new RenderTexture(32, 32, 16);
+            Assert.IsTrue(gone.Create());
+            RenderBuffer goneColor = gone.colorBuffer;
+            Object.DestroyImmediate(gone);
             using (var console = new ConsoleCapture())
             {
                 Graphics.SetRenderTarget(new[] { color, color, color, color, color }, depth);
                 Graphics.SetRenderTarget(new RenderBuffer[0], depth);
                 Graphics.SetRenderTarget(color, screen);
                 Graphics.SetRenderTarget(screen, depth);
+                // Each colour buffer is checked: the screen's, or one whose texture is gone, after a texture's.
+                Graphics.SetRenderTarget(new[] { color, screen }, depth);
+                Graphics.SetRenderTarget(new[] { color, goneColor }, depth);
                 string text = console.Text;
                 Assert.AreEqual(2, text.Split(new[] { "Invalid color buffer count for SetRenderTarget" }, StringSplitOptions.None).Length - 1);
                 StringAssert.Contains("You're trying to set depth buffer from the screen.", text);
-                StringAssert.Contains("You're trying to set color buffer from the screen.", text);
+                Assert.AreEqual(3, text.Split(new[] { "You're trying to set color buffer from the screen." }, StringSplitOptions.None).Length - 1);
             }
             Assert.IsNull(RenderTexture.active);
             Graphics.SetRenderTarget(color, depth);
