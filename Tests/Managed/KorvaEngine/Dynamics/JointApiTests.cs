@@ -14,6 +14,26 @@ namespace KorvaEngine.Tests
             return (float)typeof(JointLimits).GetField(field, BindingFlags.NonPublic | BindingFlags.Instance).GetValue(limits);
         }
 
+        // The errors logged while the action runs, in order.
+        static List<string> ErrorsLoggedBy(Action action)
+        {
+            var logged = new List<string>();
+            Application.RegisterLogCallback((condition, stackTrace, type) =>
+            {
+                if (type == LogType.Error)
+                    logged.Add(condition);
+            });
+            try
+            {
+                action();
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            return logged;
+        }
+
         [Test]
         public void HingeRecordsRoundTripWithTheirHiddenFields()
         {
@@ -146,12 +166,6 @@ namespace KorvaEngine.Tests
         [Test]
         public void ValuesThatAreNotFiniteAreRefusedAndTheJointIsBuiltAgain()
         {
-            var logged = new List<string>();
-            Application.LogCallback handler = (condition, stackTrace, type) =>
-            {
-                if (type == LogType.Error)
-                    logged.Add(condition);
-            };
             GameObject wheel = Make("Wheel", typeof(SphereCollider), typeof(Rigidbody), typeof(HingeJoint));
             Rigidbody body = wheel.GetComponent<Rigidbody>();
             body.useGravity = false;
@@ -171,8 +185,7 @@ namespace KorvaEngine.Tests
             ConfigurableJoint configurable = limb.AddComponent<ConfigurableJoint>();
             PhysicMaterial ice = new PhysicMaterial("Ice");
             ice.dynamicFriction = 0.1f;
-            Application.RegisterLogCallback(handler);
-            try
+            List<string> logged = ErrorsLoggedBy(() =>
             {
                 JointMotor spinning = motor;
                 spinning.targetVelocity = float.NaN;
@@ -192,11 +205,7 @@ namespace KorvaEngine.Tests
                 body.mass = float.PositiveInfinity;
                 ice.dynamicFriction = float.NaN;
                 ice.staticFriction = float.PositiveInfinity;
-            }
-            finally
-            {
-                Application.RegisterLogCallback(null);
-            }
+            });
             CollectionAssert.AreEqual(new[]
             {
                 "Attempt to set HingeJoint.motor to NaN value ignored!",
@@ -236,12 +245,6 @@ namespace KorvaEngine.Tests
         [Test]
         public void ForcesAndDragsThatAreNotFiniteAreRefused()
         {
-            List<string> logged = new List<string>();
-            Application.LogCallback handler = (condition, stackTrace, type) =>
-            {
-                if (type == LogType.Error)
-                    logged.Add(condition);
-            };
             GameObject pusher = Make("Pusher", typeof(SphereCollider), typeof(Rigidbody), typeof(ConstantForce));
             Rigidbody body = pusher.GetComponent<Rigidbody>();
             body.useGravity = false;
@@ -249,8 +252,7 @@ namespace KorvaEngine.Tests
             body.angularDrag = 0.25f;
             ConstantForce push = pusher.GetComponent<ConstantForce>();
             push.force = new Vector3(1, 0, 0);
-            Application.RegisterLogCallback(handler);
-            try
+            List<string> logged = ErrorsLoggedBy(() =>
             {
                 push.force = new Vector3(float.NaN, 0, 0);
                 push.relativeForce = new Vector3(0, float.PositiveInfinity, 0);
@@ -258,11 +260,7 @@ namespace KorvaEngine.Tests
                 push.relativeTorque = new Vector3(float.NaN, float.PositiveInfinity, 0);
                 body.drag = float.NaN;
                 body.angularDrag = float.PositiveInfinity;
-            }
-            finally
-            {
-                Application.RegisterLogCallback(null);
-            }
+            });
             CollectionAssert.AreEqual(new[]
             {
                 "Attempt to set ConstantForce.force to NaN value ignored!",
