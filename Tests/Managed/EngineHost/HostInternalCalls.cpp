@@ -35,6 +35,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Scene/BehaviourManager.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -332,11 +333,15 @@ void GraphicsHost_RenderFrame()
     RunServicedFrame(0.0, true);
 }
 
-// Fixed physics steps without the rest of the player loop.
+// Fixed steps as the player takes them, without the rest of its loop: the fixed behaviours
+// (scripts' FixedUpdate, constant forces), then the physics step.
 void PhysicsHost_Step(int count)
 {
     for (int i = 0; i < count; ++i)
+    {
+        GetFixedBehaviourManager().Update();
         GetPhysicsManager().FixedStep();
+    }
 }
 
 // Turns the device's non-power-of-two render textures off (false) or back on.
