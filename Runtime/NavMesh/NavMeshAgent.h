@@ -183,6 +183,6 @@ void NavMeshAgent::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(m_Height, "m_Height");
     transfer.Transfer(m_BaseOffset, "m_BaseOffset");
-    transfer.Transfer(m_WalkableMask, "m_WalkableMask");
+    transfer.TransferWithTypeString(m_WalkableMask, "m_WalkableMask", "UInt32");
     transfer.Transfer(m_ObstacleAvoidanceType, "m_ObstacleAvoidanceType");
 }

@@ -41,7 +41,7 @@ void OffMeshLink::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
-    transfer.Transfer(m_NavMeshLayer, "m_NavMeshLayer");
+    transfer.TransferWithTypeString(m_NavMeshLayer, "m_NavMeshLayer", "UInt32");
     transfer.Transfer(m_Start, "m_Start");
     transfer.Transfer(m_End, "m_End");
     transfer.Transfer(m_NavPolyRef, "m_NavPolyRef", 1);

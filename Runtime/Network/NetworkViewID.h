@@ -36,8 +36,8 @@ struct NetworkViewID
 template <class TransferFunction>
 void NetworkViewID::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(m_ID, "m_ID");
+    transfer.TransferWithTypeString(m_ID, "m_ID", "UInt32");
     transfer.Align();
-    transfer.Transfer(m_Type, "m_Type");
+    transfer.TransferWithTypeString(m_Type, "m_Type", "UInt32");
     transfer.Align();
 }

@@ -19,11 +19,15 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/NavMeshCore/NavCrowd.h"
 #include "Runtime/NavMeshCore/TiledNavMesh.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Terrain/TerrainClasses.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/WindZone.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/NavMesh/NavTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TypeTreeLines.h"
 
 namespace
 {
@@ -364,4 +368,131 @@ TEST(NavMeshAgentComponent, WalksOnTheTerrainListedByTheMesh)
     EXPECT_NEAR(end.x, 5.5f, 1e-3f);
     EXPECT_NEAR(end.y, 0.15f, 1e-4f);
     DestroyGameObjectAndComponents(object);
+}
+
+// The saved forms of the navigation classes and the wind zone: each class's fields after its base
+// part, by name, type, order, version, meta flags and alignment; the agent's bytes also against a
+// record packed by Python's struct.
+namespace
+{
+using Lines = std::vector<std::string>;
+
+template <class T>
+Lines OwnFields(const char* firstField, TypeTree& tree)
+{
+    TheScene();
+    T* object = NewResetObject<T>();
+    GenerateTypeTree(*object, tree, 0);
+    DeleteObject(object);
+    return TypeTreeLinesFrom(tree, firstField);
+}
+
+const Lines kReference = {"  m_FileID SInt32 0x1", "  m_PathID SInt32 0x1"};
+
+Lines Join(std::initializer_list<Lines> parts)
+{
+    Lines all;
+    for (const Lines& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+}
+
+TEST(NavSavedForm, AgentObstacleAndLinkFieldsInTheirOrder)
+{
+    TypeTree tree;
+    EXPECT_EQ(OwnFields<NavMeshAgent>("m_Radius", tree),
+              (Lines{"m_Radius float", "m_Speed float", "m_Acceleration float", "avoidancePriority int", "m_AngularSpeed float",
+                     "m_StoppingDistance float", "m_AutoTraverseOffMeshLink bool", "m_AutoBraking bool", "m_AutoRepath bool 0x4000",
+                     "m_Height float", "m_BaseOffset float", "m_WalkableMask UInt32", "m_ObstacleAvoidanceType int"}));
+    EXPECT_EQ(tree.m_Type, "NavMeshAgent");
+
+    EXPECT_EQ(OwnFields<NavMeshObstacle>("m_Radius", tree), (Lines{"m_Radius float", "m_Height float"}));
+    EXPECT_EQ(tree.m_Type, "NavMeshObstacle");
+
+    EXPECT_EQ(OwnFields<OffMeshLink>("m_NavMeshLayer", tree),
+              Join({{"m_NavMeshLayer UInt32", "m_Start PPtr<Transform>"}, kReference, {"m_End PPtr<Transform>"}, kReference,
+                    {"m_NavPolyRef unsigned int 0x1", "m_CostOverride float 0x4000", "m_BiDirectional bool", "m_Activated bool"}}));
+    EXPECT_EQ(tree.m_Type, "OffMeshLink");
+    EXPECT_EQ(tree.m_Version, 2);
+}
+
+TEST(NavSavedForm, MeshSettingsAndLayers)
+{
+    TypeTree tree;
+    EXPECT_EQ(OwnFields<NavMesh>("m_MeshData", tree),
+              (Lines{"m_MeshData vector 0x4000", "  Array Array", "    size SInt32", "    data UInt8",
+                     "m_Heightmaps vector", "  Array Array", "    size SInt32", "    data HeightmapData",
+                     "      position Vector3f 0x200000", "        x float 0x200000", "        y float 0x200000",
+                     "        z float 0x200000", "      terrainData PPtr<Object>", "        m_FileID SInt32 0x1",
+                     "        m_PathID SInt32 0x1"}));
+
+    EXPECT_EQ(OwnFields<NavMeshSettings>("m_NavMesh", tree), Join({{"m_NavMesh PPtr<NavMesh>"}, kReference}));
+
+    // The node flags follow each entry's edit type: 0x10 marks what may not be edited.
+    const Lines layers = OwnFields<NavMeshLayers>("Built-in Layer 0", tree);
+    ASSERT_EQ(layers.size(), 32u * 7u);
+    auto entry = [&layers](int index) { return Lines(layers.begin() + index * 7, layers.begin() + index * 7 + 7); };
+    // Default edit types: 2 (cost only), 0 (neither), 2, then 3 (both) for the user layers.
+    const Lines first = entry(0);
+    EXPECT_EQ(first[0], "Built-in Layer 0 NavMeshLayerData");
+    EXPECT_EQ(first[1], "  name string 0x10");
+    EXPECT_EQ(first[2], "    Array Array 0x4011");
+    EXPECT_EQ(first[3], "      size SInt32 0x11");
+    EXPECT_EQ(first[4], "      data char 0x11");
+    EXPECT_EQ(first[5], "  cost float");
+    EXPECT_EQ(first[6], "  editType int 0x11");
+    EXPECT_EQ(entry(1)[1], "  name string 0x10");
+    EXPECT_EQ(entry(1)[5], "  cost float 0x10");
+    EXPECT_EQ(entry(2)[0], "Built-in Layer 2 NavMeshLayerData");
+    EXPECT_EQ(entry(3)[0], "User Layer 0 NavMeshLayerData");
+    EXPECT_EQ(entry(3)[1], "  name string");
+    EXPECT_EQ(entry(3)[5], "  cost float");
+    EXPECT_EQ(entry(31)[0], "User Layer 28 NavMeshLayerData");
+}
+
+TEST(NavSavedForm, WindZoneFieldsInTheirOrder)
+{
+    TypeTree tree;
+    EXPECT_EQ(OwnFields<WindZone>("m_Mode", tree),
+              (Lines{"m_Mode int", "m_Radius float", "m_WindMain float", "m_WindTurbulence float", "m_WindPulseMagnitude float",
+                     "m_WindPulseFrequency float"}));
+}
+
+// The agent's fields as struct.pack('<fffiff???xffIi', 0.75, 4.25, 9.5, 37, 200.0, 0.125, False,
+// True, False, 1.5, -0.25, 0x80000005, 2): the behaviour part ends aligned, so does the pad byte.
+TEST(NavSavedForm, AgentBytesMatchAnIndependentlyPackedRecord)
+{
+    const std::vector<UInt8> packed = {0x00, 0x00, 0x40, 0x3f, 0x00, 0x00, 0x88, 0x40, 0x00, 0x00, 0x18, 0x41, 0x25, 0x00, 0x00,
+                                       0x00, 0x00, 0x00, 0x48, 0x43, 0x00, 0x00, 0x00, 0x3e, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+                                       0xc0, 0x3f, 0x00, 0x00, 0x80, 0xbe, 0x05, 0x00, 0x00, 0x80, 0x02, 0x00, 0x00, 0x00};
+    TheScene();
+    NavMeshAgent* agent = NewResetObject<NavMeshAgent>();
+    DynamicArray<UInt8> bytes(kMemDefault);
+    WriteObjectToVector(*agent, bytes, 0);
+    ASSERT_GT(bytes.size(), packed.size());
+    const size_t base = bytes.size() - packed.size();
+    DynamicArray<UInt8> fixture(kMemDefault);
+    fixture.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(base));
+    fixture.insert(fixture.end(), packed.begin(), packed.end());
+    ReadObjectFromVector(*agent, fixture, 0);
+
+    EXPECT_EQ(agent->GetRadius(), 0.75f);
+    EXPECT_EQ(agent->GetSpeed(), 4.25f);
+    EXPECT_EQ(agent->GetAcceleration(), 9.5f);
+    EXPECT_EQ(agent->GetAvoidancePriority(), 37);
+    EXPECT_EQ(agent->GetAngularSpeed(), 200.0f);
+    EXPECT_EQ(agent->GetStoppingDistance(), 0.125f);
+    EXPECT_FALSE(agent->GetAutoTraverseOffMeshLink());
+    EXPECT_TRUE(agent->GetAutoBraking());
+    EXPECT_FALSE(agent->GetAutoRepath());
+    EXPECT_EQ(agent->GetHeight(), 1.5f);
+    EXPECT_EQ(agent->GetBaseOffset(), -0.25f);
+    EXPECT_EQ(agent->GetWalkableMask(), 0x80000005u);
+    EXPECT_EQ(agent->GetObstacleAvoidanceType(), 2);
+
+    DynamicArray<UInt8> written(kMemDefault);
+    WriteObjectToVector(*agent, written, 0);
+    EXPECT_EQ(std::vector<UInt8>(written.begin(), written.end()), std::vector<UInt8>(fixture.begin(), fixture.end()));
+    DeleteObject(agent);
 }
