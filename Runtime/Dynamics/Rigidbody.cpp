@@ -766,13 +766,15 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation)
 {
     if (m_Actor == nullptr)
         return;
+    // One without length is no rotation, as for SetRotation (normalising it gave the kit NaN).
+    const Quaternionf target = NormalizeSafe(rotation);
     if (m_Actor->readBodyFlag(kit::kBodyKinematic))
     {
-        m_Actor->moveGlobalOrientation(ToKit(Normalize(rotation)));
+        m_Actor->moveGlobalOrientation(ToKit(target));
         m_KinematicFollowsTransform = 0;
     }
     else
-        m_Actor->setGlobalOrientation(ToKit(Normalize(rotation)));
+        m_Actor->setGlobalOrientation(ToKit(target));
 }
 
 void Rigidbody::AddForce(const Vector3f& force, int mode)

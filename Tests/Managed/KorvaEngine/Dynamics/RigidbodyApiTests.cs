@@ -34,26 +34,42 @@ namespace KorvaEngine.Tests
         }
 
         // A rotation without length is no rotation, as for a transform: the body's basis would be
-        // NaN, and so its pose after the next step. A dynamic body and a kinematic one.
+        // NaN, and so its pose after the next step. A dynamic body and a kinematic one, set
+        // through the rotation and moved by MoveRotation alike (the kit refused the NaN pose).
+        static void AssertIdentity(Quaternion rotation, string what)
+        {
+            float[] parts = { rotation.x, rotation.y, rotation.z, rotation.w - 1f };
+            foreach (float part in parts)
+                Assert.AreEqual(0f, part, 1e-6f, what);
+        }
+
         [Test]
         public void ARotationWithoutLengthIsNoRotation()
         {
+            foreach (bool move in new[] { false, true })
             foreach (bool kinematic in new[] { false, true })
             {
                 GameObject box = Make("Box", typeof(BoxCollider), typeof(Rigidbody));
                 box.transform.position = new Vector3(0, 5, 0);
+                box.transform.rotation = Quaternion.Euler(0, 90, 0);
                 Rigidbody body = box.GetComponent<Rigidbody>();
                 body.isKinematic = kinematic;
                 body.useGravity = false;
-                body.rotation = new Quaternion(0, 0, 0, 0);
-                PhysicsHost.Step(2);
-                string what = kinematic ? "kinematic" : "dynamic";
-                Quaternion rotation = body.rotation;
-                Assert.AreEqual(new[] { 0f, 0f, 0f, 1f }, new[] { rotation.x, rotation.y, rotation.z, rotation.w }, what);
+                string what = (kinematic ? "kinematic" : "dynamic") + (move ? ", MoveRotation" : ", rotation");
+                using (var console = new ConsoleCapture())
+                {
+                    if (move)
+                        body.MoveRotation(new Quaternion(0, 0, 0, 0));
+                    else
+                        body.rotation = new Quaternion(0, 0, 0, 0);
+                    PhysicsHost.Step(2);
+                    StringAssert.DoesNotContain("not finite", console.Text, what);
+                }
+                // A dynamic body's steps leave a residue of about 1e-19 on a moved rotation.
+                AssertIdentity(body.rotation, what);
                 Assert.AreEqual(5f, body.position.y, 1e-4f, what);
                 Assert.AreEqual(5f, box.transform.position.y, 1e-4f, what);
-                rotation = box.transform.rotation;
-                Assert.AreEqual(new[] { 0f, 0f, 0f, 1f }, new[] { rotation.x, rotation.y, rotation.z, rotation.w }, what);
+                AssertIdentity(box.transform.rotation, what);
             }
         }
     }
