@@ -48,6 +48,11 @@ const PropertyNames& Names()
     return names;
 }
 
+// A tree node (colour and three links) with its pair; a bubble holds about a 7 x 7 reach of one
+// mode's patches.
+constexpr size_t kPatchNodeSize = 4 * sizeof(void*) + sizeof(DetailRenderer::PatchCache::value_type);
+constexpr size_t kPatchNodesPerBubble = 64;
+
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -56,7 +61,13 @@ Vector3f NormalizeOrZero(const Vector3f& v)
 }
 
 DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int lightmapIndex)
-    : m_TerrainData(terrainData), m_LightmapIndex(UInt8(lightmapIndex)), m_Position(position)
+    : m_TerrainData(terrainData)
+    , m_LightmapIndex(UInt8(lightmapIndex))
+    , m_PatchPool(false, "mempoolalloc", kPatchNodeSize, kPatchNodesPerBubble * kPatchNodeSize, kMemTerrain)
+    , m_Patches{PatchCache(PatchCache::allocator_type(m_PatchPool, kMemTerrain)),
+                PatchCache(PatchCache::allocator_type(m_PatchPool, kMemTerrain)),
+                PatchCache(PatchCache::allocator_type(m_PatchPool, kMemTerrain))}
+    , m_Position(position)
 {
     ScriptMapper* mapper = GetScriptMapper();
     bool missing = false;

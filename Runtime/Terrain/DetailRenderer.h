@@ -2,10 +2,14 @@
 // Draws one terrain's details (grass and detail meshes) for one camera: the patches near enough
 // get a mesh per render mode, kept while they stay in reach, and each visible one is queued on the
 // camera as an intermediate renderer with the values that make grass wave and billboards face it.
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/MemoryPoolAllocator.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/MemoryPool.h"
 
 class Camera;
 class Material;
@@ -27,7 +31,9 @@ public:
         int x = 0;
         int y = 0;
     };
-    using PatchCache = std::map<int, RenderPatch>;  // by x + y × patch count
+    // By x + y × patch count. The nodes come from the renderer's own pool: patches come and go
+    // by the dozen as the camera moves.
+    using PatchCache = std::map<int, RenderPatch, std::less<int>, MemoryPoolAllocator<std::pair<const int, RenderPatch>>>;
 
     DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& position, int lightmapIndex);
     ~DetailRenderer();
@@ -47,6 +53,7 @@ public:
     const PatchCache& GetPatches(int renderMode) const { return m_Patches[renderMode]; }
     Material* GetMaterial(int renderMode) const { return m_Materials[renderMode]; }
     float GetWavingTime() const { return m_WavingTime; }
+    const MemoryPool& GetPatchPool() const { return m_PatchPool; }
 
 private:
     RenderPatch& GetOrCreatePatch(TerrainData& data, int x, int y, int renderMode, float density);
@@ -56,6 +63,8 @@ private:
     PPtr<TerrainData> m_TerrainData;
     Vector3f m_TerrainSize = Vector3f(0, 0, 0);
     UInt8 m_LightmapIndex;
+    // Before the caches, which give their nodes back to it.
+    MemoryPool m_PatchPool;
     PatchCache m_Patches[kRenderModeCount];
     Vector3f m_Position;
     int m_FrameCount = 0;

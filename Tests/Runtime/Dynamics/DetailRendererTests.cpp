@@ -148,6 +148,7 @@ TEST_F(DetailRendererTest, OnlyPatchesWithinTheDistanceAreDrawnAndFarAwayFreesEv
     // 3 m above (4, 4) of the terrain, reaching 10 m: the squares of patches (0..1, 0..1) come
     // within 4 x sqrt(2) = 5.7 m (the quads reach at most a metre past their patch and 2 m up),
     // those of column or row 2 no nearer than 12 - 1 = 11 m.
+    EXPECT_EQ(renderer.GetPatchPool().GetBubbleCount(), 0u);
     PlaceCamera(origin + Vector3f(4, 3, 4));
     renderer.Render(&GetCamera(), 10, 6, 1.0f);
     const std::set<std::pair<int, int>> near = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -165,6 +166,8 @@ TEST_F(DetailRendererTest, OnlyPatchesWithinTheDistanceAreDrawnAndFarAwayFreesEv
         if (patch.visible)
             before.push_back(VertexBytes(*patch.mesh));
     ASSERT_EQ(before.size(), 4u);
+    const size_t bubbles = renderer.GetPatchPool().GetBubbleCount();
+    EXPECT_GE(bubbles, 1u);
 
     IntermediateRendererList::Clear(Queued(), 0);
     PlaceCamera(origin + Vector3f(5000, 3, 5000));
@@ -181,6 +184,8 @@ TEST_F(DetailRendererTest, OnlyPatchesWithinTheDistanceAreDrawnAndFarAwayFreesEv
         if (patch.visible)
             after.push_back(VertexBytes(*patch.mesh));
     EXPECT_EQ(after, before) << "back again, the same meshes are built";
+    // The cache's entries came from the renderer's pool, and those given back were taken again.
+    EXPECT_EQ(renderer.GetPatchPool().GetBubbleCount(), bubbles);
 }
 
 TEST_F(DetailRendererTest, WavingValuesFollowTheDataAndStrengthZeroStopsTheTime)
