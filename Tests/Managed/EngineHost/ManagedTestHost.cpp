@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <mono/metadata/object.h>
@@ -17,6 +18,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Misc/UnloadUnusedAssets.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -44,6 +47,21 @@ void InstallAudioManager()
     audio->ResetToDefaults();
     SetManagerByIndex(kAudioManagerSlot, audio);
     audio->AwakeFromLoad(0);
+}
+
+// The player always has its network manager and master-server client (made with their defaults
+// when its data holds none); the networking calls reach them unchecked.
+void InstallNetworkManagers()
+{
+    const std::pair<int, int> managers[] = {{kNetworkManagerSlot, NetworkManager::kClassID},
+                                            {kMasterServerInterfaceSlot, MasterServerInterface::kClassID}};
+    for (const auto& [slot, classID] : managers)
+    {
+        Object* manager = Object::CreateInstanceOfClass(classID, 0, kMemManager, kCreateObjectDefault);
+        manager->ResetToDefaults();
+        SetManagerByIndex(slot, manager);
+        manager->AwakeFromLoad(0);
+    }
 }
 
 // The loading thread joins the scripting runtime on its first start and stays. The player starts
@@ -101,6 +119,7 @@ int main(int argc, char** argv)
         RegisterTestHostInternalCalls();
         RegisterTestHostPluginCalls();
         InstallAudioManager();
+        InstallNetworkManagers();
         MonoClass* runner = GetMonoManager().FindClassInAssembly(runnerFile, "KorvaEngine.TestRunner", "ManagedTestRunner");
         void* arguments[] = {CreateManagedStringFromStd(WithoutExtension(testsFile)), &passed, &failed};
         if (runner != nullptr)

@@ -3,7 +3,8 @@ using NUnit.Framework;
 namespace KorvaEngine.Tests
 {
     // Network.Destroy with a game object: a null or destroyed one is nothing to do, one without a
-    // network view is an error on it; neither reaches the network manager.
+    // network view is an error on it; neither reaches the network manager. One with a view is
+    // destroyed by the network manager, also on a peer that is not connected.
     [TestFixture]
     public class NetworkDestroyTests : SceneFixture
     {
@@ -34,6 +35,21 @@ namespace KorvaEngine.Tests
             }
             Assert.IsTrue(plain != null);
             Assert.IsNotNull(plain.GetComponent<BoxCollider>());
+        }
+
+        [Test]
+        public void AGameObjectWithANetworkViewIsDestroyedUnconnected()
+        {
+            GameObject crate = Make("Crate", typeof(NetworkView));
+            Assert.IsNotNull(crate.networkView);
+            Assert.IsFalse(Network.isServer || Network.isClient);
+            using (var console = new ConsoleCapture())
+            {
+                Network.Destroy(crate);
+                StringAssert.DoesNotContain("not found", console.Text);
+            }
+            // Its behaviours stop at once; the object goes at the next delayed-call point.
+            Assert.IsFalse(crate.networkView.enabled);
         }
     }
 }
