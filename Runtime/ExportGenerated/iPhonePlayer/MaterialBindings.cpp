@@ -273,8 +273,10 @@ mono_bool SetPass(MonoObject* self, int pass)
     const RenderShaderAccess* access = GetRenderShaderAccess();
     if (access != nullptr && !PassOptionsAvailable(access->GetPassRequirements(shader, subShader, pass)))
         return false;
+    // The material's own reference is kept, not the default shader that stands in for a missing
+    // one: immediate drawing after a pass of a shaderless material is refused.
     LastSetPass& last = GetLastSetPass();
-    last.shaderInstanceID = shader.GetInstanceID();
+    last.shaderInstanceID = material.GetShaderPPtr().GetInstanceID();
     const ChannelAssigns* channels = material.SetPass(pass, subShader);
     last.channels = channels != nullptr ? *channels : ChannelAssigns();
     return last.channels.GetSourceMap() != 0;

@@ -166,6 +166,37 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(mesh);
         }
 
+        [Test]
+        public void APassOfAShaderlessMaterialLeavesNothingToDrawWith()
+        {
+            Camera camera = MakeCamera("Shaderless");
+            camera.Render();
+            Mesh mesh = TwoQuads();
+            var green = new Material(kGreen);
+            var bare = new Material(kGreen);
+            Shader bareShader = bare.shader;
+            bare.shader = null;
+            RenderTexture.active = camera.targetTexture;
+            GL.Clear(true, true, Color.black);
+            Camera.SetupCurrent(camera);
+            Assert.IsTrue(green.SetPass(0));
+            // The pass is set up with the default shader, but the material names none.
+            bare.SetPass(0);
+            using (var console = new ConsoleCapture())
+            {
+                Graphics.DrawMeshNow(mesh, Vector3.zero, Quaternion.identity, -1);
+                StringAssert.Contains("DrawMesh requires material.SetPass before!", console.Text);
+            }
+            Camera.SetupCurrent(null);
+            Assert.AreEqual(kBlackPixel, PixelAt(camera.targetTexture, 16, 32));
+            Release(camera);
+            Object.DestroyImmediate(green.shader);
+            Object.DestroyImmediate(bareShader);
+            Object.DestroyImmediate(green);
+            Object.DestroyImmediate(bare);
+            Object.DestroyImmediate(mesh);
+        }
+
         static Texture2D Solid(Color32 colour)
         {
             var texture = new Texture2D(4, 4, TextureFormat.ARGB32, false);

@@ -114,6 +114,24 @@ namespace KorvaEngine.Tests
         }
 
         [Test]
+        public void RenderRefusesAfterAPassOfAShaderlessMaterial()
+        {
+            MeshRenderer renderer = MakeRenderer("AfterBare");
+            var bare = new Material(kDiffuse);
+            Shader bareShader = bare.shader;
+            Assert.IsTrue(bare.SetPass(0));
+            bare.shader = null;
+            bare.SetPass(0);
+            using (var console = new ConsoleCapture())
+            {
+                renderer.Render(0);
+                StringAssert.Contains("Render requires material.SetPass before!", console.Text);
+            }
+            Object.DestroyImmediate(bareShader);
+            Object.DestroyImmediate(bare);
+        }
+
+        [Test]
         public void ALightProbeGroupKeepsNoPositions()
         {
             var group = (LightProbeGroup)Make("Probes", typeof(LightProbeGroup)).GetComponent(typeof(LightProbeGroup));
