@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Platform/AudioKit/KitDecoder.h"
 #include "Platform/AudioKit/KitEffects.h"
@@ -532,12 +533,27 @@ void System::ReleaseGroup(ChannelGroup* group)
 
 Result System::createSound(const char* name, uint32_t mode, CreateSoundExInfo* info, Sound** sound)
 {
-    return CreateSoundInternal(name, mode, info, (mode & kModeCreateStream) != 0, sound);
+    return CreateSoundRefusingOnNoMemory(name, mode, info, (mode & kModeCreateStream) != 0, sound);
 }
 
 Result System::createStream(const char* name, uint32_t mode, CreateSoundExInfo* info, Sound** sound)
 {
-    return CreateSoundInternal(name, mode | kModeCreateStream, info, true, sound);
+    return CreateSoundRefusingOnNoMemory(name, mode | kModeCreateStream, info, true, sound);
+}
+
+Result System::CreateSoundRefusingOnNoMemory(const char* name, uint32_t mode, CreateSoundExInfo* info, bool stream, Sound** sound)
+{
+    // A sample buffer the host's memory hooks refuse fails this sound, not the caller's program.
+    try
+    {
+        return CreateSoundInternal(name, mode, info, stream, sound);
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (sound != nullptr)
+            *sound = nullptr;
+        return kErrMemory;
+    }
 }
 
 Result System::CreateSoundInternal(const char* name, uint32_t mode, CreateSoundExInfo* info, bool stream, Sound** sound)

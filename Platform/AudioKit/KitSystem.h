@@ -196,6 +196,8 @@ private:
     friend Result CreateSystem(System** system);
     System() = default;
     Result CreateSoundInternal(const char* name, uint32_t mode, CreateSoundExInfo* info, bool stream, Sound** sound);
+    // CreateSoundInternal with a refused sample buffer answered as kErrMemory.
+    Result CreateSoundRefusingOnNoMemory(const char* name, uint32_t mode, CreateSoundExInfo* info, bool stream, Sound** sound);
     ChannelState* AllocateVoice(int channelIndex, Channel* channel);
     void MixBlock();
     void RenderVoice(ChannelState& voice, unsigned frames, float* out);

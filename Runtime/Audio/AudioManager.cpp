@@ -30,14 +30,15 @@ namespace
 constexpr int kMaxChannels = 100;
 constexpr unsigned kStreamFileBufferBytes = 64000;
 
+// A refused block is reported as out of memory; the kit then fails the call that asked for it.
 void* FMODAllocate(unsigned size, unsigned)
 {
-    return MallocWithLabel(size, 16, kMemFMOD, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+    return MallocWithLabel(size, 16, kMemFMOD, 0, __FILE__, __LINE__);
 }
 
 void* FMODReallocate(void* pointer, unsigned size, unsigned)
 {
-    return ReallocWithLabel(pointer, size, 16, kMemFMOD, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+    return ReallocWithLabel(pointer, size, 16, kMemFMOD, 0, __FILE__, __LINE__);
 }
 
 void FMODFree(void* pointer, unsigned)

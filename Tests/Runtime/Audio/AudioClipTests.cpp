@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Support/AddressSpaceCap.h"
 #include "Tests/Support/TestLogCapture.h"
 
 using namespace audiotest;
@@ -194,6 +195,34 @@ TEST_F(AudioTest, SetDataWrapsPastTheEndAndGetDataReadsItBack)
     clip.GetData(all.data(), frames + 10, 0);
     EXPECT_TRUE(log.Contains("Data longer than the AudioClip"));
     EXPECT_EQ(all[frames + 5], 7.0f);
+}
+
+namespace
+{
+// A script's clip of 512 MiB (64 Mi samples of 2 float channels) under an address-space cap that
+// leaves 64 MiB: the exit code says what failed.
+int CreateAClipTheMemoryCannotHold()
+{
+    AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+    if (!CapAddressSpace(size_t(64) << 20))
+        return 2;
+    TestLogCapture log;
+    if (clip->CreateUserSound("Huge", 64 << 20, 2, 44100, false, false))
+        return 3;
+    if (!log.Contains("Could not allocate memory: System out of memory!"))
+        return 4;
+    if (!log.Contains("MemoryLabel: FMOD"))
+        return 5;
+    return 0;
+}
+}  // namespace
+
+TEST_F(AudioTest, AClipTheMemoryCannotHoldIsReportedAndNotCreated)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators abort on a refused allocation";
+#endif
+    ExpectFreshChildExitsWithZero(&CreateAClipTheMemoryCannotHold);
 }
 
 TEST_F(AudioTest, AStoredFormatThatDoesNotStepAsTheSamplesIsNotConverted)
