@@ -5,6 +5,9 @@
 # folder's build.log and is shown only when the build fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The Debian Python the set-up gives Pillow and numpy: one earlier on PATH (pyenv's, say) lacks them.
+python=python3
+if [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi
 build="${KORVA_BUILD_DIR:-$root/build}"
 jobs="${KORVA_JOBS:-$(nproc)}"
 base="${KORVA_OUTPUT:-$build/play}"
@@ -89,7 +92,7 @@ step() {
 # nothing came for ten seconds; returns the player's status.
 followed() {  # pid, mode, what to follow
   child=$1
-  python3 "$root/tools/GameRun/progress.py" "$2" "$3" "$child" &
+  "$python" "$root/tools/GameRun/progress.py" "$2" "$3" "$child" &
   follower=$!
   wait "$child"
   local status=$?
@@ -171,18 +174,18 @@ if [ "$mode" = examples ]; then
     echo "play: the examples ended with status $status; their log: $output/examples.log"
     exit $status
   fi
-  python3 "$root/tools/GameRun/examples_shots.py" "$root/Content/Examples/touches.txt" "$output"
+  "$python" "$root/tools/GameRun/examples_shots.py" "$root/Content/Examples/touches.txt" "$output"
   echo "play: the examples' log: $output/examples.log"
   echo "play: the build's output: $build_log"
   exit 0
 fi
 
 # The table set the build made: build/GameTables/<the source's version>.
-tables="$build/GameTables/$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$root/Content/Game/Tables/tables.json")"
+tables="$build/GameTables/$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$root/Content/Game/Tables/tables.json")"
 driver="$root/tools/GameRun/stage_game.py"
 if [ "$mode" = match ]; then driver="$root/tools/GameRun/match_game.py"; fi
 driving=1
-step python3 "$driver" --player "$build/korva-player" --data "$build/GameData" \
+step "$python" "$driver" --player "$build/korva-player" --data "$build/GameData" \
   --setup "$root/Content/Game/GameSetup.txt" --tables "$tables" --output "$output" -- "$@"
 status=$?
 if [ $status -eq 130 ]; then exit 130; fi

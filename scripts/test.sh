@@ -6,6 +6,9 @@
 # (build-asan, build-tsan); KORVA_RELEASE=1, KORVA_ASAN=1 or KORVA_TSAN=1 asks for one of them.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The Debian Python the set-up gives Pillow and numpy: one earlier on PATH (pyenv's, say) lacks them.
+python=python3
+if [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi
 build="${KORVA_BUILD_DIR:-$root/build}"
 jobs="${KORVA_JOBS:-$(nproc)}"
 strict=OFF
@@ -100,5 +103,5 @@ if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; 
     korva-player korva_humanoid_content
 fi
 # The failed tests last, each with the tail of its output, so that the report's end names them.
-if [ $status -ne 0 ]; then python3 "$root/scripts/ctest_report.py" "${reports[@]}"; fi
+if [ $status -ne 0 ]; then "$python" "$root/scripts/ctest_report.py" "${reports[@]}"; fi
 exit $status
