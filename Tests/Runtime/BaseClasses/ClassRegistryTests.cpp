@@ -251,17 +251,19 @@ TEST(ClassRegistry, DuplicateCallbackRegistrationIsReportedAndReplaces)
 {
     const ClassCallbacks* before = GetClassCallbacks(78);
     ASSERT_NE(before, nullptr);
-    const ClassCallback originalRegister = before->registerClass;
-    static int initializeCalls = 0;
+    const ClassCallbacks original = *before;
+    // Static for the capture-less callback; reset so a repeated run counts from zero.
+    static int initializeCalls;
+    initializeCalls = 0;
     ClassCallback countingInitialize = [] { ++initializeCalls; };
 
     TestLogCapture log;
-    RegisterClassCallbacks(78, originalRegister, countingInitialize);
+    RegisterClassCallbacks(78, original.registerClass, countingInitialize);
     EXPECT_EQ(log.Count("ClassID: 78 is already registered. ClassID's have to be unique"), 1);
     EXPECT_EQ(GetClassCallbacks(78)->initialize, countingInitialize);
     RunClassInitializers();
     EXPECT_EQ(initializeCalls, 1);
-    RegisterClassCallbacks(78, originalRegister);
+    RegisterClassCallbacks(78, original.registerClass, original.initialize, original.postInitialize, original.cleanup);
 }
 
 TEST(ClassRegistry, CreatesObjectsByClassID)
