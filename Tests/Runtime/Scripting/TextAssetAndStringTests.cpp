@@ -26,8 +26,14 @@ TEST(TextAsset, TextThatIsNotUtf8LosesItsHighBytesUnlessMarkedBinary)
         EXPECT_TRUE(asset->SetScriptData(c.text, c.binary));
         EXPECT_EQ(asset->GetScript(), c.stored) << c.text;
     }
+    // One shared empty name for every text asset, not a copy or a field of each.
+    TextAsset* other =
+        static_cast<TextAsset*>(Object::CreateInstanceOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(&asset->GetScriptClassName(), &other->GetScriptClassName());
     EXPECT_EQ(&asset->GetScriptClassName(), &asset->GetScriptClassName());
     EXPECT_EQ(asset->GetScriptClassName(), "");
+    DeleteObject(other);
     DeleteObject(asset);
 }
 

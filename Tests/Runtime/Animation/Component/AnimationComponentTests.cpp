@@ -240,7 +240,11 @@ TEST(AnimationComponent, QueuedCloneStartsWhenTheOthersComplete)
     EXPECT_FALSE(rig.animation->IsPlayingByName("Run"));
     Advance(1.2);
     EXPECT_TRUE(rig.animation->IsPlayingByName("Run")) << "the clone plays once Walk completed";
-    EXPECT_EQ(rig.animation->GetState("Run"), rig.animation->GetState("Run")) << "the clone is found only under its full name";
+    AnimationState* original = rig.animation->GetState("Run");
+    ASSERT_NE(original, nullptr);
+    EXPECT_NE(original, clone) << "the clone is found only under its full name";
+    EXPECT_EQ(original->GetName(), "Run");
+    EXPECT_EQ(rig.animation->GetState("Run - Queued Clone"), clone);
     rig.animation->Stop("Run");
     Advance(0.1);
     EXPECT_EQ(rig.animation->GetState("Run - Queued Clone"), nullptr) << "a stopped clone is deleted at the next update";
