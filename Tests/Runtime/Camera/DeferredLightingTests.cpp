@@ -442,6 +442,12 @@ TEST(DeferredLayerStencilTable, ExcludedLayersTakeTheBitsInLayerOrder)
 TEST(DeferredLayerStencilTable, AFifthExcludedLayerIsLitByEveryLightAndWarnedOnce)
 {
     EnsureRenderingRuntime();
+    {
+        // The warning remembers the last set it named (a run before this one named this set):
+        // another set first, so this one is new.
+        TestLogCapture earlier;
+        BuildLayerStencilTable({~0x1Fu});
+    }
     TestLogCapture log;
     const std::vector<UInt32> masks = {~((1u << 20) | (1u << 21) | (1u << 22)), ~((1u << 23) | (1u << 24))};
     LayerStencilTable table;

@@ -362,20 +362,24 @@ TEST_F(PreloadManagerTest, AnUnreadableLevelFileIsNamedOnce)
         const char* name;
         std::string bytes;
     } cases[] = {{"level4", ""}, {"level5", whole.substr(0, whole.size() / 2)}, {"level6", whole.substr(0, 12)}};
+    // The report is once a file name for the process: each run of this test names its own files.
+    static int run = 0;
+    ++run;
     for (const auto& c : cases)
     {
-        ASSERT_TRUE(WriteBytesToFile(c.bytes.data(), int(c.bytes.size()), JoinPath(m_Folder, c.name)));
-        m_Files.push_back(c.name);
+        const std::string name = FormatString("%s-%d", c.name, run);
+        ASSERT_TRUE(WriteBytesToFile(c.bytes.data(), int(c.bytes.size()), JoinPath(m_Folder, name)));
+        m_Files.push_back(name);
         TestLogCapture log;
         for (int load = 0; load < 2; ++load)
         {
             PreloadLevelOperation* operation =
-                QueueLevelLoadOperation(c.name, "", 4, PreloadLevelOperation::kLoadLevelAdditive, false);
-            ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); })) << c.name;
+                QueueLevelLoadOperation(name, "", 4, PreloadLevelOperation::kLoadLevelAdditive, false);
+            ASSERT_TRUE(PumpUntil([&] { return operation->IsDone(); })) << name;
             operation->Release();
         }
-        EXPECT_EQ(log.Count(FormatString("The file '%s' could not be read: it is empty, truncated or damaged.", c.name)), 1)
-            << c.name;
+        EXPECT_EQ(log.Count(FormatString("The file '%s' could not be read: it is empty, truncated or damaged.", name.c_str())), 1)
+            << name;
     }
 }
 

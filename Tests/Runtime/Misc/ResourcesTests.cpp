@@ -104,6 +104,7 @@ TEST_F(ResourcesTest, LoadingDependenciesReadsTheClosureFromDiskAndEndsOnACycle)
     DeleteObject(resources);
     WriteFile("assets.assets", {{materials[0], 1}, {materials[1], 2}, {materials[2], 3}, {materials[3], 4}});
 
+    const std::string savedDirectory = GetCurrentDirectoryString();
     SetCurrentDirectoryString(folder);
     PersistentManager& persistent = GetPersistentManager();
     ResourceManager* loaded = dynamic_cast<ResourceManager*>(
@@ -119,7 +120,11 @@ TEST_F(ResourcesTest, LoadingDependenciesReadsTheClosureFromDiskAndEndsOnACycle)
     EXPECT_NE(Object::IDToPointer(ids[2]), nullptr);
     EXPECT_NE(Object::IDToPointer(ids[0]), nullptr);  // through the cycle
     EXPECT_EQ(Object::IDToPointer(ids[3]), nullptr);  // not needed
-    persistent.UnloadStream(tablePath);
+    // The streams are known by the relative names they were read under: a later run in this
+    // process must read its own files, not find these still open.
+    persistent.UnloadStream("table.assets");
+    persistent.UnloadStream("assets.assets");
+    SetCurrentDirectoryString(savedDirectory);
     DeleteObject(loaded);
     for (int i = 0; i < 3; ++i)
         DeleteObject(Object::IDToPointer(ids[i]));
