@@ -124,6 +124,15 @@ public class PanelMatchInvitation : PanelBase
             return;
         }
         answered = true;
+        MatchInvite invite = MatchInvite.GetInstance();
+        // The port comes from the server's message: one that is no port is not cut to 16 bits
+        // (that would move to some other port), and the inviter hears the invitation refused.
+        if (invite.IncomingFlag && (invite.IncomingValue2 < 1 || invite.IncomingValue2 > ushort.MaxValue))
+        {
+            Debug.LogError("match invitation: the server move's port " + invite.IncomingValue2 + " is no port; the invitation is refused");
+            Refuse();
+            return;
+        }
         StartCoroutine(AcceptRoutine());
     }
 
@@ -149,6 +158,11 @@ public class PanelMatchInvitation : PanelBase
         if (answered)
             return;
         answered = true;
+        Refuse();
+    }
+
+    void Refuse()
+    {
         MatchInvite invite = MatchInvite.GetInstance();
         InviteInfo inviter = invite.Incoming;
         if (inviter != null)

@@ -199,6 +199,31 @@ namespace KorvaGame.Tests
             Assert.IsFalse(controller.messagePopup.gameObject.activeSelf, "a decline is no lapse");
         }
 
+        // A server move's port outside 1..65535 is refused with an error, not cut to 16 bits
+        // (70000 would have moved to 4464): the inviter hears 3034 and the popup closes.
+        [TestCase(0)]
+        [TestCase(-1)]
+        [TestCase(65536)]
+        [TestCase(70000)]
+        public void AcceptingAServerMoveToNoPortRefusesTheInvitation(int port)
+        {
+            Scene();
+            PlayerData.GetInstance().money = 9000;
+            invite.OnIncoming("bob", 7, "Bob B.", "", "2", 12, 30, 99, true, "127.0.0.1", port);
+            Open();
+            string log;
+            using (var capture = new ConsoleCapture())
+            {
+                Click(popup.acceptButton);
+                RunFrames(3);
+                log = capture.Text;
+            }
+            StringAssert.Contains("port " + port + " is no port", log);
+            StringAssert.Contains("Game-server request 3034 (bob,99,12)", log);
+            Assert.IsFalse(invite.IncomingPending);
+            Assert.IsFalse(popup.gameObject.activeSelf, "closed, not waiting for a login on another port");
+        }
+
         [Test]
         public void AcceptingWithoutTheFeeOpensTheChipsPageAndSendsNothing()
         {
