@@ -31,6 +31,8 @@ public class ShareHelper : MonoBehaviour
 
     static string sExpectedTextStart;
     bool mSubscribed;
+    // This helper's post went out: only then is a reply its own.
+    bool posted;
 
     // The status text of the sharer's last post in this run, null before the first: the screens
     // that post too tell the sharer's reply from their own by it, as their own texts may begin as
@@ -188,6 +190,7 @@ public class ShareHelper : MonoBehaviour
         InGameItemController items = InGameItemController.GetInstance();
         string text = StatusText(stage != null ? stage.name : "", items != null ? items.localScore : 0);
         lastPostedText = text;
+        posted = true;
         MurmurBinding.PostStatusUpdateWithImage(text, screenshotPath);
     }
 
@@ -234,6 +237,10 @@ public class ShareHelper : MonoBehaviour
             Debug.Log("ShareHelper: a reply that is no dictionary is ignored");
             return;
         }
+        // A helper that has not posted (its capture gave up, or is still running) waits on, but
+        // hears the replies to the other screens' posts, whose texts may begin as ours does.
+        if (!posted)
+            return;
         object text;
         if (!reply.TryGetValue(StatusTextMember, out text) || !(text is string) || ((string)text).IndexOf(expectedTextStart, StringComparison.Ordinal) < 0)
             return;

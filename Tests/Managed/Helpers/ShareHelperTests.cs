@@ -33,6 +33,7 @@ namespace KorvaGame.Tests
             if (left != null)
                 KorvaEngine.Object.DestroyImmediate(left);
             DestroyMade();
+            ShareHelper.lastPostedText = null;
             ServiceHost.Configure("");
             PreferencesStore.UseFile("");
             Directory.Delete(m_Folder, true);
@@ -54,6 +55,11 @@ namespace KorvaGame.Tests
                 StandInFrames.Run(2);
                 return console.Text;
             }
+        }
+
+        static string Json(string text)
+        {
+            return text.Replace("\\", "\\\\").Replace("\"", "\\\"").Replace("\n", "\\n");
         }
 
         static readonly DateTime Now = new DateTime(2026, 12, 19, 16, 0, 0, DateTimeKind.Local);
@@ -114,8 +120,11 @@ namespace KorvaGame.Tests
             Assert.IsNull(Helper());
         }
 
+        // While the helper has not posted, no reply is its own, not even one that begins as its
+        // post will (the stage entry's "I bowled {0} today!"); once it posted, a dictionary whose
+        // text holds the start of ours finishes the share and stores its time.
         [Test]
-        public void OnlyADictionaryReplyWithOurTextStoresTheShareTime()
+        public void OnlyADictionaryReplyWithOurTextAfterOurPostStoresTheShareTime()
         {
             ShareHelper.Share(false);
             ShareHelper helper = Helper();
@@ -123,6 +132,16 @@ namespace KorvaGame.Tests
             Assert.IsTrue(helper.postAllowed);
             Assert.IsTrue(helper.capturing);
 
+            string ours = "{\"id\": 5, \"text\": \"RT " + Json(ShareHelper.expectedTextStart) + " and more\"}";
+            Reply("requestSucceeded", ours);
+            Assert.IsNotNull(Helper(), "a reply before the helper's post is not its own");
+            Assert.AreEqual("", PlayerPrefs.GetString(ShareHelper.LastShareKey));
+
+            // The host draws no screenshot: the capture is taken as done, and a login to the
+            // service then posts as the helper's own login handler does.
+            helper.screenshotReady = true;
+            Reply("loginSucceeded", "bowler");
+            Assert.IsNotNull(ShareHelper.lastPostedText, "posted at the login");
             Reply("requestSucceeded", "[\"text\", 1]");
             Assert.IsNotNull(Helper(), "a list is ignored");
             Reply("requestSucceeded", "{\"text\": 12}");
@@ -132,8 +151,7 @@ namespace KorvaGame.Tests
             Assert.AreEqual("", PlayerPrefs.GetString(ShareHelper.LastShareKey));
 
             DateTime before = DateTime.Now.AddSeconds(-1);
-            string reply = "{\"id\": 5, \"text\": \"RT " + ShareHelper.expectedTextStart.Replace("\\", "\\\\").Replace("\"", "\\\"").Replace("\n", "\\n") + " and more\"}";
-            Reply("requestSucceeded", reply);
+            Reply("requestSucceeded", ours);
             Assert.IsNull(Helper(), "our post finishes the share");
             string saved = PlayerPrefs.GetString(ShareHelper.LastShareKey);
             DateTime stored = DateTime.ParseExact(saved, "o", CultureInfo.InvariantCulture, DateTimeStyles.RoundtripKind);
