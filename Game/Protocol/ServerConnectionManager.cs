@@ -46,10 +46,17 @@ public partial class ServerConnectionManager : MonoBehaviour
     // object of its own holds one, whose idle keeper drops them.
     public static ServerConnectionManager GetInstance()
     {
+        if (FindExisting() == null)
+            new GameObject("ServerConnectionManager").AddComponent<ServerConnectionManager>();
+        return instance;
+    }
+
+    // Without making one: cleanup at quit runs after the manager may have gone, and a new one
+    // then would only be torn down again.
+    public static ServerConnectionManager FindExisting()
+    {
         if (instance == null)
             instance = (ServerConnectionManager)FindObjectOfType(typeof(ServerConnectionManager));
-        if (instance == null)
-            new GameObject("ServerConnectionManager").AddComponent<ServerConnectionManager>();
         return instance;
     }
 

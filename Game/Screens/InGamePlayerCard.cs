@@ -135,7 +135,9 @@ public class InGamePlayerCard : MonoBehaviour
 
     void OnDisable()
     {
-        ServerConnectionManager.GetInstance().OnEmoticon -= OnEmoticon;
+        ServerConnectionManager connection = ServerConnectionManager.FindExisting();
+        if (connection != null)
+            connection.OnEmoticon -= OnEmoticon;
         StopAllCoroutines();
     }
 

@@ -41,8 +41,8 @@ public class PanelPlayerSearch : PanelBase
 
     void OnDestroy()
     {
-        ServerConnectionManager connection = ServerConnectionManager.GetInstance();
-        if (connection.onSearchResult == (System.Action<List<CSearchPlayerInfo>>)OnSearchResult)
+        ServerConnectionManager connection = ServerConnectionManager.FindExisting();
+        if (connection != null && connection.onSearchResult == (System.Action<List<CSearchPlayerInfo>>)OnSearchResult)
             connection.onSearchResult = null;
     }
 

@@ -101,7 +101,9 @@ public class PanelResultPlayer : MonoBehaviour
 
     void OnDisable()
     {
-        ServerConnectionManager.GetInstance().OnEmoticon -= OnEmoticon;
+        ServerConnectionManager connection = ServerConnectionManager.FindExisting();
+        if (connection != null)
+            connection.OnEmoticon -= OnEmoticon;
         StopAllCoroutines();
     }
 
