@@ -252,6 +252,21 @@ public class AccountInfoManager
         return levels.TryGetValue(level, out row) ? row.expNeeded : 1;
     }
 
+    // The experience at which a level begins: what the levels below it need, summed (a row's
+    // own expNeeded is what that level needs to be done). 0 for a level the table lacks.
+    public long GetLevelExperience(int level)
+    {
+        if (!levels.ContainsKey(level))
+            return 0;
+        long total = 0;
+        foreach (KeyValuePair<int, LevelInfo> row in levels)
+        {
+            if (row.Key < level)
+                total += row.Value.expNeeded;
+        }
+        return total;
+    }
+
     public int GetLevelMultiplier(int level)
     {
         LevelInfo row;

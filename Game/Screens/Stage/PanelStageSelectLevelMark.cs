@@ -1,7 +1,7 @@
 using KorvaEngine;
 
-// The too-low face of a match slot: the minimum level's mark and the experience the player
-// needs, at least the stage's stake.
+// The too-low face of a match slot: the minimum level's mark and the experience at which that
+// level begins, at least the stage's stake.
 public class PanelStageSelectLevelMark : GameBehaviour
 {
     public const string ExperienceFormatKey = "StageExperienceNeeded";
@@ -19,7 +19,7 @@ public class PanelStageSelectLevelMark : GameBehaviour
         if (levelMark != null)
             levelMark.spriteName = string.Format(System.Globalization.CultureInfo.InvariantCulture, markSpriteFormat, row.lowestLevel);
         // Compared in single precision, as the stake and the level's experience are shown.
-        float needed = Mathf.Max((float)StageRules.LevelExperience(row.lowestLevel), (float)StageRules.Stake(row));
+        float needed = Mathf.Max((float)AccountInfoManager.GetInstance().GetLevelExperience(row.lowestLevel), (float)StageRules.Stake(row));
         shownExperience = (long)needed;
         if (experienceLabel != null)
             experienceLabel.text = Localization.instance.Format(ExperienceFormatKey, shownExperience.ToString(System.Globalization.CultureInfo.InvariantCulture));

@@ -108,13 +108,6 @@ public static class StageRules
         return queued > 0;
     }
 
-    // The experience at which a level begins; 0 for a level the table does not hold.
-    public static long LevelExperience(int level)
-    {
-        AccountInfoManager.LevelInfo row;
-        return AccountInfoManager.GetInstance().levels.TryGetValue(level, out row) ? row.expNeeded : 0;
-    }
-
     // The player count a stage shows: from 500 the row's count; below it a made-up number from 50
     // to 499, drawn again only when the row's count changes and the same on the stage's slot and
     // on its entry popup.

@@ -312,7 +312,9 @@ namespace KorvaGame.Tests
         }
 
         // A level-12 player on the stage of levels 5 to 10: too high in a random match, open in a
-        // friend match; a level-3 player: the too-low face with max(experience of level 5, stake).
+        // friend match; a level-3 player: the too-low face with max(experience at which level 5
+        // begins, stake). Level 5 begins where levels 1 to 4 are done: 100 + 400 + 900 + 1100 =
+        // 2500 (its own 9000 is what level 5 itself needs).
         [TestCase(12, 0, "TooHigh")]
         [TestCase(12, 4, "Open")]
         [TestCase(7, 0, "Open")]
@@ -320,24 +322,39 @@ namespace KorvaGame.Tests
         public void AMatchSlotsFaceFollowsTheLevelRange(int level, int mode, string face)
         {
             WriteTables();
-            AccountInfoManager.GetInstance().levels[5] = new AccountInfoManager.LevelInfo(5, 5, 2500, 0, 0, 0, 0);
-            Connect("");
-            PlayerData.GetInstance().level = level;
-            PlayerData.GetInstance().money = 100;
-            GameModeState.GetInstance().mode = mode;
-            screen = Screen(false);
-            screen.Open();
-            RunFrames(2);
-            PanelStageSelectStageSlot slot = Slot<PanelStageSelectStageSlot>(20);
-            Assert.AreEqual(face, new[] { slot.openFace, slot.tooHighFace, slot.tooLowFace }.Single(o => o.activeSelf).name);
-            Assert.AreEqual(face == "TooLow", slot.IsTooLowShown());
-            if (face == "TooLow")
+            Dictionary<int, AccountInfoManager.LevelInfo> levels = AccountInfoManager.GetInstance().levels;
+            var before = new Dictionary<int, AccountInfoManager.LevelInfo>(levels);
+            try
             {
-                Assert.AreEqual(2500L, slot.levelMark.GetShownExperience(), "level 5 begins at 2500, above the stake of 700");
-                AccountInfoManager.GetInstance().levels[5] = new AccountInfoManager.LevelInfo(5, 5, 600, 0, 0, 0, 0);
-                PlayerData.GetInstance().money = 101;
-                RunFrames(1);
-                Assert.AreEqual(700L, slot.levelMark.GetShownExperience(), "the stake when it is the larger");
+                levels.Clear();
+                int[] needs = { 100, 400, 900, 1100, 9000, 9500 };
+                for (int row = 1; row <= needs.Length; ++row)
+                    levels[row] = new AccountInfoManager.LevelInfo(row, row, needs[row - 1], 0, 0, 0, 0);
+                Connect("");
+                PlayerData.GetInstance().level = level;
+                PlayerData.GetInstance().money = 100;
+                GameModeState.GetInstance().mode = mode;
+                screen = Screen(false);
+                screen.Open();
+                RunFrames(2);
+                PanelStageSelectStageSlot slot = Slot<PanelStageSelectStageSlot>(20);
+                Assert.AreEqual(face, new[] { slot.openFace, slot.tooHighFace, slot.tooLowFace }.Single(o => o.activeSelf).name);
+                Assert.AreEqual(face == "TooLow", slot.IsTooLowShown());
+                if (face == "TooLow")
+                {
+                    Assert.AreEqual(2500L, slot.levelMark.GetShownExperience(), "level 5 begins at 2500, above the stake of 700");
+                    levels.Remove(3);
+                    levels.Remove(4);
+                    PlayerData.GetInstance().money = 101;
+                    RunFrames(1);
+                    Assert.AreEqual(700L, slot.levelMark.GetShownExperience(), "the stake when it is the larger (levels 1 and 2: 500)");
+                }
+            }
+            finally
+            {
+                levels.Clear();
+                foreach (KeyValuePair<int, AccountInfoManager.LevelInfo> row in before)
+                    levels[row.Key] = row.Value;
             }
         }
 
