@@ -50,8 +50,17 @@ public class WebRequestHelper
     // any other place numbered (a blank label would leave the place unsaid).
     public static string GetPlaceText(int place)
     {
+        return GetPlaceText(place, PlaceNumberKey);
+    }
+
+    // The same with the number in a screen's own format; without one, its digits alone.
+    public static string GetPlaceText(int place, string numberFormatKey)
+    {
         string own = GetTypeText(place);
-        return own.Length > 0 ? own : Localization.instance.Format(PlaceNumberKey, place);
+        if (!string.IsNullOrEmpty(own))
+            return own;
+        return numberFormatKey != null ? Localization.instance.Format(numberFormatKey, place)
+                                       : place.ToString(System.Globalization.CultureInfo.InvariantCulture);
     }
 
     // The localization keys of the short number form, each with the divided value as its argument.

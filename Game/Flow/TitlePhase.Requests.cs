@@ -7,7 +7,8 @@ using KorvaEngine;
 // not what its request expects takes the step's failure path, as a failed request does.
 public partial class TitlePhase
 {
-    public const int ClientVersion = 10008;
+    // The build the version label shows is the version the server is told.
+    public const int ClientVersion = DisplayUtil.BuildNumber;
     // The version reply's members that the setup's vocabulary does not name: code 4's notice.
     public const string NoticeMessageKey = "message";
     public const string NoticeStartKey = "start";

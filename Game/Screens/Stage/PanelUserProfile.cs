@@ -87,7 +87,8 @@ public class PanelUserProfile : PanelBase
                 medals[k].SetActive(rank == k + 1);
         }
         bool medal = rank >= 1 && rank <= 3;
-        string text = RankText(rank);
+        // Ranks 1 to 3 have texts of their own, the others the rank format.
+        string text = WebRequestHelper.GetPlaceText(rank, RankFormatKey);
         if (medalRankLabel != null)
         {
             medalRankLabel.gameObject.SetActive(medal);
@@ -98,13 +99,6 @@ public class PanelUserProfile : PanelBase
             rankLabel.gameObject.SetActive(!medal);
             rankLabel.text = text;
         }
-    }
-
-    // Ranks 1 to 3 have texts of their own, the others the rank format.
-    static string RankText(int rank)
-    {
-        string special = WebRequestHelper.GetTypeText(rank);
-        return string.IsNullOrEmpty(special) ? Localization.instance.Format(RankFormatKey, rank) : special;
     }
 
     public void ShowRecord()

@@ -95,14 +95,8 @@ public class StageSeasonView : GameBehaviour
         }
         if (rankLabel != null)
             rankLabel.text = current != null && current.rank != 0
-                ? Localization.instance.Format(RankFormatKey, RankText(current.rank))
+                ? Localization.instance.Format(RankFormatKey, WebRequestHelper.GetPlaceText(current.rank, null))
                 : Localization.instance.Get(UnrankedKey);
-    }
-
-    static string RankText(int rank)
-    {
-        string special = WebRequestHelper.GetTypeText(rank);
-        return string.IsNullOrEmpty(special) ? rank.ToString(System.Globalization.CultureInfo.InvariantCulture) : special;
     }
 
     void ShowRise(int value)
