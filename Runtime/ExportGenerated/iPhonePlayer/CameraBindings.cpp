@@ -1,4 +1,5 @@
 // Internal calls of KorvaEngine.Camera.
+#include <string>
 #include <vector>
 
 #include <mono/metadata/object.h>
@@ -74,6 +75,16 @@ void set_targetTexture(MonoObject* self, MonoObject* texture)
 
 void SetTargetBuffersImpl(MonoObject* self, const ManagedRenderBuffer* color, const ManagedRenderBuffer* depth)
 {
+    // Before the sizes are read: a buffer of a texture released or destroyed since it was taken
+    // names a freed surface record.
+    bool colorStale = false, depthStale = false;
+    RenderTexture* colorTexture = ResolveRenderBuffer(*color, colorStale);
+    RenderTexture* depthTexture = ResolveRenderBuffer(*depth, depthStale);
+    if (colorStale || depthStale)
+    {
+        ErrorString(std::string("Camera.SetTargetBuffers: ") + kStaleRenderBufferMessage);
+        return;
+    }
     GfxDevice& device = GetGfxDevice();
     const RenderSurfaceHandle colorSurface(static_cast<RenderSurfaceBase*>(color->surface));
     const RenderSurfaceHandle depthSurface(static_cast<RenderSurfaceBase*>(depth->surface));
@@ -85,8 +96,6 @@ void SetTargetBuffersImpl(MonoObject* self, const ManagedRenderBuffer* color, co
         ErrorString("Camera.SetTargetBuffers can only accept RenderBuffers with same ext.");
         return;
     }
-    RenderTexture* colorTexture = PPtr<RenderTexture>::FromInstanceID(color->renderTextureInstanceID).Get();
-    RenderTexture* depthTexture = PPtr<RenderTexture>::FromInstanceID(depth->renderTextureInstanceID).Get();
     if (colorTexture != nullptr && depthTexture == nullptr)
     {
         ErrorString("You're trying to set color buffer from the RenderTexture and depth buffer from the screen.");

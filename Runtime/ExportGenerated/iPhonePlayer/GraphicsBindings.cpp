@@ -2,6 +2,7 @@
 // and vertex lights.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <mono/metadata/object.h>
@@ -211,14 +212,30 @@ void SetBuffers(int count, const ManagedRenderBuffer* colors, const ManagedRende
         ErrorString("Invalid color buffer count for SetRenderTarget");
         return;
     }
-    RenderTexture* colorTexture = PPtr<RenderTexture>::FromInstanceID(colors[0].renderTextureInstanceID).Get();
-    RenderTexture* depthTexture = PPtr<RenderTexture>::FromInstanceID(depth->renderTextureInstanceID).Get();
+    // A buffer of a texture released since it was taken names a freed surface record. One whose
+    // texture is destroyed counts as the screen's below, whose surfaces are never bound.
+    RenderTexture* colorTextures[4] = {};
+    bool released = false;
+    for (int i = 0; i < count; ++i)
+    {
+        bool stale = false;
+        colorTextures[i] = ResolveRenderBuffer(colors[i], stale);
+        released = released || (stale && colorTextures[i] != nullptr);
+    }
+    bool depthStale = false;
+    RenderTexture* depthTexture = ResolveRenderBuffer(*depth, depthStale);
+    released = released || (depthStale && depthTexture != nullptr);
+    if (released)
+    {
+        ErrorString(std::string("SetRenderTarget: ") + kStaleRenderBufferMessage);
+        return;
+    }
+    RenderTexture* colorTexture = colorTextures[0];
     // Every colour buffer, not only the first: a screen buffer, or one whose texture is gone, among
     // texture buffers would have its surface record bound.
     for (int i = 0; i < count; ++i)
     {
-        const bool fromTexture = i == 0 ? colorTexture != nullptr
-                                        : PPtr<RenderTexture>::FromInstanceID(colors[i].renderTextureInstanceID).Get() != nullptr;
+        const bool fromTexture = colorTextures[i] != nullptr;
         if (fromTexture && depthTexture == nullptr)
         {
             ErrorString("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to set depth buffer "

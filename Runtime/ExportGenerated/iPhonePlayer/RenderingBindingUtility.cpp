@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Graphics/RenderTexture.h"
+
 FastPropertyName ManagedStringToPropertyName(MonoString* name)
 {
     if (name == nullptr)
@@ -18,6 +21,19 @@ struct ManagedPropertyBlockRecord
     MonoObject header;
     MaterialPropertyBlock* block;
 };
+}
+
+const char kStaleRenderBufferMessage[] =
+    "RenderBuffer no longer belongs to its RenderTexture (released or destroyed since it was taken); take the buffer again";
+
+RenderTexture* ResolveRenderBuffer(const ManagedRenderBuffer& buffer, bool& stale)
+{
+    stale = false;
+    if (buffer.renderTextureInstanceID == 0)
+        return nullptr;
+    RenderTexture* texture = PPtr<RenderTexture>::FromInstanceID(buffer.renderTextureInstanceID).Get();
+    stale = texture == nullptr || !texture->OwnsSurface(RenderSurfaceHandle(static_cast<RenderSurfaceBase*>(buffer.surface)));
+    return texture;
 }
 
 LastSetPass& GetLastSetPass()

@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 
 class MaterialPropertyBlock;
+class RenderTexture;
 
 // The first element of a managed array of T, null for a null array.
 template <class T>
@@ -39,6 +40,14 @@ struct ManagedRenderBuffer
     int32_t renderTextureInstanceID;
     void* surface;
 };
+
+// The render texture a script's buffer names: null for the screen's (instance ID 0) and for a
+// destroyed texture's. `stale` is set when the buffer names a texture that was destroyed, or
+// released (and perhaps created again) since the buffer was taken: its surface record is freed
+// then and must be neither read nor bound.
+RenderTexture* ResolveRenderBuffer(const ManagedRenderBuffer& buffer, bool& stale);
+// The error's text for a stale buffer, after the caller's name.
+extern const char kStaleRenderBufferMessage[];
 
 // The pass the last Material.SetPass set up: the material's shader and the channels the pass
 // draws with. Renderer.Render and the immediate mesh draws draw with it.
