@@ -14,6 +14,7 @@ struct BitField
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(2);
         transfer.TransferWithTypeString(m_Bits, "m_Bits", "UInt32", 4194305);
     }
 };

@@ -69,12 +69,14 @@ public:
     bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
 
     static const char* GetTypeString() { return "ColorRGBA"; }
-    // Streamed as one UInt32 "rgba" holding the four bytes.
+    // Streamed as one UInt32 "rgba" holding the four bytes (node version 2; the field hidden in
+    // the editor, meta flag 1).
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(2);
         std::uint32_t rgba = GetUInt32();
-        transfer.Transfer(rgba, "rgba");
+        transfer.TransferWithTypeString(rgba, "rgba", "UInt32", 1);
         *this = FromUInt32(rgba);
     }
 };

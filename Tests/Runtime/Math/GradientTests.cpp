@@ -33,6 +33,9 @@ public:
         else
             value.Transfer(*this);
     }
+    void SetVersion(int) {}
+    template<class T>
+    void TransferWithTypeString(T& value, const char* name, const char*, int metaFlags = 0) { Transfer(value, name, metaFlags); }
     void Align()
     {
         fields.push_back({"<align>", 0});
@@ -60,6 +63,9 @@ public:
         else
             value.Transfer(*this);
     }
+    void SetVersion(int) {}
+    template<class T>
+    void TransferWithTypeString(T& value, const char* name, const char*, int metaFlags = 0) { Transfer(value, name, metaFlags); }
     void Align() { position = (position + 3) & ~size_t(3); }
 };
 

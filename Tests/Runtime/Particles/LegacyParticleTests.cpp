@@ -18,6 +18,7 @@
 #include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/WorldParticleCollider.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
 
 namespace
@@ -469,6 +470,17 @@ TEST_F(LegacyParticleTest, StoredFormsReadAndRewriteByteIdentical)
     EXPECT_EQ(c.m_CollidesWith.m_Bits, 0xF0u);
     EXPECT_TRUE(c.m_SendCollisionMessage);
     EXPECT_FLOAT_EQ(c.m_MinKillVelocity, 0.125f);
+    // The layer mask is a version 2 node of one UInt32 with meta flags 0x400001.
+    TypeTree tree;
+    GenerateTypeTree(*object, tree, 0);
+    const TypeTree* mask = FindTypeTreeNode(tree, "m_CollidesWith");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->m_Type, "BitField");
+    EXPECT_EQ(mask->m_Version, 2);
+    const TypeTree* bits = FindTypeTreeNode(tree, "m_CollidesWith.m_Bits");
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits->m_Type, "UInt32");
+    EXPECT_EQ(bits->m_MetaFlag, 0x400001u);
     DeleteObject(object);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/Particles/LineRenderer.h"
 #include "Runtime/Particles/TrailRenderer.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 
 namespace
@@ -45,6 +46,20 @@ TEST(LineTrailSerializationTest, LineAndTrailRecordsReadAndRewriteByteIdentical)
     EXPECT_EQ(read.GetParameters().m_StartColor, ColorRGBA32(255, 0, 0, 255));
     EXPECT_EQ(read.GetParameters().m_EndColor, ColorRGBA32(0, 0, 255, 128));
     EXPECT_FALSE(read.GetUseWorldSpace());
+    // A byte colour is a version 2 node of one hidden UInt32.
+    TypeTree tree;
+    GenerateTypeTree(*object, tree, 0);
+    for (const char* path : {"m_Parameters.m_StartColor", "m_Parameters.m_EndColor"})
+    {
+        const TypeTree* colour = FindTypeTreeNode(tree, path);
+        ASSERT_NE(colour, nullptr) << path;
+        EXPECT_EQ(colour->m_Type, "ColorRGBA") << path;
+        EXPECT_EQ(colour->m_Version, 2) << path;
+        ASSERT_EQ(colour->m_Children.size(), 1u) << path;
+        EXPECT_EQ(colour->m_Children.front().m_Name, "rgba") << path;
+        EXPECT_EQ(colour->m_Children.front().m_Type, "UInt32") << path;
+        EXPECT_EQ(colour->m_Children.front().m_MetaFlag, 1u) << path;
+    }
     DeleteObject(object);
 
     object = ReadAndRewrite("TrailRenderer", HexBytes(trail));
