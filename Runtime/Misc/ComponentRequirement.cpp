@@ -52,7 +52,9 @@ std::string ConcreteDerivedClassNames(int classID)
     {
         if (!names.empty())
             names += " or ";
-        names += "'" + Object::ClassIDToString(derivedID) + "'";
+        names += '\'';
+        names += Object::ClassIDToString(derivedID);
+        names += '\'';
     }
     return names;
 }

@@ -328,9 +328,9 @@ TEST_F(FixedFunctionDrawTest, TextureTimesPrimaryDoubled)
 {
     const TextureID texture = m_Device->CreateTextureID();
     const uint8_t texel[4] = {128, 200, 255, 255};
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < 4; ++i)
-        pixels.insert(pixels.end(), texel, texel + 4);
+    std::vector<uint8_t> pixels(16);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = texel[i % 4];
     m_Device->UploadTexture2D(texture, kTexDim2D, pixels.data(), int(pixels.size()), 2, 2, kTexFormatRGBA32, 1, 0, 0,
                               0, 0);
     m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false, 0);
