@@ -264,6 +264,15 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
     ScriptingWrapperHooks* hooks = gScriptingWrapperHooks;
     if (wrapper != nullptr)
     {
+        if (m_CachedScriptingObject == wrapper)
+            return;
+        // A second wrapper would lose the first one's handle: that wrapper would stay pinned and
+        // keep pointing here after the object is gone.
+        if (m_CachedScriptingObject != nullptr)
+        {
+            ErrorString(FormatString("Object %d already has a scripting wrapper: the new one is not attached", m_InstanceID));
+            return;
+        }
         m_GCHandle = hooks != nullptr ? hooks->CreatePinnedGCHandle(wrapper) : 0;
         m_CachedScriptingObject = wrapper;
         return;
@@ -459,7 +468,15 @@ void Object::InsertInIDMap(Object* object)
         return;
     {
         MapChange change;
-        (*gInstanceIDToObject)[object->m_InstanceID] = object;
+        const auto [entry, added] = gInstanceIDToObject->insert(std::make_pair(object->m_InstanceID, object));
+        // Replacing the entry would leave the object it held unreachable by its ID and, once
+        // either is destroyed, the map pointing at freed memory.
+        if (!added && entry->second != object)
+        {
+            ErrorString(FormatString("Instance ID %d is already taken by another object: the new object is left out of the ID map",
+                                     object->m_InstanceID));
+            return;
+        }
     }
     if (object->m_InstanceID > gHighestMappedInstanceID.load(std::memory_order_relaxed))
         gHighestMappedInstanceID.store(object->m_InstanceID, std::memory_order_relaxed);
@@ -499,8 +516,11 @@ void Object::UnregisterInstance(Object* object)
     }
     if (gInstanceIDToObject != nullptr)
     {
+        // Only the object's own entry goes: an object left out of the map must not take another's.
         MapChange change;
-        gInstanceIDToObject->erase(object->m_InstanceID);
+        const auto entry = gInstanceIDToObject->find(object->m_InstanceID);
+        if (entry != gInstanceIDToObject->end() && entry->second == object)
+            gInstanceIDToObject->erase(entry);
     }
     object->m_InstanceID = 0;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
 #include "Runtime/Serialize/LocalObjectIdentifier.h"
 #include "Runtime/Threads/Thread.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -113,6 +114,30 @@ TEST(InstanceID, GivenIDsAndCreationModes)
     DeleteObject(noLock);
     EXPECT_EQ(Object::IDToPointer(1000), nullptr);
     DeleteObject(nullptr);
+}
+
+// A second object given a taken ID is refused the entry with an error; destroying it leaves the
+// first object's entry in place.
+TEST(InstanceID, ATakenIDKeepsItsObject)
+{
+    Object* first = CreateExtension(1010, kCreateObjectDefault);
+    TestLogCapture log;
+    Object* second = CreateExtension(1010, kCreateObjectDefault);
+    EXPECT_TRUE(log.Contains("Instance ID 1010 is already taken by another object"));
+    EXPECT_EQ(Object::IDToPointer(1010), first);
+    Object* loaded = CreateExtension(1010, kCreateObjectFromNonMainThread);
+    LockObjectIDMap();
+    Object::RegisterLoadedInstance(loaded);
+    UnlockObjectIDMap();
+    EXPECT_EQ(log.Count("Instance ID 1010 is already taken by another object"), 2);
+    DeleteObject(second);
+    DeleteObject(loaded);
+    EXPECT_EQ(Object::IDToPointer(1010), first);
+    // Entering an object again under its own ID is no conflict.
+    Object::InsertInIDMapLocked(first);
+    EXPECT_EQ(log.Count("already taken"), 2);
+    DeleteObject(first);
+    EXPECT_EQ(Object::IDToPointer(1010), nullptr);
 }
 
 // Each way into the map, with an ID above every one entered before, is seen by the check that
@@ -287,4 +312,21 @@ TEST(ObjectWrapper, CachedWrapperIsPinnedAndReleasedWithTheObject)
     DeleteObject(object);
     EXPECT_EQ(scripting.freedHandles, std::vector<uint32_t>{41});
     EXPECT_EQ(scripting.clearedWrappers, std::vector<void*>{&wrapper});
+}
+
+TEST(ObjectWrapper, ASecondWrapperIsRefusedAndTheFirstStaysReleasable)
+{
+    FakeScriptingRuntime scripting;
+    int first = 0;
+    int second = 0;
+    Object* object = CreateExtension();
+    object->SetCachedScriptingObject(&first);
+    object->SetCachedScriptingObject(&first);
+    TestLogCapture log;
+    object->SetCachedScriptingObject(&second);
+    EXPECT_TRUE(log.Contains("already has a scripting wrapper"));
+    EXPECT_EQ(object->GetCachedScriptingObject(), &first);
+    DeleteObject(object);
+    EXPECT_EQ(scripting.freedHandles.size(), 1u);
+    EXPECT_EQ(scripting.clearedWrappers, std::vector<void*>{&first});
 }
