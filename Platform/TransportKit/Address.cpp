@@ -15,7 +15,10 @@ std::string SystemAddress::ToString(bool withPort) const
     std::string text = std::to_string((binaryAddress >> 24) & 0xFF) + "." + std::to_string((binaryAddress >> 16) & 0xFF) + "." +
                        std::to_string((binaryAddress >> 8) & 0xFF) + "." + std::to_string(binaryAddress & 0xFF);
     if (withPort)
-        text += ":" + std::to_string(port);
+    {
+        text += ':';
+        text += std::to_string(port);
+    }
     return text;
 }
 

@@ -105,7 +105,11 @@ std::string PluginTextArray(const char* const* texts, int count)
         return "null";
     std::string list = "[";
     for (int i = 0; i < count && texts[i] != nullptr; ++i)
-        list += (i > 0 ? "," : "") + PluginText(texts[i]);
+    {
+        if (i > 0)
+            list += ',';
+        list += PluginText(texts[i]);
+    }
     return list + "]";
 }
 

@@ -383,7 +383,11 @@ std::string StoreKitClient::ListJson(const std::vector<Transaction>& transaction
 {
     std::string list = "[";
     for (const Transaction& transaction : transactions)
-        list += (list.size() > 1 ? "," : "") + TransactionJson(transaction);
+    {
+        if (list.size() > 1)
+            list += ',';
+        list += TransactionJson(transaction);
+    }
     return list + "]";
 }
 
