@@ -5,6 +5,7 @@
 // Ends with "N passed, N failed"; the exit status is 0 only when tests ran and none failed.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
@@ -86,6 +87,26 @@ bool StartLoadingThread()
     return done;
 }
 
+// The run's caches and documents go to folders of its own inside the ones the environment names
+// (else $TMPDIR or /tmp): two runs at once (ctest's parallel jobs, two fixtures started by hand)
+// would otherwise share the table cache and the saved files, and each would overwrite the other's.
+// Empty when no folder could be made.
+std::string UseRunFolder(const char* variable)
+{
+    const char* named = std::getenv(variable);
+    const char* temporary = std::getenv("TMPDIR");
+    std::string parent = named != nullptr && named[0] == '/' ? named
+                       : temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    std::string pattern = JoinPath(parent, "korva-test-run-XXXXXX");
+    if (!CreateDirectoryRecursive(parent) || mkdtemp(pattern.data()) == nullptr)
+    {
+        std::fprintf(stderr, "managed test host: no folder of the run's own for %s could be made in %s\n", variable, parent.c_str());
+        return std::string();
+    }
+    setenv(variable, pattern.c_str(), 1);
+    return pattern;
+}
+
 std::string WithoutExtension(const std::string& fileName)
 {
     const size_t dot = fileName.rfind('.');
@@ -101,9 +122,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <engine assembly> <runner assembly> <test assembly> [<assembly>...]\n", argv[0]);
         return 2;
     }
+    const std::string cachesFolder = UseRunFolder("XDG_CACHE_HOME");
+    const std::string documentsFolder = UseRunFolder("XDG_DATA_HOME");
+    if (cachesFolder.empty() || documentsFolder.empty())
+        return 1;
     InitializeEngineRuntime();
     if (ReportMissingPluginEntryPoints() != 0)
+    {
+        DeleteRecursive(cachesFolder);
+        DeleteRecursive(documentsFolder);
         return 1;
+    }
     const std::string runnerFile = FileNameOf(argv[2]);
     const std::string testsFile = FileNameOf(argv[3]);
     std::string dataFolder;
@@ -131,6 +160,8 @@ int main(int argc, char** argv)
         failed = 1;
     if (!dataFolder.empty())
         DeleteRecursive(dataFolder);
+    DeleteRecursive(cachesFolder);
+    DeleteRecursive(documentsFolder);
     std::printf("%d passed, %d failed\n", passed, failed);
     std::fflush(stdout);
     return passed > 0 && failed == 0 ? 0 : 1;
