@@ -99,11 +99,15 @@ public static class SocialRequests
     }
 
     // A request carrying four texts (the title, the message, the request's data and a further
-    // text, sent as the request's filter) to one social id; the callback learns whether it was sent.
+    // text, sent as the request's filter); the callback learns whether it was sent. A friend's
+    // social id addresses the request to that friend; the player's own id (what the invitation
+    // and share screens give, as its sender) or none leaves the recipients to the network's
+    // dialog, for a request addressed to its own sender would reach no one else.
     public static void SendAppRequest(string title, string message, string data, string further, string socialId,
                                       Action<bool> callback)
     {
-        string[] to = string.IsNullOrEmpty(socialId) ? null : new[] { socialId };
+        bool toAFriend = !string.IsNullOrEmpty(socialId) && socialId != PlayerData.GetInstance().socialId;
+        string[] to = toAFriend ? new[] { socialId } : null;
         PZ.AppRequest(message ?? "", to, further ?? "", null, null, data ?? "", title ?? "", result =>
         {
             string[] recipients;

@@ -64,6 +64,37 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The gift slot gives the friend's social id, the invitation and share screens the
+        // player's own: only the friend's addresses the request; the player's own leaves the
+        // recipients to the network's dialog rather than sending the player his own invitation.
+        [Test]
+        public void AnAppRequestGoesToAFriendNeverToItsOwnSender()
+        {
+            InitSocial("plazaPlugin = answer iosAppRequest 1 OnRequestComplete 1:{\"request\":\"r\",\"to\":[\"f7\"]}\n");
+            PlayerData.Discard();
+            PlayerData.GetInstance().socialId = "me";
+            try
+            {
+                var sent = new List<bool>();
+                string calls = Calls(() =>
+                {
+                    SocialRequests.SendAppRequest("title", "message", "data", "further", "f7", ok => sent.Add(ok));
+                    SocialRequests.SendAppRequest("title", "message", "data", "further", "me", ok => sent.Add(ok));
+                    SocialRequests.SendAppRequest("title", "message", "data", "further", "", ok => sent.Add(ok));
+                    StandInFrames.Run(3);
+                });
+                StringAssert.Contains("iosAppRequest(1, \"message\", [\"f7\"], 1, \"further\"", calls);
+                StringAssert.Contains("iosAppRequest(2, \"message\", null, 0, \"further\"", calls);
+                StringAssert.Contains("iosAppRequest(3, \"message\", null, 0, \"further\"", calls);
+                StringAssert.DoesNotContain("[\"me\"]", calls);
+                CollectionAssert.AreEqual(new[] { true }, sent, "the friend's request answered");
+            }
+            finally
+            {
+                PlayerData.Discard();
+            }
+        }
+
         [Test]
         public void AnswersFindTheirCallbacksByRequestIdOnce()
         {

@@ -70,7 +70,7 @@ namespace KorvaGame.Tests
             string request = PluginCalls("iosAppRequest").Single();
             // No game recorded yet: the first invitation text and the two-argument share text (no
             // stage selected: an empty stage name, the local score 150).
-            StringAssert.Contains("\"" + texts.Get(PanelResult.InviteFirstTextKey) + "\", [\"social-51\"], 1, \"" +
+            StringAssert.Contains("\"" + texts.Get(PanelResult.InviteFirstTextKey) + "\", null, 0, \"" +
                                     texts.Get(PanelResult.InviteCaptionKey) + "\"", request);
             StringAssert.EndsWith("\"" + texts.Format(PanelResult.ShareFormat2Key, "", 150) + "\", \"" +
                                   texts.Get(PanelResult.InviteTitleKey) + "\")", request);
@@ -123,7 +123,7 @@ namespace KorvaGame.Tests
             else
             {
                 string request = PluginCalls("iosAppRequest").Single();
-                StringAssert.Contains("\"" + texts.Format(PanelStageEntry.InviteTextKey, 150) + "\", [\"social-51\"], 1, \"\"", request);
+                StringAssert.Contains("\"" + texts.Format(PanelStageEntry.InviteTextKey, 150) + "\", null, 0, \"\"", request);
                 StringAssert.EndsWith("\"" + texts.Get(PanelStageEntry.InviteDataKey) + "\", \"" +
                                       texts.Get(PanelStageEntry.InviteTitleKey) + "\")", request);
             }
@@ -149,7 +149,7 @@ namespace KorvaGame.Tests
             RunFrames(2);
             Localization texts = Localization.instance;
             string request = PluginCalls("iosAppRequest").Single();
-            StringAssert.Contains("\"" + texts.Get(PanelPopupLevelUp.InviteTextKey) + "\", [\"social-51\"], 1, \"" +
+            StringAssert.Contains("\"" + texts.Get(PanelPopupLevelUp.InviteTextKey) + "\", null, 0, \"" +
                                     texts.Get(PanelPopupLevelUp.InviteCaptionKey) + "\"", request);
             StringAssert.EndsWith("\"" + texts.Format(PanelPopupLevelUp.LevelTextKey, 7) + "\", \"" +
                                   texts.Get(PanelPopupLevelUp.InviteTitleKey) + "\")", request);

@@ -58,8 +58,8 @@ namespace KorvaGame.Tests
             Assert.AreEqual(Localization.instance.Get(PanelPopupRefillChips.TitleKey), popup.titleLabel.text);
             Invite(popup);
             string request = PluginCalls("iosAppRequest").Single();
-            // A refill kind other than 1 or 2: the three texts empty, to the player's social id.
-            StringAssert.StartsWith("iosAppRequest(1, \"\", [\"social-61\"], 1, \"\", ", request);
+            // A refill kind other than 1 or 2: the three texts empty; sent as the player, its recipients left to the dialog.
+            StringAssert.StartsWith("iosAppRequest(1, \"\", null, 0, \"\", ", request);
             StringAssert.EndsWith("\"\", \"" + Localization.instance.Get(PanelPopupRefillChips.InvitationTitleKey) + "\")", request);
             Assert.AreEqual(sent ? 1 : 0, Calls(3023).Count);
             Assert.AreEqual(!sent, popup.gameObject.activeSelf, "only a sent invitation closes the popup");

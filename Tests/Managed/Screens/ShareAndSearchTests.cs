@@ -219,7 +219,7 @@ namespace KorvaGame.Tests
             RunPastClips();
             Localization texts = Localization.instance;
             string request = PluginCalls("iosAppRequest").Single();
-            StringAssert.Contains("\"" + texts.Get(PanelRewardSharePopup.OwnRequestKey) + "\", [\"social-41\"], 1, \"" +
+            StringAssert.Contains("\"" + texts.Get(PanelRewardSharePopup.OwnRequestKey) + "\", null, 0, \"" +
                                   texts.Get(PanelSharePopupBase.ShareCaptionKey) + "\"", request);
             StringAssert.EndsWith("\"" + texts.Format(PanelRewardSharePopup.ShareFormatKey, 7) + "\", \"" +
                                   texts.Get(PanelSharePopupBase.ShareTitleKey) + "\")", request);
