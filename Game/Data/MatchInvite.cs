@@ -15,12 +15,12 @@ public class MatchInvite
     bool sent;
     int stageId;
     bool incomingPending;
-    float incomingExpiry;
+    double incomingExpiry;
     int incomingStageId;
     int incomingValue1;
     bool incomingFlag;
     int incomingValue2;
-    float outgoingExpiry;
+    double outgoingExpiry;
     bool subscribed;
 
     public static MatchInvite GetInstance()
@@ -50,7 +50,9 @@ public class MatchInvite
     public bool IncomingFlag { get { return incomingFlag; } }
     public int IncomingValue2 { get { return incomingValue2; } }
 
-    static float Now() { return Time.realtimeSinceStartup; }
+    // The expiries are kept in double precision: a float sum of the clock and a lifetime rounds, so
+    // an invitation of 30 s could show 31 s left at its start, or lapse a little early.
+    static double Now() { return Time.realtimeSinceStartup; }
 
     // Listens to the server's friend-match requests; once.
     public void Subscribe()
@@ -129,7 +131,7 @@ public class MatchInvite
         incomingPending = false;
         incoming = null;
         incomingStageId = 0;
-        incomingExpiry = 0f;
+        incomingExpiry = 0.0;
         incomingValue1 = 0;
         incomingFlag = false;
         incomingValue2 = 0;
@@ -152,9 +154,9 @@ public class MatchInvite
 
     public bool IsValid() { return incomingPending && Now() < incomingExpiry; }
 
-    public float GetIncomingRemaining() { return Mathf.Max(0f, incomingExpiry - Now()); }
+    public float GetIncomingRemaining() { return (float)System.Math.Max(0.0, incomingExpiry - Now()); }
 
-    public float GetOutgoingRemaining() { return Mathf.Max(0f, outgoingExpiry - Now()); }
+    public float GetOutgoingRemaining() { return (float)System.Math.Max(0.0, outgoingExpiry - Now()); }
 
     public bool HasMessage() { return !string.IsNullOrEmpty(message); }
 }

@@ -1,4 +1,5 @@
 using KorvaEngine;
+using KorvaEngine.Tests;
 using NUnit.Framework;
 
 namespace KorvaGame.Tests
@@ -30,6 +31,47 @@ namespace KorvaGame.Tests
         void Receive(string from, int lifetimeSeconds)
         {
             invite.OnIncoming(from, 7, "Bob B.", "social-7", "gold", 12, lifetimeSeconds, 99, true, "10.0.0.2", 4100);
+        }
+
+        // A lifetime that takes the float sum of the clock and itself past the next power of two
+        // rounds the sum by the clock's last bit, at every other clock value (a 30 s one does so in
+        // the 30 s before 64 s, 128 s, 256 s ...): an invitation just started or received must
+        // still have its whole lifetime left, never a second more.
+        [Test]
+        public void AnInvitationStartsWithItsWholeLifetimeLeftAtAnyClockValue()
+        {
+            GameConfig config = GameConfig.GetInstance();
+            float savedLifetime = config.InviteLifetimeSeconds;
+            try
+            {
+                int lifetime = 0;
+                bool rounds = false;
+                for (int step = 0; step < 2000 && !rounds; ++step)
+                {
+                    GraphicsHost.RunFrame(0.0013f);
+                    float now = Time.realtimeSinceStartup;
+                    float power = 1f;
+                    while (power <= now)
+                        power *= 2f;
+                    lifetime = Mathf.CeilToInt(power - now);
+                    float sum = (float)(now + (float)lifetime);
+                    rounds = (float)(sum - now) > lifetime;
+                }
+                Assert.IsTrue(rounds, "a clock value where the float sum rounds up, at " + Time.realtimeSinceStartup);
+                config.Set("InviteLifetimeSeconds", lifetime.ToString(System.Globalization.CultureInfo.InvariantCulture));
+                invite.SetOutgoing("bob", 7, "Bob B.", "social-7", "gold");
+                invite.StartOutgoing(12);
+                Assert.AreEqual((float)lifetime, invite.GetOutgoingRemaining());
+                Assert.AreEqual(lifetime, MatchInviteWaitBox.RemainingSeconds(invite));
+                invite.Clear();
+                Receive("carol", lifetime);
+                Assert.AreEqual((float)lifetime, invite.GetIncomingRemaining());
+                Assert.AreEqual(lifetime, MatchInviteWaitBox.RemainingSeconds(invite));
+            }
+            finally
+            {
+                config.Set("InviteLifetimeSeconds", savedLifetime.ToString(System.Globalization.CultureInfo.InvariantCulture));
+            }
         }
 
         [Test]
