@@ -66,6 +66,9 @@ namespace KorvaGame.Tests
             m_Made.Clear();
             RemoveSingletonsMadeSince(m_SingletonsBefore);
             Time.timeScale = m_TimeScale;
+            // The host's table sees a lifted finger again at every pass until touches are set: one
+            // a test left would touch the next fixture's widgets each frame.
+            Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
         }
 
         protected GameObject Make(string name, params Type[] components)

@@ -27,6 +27,51 @@ namespace KorvaGame.Tests
         // tables load, which later fixtures rely on).
         bool m_RewardSwitchBefore;
         int m_ReconnectSecondsBefore;
+        // What the server's messages change in the game's records (the login's friend list and
+        // items in progress, the friends' presence, the reward receipts), put back after each test.
+        ServerFedState m_ServerFedBefore;
+
+        class ServerFedState
+        {
+            readonly Dictionary<string, SocialFriend> friends;
+            readonly Dictionary<int, List<string>> presenceGroups;
+            readonly bool friendRefreshDone;
+            readonly Dictionary<CommonDefine.RewardType, int> receivedCounts;
+            readonly Dictionary<CommonDefine.PeriodicRewardType, int> currentStep;
+            readonly Dictionary<CommonDefine.PeriodicRewardType, int> periodicTimer;
+            readonly Dictionary<string, AchievementInfo> inProgress;
+            readonly bool progressLoaded;
+
+            public ServerFedState()
+            {
+                FriendManager friendList = FriendManager.GetInstance();
+                friends = new Dictionary<string, SocialFriend>(friendList.friendsById);
+                presenceGroups = friendList.presenceGroups.ToDictionary(group => group.Key, group => new List<string>(group.Value));
+                friendRefreshDone = friendList.refreshDone;
+                AccountRewardManager rewards = AccountRewardManager.GetInstance();
+                receivedCounts = new Dictionary<CommonDefine.RewardType, int>(rewards.receivedCounts);
+                currentStep = new Dictionary<CommonDefine.PeriodicRewardType, int>(rewards.currentStep);
+                periodicTimer = new Dictionary<CommonDefine.PeriodicRewardType, int>(rewards.timer);
+                AchievementProgress achievements = AchievementProgress.GetInstance();
+                inProgress = new Dictionary<string, AchievementInfo>(achievements.inProgress);
+                progressLoaded = achievements.progressLoaded;
+            }
+
+            public void Restore()
+            {
+                FriendManager friendList = FriendManager.GetInstance();
+                friendList.friendsById = new Dictionary<string, SocialFriend>(friends);
+                friendList.presenceGroups = presenceGroups.ToDictionary(group => group.Key, group => new List<string>(group.Value));
+                friendList.refreshDone = friendRefreshDone;
+                AccountRewardManager rewards = AccountRewardManager.GetInstance();
+                rewards.receivedCounts = new Dictionary<CommonDefine.RewardType, int>(receivedCounts);
+                rewards.currentStep = new Dictionary<CommonDefine.PeriodicRewardType, int>(currentStep);
+                rewards.timer = new Dictionary<CommonDefine.PeriodicRewardType, int>(periodicTimer);
+                AchievementProgress achievements = AchievementProgress.GetInstance();
+                achievements.inProgress = new Dictionary<string, AchievementInfo>(inProgress);
+                achievements.progressLoaded = progressLoaded;
+            }
+        }
 
         const string Accounts = "\"accounts\": {" +
             "\"alice\": {\"userId\": 11, \"profileText\": \"gold\", \"friendsDelayMs\": 400," +
@@ -61,6 +106,7 @@ namespace KorvaGame.Tests
             m_SingletonsBefore = GameFixture.Singletons();
             m_RewardSwitchBefore = GameConfig.GetInstance().rewardSwitch;
             m_ReconnectSecondsBefore = GameConfig.GetInstance().reconnectSeconds;
+            m_ServerFedBefore = new ServerFedState();
         }
 
         [TearDown]
@@ -76,6 +122,7 @@ namespace KorvaGame.Tests
             RankManager.Discard();
             GameConfig.GetInstance().rewardSwitch = m_RewardSwitchBefore;
             GameConfig.GetInstance().reconnectSeconds = m_ReconnectSecondsBefore;
+            m_ServerFedBefore.Restore();
         }
 
         void Note()

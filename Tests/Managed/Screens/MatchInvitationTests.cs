@@ -18,10 +18,13 @@ namespace KorvaGame.Tests
         PopupController controller;
         LocalPeer peer;
         GameObject connection;
+        // An accepted invitation makes the game a friend match; later fixtures find the mode as it was.
+        int savedMode;
 
         protected override void BeforeEachTest()
         {
             base.BeforeEachTest();
+            savedMode = GameModeState.GetInstance().mode;
             SetupFile.Use(SetupFile.Standard());
             MatchInvite.Discard();
             ShopManager.Discard();
@@ -48,6 +51,7 @@ namespace KorvaGame.Tests
             MatchInvite.Discard();
             ShopManager.Discard();
             CleanPopups();
+            GameModeState.GetInstance().mode = savedMode;
         }
 
         void Scene()

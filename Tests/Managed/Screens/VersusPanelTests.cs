@@ -25,6 +25,8 @@ namespace KorvaGame.Tests
             savedMode = GameModeState.GetInstance().mode;
             savedStage = StageSelection.GetInstance().selectedStage;
             PlayerData.GetInstance().userId = LocalId;
+            // A random match unless a test says otherwise: the search box shows outside a friend match.
+            GameModeState.GetInstance().mode = (int)CommonDefine.GameMode.RandomMatch;
             items = Make("record").AddComponent<InGameItemController>();
             turns = Make("turns").AddComponent<TurnController>();
         }
