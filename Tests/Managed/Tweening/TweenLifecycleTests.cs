@@ -91,11 +91,15 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The delay is 30.6 frames and the pass 15.6, so no wait ends on a frame's first instant,
+        // where the float clock rounds it into that frame or the next as the clock stands: the
+        // counts are exact. The first wait begins in the Start of the first frame; a pass completes,
+        // and begins its restart's wait, in the frame after its last step.
         [Test]
         public void ALoopJumpsBackWaitsItsDelayAndStartsAgain()
         {
             GameObject cube = Make("Cube", typeof(TweenReceiver));
-            Tween.MoveTo(cube, Tween.MakeArgs("position", new Vector3(6, 0, 0), "duration", 0.25f, "delay", 0.5f, "loop", "loop",
+            Tween.MoveTo(cube, Tween.MakeArgs("position", new Vector3(6, 0, 0), "duration", 0.26f, "delay", 0.51f, "loop", "loop",
                                               "ease", "linear", "startmessage", "OnTweenStart"));
             var starts = new System.Collections.Generic.List<int>();
             var jumps = new System.Collections.Generic.List<int>();
@@ -118,12 +122,12 @@ namespace KorvaGame.Tests
                           string.Join(",", jumps.ConvertAll(f => f.ToString()).ToArray());
             Assert.GreaterOrEqual(starts.Count, 3, seen);
             Assert.GreaterOrEqual(jumps.Count, 2, seen);
-            // The first start waits 0.5 s; every restart waits it again after the jump.
-            Assert.AreEqual(30, starts[0], 1, seen);
+            // The first start waits the delay; every restart waits it again after the jump.
+            Assert.AreEqual(1 + 31, starts[0], seen);
             for (int i = 0; i + 1 < starts.Count && i < jumps.Count; ++i)
             {
-                Assert.Less(starts[i], jumps[i], seen);
-                Assert.AreEqual(30, starts[i + 1] - jumps[i], 1, seen);
+                Assert.AreEqual(1 + 16, jumps[i] - starts[i], seen);
+                Assert.AreEqual(31, starts[i + 1] - jumps[i], seen);
             }
             Assert.IsNotNull(cube.GetComponent<Tween>(), "a loop is never disposed");
             Assert.AreEqual(1, Tween.registry.Count);
