@@ -51,11 +51,13 @@ public class PlayerEquipment
     }
 
     public BallInfo GetEquippedBall() { return equippedBall; }
-    public int GetEquippedBallId() { return equippedBall.id; }
+    // 0 (no ball's id) while nothing, or an id the ball table lacks, is equipped.
+    public int GetEquippedBallId() { return equippedBall != null ? equippedBall.id : 0; }
     public List<int> GetOwnedBalls() { return ownedBalls; }
     public int GetOwnedBallCount() { return ownedBalls.Count; }
     public PinInfo GetEquippedPin() { return equippedPin; }
-    public int GetEquippedPinId() { return equippedPin.id; }
+    // 0 (no pin set's id) while nothing, or an id the pin-set table lacks, is equipped.
+    public int GetEquippedPinId() { return equippedPin != null ? equippedPin.id : 0; }
     public List<int> GetOwnedPins() { return ownedPins; }
     public int GetOwnedPinCount() { return ownedPins.Count; }
 }
