@@ -28,7 +28,10 @@ once, it is always ready and always takes a rematch (3006). Its turns are replay
 from the throw's start, positions times 100, angles in degrees) goes out as 4054 and 4055 at those
 times after "thinkMs" (default 500), and its result as 4015 "settleMs" (default 2500) after the
 last sample. "opponentFirst" makes it throw first. A status request (3050) is answered with 4064,
-"status" (default 100) for every id asked for; "status": null leaves it unanswered.
+"status" (default 100) for every id asked for; "status": null leaves it unanswered. A slot-machine
+spin (3017) is answered with its result (4029) as the scenario's "replies" give it; without one,
+with a refusal (false, the ticket option echoed), which re-arms the machine, for the server decides
+every outcome and this one has none to give.
 
 A stage game (3003 of kind 1 on the wire, the game's play mode 2) is played alone and refereed here: the scenario's "stage" object
 gives its "frames" (default 10); "refuse" (default 0) stage requests are answered 4003 false with
@@ -282,6 +285,10 @@ class Game:
         match = self.match_of(client)
         if match is not None:
             match.rematch(client)
+
+    def on_3017(self, client, values):
+        if "3017" not in self.replies:
+            self.send(client, 4029, [False, 0, values[0], 0, 0, 0])
 
     def on_3050(self, client, values):
         if self.status_value is None:
