@@ -292,11 +292,12 @@ enum class PlayerList
 };
 
 // An empty list: the managed side's list is emptied too, so that no earlier players stay in it.
-void PlayerListComplete(PlayerList list)
+// A friends list the service failed to give is answered as a failure, not as no friends.
+void PlayerListComplete(PlayerList list, bool succeeded = true)
 {
     const bool friends = list == PlayerList::kFriends;
     QueueGameCenterResult(friends ? "TriggerFriendsCallbackWrapper" : "TriggerUsersCallbackWrapper",
-                          friends ? 1 : kGameCenterNoArgument, [friends] {
+                          friends ? (succeeded ? 1 : 0) : kGameCenterNoArgument, [friends] {
                               int32_t none = 0;
                               void* arguments[] = {&none};
                               CallGameCenterStatic(friends ? "ClearFriends" : "ClearUsers", arguments);
@@ -312,7 +313,7 @@ void LoadPlayers(const std::vector<std::string>& playerIDs, PlayerList list)
         if (error.IsError() || players.empty())
         {
             ConsolePrintf("Error while loading user list\n");
-            return PlayerListComplete(list);
+            return PlayerListComplete(list, !error.IsError());
         }
         // Each player's photo is loaded; the list's records and photos reach the managed side
         // in the pass that completes it, once the last photo has arrived.
@@ -616,8 +617,13 @@ void GameCenterLoadFriends()
         ConsolePrintf("Must authenticate first\n");
         return CallGameCenterStaticWithInt("FriendsCallbackWrapper", 0);
     }
-    // Errors are not examined: no identifiers complete the list at once.
-    GameService::Get().LoadFriendIDs([](const std::vector<std::string>& friendIDs, const GameServiceError&) {
+    GameService::Get().LoadFriendIDs([](const std::vector<std::string>& friendIDs, const GameServiceError& error) {
+        if (error.IsError())
+        {
+            ConsolePrintf("Failed to load friends %s\n", error.description.c_str());
+            return PlayerListComplete(PlayerList::kFriends, false);
+        }
+        // No identifiers complete the list at once.
         LoadPlayers(friendIDs, PlayerList::kFriends);
     });
 }

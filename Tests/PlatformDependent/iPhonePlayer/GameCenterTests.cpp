@@ -215,6 +215,20 @@ TEST_F(GameCenterTest, FriendsAndUsersArriveWithTheirFlags)
     SignIn();
     Call("LoadFriends");
     EXPECT_EQ(FramesUntilAnswer(), "friends:True:0");
+    // A list the service fails to give is a failure, not an empty list.
+    const char* failures[] = {"fail = friends\n", "fail = players\n"};
+    for (const char* failure : failures)
+    {
+        Configure(std::string(kSettings) + failure);
+        SignIn();
+        TestConsoleCapture console;
+        Call("LoadFriends");
+        EXPECT_EQ(FramesUntilAnswer(), "friends:False:0") << failure;
+        EXPECT_EQ(console.Count("Failed to load friends The operation failed.\n") +
+                      console.Count("Error while loading user list\n"),
+                  1)
+            << failure;
+    }
 }
 
 // Photos and achievement images are PNG files of the data folder, written by Python apart from
