@@ -187,6 +187,26 @@ TEST(Animator, ModifiedAssetsUnbindAndTheNextPassRebinds)
     EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 5.0f) << "rebound: a fresh state at 0.25";
 }
 
+// A controller destroyed under a bound animator tells it first: the animator lets go of the
+// constant before it is freed and later passes find no controller to play.
+TEST(Animator, AControllerDestroyedUnderABoundAnimatorUnbindsIt)
+{
+    Rig rig;
+    AnimationClip* clip = rig.Keep(SwingClip());
+    AnimatorController* controller = MakeController(kOneStateGraph, {clip});
+    rig.animator->SetAvatar(rig.Keep(MakeAvatar()));
+    rig.animator->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(rig.animator->IsBound());
+    rig.animator->Update(0.25f);
+    ASSERT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 0.5f);
+
+    DestroyObjectImmediate(controller);
+    EXPECT_FALSE(rig.animator->IsBound());
+    rig.animator->Update(0.5f);
+    EXPECT_FALSE(rig.animator->IsBound());
+    EXPECT_FLOAT_EQ(rig.Arm().GetLocalPosition().x, 0.5f) << "nothing left to write";
+}
+
 // The write-back keeps the bound transforms it found at binding: one destroyed since is written no
 // more (an object made in its place is left alone), the rest still are, and a rebind goes on
 // without it.
