@@ -675,6 +675,9 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, const Channe
     if (combine)
     {
         combined.Clear();
+        // Mesh particles turn about their own axes: the combined copy must carry them.
+        if (m_RenderMode == kParticleMesh)
+            combined.UseAxisOfRotation();
         combined.Resize(total);
         ps = &combined;
         n = total;

@@ -509,3 +509,39 @@ TEST_F(ParticleRenderTest, MeshModeDrawsTheCompactedCacheOfUsableOneSubmeshMeshe
     for (Mesh* mesh : meshes)
         DestroyObjectImmediate(mesh);
 }
+
+// Mesh particles of a renderer-less child turn about the child's own axes, drawn with the parent.
+TEST_F(ParticleRenderTest, MeshModeChildParticlesKeepTheirAxesOfRotation)
+{
+    const Vector3f corners[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh.ResetToDefaults();
+    mesh.AwakeFromLoad(kDefaultAwakeFromLoad);
+    mesh.SetVertices(corners, 4);
+    const UInt32 triangles[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(mesh.SetTriangles(triangles, 6, 0, kPrimitiveTriangles, 0));
+    ParticleSystem& parent = Filled("Parent", 1);
+    ParticleSystem& child = Filled("Child", 1);
+    child.GetGameObject().GetTransformPtr()->SetParent(parent.GetGameObject().GetTransformPtr(), 0);
+    DestroyObjectImmediate(&RendererOf(child));
+    ParticleSystemRenderer& renderer = RendererOf(parent);
+    renderer.SetRenderMode(kParticleMesh);
+    renderer.SetMesh(0, PPtr<Mesh>(&mesh));
+    ParticleSystemRenderer::KeepAxesOfRotation(parent);
+    ParticleSystemParticles& ps = child.GetParticlesForEditing();
+    ps.position[0] = Vector3f(0, 0, 0);
+    ps.size[0] = 1.0f;
+    ps.axisOfRotation[0] = Vector3f(1, 0, 0);
+    ps.rotation[0] = 1.57079633f;
+    renderer.Render(0, channels);
+    ASSERT_EQ(device->recorder.drawn.size(), 1u);
+    const size_t stride = 24; // position, colour, uv: the mesh has no normals
+    ASSERT_GE(stride, 12u);
+    // A quarter turn about x carries the corner (0, 1, 0) to (0, 0, 1).
+    Vector3f corner;
+    std::memcpy(&corner, device->recorder.vertices.data() + stride * 6, 12);
+    EXPECT_NEAR(corner.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(corner.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(corner.z, 1.0f, 1e-5f);
+    DestroyObjectImmediate(&mesh);
+}
