@@ -138,7 +138,8 @@ void ParticleRenderer::SetUVAnimationYTile(int tiles)
 
 void ParticleRenderer::SetUVAnimationCycles(float cycles)
 {
-    m_Cycles = std::max(cycles, 0.0f);
+    // NaN is no count of cycles: 0, as a stored one becomes on load.
+    m_Cycles = cycles > 0.0f ? cycles : 0.0f;
 }
 
 ParticleEmitter* ParticleRenderer::GetEmitter() const

@@ -525,6 +525,12 @@ TEST_F(LegacyParticleTest, RendererFramesRunLeftToRightThenDown)
     }
     renderer.SetUVAnimationXTile(0);
     EXPECT_EQ(renderer.GetUVAnimationXTile(), 1);
+    for (const float cycles : {-2.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        renderer.SetUVAnimationCycles(cycles);
+        EXPECT_EQ(renderer.GetUVAnimationCycles(), 0.0f) << cycles;
+    }
+    renderer.SetUVAnimationCycles(1.0f);
 
     // A particle of size 1 at view depth −7 with the largest size 0.25 and w / far = 0.4 is drawn 0.7 wide;
     // at half its life it shows frame (unsigned)(0.5 × 4) mod 4 = 2.
