@@ -1,6 +1,7 @@
 // Clips read from their stored form (written here byte by byte, independently of our writer),
 // their load modes, sample access, and web-request set-up.
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/Log.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 #include "Tests/Support/AddressSpaceCap.h"
@@ -199,11 +201,43 @@ TEST_F(AudioTest, SetDataWrapsPastTheEndAndGetDataReadsItBack)
 
 namespace
 {
+// Each job waits (a second at most) until every worker holds one, so that every worker thread
+// has run its start-up: under load the workers of a fresh start begin after the cap, and their
+// first allocations are refused.
+struct WorkerBarrier
+{
+    std::atomic<int> arrived{0};
+    int expected = 0;
+};
+
+int WaitAtTheBarrier(void* data)
+{
+    WorkerBarrier* barrier = static_cast<WorkerBarrier*>(data);
+    barrier->arrived.fetch_add(1);
+    for (int i = 0; i < 1000 && barrier->arrived.load() < barrier->expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+}
+
+void LetEveryWorkerStart()
+{
+    JobScheduler& scheduler = GetJobScheduler();
+    WorkerBarrier barrier;
+    barrier.expected = scheduler.GetWorkerThreadCount();
+    const JobScheduler::JobGroupID group = scheduler.BeginGroup(barrier.expected);
+    if (group < 0)
+        return;
+    for (int i = 0; i < barrier.expected; ++i)
+        scheduler.SubmitJob(group, &WaitAtTheBarrier, &barrier, nullptr);
+    scheduler.WaitForGroup(group);
+}
+
 // A script's clip of 512 MiB (64 Mi samples of 2 float channels) under an address-space cap that
 // leaves 64 MiB: the exit code says what failed.
 int CreateAClipTheMemoryCannotHold()
 {
     AudioClip* clip = static_cast<AudioClip*>(Object::CreateInstanceOfClass(AudioClip::kClassID, 0, kMemAudio, kCreateObjectDefault));
+    LetEveryWorkerStart();
     if (!CapAddressSpace(size_t(64) << 20))
         return 2;
     TestLogCapture log;
