@@ -324,9 +324,12 @@ RenderTexture* RenderLight(LightPassContext& context, const ActiveLight& active,
             SetBuiltinVector("korva_LightmapFade", fade);
             SetBuiltinVector("_LightShadowData", Vector4f(1.0f - strength, fade.y, 0, 0));
         }
-        if (material.HasProperty(lightTextureName))
-            if (Texture* texture = material.GetTexture(lightTextureName))
-                texture->SetMipMapBias(-8.0f);
+        // The bias belongs to the lighting material's binding: the cookie texture's own setting
+        // (saved with it, read by scripts, used by forward lights) stays as it is.
+        if (material.HasProperty(lightTextureName) && material.GetTexture(lightTextureName) != nullptr)
+            if (PropertySheet* sheet = material.GetPropertiesBuilt())
+                if (TexEnv* environment = sheet->GetTexEnv(lightTextureName))
+                    environment->SetMipBias(-8.0f);
         const int pass = material.GetPassCount() >= 2 && context.hdr ? 1 : 0;
         StencilState stencil;
         stencil.stencilEnable = 1;

@@ -888,3 +888,35 @@ void main() { gl_FragColor = vec4(COLOR, 1.0); }
     EXPECT_EQ(colors(), std::make_pair(green, green)) << "a level drawn whole (fade 0.999) has no fade variant";
     EXPECT_FALSE(GlobalShaderKeywords().IsEnabled(ShaderKeyword::Create("ENABLE_LOD_FADE")));
 }
+
+// A spot light's cookie is sampled by the lighting pass with a mip bias of -8 on the lighting
+// material's binding; the cookie texture's own bias, which it is saved with and scripts read,
+// stays 0.
+TEST_F(DeferredRenderTest, TheCookieBiasIsTheLightingMaterialsNotTheTexturesOwn)
+{
+    Shader* diffuse = Own(NewShader(ReadBuiltinShader("Diffuse.shader")));
+    AddQuad(Vector3f(0, 0, 0), 8.0f, *NewMaterial(*diffuse, ColorRGBAf(1, 1, 1, 1)));
+    Texture2D* cookie = Own(CreateBuiltinTexture2D(8, 8, kTexFormatRGBA32, &FillWhite, false));
+    ASSERT_EQ(cookie->GetSettings().m_MipBias, 0.0f);
+    Light& spot = AddLight(kLightSpot, Vector3f(0, 6, 0), AboutX(90.0f));
+    spot.SetRange(12.0f);
+    spot.SetCookieID(cookie->GetInstanceID());
+    RenderAndRead();
+
+    EXPECT_EQ(cookie->GetSettings().m_MipBias, 0.0f);
+    const TexEnv* binding = nullptr;
+    std::vector<int> materials;
+    Object::FindAllDerivedObjectIDs(Material::kClassID, &materials, false);
+    for (int id : materials)
+    {
+        Material* material = PPtr<Material>::FromInstanceID(id).Get();
+        if (material == nullptr || material->GetShader() == nullptr ||
+            std::string(material->GetShader()->GetName()) != "Hidden/Internal-PrePassLighting")
+            continue;
+        if (PropertySheet* sheet = material->GetPropertiesBuilt())
+            binding = sheet->GetTexEnv(FastPropertyName("_LightTexture0"));
+    }
+    ASSERT_NE(binding, nullptr) << "the lighting material binds the cookie";
+    EXPECT_EQ(binding->GetUserOf(), cookie);
+    EXPECT_EQ(binding->GetMipBias(), -8.0f);
+}
