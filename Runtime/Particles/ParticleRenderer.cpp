@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -12,6 +14,8 @@
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/VBO.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(ParticleRenderer, false)
 IMPLEMENT_OBJECT_SERIALIZE(ParticleRenderer)
@@ -25,6 +29,27 @@ constexpr UInt32 kLegacyQuadChannels =
 std::vector<float> gSortKeys;
 
 float Length2D(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// The frame count × cycles, whole: past the int range it is already whole as a float, and
+// converting it to int there would be undefined.
+float WholeFrameSteps(int frameCount, float cycles)
+{
+    const float steps = float(frameCount) * cycles;
+    if (!(steps > 0.0f))
+        return 0.0f;
+    return steps < 2147483648.0f ? float(int(steps)) : steps;
+}
+
+// (unsigned)steps mod frameCount, also for steps past 32 bits (whole numbers there, so the
+// remainder is exact); an infinite count of steps shows the first frame.
+unsigned FrameIndex(float steps, unsigned frameCount)
+{
+    if (steps < 4294967296.0f)
+        return steps > 0.0f ? unsigned(steps) % frameCount : 0u;
+    if (!std::isfinite(steps))
+        return 0u;
+    return unsigned(std::fmod(double(steps), double(frameCount)));
+}
 
 Vector3f Normalized(const Vector3f& v)
 {
@@ -115,6 +140,12 @@ void ParticleRenderer::SetUVFrames(const Rectf* frames, int count)
     m_Frames.clear();
     if (count <= 0 || frames == nullptr)
         return;
+    // A table whose bytes do not fit 32 bits is refused: it is no grid a texture could hold.
+    if (std::uint64_t(count) * sizeof(Rectf) > std::numeric_limits<UInt32>::max())
+    {
+        ErrorString(FormatString("ParticleRenderer.uvTiles: %d frames are too many", count));
+        return;
+    }
     m_Frames.assign(frames, frames + count);
 }
 
@@ -222,7 +253,7 @@ void ParticleRenderer::GenerateQuads(const LegacyParticleView& view, EmitterPart
     else if (mode == kLegacyVerticalBillboard)
         mode = kLegacyHorizontalBillboard;
     const int frameCount = int(m_Frames.size());
-    const float frameSteps = float(int(float(frameCount) * m_Cycles));
+    const float frameSteps = WholeFrameSteps(frameCount, m_Cycles);
     const Matrix4x4f& mv = view.modelView;
     auto limit = [&view](float size, float z) {
         const float largest = view.sizeFactor != 0.0f ? -z * view.sizeFactor : view.sizeOffset;
@@ -236,7 +267,7 @@ void ParticleRenderer::GenerateQuads(const LegacyParticleView& view, EmitterPart
         {
             float t = p.energy / p.startEnergy;
             t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
-            frame = m_Frames[unsigned((1.0f - t) * frameSteps) % unsigned(frameCount)];
+            frame = m_Frames[FrameIndex((1.0f - t) * frameSteps, unsigned(frameCount))];
         }
         Vector3f c[4] = {Vector3f(0, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
         const Vector3f centre = mv.MultiplyPoint3(p.position);

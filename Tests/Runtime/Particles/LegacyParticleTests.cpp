@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -560,6 +561,48 @@ TEST_F(LegacyParticleTest, RendererFramesRunLeftToRightThenDown)
     EXPECT_NEAR(quad[0].position.z, -0.5f, 1e-5);
     EXPECT_NEAR(quad[1].position.x, -0.5f, 1e-5);
     EXPECT_NEAR(quad[1].position.z, 0.5f, 1e-5);
+}
+
+// Three frames run 1000000064 times: 3 × cycles is 3000000256 as a float, past the int range. The
+// frames of particles at 0, 1, 2 and 3 of 4 energy are (unsigned)((1 − t) × 3000000256) mod 3,
+// worked in numpy float32: 1, 2, 2, 1. Infinite cycles show the first frame.
+TEST_F(LegacyParticleTest, CyclesPastTheIntegerRangeStillPickTheirFrame)
+{
+    GameObject& gameObject = Make("ManyCycles", {"EllipsoidParticleEmitter", "ParticleRenderer"});
+    ParticleRenderer& renderer = *gameObject.QueryComponent<ParticleRenderer>();
+    renderer.SetUVAnimationXTile(3);
+    ASSERT_EQ(renderer.GetUVFrames().size(), 3u);
+    LegacyParticleView view;
+    view.modelView.SetIdentity();
+    view.sizeOffset = 1.0f;
+    const struct
+    {
+        float cycles;
+        int frames[4];
+    } cases[] = {{1000000064.0f, {1, 2, 2, 1}}, {std::numeric_limits<float>::infinity(), {0, 0, 0, 0}}};
+    for (const auto& c : cases)
+    {
+        renderer.SetUVAnimationCycles(c.cycles);
+        for (int energy = 0; energy < 4; ++energy)
+        {
+            EmitterParticle p{};
+            p.size = 1.0f;
+            p.energy = float(energy);
+            p.startEnergy = 4.0f;
+            LegacyParticleVertex quad[4];
+            renderer.GenerateQuads(view, &p, 1, quad);
+            EXPECT_FLOAT_EQ(quad[3].u, float(c.frames[energy]) / 3.0f) << c.cycles << " cycles, energy " << energy;
+        }
+    }
+
+    // A frame table whose bytes overflow 32 bits is refused before anything is read from it.
+    const Rectf one(0, 0, 1, 1);
+    TestLogCapture log;
+    renderer.SetUVFrames(&one, 0x10000000);
+    EXPECT_TRUE(renderer.GetUVFrames().empty());
+    EXPECT_EQ(log.ErrorCount(), 1);
+    renderer.SetUVFrames(&one, 1);
+    EXPECT_EQ(renderer.GetUVFrames().size(), 1u);
 }
 
 TEST_F(LegacyParticleTest, StretchedQuadsRunAheadOrBehindAlongTheVelocity)
