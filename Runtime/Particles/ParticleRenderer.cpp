@@ -395,6 +395,9 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity.GetPtr());
+    // The device spends a block on the draw after it is set: each pass of a material needs it again.
+    if (const MaterialPropertyBlock* block = GetCustomProperties())
+        device.SetMaterialProperties(*block);
     vbo->DrawChunk(channels);
     device.SetViewMatrix(viewMatrix.GetPtr());
 }

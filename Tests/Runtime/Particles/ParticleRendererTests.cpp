@@ -14,6 +14,7 @@
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/VBO.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
@@ -69,9 +70,18 @@ public:
         released = verticesWritten;
         indices.resize(size_t(indicesWritten));
     }
-    void DrawChunk(const ChannelAssigns&) override { drawn.push_back(released); }
+    void DrawChunk(const ChannelAssigns&) override
+    {
+        drawn.push_back(released);
+        blocksAtDraw.push_back(blocksSet);
+        blocksSet = 0;
+    }
 
     std::vector<uint8_t> vertices;
+    // Property blocks handed to the device since the last draw, and at each draw.
+    int blocksSet = 0;
+    std::vector<int> blocksAtDraw;
+    MaterialPropertyBlock lastBlock;
     std::vector<uint16_t> indices;
     std::vector<int> drawn, modes;
     int released = 0;
@@ -81,6 +91,12 @@ class RecordingChunkDevice : public GfxDeviceGLES20
 {
 public:
     DynamicVBO* GetDynamicVBO() override { return &recorder; }
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override
+    {
+        ++recorder.blocksSet;
+        recorder.lastBlock = block;
+        GfxDeviceGLES20::SetMaterialProperties(block);
+    }
     RecordingDynamicVBO recorder;
 };
 
@@ -415,6 +431,31 @@ TEST_F(ParticleRenderTest, LegacyVerticalBillboardsOfATurnedLocalEmitterFaceTheC
         }
         EXPECT_NEAR((quad[0].position.z + quad[2].position.z) * 0.5f, -5.0f, 1e-4f);
     }
+}
+
+// The device spends a property block on the one draw after it is set, so a legacy renderer
+// hands its own block over before each of its draws (one per pass of its material).
+TEST_F(ParticleRenderTest, LegacyParticlesCarryTheirPropertyBlockIntoEveryDraw)
+{
+    Eye(Quaternionf(0, 0, 0, 1));
+    ParticleRenderer& plain = LegacyParticleAt("Plain", Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), true, Vector3f(0, 0, -5));
+    device->recorder.blocksAtDraw.clear();
+    DrawnLegacyQuad(plain);
+    EXPECT_EQ(device->recorder.blocksAtDraw, (std::vector<int>{0})) << "no block of its own, none set";
+
+    ParticleRenderer& tinted = LegacyParticleAt("Tinted", Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), true, Vector3f(0, 0, -5));
+    MaterialPropertyBlock block;
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    block.AddPropertyVector(FastPropertyName("_TintColor"), tint);
+    tinted.SetPropertyBlock(&block);
+    device->recorder.blocksAtDraw.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        DrawnLegacyQuad(tinted);
+    EXPECT_EQ(device->recorder.blocksAtDraw, (std::vector<int>{1, 1}));
+    ASSERT_EQ(device->recorder.lastBlock.GetProperties().size(), 1u);
+    const MaterialPropertyBlock::PropertyHeader& header = device->recorder.lastBlock.GetProperties()[0];
+    EXPECT_EQ(header.name, FastPropertyName("_TintColor"));
+    EXPECT_FLOAT_EQ(device->recorder.lastBlock.GetValue(header)[2], 0.75f);
 }
 
 // The size cap is the far plane's width times the maximum size, that width measured through the
