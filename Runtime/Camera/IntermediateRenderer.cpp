@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/VBO.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/MemoryPool.h"
 
 namespace
@@ -27,6 +28,18 @@ void IntermediateRenderer::StaticDestroy()
     gIntermediatePool = nullptr;
 }
 
+bool IntermediateRenderer::HasPool()
+{
+    return gIntermediatePool != nullptr;
+}
+
+namespace
+{
+const bool gIntermediatePoolCallbacksRegistered =
+    (RegisterInitializeAndCleanupCallbacks(&IntermediateRenderer::StaticInitialize, &IntermediateRenderer::StaticDestroy),
+     true);
+}
+
 void* IntermediateRenderer::operator new(size_t size)
 {
     StaticInitialize();
@@ -35,7 +48,8 @@ void* IntermediateRenderer::operator new(size_t size)
 
 void IntermediateRenderer::operator delete(void* block)
 {
-    if (block != nullptr)
+    // After shutdown the pool, and every block of it, is gone.
+    if (block != nullptr && gIntermediatePool != nullptr)
         gIntermediatePool->Deallocate(block);
 }
 

@@ -22,8 +22,11 @@ public:
 
     static void* operator new(size_t size);
     static void operator delete(void* block);
+    // The pool every renderer's block comes from: made at engine start-up (or by the first
+    // renderer made before it) and destroyed at shutdown.
     static void StaticInitialize();
     static void StaticDestroy();
+    static bool HasPool();
 
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     void RenderMultiple(const BatchInstance* instances, int count, const ChannelAssigns& channels) override;
