@@ -1348,7 +1348,10 @@ bool ParticleSystem::CanCullNow() const
 
 bool ParticleSystem::CanCullWithRendererMode(int mode) const
 {
-    return mode != kParticleStretch && m_State.supportsProcedural && !m_State.scriptControlled;
+    // The procedural forms hold only in local space; a script may switch the space after the
+    // read that judged the settings, and the origin-centred box would then be taken as world.
+    return mode != kParticleStretch && m_State.supportsProcedural && !m_State.scriptControlled &&
+           m_Settings.moveWithTransform;
 }
 
 void ParticleSystem::CacheRendererSettings()

@@ -291,3 +291,32 @@ TEST_F(ParticleForceTest, AnUnseenSystemWithAForceCurveReturnsAtNumpysDoubleInte
             EXPECT_LE(ps.position[i][a], system.GetState().boundsMax[a]) << i;
         }
 }
+
+// A script that switches a procedural system to world space: its particles are then left where
+// they were born, 50 along x, and its bounds must follow them rather than the procedural box,
+// which stands at the origin in the emitter's axes.
+TEST_F(ParticleForceTest, ASystemSwitchedToWorldSpaceIsBoundedByItsParticles)
+{
+    ParticleSystem& system = MakeSystem("SwitchedToWorld", [](ParticleSystem& s) {
+        QuietSystem(s);
+        s.initial.startLifetime.SetScalar(3.0f);
+        s.initial.startSpeed.SetScalar(2.0f);
+        s.emission.rate.SetScalar(20.0f);
+    }, Vector3f(50, 0, 0));
+    system.GetState().scriptControlled = false;
+    ASSERT_TRUE(system.CanCullNow());
+    system.GetSettings().moveWithTransform = false;  // what simulationSpace = World does
+    EXPECT_FALSE(system.CanCullNow());
+    Frames(20, 0.02f);
+    const ParticleSystemParticles& ps = system.GetParticles();
+    ASSERT_GT(ps.GetCount(), 3);
+    for (int i = 0; i < ps.GetCount(); ++i)
+    {
+        EXPECT_NEAR(ps.position[i].x, 50.0f, 1e-3f) << i;
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_GE(ps.position[i][a], system.GetState().boundsMin[a]) << i << " axis " << a;
+            EXPECT_LE(ps.position[i][a], system.GetState().boundsMax[a]) << i << " axis " << a;
+        }
+    }
+}
