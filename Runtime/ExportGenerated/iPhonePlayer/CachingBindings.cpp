@@ -51,7 +51,7 @@ MonoArray* Caching_Get_Custom_PropIndex()
 
 mono_bool Caching_CUSTOM_CleanCache()
 {
-    return CurrentCache().Clean() ? 1 : 0;
+    return GetCachingManager().CleanCurrentCache() ? 1 : 0;
 }
 
 mono_bool Caching_CUSTOM_CleanNamedCache(MonoString* name)

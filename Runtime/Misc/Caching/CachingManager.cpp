@@ -94,6 +94,14 @@ std::vector<CachingManager::CacheRecord> CachingManager::GetCacheIndex()
     return records;
 }
 
+bool CachingManager::CleanCurrentCache()
+{
+    if (!m_Current->Clean())
+        return false;
+    CloseCaches();
+    return true;
+}
+
 bool CachingManager::CleanNamedCache(const std::string& name)
 {
     // The name comes from scripts: it must stay one folder below the root.

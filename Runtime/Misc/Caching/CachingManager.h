@@ -33,6 +33,9 @@ public:
     };
     // Built once: every cache folder of the root except "Temp"; expired ones are deleted instead.
     std::vector<CacheRecord> GetCacheIndex();
+    // Cleans the current cache (Caching.CleanCache); once it is gone the cache list is built
+    // again, so that it no longer reports the deleted cache.
+    bool CleanCurrentCache();
     // Deletes the named cache's folder unless a file below it is locked; names with "/", ".."
     // or nothing are refused.
     bool CleanNamedCache(const std::string& name);

@@ -485,6 +485,28 @@ TEST_F(BundleCacheTest, EntriesUnusedForLongerThanTheDelayAndExpiredCachesAreDel
     EXPECT_NE(info.find("\n1\n" + std::to_string(now - 12960000 + 1000) + "\n"), std::string::npos) << info;
 }
 
+// Caching.index is built once and kept: cleaning the current cache must let it go, or it goes on
+// reporting the deleted cache with the bytes it held.
+TEST_F(BundleCacheTest, CleaningTheCurrentCacheDropsItFromTheCacheList)
+{
+    CreateDirectoryRecursive(Shared() + "/entry");
+    WriteEntryInfo(Shared() + "/entry", {"data"}, GetCacheCurrentTime(), "");
+    WriteText(Shared() + "/entry/data", std::string(5000, 'x'));
+    DestroyCachingManager();
+    GetCachingManager().GetCurrentCache().WaitUntilReady();
+    std::vector<CachingManager::CacheRecord> caches = GetCachingManager().GetCacheIndex();
+    ASSERT_EQ(caches.size(), 1u);
+    for (int i = 0; i < 4000 && GetCachingManager().GetCacheIndex()[0].bytesUsed < 5000; ++i)
+        Thread::Sleep(0.005);
+    EXPECT_GE(GetCachingManager().GetCacheIndex()[0].bytesUsed, 5000);
+
+    EXPECT_TRUE(GetCachingManager().CleanCurrentCache());
+    EXPECT_FALSE(DirectoryExists(Shared()));
+    EXPECT_EQ(GetCachingManager().GetCurrentCache().GetBytesUsed(), 0);
+    caches = GetCachingManager().GetCacheIndex();
+    EXPECT_TRUE(caches.empty()) << caches[0].name << " still listed with " << caches[0].bytesUsed << " bytes";
+}
+
 // A network read may end inside the directory that leads the data: however the bytes arrive, the
 // download is cached. The payload is laid out by hand: a big-endian file count, then each file's
 // name, offset and size, then the files' bytes.
