@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <atomic>
 #include <cerrno>
 #include <ifaddrs.h>
@@ -171,14 +172,45 @@ float ComputeScreenDPI()
     return ScreenDPIForModel(GetHardwareModel(), GetDeviceGeneration(), Profile().screenScale);
 }
 
+int PhysicalMemoryMBFromSources(long pages, long pageSize, const std::string& meminfo)
+{
+    if (pages > 0 && pageSize > 0)
+        return static_cast<int>(static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize) /
+                                1048576ull);
+    // The counterparts of the free, active, inactive and wired page counts.
+    const char* const kCounted[] = {"MemFree", "Active", "Inactive", "Unevictable"};
+    unsigned long long kilobytes = 0;
+    size_t lineStart = 0;
+    while (lineStart < meminfo.size())
+    {
+        size_t lineEnd = meminfo.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = meminfo.size();
+        const std::string line = meminfo.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, colon);
+        if (std::find(std::begin(kCounted), std::end(kCounted), name) == std::end(kCounted))
+            continue;
+        kilobytes += std::strtoull(line.c_str() + colon + 1, nullptr, 10);
+    }
+    return static_cast<int>(kilobytes / 1024ull);
+}
+
 int GetPhysicalMemoryMB()
 {
     static const int megabytes = [] {
         const long pages = sysconf(_SC_PHYS_PAGES);
         const long pageSize = sysconf(_SC_PAGESIZE);
+        std::string meminfo;
         if (pages <= 0 || pageSize <= 0)
-            return 0;
-        return static_cast<int>(static_cast<unsigned long long>(pages) * pageSize / 1048576ull);
+        {
+            std::ifstream file("/proc/meminfo");
+            meminfo.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return PhysicalMemoryMBFromSources(pages, pageSize, meminfo);
     }();
     return megabytes;
 }

@@ -25,7 +25,12 @@ const std::string& GetHardwareModel();
 bool IsIPhoneModel();
 int GetDeviceGeneration();
 float ComputeScreenDPI();
+// The host's page count times its page size; when those are not known, the free, active,
+// inactive and unevictable (wired) amounts of /proc/meminfo. Cached; 0 when neither answers.
 int GetPhysicalMemoryMB();
+// The megabytes of pages × pageSize when both are above 0, else the sum of the "MemFree",
+// "Active", "Inactive" and "Unevictable" lines (kB) of a /proc/meminfo text; 0 without them.
+int PhysicalMemoryMBFromSources(long pages, long pageSize, const std::string& meminfo);
 const std::string& GetDeviceName();
 const std::string& GetSystemName();
 const std::string& GetSystemVersion();

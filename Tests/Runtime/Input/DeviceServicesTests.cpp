@@ -124,6 +124,31 @@ TEST(DeviceServicesTest, ReachabilityFromTheHostsInterfaces)
         EXPECT_EQ(ReachabilityFromInterfaces(cases[i].addresses), cases[i].expected) << "case " << i;
 }
 
+// The page counts first; without them the free, active, inactive and wired amounts, here the
+// lines of a /proc/meminfo text (kB), others ignored.
+TEST(DeviceServicesTest, PhysicalMemoryFromThePagesElseFromTheMemoryStatistics)
+{
+    const std::string meminfo = "MemTotal:       16384000 kB\n"
+                                "MemFree:         1048576 kB\n"
+                                "MemAvailable:    9999999 kB\n"
+                                "Active:           524288 kB\n"
+                                "Inactive:         262144 kB\n"
+                                "Active(anon):     111111 kB\n"
+                                "Unevictable:      262144 kB\n";
+    struct Case { long pages; long pageSize; const char* meminfo; int megabytes; };
+    const Case cases[] = {
+        {4194304, 4096, "", 16384},             // 16 GiB of 4 KiB pages
+        {4194304, 4096, meminfo.c_str(), 16384}, // the pages win
+        {-1, 4096, meminfo.c_str(), 2048},       // (1048576 + 524288 + 262144 + 262144) / 1024
+        {0, 0, meminfo.c_str(), 2048},
+        {-1, -1, "", 0},
+        {-1, -1, "MemFree: 2048 kB", 2},         // a last line without its newline
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PhysicalMemoryMBFromSources(c.pages, c.pageSize, c.meminfo), c.megabytes) << c.pages << " " << c.meminfo;
+    EXPECT_GT(GetPhysicalMemoryMB(), 0);
+}
+
 TEST(DeviceServicesTest, VibrationsAreCounted)
 {
     const int before = GetVibrationCount();
