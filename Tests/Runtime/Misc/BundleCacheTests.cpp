@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -483,6 +485,55 @@ TEST_F(BundleCacheTest, EntriesUnusedForLongerThanTheDelayAndExpiredCachesAreDel
     // The cache's own information: expiration time, 1, the oldest entry's last use.
     const std::string info = ReadText(Shared() + "/__info");
     EXPECT_NE(info.find("\n1\n" + std::to_string(now - 12960000 + 1000) + "\n"), std::string::npos) << info;
+}
+
+// Caching.MarkAsUsed, SetNoBackupFlag and ResetNoBackupFlag act on a cached entry only: the
+// used one goes last in the eviction order, and the backup attribute reaches every file it names.
+TEST_F(BundleCacheTest, MarkingUsedAndTheBackupFlagActOnEveryFileOfACachedEntry)
+{
+    const std::string kept = "http://peer/kept.korva3d", other = "http://peer/other.korva3d";
+    const int64_t longAgo = GetCacheCurrentTime() - 1000;
+    for (const std::string& url : {kept, other})
+    {
+        const std::string entry = Shared() + "/" + GetEntryFolderName(url, 3);
+        CreateDirectoryRecursive(entry);
+        // The kept entry is the older one: the first to go until it is marked.
+        WriteEntryInfo(entry, {"CAB-a", "CAB-b"}, url == kept ? longAgo : longAgo + 10, url);
+        WriteText(entry + "/CAB-a", std::string(1000, 'a'));
+        WriteText(entry + "/CAB-b", std::string(1000, 'b'));
+    }
+    DestroyCachingManager();
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    cache.WaitUntilReady();
+    const std::string keptEntry = Shared() + "/" + GetEntryFolderName(kept, 3);
+
+    EXPECT_FALSE(MarkAsUsed(kept, 4)) << "another version is not cached";
+    const int64_t before = GetCacheCurrentTime();
+    ASSERT_TRUE(MarkAsUsed(kept, 3));
+    EntryInfo info;
+    ASSERT_TRUE(ReadEntryInfo(keptEntry, info, true));
+    EXPECT_GE(info.lastUsed, before);
+    EXPECT_LE(info.lastUsed, GetCacheCurrentTime());
+    EXPECT_EQ(info.fileNames, (std::vector<std::string>{"CAB-a", "CAB-b"}));
+    EXPECT_EQ(info.url, kept);
+    cache.SetMaximumBytes(cache.GetBytesUsed() - 1);
+    EXPECT_TRUE(cache.FreeSpace(0));
+    EXPECT_TRUE(DirectoryExists(keptEntry)) << "the entry just used stays";
+    EXPECT_FALSE(DirectoryExists(Shared() + "/" + GetEntryFolderName(other, 3)));
+
+    const char attribute[] = "user.com.apple.MobileBackup";
+    if (setxattr((keptEntry + "/CAB-a").c_str(), "user.korva.probe", "", 0, 0) != 0 && errno == ENOTSUP)
+        GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
+    SetEntryNoBackupFlag(kept, 3, true);
+    for (const char* name : {"CAB-a", "CAB-b"})
+    {
+        unsigned char value = 0;
+        EXPECT_EQ(getxattr((keptEntry + "/" + name).c_str(), attribute, &value, 1), 1) << name;
+        EXPECT_EQ(value, 1) << name;
+    }
+    SetEntryNoBackupFlag(kept, 3, false);
+    for (const char* name : {"CAB-a", "CAB-b"})
+        EXPECT_EQ(getxattr((keptEntry + "/" + name).c_str(), attribute, nullptr, 0), -1) << name;
 }
 
 // Caching.index is built once and kept: cleaning the current cache must let it go, or it goes on
