@@ -216,9 +216,11 @@ void ParticleEmitter::UpdateParticleSystem(float deltaTime)
 
 void ParticleEmitter::TimedEmit(float deltaTime)
 {
-    const unsigned capacity = oneShot ? unsigned(std::max(0.0f, std::min(float(kMaxParticles), maxEmission) + 0.5f))
-                                      : unsigned(std::max(0.0f, std::min(float(kMaxParticles), maxEmission * maxEnergy) +
-                                                                    0.99999994f));
+    // The ceiling of the steady count, added in double: in float x + 0.99999994 rounds up to
+    // x + 1 for every whole x, one particle past the steady count (16251 at the cap).
+    const unsigned capacity =
+        oneShot ? unsigned(std::max(0.0f, std::min(float(kMaxParticles), maxEmission) + 0.5f))
+                : unsigned(std::max(0.0, double(std::min(float(kMaxParticles), maxEmission * maxEnergy)) + 0.99999994));
     if (m_Particles.capacity() < capacity)
         m_Particles.reserve(capacity);
     float rate = DrawBetween(gEmitterRandom, minEmission, maxEmission);

@@ -79,6 +79,29 @@ TEST_F(LegacyParticleTest, RateCarriesFractionsAndOneShotBurstsOnlyWhenEmpty)
     EXPECT_EQ(oneShot.GetParticleCount(), 7);
 }
 
+// maxEmission 100 and maxEnergy 2 reserve the steady count, 200: at rate 100 and 1 s steps
+// without an animator the emitter stops there (100, 200, 200).
+TEST_F(LegacyParticleTest, TimedEmissionStopsAtTheSteadyCount)
+{
+    GameObject& gameObject = Make("Steady", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    emitter.minEmission = emitter.maxEmission = 100.0f;
+    emitter.minEnergy = emitter.maxEnergy = 2.0f;
+    const int expected[3] = {100, 200, 200};
+    for (int step = 0; step < 3; ++step)
+    {
+        emitter.UpdateParticleSystem(1.0f);
+        EXPECT_EQ(emitter.GetParticleCount(), expected[step]) << "step " << step;
+    }
+    // A one-shot burst of 7.5 (7.5 + 0.5 = 8) likewise.
+    GameObject& burst = Make("Burst", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& oneShot = Emitter(burst);
+    oneShot.oneShot = true;
+    oneShot.minEmission = oneShot.maxEmission = 7.5f;
+    oneShot.UpdateParticleSystem(1.0f);
+    EXPECT_EQ(oneShot.GetParticleCount(), 8);
+}
+
 TEST_F(LegacyParticleTest, ExplicitParticlesKeepToTheCap)
 {
     GameObject& gameObject = Make("Capped", {"EllipsoidParticleEmitter"});
