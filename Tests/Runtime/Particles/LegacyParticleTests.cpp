@@ -102,6 +102,39 @@ TEST_F(LegacyParticleTest, TimedEmissionStopsAtTheSteadyCount)
     EXPECT_EQ(oneShot.GetParticleCount(), 8);
 }
 
+// A frame below 0.0001 s steps no emitter; a negative life range gives new particles only the
+// frame and 0.001 and the state's largest energy 0; the first burst inherits no emitter motion.
+TEST_F(LegacyParticleTest, ShortFramesNegativeLivesAndTheFirstBurst)
+{
+    GameObject& gameObject = Make("Edges", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    // A burst, which any step would emit; and a continuous emitter's steady count would be 0 below.
+    emitter.oneShot = true;
+    emitter.minEmission = emitter.maxEmission = 1000.0f;
+    LegacyFrame(0.00005f);
+    EXPECT_EQ(emitter.GetParticleCount(), 0) << "a frame below 0.0001 s";
+
+    emitter.minEnergy = emitter.maxEnergy = -1.0f;
+    LegacyFrame(0.02f);
+    ASSERT_GT(emitter.GetParticleCount(), 0);
+    EXPECT_FLOAT_EQ(emitter.GetState().maxEnergy, 0.0f);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].energy, 0.02f + 0.001f);
+    EXPECT_FLOAT_EQ(emitter.GetParticles()[0].startEnergy, 0.0f);
+
+    // Moved 10 before its first emission and 1 after: only the second step's motion is inherited.
+    GameObject& moving = Make("Moving", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& mover = Emitter(moving);
+    mover.SetEmit(false);
+    mover.emitterVelocityScale = 1.0f;
+    moving.GetTransformPtr()->SetPosition(Vector3f(10, 0, 0));
+    mover.EmitParticles(1, 1.0f);
+    EXPECT_FLOAT_EQ(mover.GetParticles()[0].velocity.x, 0.0f);
+    mover.ResetEmitterPos();
+    moving.GetTransformPtr()->SetPosition(Vector3f(11, 0, 0));
+    mover.EmitParticles(1, 1.0f);
+    EXPECT_FLOAT_EQ(mover.GetParticles()[1].velocity.x, 1.0f);
+}
+
 TEST_F(LegacyParticleTest, ExplicitParticlesKeepToTheCap)
 {
     GameObject& gameObject = Make("Capped", {"EllipsoidParticleEmitter"});
