@@ -22,8 +22,6 @@ namespace
 constexpr UInt32 kFirstPassFlag = 1u << 16;
 constexpr UInt32 kMultiPassFlag = 1u << 17;
 
-bool gVertexLitDrawing = false;
-
 // The keys after the queue (and, transparent, the distance); 0 when equal.
 int CompareCommonKeys(const VertexLitPassEntry& a, const VertexLitPassEntry& b, const RenderItem& ia, const RenderItem& ib)
 {
@@ -60,7 +58,7 @@ bool HasLightmapTexture(const LightmapSettings* settings, int lightmapIndex)
 
 bool IsVertexLitDrawing()
 {
-    return gVertexLitDrawing;
+    return IsGfxDeviceCreated() && GetGfxDevice().IsVertexLitDrawing();
 }
 
 bool VertexLitBatchStatesMatch(const VertexLitBatchState& a, const VertexLitBatchState& b)
@@ -149,7 +147,7 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
         device.SetSRGBWrite(true);
     if (clearFirst)
         camera.ClearNoSkybox(false);
-    gVertexLitDrawing = true;
+    device.SetVertexLitDrawing(true);
 
     RenderShaderAccess* access = GetRenderShaderAccess();
     const RenderSettings* settings = GetRenderSettingsIfExists();
@@ -174,9 +172,9 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
         {
             m_Batcher.Flush();
             batchCount = 0;
-            gVertexLitDrawing = false;
+            device.SetVertexLitDrawing(false);
             DrawRenderablesUpTo(m_Loop, m_RenderableQueue, item.queue, true);
-            gVertexLitDrawing = true;
+            device.SetVertexLitDrawing(true);
             currentQueue = item.queue;
         }
         BaseRenderer& renderer = *item.node->renderer;
@@ -235,7 +233,7 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
             m_Batcher.Add(&renderer, item.subsetIndex, channels, item.node->worldMatrix, item.node->transformType);
     }
     m_Batcher.Flush();
-    gVertexLitDrawing = false;
+    device.SetVertexLitDrawing(false);
     GlobalShaderKeywords().Disable(lodFadeKeyword);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());

@@ -142,8 +142,6 @@ public:
     GLuint GetOrCreateGLTextureName(TextureID texture);
     // Forgets the combiners and sheet applied last, so the next SetTextureCombiners applies.
     void InvalidateCachedTextureState() override { m_AppliedCombiners = nullptr, m_AppliedSheet = nullptr; }
-    // Set by the render loop while consecutive objects may keep the texture state.
-    void SetTextureStateReusable(bool reusable) { m_TextureStateReusable = reusable; }
 
     VBO* CreateVBO() override;
     DynamicVBO* GetDynamicVBO() override;
@@ -315,7 +313,6 @@ private:
 
     const TextureCombiners* m_AppliedCombiners = nullptr;
     const PropertySheet* m_AppliedSheet = nullptr;
-    bool m_TextureStateReusable = false;
 
     std::map<BlendState, DeviceBlendStateGLES, BytewiseLess<BlendState>> m_CachedBlendStates;
     std::map<DepthState, DeviceDepthStateGLES, BytewiseLess<DepthState>> m_CachedDepthStates;

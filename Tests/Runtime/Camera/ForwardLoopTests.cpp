@@ -15,6 +15,7 @@
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
@@ -59,10 +60,16 @@ public:
     {
         m_TransformDirty = m_BoundsDirty = false;
     }
-    void Render(int, const ChannelAssigns&) override { gLog.push_back("draw " + m_Name); }
+    void Render(int, const ChannelAssigns&) override
+    {
+        gLog.push_back("draw " + m_Name +
+                       (logVertexLitFlag ? " vertex-lit " + std::to_string(int(GetGfxDevice().IsVertexLitDrawing())) : ""));
+    }
     void RenderMultiple(const BatchInstance*, int, const ChannelAssigns&) override {}
     int GetMaterialCount() const override { return 1; }
     PPtr<Object> GetMaterial(int) const override { return PPtr<Object>::FromInstanceID(m_Material); }
+
+    bool logVertexLitFlag = false;  // log the device's vertex-lit drawing flag with each draw
 
 private:
     std::string m_Name;
@@ -341,6 +348,7 @@ TEST(VertexLitRenderLoopTest, LightmapIndicesWithoutALightmapDrawTheVertexPass)
         d("d", late->GetInstanceID());
     a.SetLightmapIndexInt(3);
     b.SetLightmapIndexInt(1);
+    a.logVertexLitFlag = b.logVertexLitFlag = c.logVertexLitFlag = d.logVertexLitFlag = true;
     VisibleNodes nodes;
     for (BaseRenderer* renderer : {static_cast<BaseRenderer*>(&a), static_cast<BaseRenderer*>(&b),
                                    static_cast<BaseRenderer*>(&c), static_cast<BaseRenderer*>(&d)})
@@ -359,8 +367,10 @@ TEST(VertexLitRenderLoopTest, LightmapIndicesWithoutALightmapDrawTheVertexPass)
     gLog.clear();
     DoRenderLoop(camera.GetRenderLoop(), Camera::kRenderPathVertex, nodes, 0, std::string());
     const std::vector<std::string> expected = {
-        "pass m/1", "draw b", "pass m/0", "draw a", "pass m/0", "draw c", "pass m/2", "draw b", "pass m/2", "draw a",
-        "pass m/2", "draw c", "renderable 2100 vertex-lit 0", "pass late/0", "draw d", "pass late/2", "draw d"};
+        "pass m/1",      "draw b vertex-lit 1", "pass m/0",    "draw a vertex-lit 1",
+        "pass m/0",      "draw c vertex-lit 1", "pass m/2",    "draw b vertex-lit 1",
+        "pass m/2",      "draw a vertex-lit 1", "pass m/2",    "draw c vertex-lit 1",
+        "renderable 2100 vertex-lit 0", "pass late/0", "draw d vertex-lit 1", "pass late/2", "draw d vertex-lit 1"};
     EXPECT_EQ(gLog, expected);
     EXPECT_FALSE(IsVertexLitDrawing());
 

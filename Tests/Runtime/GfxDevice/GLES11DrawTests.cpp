@@ -142,6 +142,33 @@ TEST_F(GLES11TextureTest, TextureTimesPrimaryDoubleMatchesNumpy)
     m_Device->DeleteTexture(texture);
 }
 
+// While the vertex-lit loop draws its items, the combiners and sheet applied last are not applied
+// again; otherwise, and after the cached state is forgotten, they are.
+TEST_F(GLES11TextureTest, TheVertexLitLoopsItemsKeepAnUnchangedTextureState)
+{
+    std::vector<TextureStage> stages = Stages(1, 0x01010000, 0x01000005);
+    stages[0].hasConstantColor = true;  // its colour is sent at every application
+    TextureCombiners* combiners = m_Device->CreateTextureCombiners(1, stages.data(), nullptr, false, false);
+    ASSERT_NE(combiners, nullptr);
+    const auto applications = [&](bool vertexLit, bool forget) {
+        m_Device->SetVertexLitDrawing(vertexLit);
+        m_Device->SetTextureCombiners(combiners, nullptr);
+        if (forget)
+            m_Device->InvalidateCachedTextureState();
+        GLCallRecorder gl;
+        m_Device->SetTextureCombiners(combiners, nullptr);
+        m_Device->SetVertexLitDrawing(false);
+        int count = 0;
+        for (const GLCallRecorder::Call& call : gl.GetCalls())
+            count += call.name == "glTexEnvfv" && call.args.size() >= 2 && call.args[1] == GL_TEXTURE_ENV_COLOR;
+        return count;
+    };
+    EXPECT_EQ(applications(true, false), 0);
+    EXPECT_EQ(applications(false, false), 1);
+    EXPECT_EQ(applications(true, true), 1);
+    m_Device->DeleteTextureCombiners(combiners);
+}
+
 TEST_F(GLES11TextureTest, FewerStagesSwitchTheRemainingUnitsOff)
 {
     const TextureID texture = MakeTexture(std::vector<uint8_t>(16, 255), 2, 2);
