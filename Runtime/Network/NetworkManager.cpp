@@ -91,8 +91,6 @@ NetworkManager::NetworkManager(MemLabelId label, ObjectCreationMode mode)
 
 NetworkManager::~NetworkManager()
 {
-    for (NetworkView* view : m_AllViews)
-        (void)view;
     if (gNetworkManager == this)
         gNetworkManager = nullptr;
 }
@@ -1585,12 +1583,17 @@ void NetworkManager::RemoveFromAllViews(NetworkView& view)
 
 NetworkView* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID, bool logMissing)
 {
-    for (const std::vector<NetworkView*>* list : {&m_SyncViews, &m_NonSyncViews})
+    // Every view that has not been given its identifier holds the unassigned one: it names none
+    // of them, whatever a peer's message or a script says.
+    if (viewID != NetworkViewID::GetUnassigned())
     {
-        for (NetworkView* view : *list)
+        for (const std::vector<NetworkView*>* list : {&m_SyncViews, &m_NonSyncViews})
         {
-            if (view->GetViewID() == viewID)
-                return view;
+            for (NetworkView* view : *list)
+            {
+                if (view->GetViewID() == viewID)
+                    return view;
+            }
         }
     }
     if (logMissing)

@@ -73,7 +73,15 @@ namespace KorvaEngine
                 Debug.LogError("Couldn't destroy game object because no network view is attached to it.", gameObject);
                 return;
             }
-            Destroy(view.viewID);
+            NetworkViewID viewID = view.viewID;
+            // No peer knows a view that has no identifier yet, and the look-up by identifier would
+            // find whichever view has none: this object alone goes, as Network.Destroy removes it.
+            if (viewID == NetworkViewID.unassigned)
+            {
+                Object.Destroy(gameObject, -1.0f);
+                return;
+            }
+            Destroy(viewID);
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void DestroyPlayerObjects(NetworkPlayer playerID);

@@ -51,5 +51,28 @@ namespace KorvaEngine.Tests
             // Its behaviours stop at once; the object goes at the next delayed-call point.
             Assert.IsFalse(crate.networkView.enabled);
         }
+
+        // A view is given its identifier only when the game is networked: until then two views
+        // share the unassigned one, and each object given to Network.Destroy is the one that goes.
+        [Test]
+        public void OnlyTheGivenObjectGoesWhileItsViewHasNoIdentifier()
+        {
+            GameObject first = Make("First", typeof(NetworkView));
+            GameObject second = Make("Second", typeof(NetworkView));
+            Assert.AreEqual(NetworkViewID.unassigned, first.networkView.viewID);
+            Assert.AreEqual(NetworkViewID.unassigned, second.networkView.viewID);
+            using (var console = new ConsoleCapture())
+            {
+                Network.Destroy(second);
+                StringAssert.DoesNotContain("not found", console.Text);
+            }
+            Assert.IsFalse(second.networkView.enabled);
+            Assert.IsTrue(first.networkView.enabled);
+            // No view is found by the unassigned identifier: it names none of them.
+            using (new ConsoleCapture())
+                Assert.IsNull(NetworkView.Find(NetworkViewID.unassigned));
+            Network.Destroy(NetworkViewID.unassigned);
+            Assert.IsTrue(first.networkView.enabled);
+        }
     }
 }
