@@ -8,7 +8,7 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMeshCore/NavGeometry.h"
 
-void HeightMeshQuery::Init(const NavMeshQuery* query, const std::vector<HeightmapData>* heightmaps, float climb)
+void HeightMeshQuery::Init(const NavMeshQuery* query, const DynamicArray<HeightmapData>* heightmaps, float climb)
 {
     m_Query = query;
     m_Heightmaps = heightmaps;

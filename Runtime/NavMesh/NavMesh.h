@@ -5,10 +5,12 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/NavMesh/NavMeshPath.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class BinaryReadTransfer;
 class NavMeshQuery;
 class NavQueryFilter;
 class TiledNavMesh;
@@ -20,6 +22,7 @@ struct HeightmapData
 
     DECLARE_SERIALIZE(HeightmapData)
 };
+static_assert(sizeof(HeightmapData) == 16, "a resource image holds the elements as they lie in memory");
 
 class NavMesh : public NamedObject
 {
@@ -39,9 +42,9 @@ public:
     TiledNavMesh* GetNavMesh() const { return m_Mesh; }
     NavMeshQuery* GetQuery() const { return m_Query; }
     const Vector3f& GetQueryExtents() const { return m_QueryExtents; }
-    const std::vector<HeightmapData>& GetHeightmaps() const { return m_Heightmaps; }
+    const DynamicArray<HeightmapData>& GetHeightmaps() const { return m_Heightmaps; }
     void SetMeshData(const UInt8* data, size_t size) { m_MeshData.assign(data, data + size); }
-    void SetHeightmaps(const std::vector<HeightmapData>& heightmaps) { m_Heightmaps = heightmaps; }
+    void SetHeightmaps(const std::vector<HeightmapData>& heightmaps) { m_Heightmaps.assign(heightmaps.begin(), heightmaps.end()); }
 
     // Scripted queries; each returns false (or 0) and leaves its output untouched without a query.
     int CalculatePolygonPath(const Vector3f& source, const Vector3f& target, const NavQueryFilter& filter, NavMeshPath& path) const;
@@ -52,9 +55,13 @@ public:
     bool FindClosestEdge(const Vector3f& point, NavMeshHit& hit, const NavQueryFilter& filter) const;
 
 private:
+    // A file that keeps its large arrays in a resource image stores the terrain list's count and
+    // offset there in place of the elements; false when the file has no such image.
+    bool ReadHeightmapsFromResourceImage(BinaryReadTransfer& transfer);
+
     Vector3f m_QueryExtents = Vector3f(0, 0, 0);
     std::vector<UInt8> m_MeshData;
-    std::vector<HeightmapData> m_Heightmaps;
+    DynamicArray<HeightmapData> m_Heightmaps;
     TiledNavMesh* m_Mesh = nullptr;
     NavMeshQuery* m_Query = nullptr;
 };
@@ -74,6 +81,11 @@ void NavMesh::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_MeshData, "m_MeshData");
         transfer.Align();
+    }
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        if (ReadHeightmapsFromResourceImage(transfer))
+            return;
     }
     transfer.Transfer(m_Heightmaps, "m_Heightmaps");
 }

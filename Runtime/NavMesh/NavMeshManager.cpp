@@ -67,7 +67,7 @@ TiledNavMesh* NavMeshManager::GetCrowdMesh() const
     return query != nullptr ? const_cast<TiledNavMesh*>(query->GetAttachedNavMesh()) : nullptr;
 }
 
-void NavMeshManager::Initialize(TiledNavMesh* mesh, const std::vector<HeightmapData>* heightmaps)
+void NavMeshManager::Initialize(TiledNavMesh* mesh, const DynamicArray<HeightmapData>* heightmaps)
 {
     CleanupMeshDependencies(mesh);
     if (mesh == nullptr)

@@ -11,6 +11,8 @@ class NavMeshAgent;
 class NavMeshObstacle;
 class TiledNavMesh;
 struct HeightmapData;
+template <typename T>
+class DynamicArray;
 
 class NavMeshManager : public INavMeshManager
 {
@@ -19,7 +21,7 @@ public:
     ~NavMeshManager() override;
 
     // Builds the crowd on the mesh (none: purges it) and adds every registered agent to it.
-    void Initialize(TiledNavMesh* mesh, const std::vector<HeightmapData>* heightmaps);
+    void Initialize(TiledNavMesh* mesh, const DynamicArray<HeightmapData>* heightmaps);
     // Takes every agent out of the crowd and purges it when mesh is none or the crowd's own.
     void CleanupMeshDependencies(const TiledNavMesh* mesh);
     // The navigation step: the crowd, then every agent's own step.

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -34,4 +35,15 @@ std::string RunProcessOutput(const std::string& command)
     std::string output;
     RunReading(command, output);
     return output;
+}
+
+std::vector<unsigned char> PackWithPythonStruct(const std::string& format, const std::string& values)
+{
+    const std::string command = "/usr/bin/python3 -c \"import struct,sys; sys.stdout.write(struct.pack('<" + format +
+                                "', " + values + ").hex())\"";
+    const std::string hex = RunProcessOutput(command);
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
 }

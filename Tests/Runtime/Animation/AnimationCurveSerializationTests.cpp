@@ -19,12 +19,9 @@ namespace
 // Bytes packed by Python's struct from a format and its values (little-endian).
 DynamicArray<UInt8> Pack(const std::string& format, const std::string& values)
 {
-    const std::string command = "/usr/bin/python3 -c \"import struct,sys; sys.stdout.write(struct.pack('<" + format +
-                                "', " + values + ").hex())\"";
-    const std::string hex = RunProcessOutput(command);
+    const std::vector<unsigned char> packed = PackWithPythonStruct(format, values);
     DynamicArray<UInt8> bytes(kMemDefault);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<UInt8>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    bytes.assign(packed.begin(), packed.end());
     return bytes;
 }
 

@@ -32,7 +32,7 @@ struct Fixture
     LoadedMesh loaded;
     NavMeshQuery* query = nullptr;
     NavPolyRef base = 0;
-    std::vector<HeightmapData> heightmaps;
+    DynamicArray<HeightmapData> heightmaps;
     HeightMeshQuery height;
 };
 

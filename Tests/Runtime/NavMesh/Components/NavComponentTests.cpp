@@ -3,9 +3,11 @@
 // settings installed as managers, the NavMesh asset awakened from its baked bytes, and game
 // objects whose components join the navigation manager when they are added.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -19,13 +21,18 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/NavMeshCore/NavCrowd.h"
 #include "Runtime/NavMeshCore/TiledNavMesh.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/ResourceImage.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Terrain/TerrainClasses.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/WindZone.h"
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/NavMesh/NavTestSupport.h"
+#include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Support/TypeTreeLines.h"
 
@@ -449,6 +456,60 @@ TEST(NavSavedForm, MeshSettingsAndLayers)
     EXPECT_EQ(entry(3)[1], "  name string");
     EXPECT_EQ(entry(3)[5], "  cost float");
     EXPECT_EQ(entry(31)[0], "User Layer 28 NavMeshLayerData");
+}
+
+// A file that keeps its large arrays in a resource image stores the terrain list there: the
+// stream holds its count and offset, the image the elements as they lie in memory (position, then
+// the terrain's instance ID), packed here by Python's struct.
+TEST(NavSavedForm, TerrainListFromTheResourceImage)
+{
+    TheScene();
+    TerrainData* near = NewSlopedTerrain();
+    TerrainData* far = NewSlopedTerrain();
+    const std::vector<unsigned char> imageBytes = PackWithPythonStruct(
+        "12x fffi fffi", "1.5, 0.25, -2.0, " + std::to_string(near->GetInstanceID()) + ", 10.0, 0.0, 3.5, " +
+                             std::to_string(far->GetInstanceID()));
+    char path[] = "/tmp/korva-navmesh-image-XXXXXX";
+    const int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    ASSERT_TRUE(WriteBytesToFile(imageBytes.data(), imageBytes.size(), path));
+    ResourceImage image(path, false);
+    unlink(path);
+
+    // The stream: the name "Baked" and no mesh data, then the list's count and offset.
+    const auto read = [&image](NavMesh& navMesh, const std::string& countAndOffset) {
+        const std::vector<unsigned char> packed = PackWithPythonStruct("i5s3x i II", "5, b'Baked', 0, " + countAndOffset);
+        DynamicArray<UInt8> stream(kMemDefault);
+        stream.assign(packed.begin(), packed.end());
+        MemoryCacheReader reader(stream);
+        BinaryReadTransfer transfer(0);
+        transfer.SetResourceImage(kResourceImage, &image);
+        transfer.GetCachedReader().Init(reader, 0, stream.size());
+        navMesh.VirtualTransferRead(transfer);
+        return transfer.GetCachedReader().End() == stream.size();
+    };
+    NavMesh* navMesh = NewResetObject<NavMesh>();
+    ASSERT_TRUE(read(*navMesh, "2, 12"));
+    EXPECT_EQ(navMesh->GetName(), std::string("Baked"));
+    const DynamicArray<HeightmapData>& listed = navMesh->GetHeightmaps();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].position, Vector3f(1.5f, 0.25f, -2.0f));
+    EXPECT_EQ(listed[1].position, Vector3f(10.0f, 0.0f, 3.5f));
+    EXPECT_EQ(static_cast<Object*>(listed[0].terrainData), near);
+    EXPECT_EQ(static_cast<Object*>(listed[1].terrainData), far);
+    // Not copied: the list lies in the image.
+    EXPECT_FALSE(listed.owns_data());
+    EXPECT_EQ(reinterpret_cast<const UInt8*>(listed.data()), image.GetData() + 12);
+
+    // A range past the image's end is reported and lists no terrain.
+    TestLogCapture log;
+    ASSERT_TRUE(read(*navMesh, "2, 20"));
+    EXPECT_TRUE(navMesh->GetHeightmaps().empty());
+    EXPECT_EQ(log.ErrorCount(), 1);
+    DeleteObject(navMesh);
+    DeleteObject(near);
+    DeleteObject(far);
 }
 
 TEST(NavSavedForm, WindZoneFieldsInTheirOrder)
