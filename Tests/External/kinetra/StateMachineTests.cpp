@@ -307,5 +307,63 @@ TEST(KinetraAvatarMemory, AnImageCopiedElsewhereHoldsTheSameRecords)
     EXPECT_EQ(savedCopy.m_TargetX.t.x, 4.0f);
     DestroyAvatarMemory(avatar, animator.heap);
 }
+// The simultaneous leaf count d of a tree sizes every clip table at N = max(2, 2d): a single
+// clip gives d = 1 (N = 2), a 2D node over five clips d = 5 (N = 10), a 1D node over three
+// clips the largest neighbouring pair, d = 2 (N = 4); a tree without nodes 0.
+TEST(KinetraStateMachines, SimultaneousLeavesOfATree)
+{
+    struct Case
+    {
+        std::uint32_t blendType;
+        std::uint32_t children;
+        std::uint32_t leaves;
+    };
+    const Case cases[] = {{kBlend1D, 0, 1}, {kBlendFreeformDirectional2D, 5, 5}, {kBlend1D, 3, 2}, {kBlendSimpleDirectional2D, 2, 2}};
+    for (const Case& c : cases)
+    {
+        // Stable storage: offset pointers are relative to their own addresses.
+        std::vector<BlendTreeNodeConstant> nodes(1 + c.children);
+        std::vector<OffsetPtr<BlendTreeNodeConstant>> pointers(nodes.size());
+        std::vector<std::uint32_t> indices(c.children);
+        for (std::uint32_t i = 0; i < nodes.size(); ++i)
+        {
+            pointers[i].Set(&nodes[i]);
+            nodes[i].m_ClipID = i == 0 && c.children != 0 ? kNoClipID : 100 + i;
+        }
+        nodes[0].m_BlendType = c.blendType;
+        for (std::uint32_t k = 0; k < c.children; ++k)
+            indices[k] = k + 1;
+        nodes[0].m_ChildCount = c.children;
+        if (c.children != 0)
+            nodes[0].m_ChildIndices.Set(indices.data());
+        BlendTreeConstant tree;
+        tree.m_NodeCount = std::uint32_t(nodes.size());
+        tree.m_NodeArray.Set(pointers.data());
+        EXPECT_EQ(GetBlendTreeMaxLeafCount(tree), c.leaves) << c.blendType << " over " << c.children;
+    }
+    EXPECT_EQ(GetBlendTreeMaxLeafCount(BlendTreeConstant()), 0u);
+    // The walk controller's largest tree holds two clips at once: N = 4.
+    Animator walk("walk_controller.bin");
+    ASSERT_NE(walk.constant, nullptr);
+    EXPECT_EQ(GetClipCapacity(*walk.constant), 4u);
+    EXPECT_EQ(walk.workspace->m_ClipCapacity, 4u);
+}
+
+// A damp time of 0 jumps to the target; 1 with a step of 1 (either sign) goes half way.
+TEST(KinetraStateMachines, TheValueDamperMovesByTheStepOverStepAndDampTime)
+{
+    const struct
+    {
+        float dampTime, deltaTime, expected;
+    } cases[] = {{0.0f, 0.1f, 8.0f}, {1.0f, 1.0f, 5.0f}, {1.0f, -1.0f, 5.0f}, {3.0f, 1.0f, 3.5f}};
+    for (const auto& c : cases)
+    {
+        ValueDamper damper;
+        damper.m_DampTime = c.dampTime;
+        damper.m_Value = 2.0f;
+        damper.SetValue(8.0f, c.deltaTime);
+        EXPECT_FLOAT_EQ(damper.m_Value, c.expected) << c.dampTime << ", " << c.deltaTime;
+    }
+}
 }
 }
