@@ -1,14 +1,18 @@
+using System.Collections;
 using KorvaEngine;
 
 // Phase 7: asks the server for a stage game (request 3003, kind 2) and follows the connection
-// manager's match state: accepted, confirmed once the hint panel is closed, started (phase 8); a
-// refusal or a cancelled match leaves to the lobby.
+// manager's match state: accepted, confirmed once the hint panel is closed, started (the start
+// routine, then phase 8); a refusal or a cancelled match leaves to the lobby.
 public class StageReadyPhase : PhaseBase
 {
     // The kind of game request 3003 asks for.
     public const int StageGameKind = 2;
     // The hint is shown on this many stage starts.
     const int HintStarts = 3;
+    // The start routine's wait after the server's start, and the amount it prepares the game with.
+    public const float StartDelay = 0.5f;
+    public const long StartAmount = 10000;
 
     public ItemEffectProps effectProps;
     public PanelBase hintPanel;
@@ -66,10 +70,7 @@ public class StageReadyPhase : PhaseBase
                 server.SetIntroFinished();
             lastState = state;
             if (state == MatchSyncState.SyncStarted)
-            {
-                PhaseManager.GetInstance().ChangePhase((int)CommonDefine.Phase.StagePlay);
-                return;
-            }
+                StartCoroutine(StartGameRoutine());
         }
         if (leaving)
         {
@@ -78,6 +79,18 @@ public class StageReadyPhase : PhaseBase
         }
         if ((hintPanel == null || !hintPanel.IsActiveSelf()) && lastState == MatchSyncState.SyncLoading)
             server.SetReady();
+    }
+
+    // Leaving the phase deactivates it, which ends the routine; a leave during the wait wins.
+    IEnumerator StartGameRoutine()
+    {
+        yield return new WaitForSeconds(StartDelay);
+        if (leaving)
+            yield break;
+        TurnController turns = TurnController.Instance;
+        if (turns != null)
+            turns.StartGame(true, StartAmount);
+        PhaseManager.GetInstance().ChangePhase((int)CommonDefine.Phase.StagePlay);
     }
 
     public void Leave(bool fromServer)
