@@ -430,6 +430,49 @@ namespace KorvaGame.Tests
             Assert.IsFalse(infoPopup.challengeButton.activeSelf, "the own card has no challenge button");
         }
 
+        // The challenge on another player's card: the outgoing invitation names that player, the
+        // card and the ranking screen the popup controller opened both close, and the lobby is
+        // handed a friend match to go on with.
+        [Test]
+        public void AChallengeRecordsTheInvitationAndClosesTheCardAndTheRankingScreen()
+        {
+            State(0, RankingState.Active, 0, 2, 300);
+            Build();
+            PopupController controller = Controller();
+            controller.rankingScreen = popup;
+            popup.SetTabToOpen(2);
+            int mode = GameModeState.GetInstance().mode;
+            int pending = global::LobbyPhase.pendingScreen;
+            try
+            {
+                MatchInvite.Discard();
+                controller.ShowRankingScreen();
+                Reply(0, 1, Entries(1, 3, 0));
+                RunFrames(30);
+                PanelPopupLeagueRankRankingSlot second = SlotAt(rankingTab, 2);
+                second.OnClick(second.button);
+                RunFrames(30);
+                Assert.IsTrue(infoPopup.gameObject.activeSelf);
+                UIEventListener.Get(infoPopup.challengeButton).onClick(infoPopup.challengeButton);
+                RunFrames(30);
+                InviteInfo partner = MatchInvite.GetInstance().Partner;
+                Assert.IsTrue(MatchInvite.GetInstance().Sent);
+                Assert.AreEqual("p2", partner.name);
+                Assert.AreEqual(9002, partner.number);
+                Assert.AreEqual("P2", partner.text1);
+                Assert.IsFalse(infoPopup.gameObject.activeSelf, "the card closes");
+                Assert.IsFalse(popup.gameObject.activeSelf, "the ranking screen closes");
+                Assert.AreEqual((int)CommonDefine.GameMode.FriendMatch, GameModeState.GetInstance().mode);
+                Assert.AreEqual(1, global::LobbyPhase.pendingScreen);
+            }
+            finally
+            {
+                GameModeState.GetInstance().mode = mode;
+                global::LobbyPhase.SetPendingScreen(pending);
+                MatchInvite.Discard();
+            }
+        }
+
         [Test]
         public void WinRatesAreWholePercentsAndZeroWithoutGames()
         {
