@@ -17,10 +17,13 @@ public class PlayerEquipment
         return s_Instance;
     }
 
-    public void AddBall(int id)
+    // True when the ball was owned already.
+    public bool AddBall(int id)
     {
-        if (!ownedBalls.Contains(id))
-            ownedBalls.Add(id);
+        if (ownedBalls.Contains(id))
+            return true;
+        ownedBalls.Add(id);
+        return false;
     }
 
     public bool HasBall(int id) { return ownedBalls.Contains(id); }
@@ -30,10 +33,13 @@ public class PlayerEquipment
         equippedBall = BallInfoManager.GetInstance().GetBallInfo(id);
     }
 
-    public void AddPin(int id)
+    // True when the pin set was owned already.
+    public bool AddPin(int id)
     {
-        if (!ownedPins.Contains(id))
-            ownedPins.Add(id);
+        if (ownedPins.Contains(id))
+            return true;
+        ownedPins.Add(id);
+        return false;
     }
 
     public bool HasPin(int id) { return ownedPins.Contains(id); }
