@@ -21,6 +21,7 @@ namespace KorvaGame.Tests
         PhaseManager m_Phases;
         ServerConnectionManager m_Server;
         TurnController m_Turns;
+        int m_StageBefore;
 
         [TearDown]
         public void ClosePeer()
@@ -39,6 +40,7 @@ namespace KorvaGame.Tests
             HurdleManager.GetInstance().Reset();
             GameModeState.GetInstance().mode = 0;
             StageSelection.GetInstance().frameCount = 10;
+            StageSelection.GetInstance().selectedStageId = m_StageBefore;
             LoggingPhase.log.Clear();
         }
 
@@ -80,6 +82,7 @@ namespace KorvaGame.Tests
             player.money = 1000;
             // No hint panel holds the ready request back.
             player.hintCountStage = 3;
+            m_StageBefore = StageSelection.GetInstance().selectedStageId;
             StageSelection.GetInstance().selectedStageId = 3;
             StageSelection.GetInstance().frameCount = 3;
             GameModeState.GetInstance().mode = 2;
