@@ -169,7 +169,9 @@ void ClearWithRect(int flags, const Rectf& rect, const ColorRGBAf& color)
     const RectInt scissor = FlipRectForDevice(RectfToRectInt(rect));
     device.SetScissorRect(scissor.x, scissor.y, scissor.width, scissor.height);
     const float values[4] = {color.r, color.g, color.b, color.a};
+    const int64_t start = GetGfxDeviceTicks();
     device.Clear(flags, values, 1.0f, 0);
+    device.GetFrameStats().counters.clearTicks += GetGfxDeviceTicks() - start;
     device.DisableScissor();
 }
 

@@ -454,6 +454,7 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
             return a.key1 < b.key1;
         return a.key0 < b.key0;
     });
+    device.GetFrameStats().counters.shadowCasters += int(items.size());
 
     BatchRenderer batcher;
     const ChannelAssigns* channels = nullptr;

@@ -22,7 +22,10 @@ struct GfxDeviceStats
         int batchedVertices = 0;
         int64_t drawTicks = 0;       // time spent issuing draws
         int64_t batchingTicks = 0;   // time from the start to the end of each batch
-        int further[7] = {};         // left to other subsystems' statistics
+        // The rendering code's own.
+        int64_t clearTicks = 0;      // time the cameras spent clearing
+        int shadowCasters = 0;       // shadow-caster draw items sorted for the shadow maps
+        int further[4] = {};         // left to other subsystems' statistics
     };
 
     Counters counters;

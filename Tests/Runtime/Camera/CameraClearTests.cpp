@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 
 namespace
@@ -73,4 +74,29 @@ TEST(CameraClearTest, AnEmptyCameraUnderAnotherShowsWhereThatOneDoesNotClear)
         DestroyGameObject(overObject);
         DestroyGameObject(underObject);
     }
+}
+
+// The time a camera spends clearing goes into the device's frame statistics; a camera that
+// clears nothing adds none.
+TEST(CameraClearTest, ClearsAddTheirTimeToTheFrameStatistics)
+{
+    MesaDevice device(kSize, kSize);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    ScopedRenderFrame frame(kSize, kSize);
+    GameObject* cameraObject = NewGameObject("camera", {Camera::kClassID});
+    Camera& camera = *cameraObject->QueryComponent<Camera>();
+    camera.SetCullingMask(0);
+    GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
+    for (int flags : {Camera::kClearNothing, Camera::kClearSolidColor, Camera::kClearDepthOnly})
+    {
+        SCOPED_TRACE(flags);
+        camera.SetClearFlags(flags);
+        GetGfxDevice().ResetFrameStats();
+        RenderCameras();
+        if (flags == Camera::kClearNothing)
+            EXPECT_EQ(counters.clearTicks, 0);
+        else
+            EXPECT_GT(counters.clearTicks, 0);
+    }
+    DestroyGameObject(cameraObject);
 }

@@ -364,6 +364,21 @@ TEST_F(ShadowRenderTest, DirectionalLightStableFitCastsTheSameSilhouette)
     ExpectShadowsAsReference(ReferenceShadows(kDirectionalShadow));
 }
 
+// The device's statistics count the caster items sorted for a shadow map: the one cube for the
+// spot light's map, when the plane does not cast.
+TEST_F(ShadowRenderTest, TheShadowCasterItemsAreCountedInTheFrameStatistics)
+{
+    m_Plane->QueryComponent<MeshRenderer>()->SetCastShadows(false);
+    GfxDevice& device = GetGfxDevice();
+    device.ResetFrameStats();
+    RenderCameras();
+    EXPECT_EQ(device.GetFrameStats().counters.shadowCasters, 0) << "no light, no shadow map";
+    AddSpotLight();
+    device.ResetFrameStats();
+    RenderCameras();
+    EXPECT_EQ(device.GetFrameStats().counters.shadowCasters, 1);
+}
+
 // Renderers of a LOD group cast shadows with the level the camera draws, and not with the others.
 TEST_F(ShadowRenderTest, ALODGroupsDrawnLevelCastsItsShadow)
 {
