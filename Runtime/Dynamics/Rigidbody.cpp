@@ -193,6 +193,13 @@ void Rigidbody::ReleaseActor(bool reattach)
     if (m_Actor != nullptr)
     {
         Joint::ReleaseJointsOfActor(*m_Actor, *this);
+        // Out of the world first (the same removals, in the same order, as the first shape's
+        // release makes), so that each shape's release and mass update below rebuilds the object
+        // without putting it back in the world and taking it out again, each time making and
+        // dropping its broadphase pairs: the actor goes with its last shape. The mass is not kept
+        // up meanwhile (it was saved before, where a move to the other scene needs it).
+        m_Actor->removeFromWorld();
+        m_ReleasingActor = true;
         while (m_Actor->getNbShapes() > 0)
         {
             const int before = m_Actor->getNbShapes();
@@ -203,6 +210,7 @@ void Rigidbody::ReleaseActor(bool reattach)
             if (m_Actor->getNbShapes() == before)
                 m_Actor->releaseShape(*m_Actor->getShapes()[0]);
         }
+        m_ReleasingActor = false;
         m_Actor->getScene().releaseActor(*m_Actor);
         m_Actor = nullptr;
     }
@@ -385,7 +393,7 @@ void Rigidbody::WriteBackPose()
 
 void Rigidbody::UpdateMassDistribution()
 {
-    if (!m_AutomaticMassDistribution || m_Actor == nullptr)
+    if (!m_AutomaticMassDistribution || m_Actor == nullptr || m_ReleasingActor)
         return;
     for (int i = 0; i < m_Actor->getNbShapes(); ++i)
     {

@@ -142,6 +142,8 @@ private:
     UInt8 m_Interpolate = 0;
     int m_KinematicFollowsTransform = 0;
     bool m_InDepthList = false;
+    // While ReleaseActor takes the actor's shapes off: its mass is not kept up for the shapes left.
+    bool m_ReleasingActor = false;
     // What the last write-back gave a root transform: the body's pose and the transform's values
     // it made. A body that has not moved since, on a transform nobody changed since, is not
     // written again.

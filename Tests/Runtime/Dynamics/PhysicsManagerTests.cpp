@@ -1,7 +1,11 @@
 // The physics manager, rigid bodies and colliders in the engine, against closed-form results.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitScene.h"
@@ -228,6 +232,54 @@ TEST_F(PhysicsTest, AnIgnoredPairLastsAsLongAsItsShapes)
     TestLogCapture log;
     manager->IgnoreCollision(first, second, true);
     EXPECT_EQ(log.Count("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision"), 1);
+}
+
+TEST_F(PhysicsTest, HidingABodyOfSeveralCollidersTakesItOutOnceAndShowingItGivesItsMassBack)
+{
+    // A pin as the lane's: a capsule and a base box, here with a trigger sphere too, among bodies
+    // made before and after it.
+    Make("Before", {"BoxCollider", "Rigidbody"}, Vector3f(-2, 0, 0));
+    GameObject& pin = Make("Pin", {"CapsuleCollider", "BoxCollider", "SphereCollider", "Rigidbody"});
+    Make("After", {"SphereCollider", "Rigidbody"}, Vector3f(2, 0, 0));
+    Make("Last", {"BoxCollider"}, Vector3f(4, 0, 0));
+    CapsuleCollider& capsule = Get<CapsuleCollider>(pin);
+    capsule.SetRadius(0.06f);
+    capsule.SetHeight(0.38f);
+    capsule.SetCenter(Vector3f(0, 0.19f, 0));
+    BoxCollider& base = Get<BoxCollider>(pin);
+    base.SetSize(Vector3f(0.06f, 0.02f, 0.06f));
+    base.SetCenter(Vector3f(0, 0.01f, 0));
+    Get<SphereCollider>(pin).SetIsTrigger(true);
+    Rigidbody& body = Get<Rigidbody>(pin);
+    body.SetMass(1.5f);
+
+    // The world after one removal of the pin's trigger object and then its body, each taking the
+    // last object's place, as Bullet removes.
+    const btCollisionObjectArray& world = GetDynamicsScene()->getWorld().getCollisionObjectArray();
+    std::vector<btCollisionObject*> expected(&world[0], &world[0] + world.size());
+    for (btCollisionObject* gone : {static_cast<btCollisionObject*>(Get<SphereCollider>(pin).GetShape()->getTriggerObject()),
+                                    static_cast<btCollisionObject*>(body.GetActor()->getBody())})
+    {
+        auto at = std::find(expected.begin(), expected.end(), gone);
+        ASSERT_NE(at, expected.end());
+        std::iter_swap(at, expected.end() - 1);
+        expected.pop_back();
+    }
+    pin.Deactivate(kNormalDeactivate);
+    EXPECT_EQ(std::vector<btCollisionObject*>(&world[0], &world[0] + world.size()), expected);
+    EXPECT_EQ(capsule.GetShape(), nullptr);
+    EXPECT_EQ(base.GetShape(), nullptr);
+
+    // Shown again, the solid shapes' mass properties by their volumes (worked out apart: the
+    // capsule's cylinder and caps, the box, parallel axes about their common centre).
+    pin.Activate();
+    ASSERT_NE(body.GetActor(), nullptr);
+    ASSERT_NE(capsule.GetShape(), nullptr);
+    EXPECT_FLOAT_EQ(body.GetMass(), 1.5f);
+    EXPECT_NEAR(body.GetCenterOfMass().y, 0.186692f, 1e-5f);
+    EXPECT_NEAR(body.GetInertiaTensor().x, 0.0166231f, 1e-6f);
+    EXPECT_NEAR(body.GetInertiaTensor().y, 0.00254219f, 1e-6f);
+    EXPECT_NEAR(body.GetInertiaTensor().z, 0.0166231f, 1e-6f);
 }
 
 TEST_F(PhysicsTest, FreezingRotationKeepsThePositionBitsAndExplosionsFadeToTheirRadius)
