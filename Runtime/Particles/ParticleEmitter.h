@@ -9,6 +9,7 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Particles/ParticleCurves.h"
 
 struct EmitterParticle
@@ -24,7 +25,8 @@ struct EmitterParticle
 };
 static_assert(sizeof(EmitterParticle) == 48, "a legacy particle is 48 bytes");
 
-using ParticleArray = std::vector<EmitterParticle>;
+// Charged to "Particles"; the memory manager aligns every block to 16 bytes.
+using ParticleArray = std::vector<EmitterParticle, LabelledStlAllocator<EmitterParticle, kMemParticles>>;
 
 // What the emitter hands its animator, collider and renderer each frame.
 struct ParticleEmitterState

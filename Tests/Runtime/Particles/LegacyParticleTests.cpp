@@ -135,6 +135,23 @@ TEST_F(LegacyParticleTest, ShortFramesNegativeLivesAndTheFirstBurst)
     EXPECT_FLOAT_EQ(mover.GetParticles()[1].velocity.x, 1.0f);
 }
 
+// The particle array is charged to "Particles" and its storage aligned to 16 bytes.
+TEST_F(LegacyParticleTest, TheParticlesAreHeldUnderTheirOwnLabel)
+{
+    GameObject& gameObject = Make("Labelled", {"EllipsoidParticleEmitter"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    emitter.SetEmit(false);
+    MemoryManager& memory = GetMemoryManager();
+    const size_t before = memory.GetAllocatedMemoryForLabel(kMemParticles);
+    emitter.EmitParticles(1000, 1.0f);
+    ASSERT_EQ(emitter.GetParticleCount(), 1000);
+    EXPECT_GE(memory.GetAllocatedMemoryForLabel(kMemParticles), before + 1000 * sizeof(EmitterParticle));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(emitter.GetParticles().data()) % 16, 0u);
+    emitter.ClearParticles();
+    ParticleArray().swap(emitter.GetParticles());
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemParticles), before);
+}
+
 TEST_F(LegacyParticleTest, ExplicitParticlesKeepToTheCap)
 {
     GameObject& gameObject = Make("Capped", {"EllipsoidParticleEmitter"});
