@@ -3,6 +3,7 @@
 // batch) and at quality 1 (a budget of 1,000 rays a frame, the rest from the voxel cache), against
 // the same rays of quality 0 cast one by one through the kit's single rayTest
 // (PhysicsManager::Raycast). Microseconds per frame and their ratios to the single casts.
+// Then a batch of segments spread far wider than the box, one batch against one by one.
 // Then a legacy emitter with its animator at its cap of 16,250 particles (ageing, the colour keys,
 // damping, force and the random force's draws, movement, growth, turning, bounds) against the same
 // arithmetic written plainly over an array of the same records.
@@ -17,6 +18,7 @@
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/SegmentBounds.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/GlobalManagers.h"
@@ -108,6 +110,51 @@ double SingleRaysMicrosecondsPerFrame(PhysicsManager& physics, const ParticleSys
     for (int i = 0; i < kTimedFrames; ++i)
         hits = frame();
     return Microseconds(Clock::now() - start) / kTimedFrames;
+}
+
+// A batch of short falling segments spread over 100 x 100 around the 12 x 12 box (about one in
+// seventy over it), cast as one batch and one by one: microseconds a batch and the hits.
+void SpreadSegmentsMicroseconds(PhysicsManager& physics, double& batched, double& singles, int& batchHits, int& singleHits)
+{
+    // Just above the box's top as the kit sees it.
+    NativeRaycastHit top;
+    const float floor = physics.Raycast(Vector3f(0.5f, 10.0f, 0.5f), Vector3f(0, -1, 0), 20.0f, top, 0xFFFFFFFFu) ? top.point.y : 0.0f;
+    std::vector<RaycastSegment> segments;
+    for (int i = 0; i < kParticles; ++i)
+    {
+        const Vector3f start(float(i % 100) - 49.5f, floor + 0.02f + float(i % 7) * 0.01f, float(i / 100) - 49.5f);
+        segments.push_back({UInt32(i), start, start - Vector3f(0, 0.05f, 0)});
+    }
+    IRaycast& raycast = *GetRaycastInterface();
+    std::vector<RaycastBatchHit> hits;
+    const auto batch = [&]() {
+        hits.clear();
+        raycast.RaycastBatch(segments.data(), int(segments.size()), 0xFFFFFFFFu, hits);
+    };
+    const auto each = [&]() {
+        int found = 0;
+        for (const RaycastSegment& segment : segments)
+        {
+            NativeRaycastHit hit;
+            if (physics.Raycast(segment.start, Vector3f(0, -1, 0), 0.05f, hit, 0xFFFFFFFFu))
+                ++found;
+        }
+        return found;
+    };
+    for (int i = 0; i < kWarmFrames; ++i)
+    {
+        batch();
+        singleHits = each();
+    }
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kTimedFrames; ++i)
+        batch();
+    batched = Microseconds(Clock::now() - start) / kTimedFrames;
+    batchHits = int(hits.size());
+    start = Clock::now();
+    for (int i = 0; i < kTimedFrames; ++i)
+        singleHits = each();
+    singles = Microseconds(Clock::now() - start) / kTimedFrames;
 }
 
 // The animator's step without the components: the same records, keys and draws.
@@ -244,6 +291,13 @@ int main()
     std::printf("%-56s %12.1f %9.2fx %10d\n", "particle step, quality 0 (one batch of every ray)", exact, exact / singles, exactCount);
     std::printf("%-56s %12.1f %9.2fx %10d\n", "particle step, quality 1 (1,000 rays, the rest cached)", cached, cached / singles, cachedCount);
     std::printf("%-56s %12.1f %9.2fx %10d\n", "the same rays one by one through rayTest (no step)", singles, 1.0, hits);
+
+    double spreadBatch = 0.0, spreadSingles = 0.0;
+    int spreadBatchHits = 0, spreadSingleHits = 0;
+    SpreadSegmentsMicroseconds(*physics, spreadBatch, spreadSingles, spreadBatchHits, spreadSingleHits);
+    std::printf("%-56s %12s %10s %10s\n", "10,000 segments spread over 100 x 100", "us/batch", "vs single", "hits");
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "one batch (only segments near a collider cast)", spreadBatch, spreadBatch / spreadSingles, spreadBatchHits);
+    std::printf("%-56s %12.1f %9.2fx %10d\n", "the same segments one by one through rayTest", spreadSingles, 1.0, spreadSingleHits);
 
     double legacy = 0.0, plain = 0.0;
     int legacyCount = 0;

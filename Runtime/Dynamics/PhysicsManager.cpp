@@ -129,12 +129,20 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (gDynamicsScene == nullptr)
             return;
+        // Most segments of a batch lie far from every collider: only those whose box meets the
+        // bounds of a collider in the batch's region are cast. A cast hits within both boxes, so
+        // the hits are those of casting every segment.
+        const std::vector<AABB>& boxes = GatherColliderBoxes(segments, count, mask);
+        if (boxes.empty())
+            return;
         std::vector<kit::KitRaycastHit> found;
         for (int i = 0; i < count; ++i)
         {
             const Vector3f delta = segments[i].end - segments[i].start;
             const float length = std::sqrt(Dot(delta, delta));
             if (!(length > 0.000001f) || !std::isfinite(length))
+                continue;
+            if (!SegmentBoundsOverlapAny(segments[i], boxes.data(), UInt32(boxes.size())))
                 continue;
             found.clear();
             gDynamicsScene->raycastAllShapes(ToKit(segments[i].start), ToKit(delta / length), length, mask, found);
@@ -162,7 +170,64 @@ public:
     }
 
 private:
+    // The kit's float results lie a few float steps off exact far from the origin: the boxes are
+    // widened by that as well as by the 0.00001 of near ones.
+    static float Widening(const Vector3f& min, const Vector3f& max)
+    {
+        float largest = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+            largest = std::max({largest, std::fabs(min[axis]), std::fabs(max[axis])});
+        return 0.00001f + 8.0f * FLT_EPSILON * largest;
+    }
+
+    // The bounds (widened) of the colliders that are not triggers in the region of the segments
+    // that would be cast; empty when no segment would be.
+    const std::vector<AABB>& GatherColliderBoxes(const RaycastSegment* segments, int count, UInt32 mask)
+    {
+        m_Boxes.clear();
+        MinMaxAABB region;
+        bool any = false;
+        for (int i = 0; i < count; ++i)
+        {
+            const Vector3f delta = segments[i].end - segments[i].start;
+            const float length = std::sqrt(Dot(delta, delta));
+            if (!(length > 0.000001f) || !std::isfinite(length))
+                continue;
+            region.Encapsulate(segments[i].start);
+            region.Encapsulate(segments[i].end);
+            any = true;
+        }
+        if (!any)
+            return m_Boxes;
+        const float widening = Widening(region.m_Min, region.m_Max);
+        const Vector3f grow(widening, widening, widening);
+        const kit::Bounds3 query{ToKit(region.m_Min - grow), ToKit(region.m_Max + grow)};
+        // The kit fills a fixed list: a full one is asked again with room for more.
+        int found = 0;
+        for (size_t room = std::max<size_t>(m_Shapes.size(), 256);; room *= 2)
+        {
+            m_Shapes.resize(room);
+            found = gDynamicsScene->overlapAABBShapes(query, false, mask, m_Shapes.data(), int(room));
+            if (size_t(found) < room)
+                break;
+        }
+        for (int i = 0; i < found; ++i)
+        {
+            const Collider* collider = static_cast<const Collider*>(m_Shapes[size_t(i)]->userData);
+            if (collider == nullptr || collider->GetIsTrigger())
+                continue;
+            const kit::Bounds3 bounds = m_Shapes[size_t(i)]->getWorldBounds();
+            const Vector3f min = FromKit(bounds.min), max = FromKit(bounds.max);
+            const float margin = Widening(min, max);
+            m_Boxes.emplace_back((min + max) * 0.5f, (max - min) * 0.5f + Vector3f(margin, margin, margin));
+        }
+        return m_Boxes;
+    }
+
     std::mutex m_Mutex;
+    // Kept between batches, which take turns under the lock.
+    std::vector<kit::KitShape*> m_Shapes;
+    std::vector<AABB> m_Boxes;
 };
 
 KitBatchRaycast gBatchRaycast;

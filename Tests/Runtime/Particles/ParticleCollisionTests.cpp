@@ -8,6 +8,7 @@
 
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Filters/Mesh/SegmentBounds.h"
@@ -563,4 +564,68 @@ TEST_F(ParticleCollisionTest, WorldHitsPassTriggersAndNameTheBodyAsTheReceiver)
     EXPECT_EQ(events.GetEvents(body.GetInstanceID(), out, 2), 1) << "the body's game object is told";
     EXPECT_EQ(events.GetEvents(child.GetInstanceID(), out, 2), 0);
     EXPECT_NEAR(system.GetParticles().velocity[0].y, 20.0f, 1e-3) << "bounced on the solid top";
+}
+
+TEST_F(ParticleCollisionTest, TheBatchGivesEverySegmentTheHitOfItsOwnRayNearAndFarFromTheOrigin)
+{
+    // Around each centre: a box with its top at y 0.5, a box turned 30 degrees about z and a ball
+    // of radius 1; a grid of segments falling on them and beside them, some ending on the box top,
+    // some slanting across two colliders, and some far away. The batch must give each segment what
+    // its own ray gives, also where floats are coarse.
+    IRaycast* batch = GetRaycastInterface();
+    ASSERT_NE(batch, nullptr);
+    const Vector3f centres[] = {Vector3f(0, 0, -150), Vector3f(3000, 40, 3000), Vector3f(-60000, 0, 60000)};
+    for (const Vector3f& centre : centres)
+    {
+        GameObject& flat = Make("Flat", {"BoxCollider"}, centre);
+        flat.QueryComponent<BoxCollider>()->SetSize(Vector3f(4, 1, 4));
+        GameObject& turned = Make("Turned", {"BoxCollider"}, centre + Vector3f(6, 0, 0));
+        turned.GetTransformPtr()->SetRotation(Quaternionf(0, 0, std::sin(0.2617994f), std::cos(0.2617994f)));
+        GameObject& ball = Make("Ball", {"SphereCollider"}, centre + Vector3f(0, 0, 6));
+        ball.QueryComponent<SphereCollider>()->SetRadius(1.0f);
+
+        std::vector<RaycastSegment> segments;
+        UInt32 index = 0;
+        for (float x = -3.0f; x <= 9.0f; x += 0.75f)
+            for (float z = -3.0f; z <= 8.0f; z += 0.75f)
+            {
+                const Vector3f above = centre + Vector3f(x, 2.0f, z);
+                segments.push_back({index++, above, centre + Vector3f(x, 0.5f, z)});
+                segments.push_back({index++, above, centre + Vector3f(x + 1.5f, -1.0f, z - 0.5f)});
+            }
+        // Level segments that end one float step inside the flat box's side face at x - 2: they
+        // reach into its bounds by no more than that.
+        for (float z = -1.5f; z <= 1.5f; z += 0.5f)
+        {
+            const float face = centre.x - 2.0f;
+            const Vector3f start(face - 1.0f, centre.y + 0.25f, centre.z + z);
+            segments.push_back({index++, start, Vector3f(std::nextafter(face, 1e9f), start.y, start.z)});
+        }
+        segments.push_back({index++, centre + Vector3f(-3, 0, 0), centre + Vector3f(9, 0.2f, 6)});
+        segments.push_back({index++, centre + Vector3f(200, 5, 200), centre + Vector3f(200, -5, 200)});
+        segments.push_back({index++, centre + Vector3f(-500, 0, 0), centre + Vector3f(-499, 0, 0)});
+
+        std::vector<RaycastBatchHit> hits;
+        batch->RaycastBatch(segments.data(), int(segments.size()), 0xFFFFFFFFu, hits);
+        size_t next = 0;
+        int expectedHits = 0;
+        for (const RaycastSegment& segment : segments)
+        {
+            const Vector3f delta = segment.end - segment.start;
+            const float length = std::sqrt(Dot(delta, delta));
+            NativeRaycastHit single;
+            if (!manager->Raycast(segment.start, delta / length, length, single, 0xFFFFFFFFu))
+                continue;
+            ++expectedHits;
+            ASSERT_LT(next, hits.size()) << "segment " << segment.userData << " at " << centre.x;
+            const RaycastBatchHit& hit = hits[next++];
+            ASSERT_EQ(hit.segment, segment.userData) << centre.x;
+            EXPECT_EQ(hit.colliderInstanceID, single.collider->GetInstanceID()) << segment.userData;
+            EXPECT_NEAR(hit.point.x, single.point.x, 1e-3f) << segment.userData;
+            EXPECT_NEAR(hit.point.y, single.point.y, 1e-3f) << segment.userData;
+            EXPECT_NEAR(hit.point.z, single.point.z, 1e-3f) << segment.userData;
+        }
+        EXPECT_EQ(hits.size(), next) << centre.x;
+        EXPECT_GT(expectedHits, 40) << centre.x;
+    }
 }
