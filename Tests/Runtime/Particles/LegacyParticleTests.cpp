@@ -726,6 +726,49 @@ TEST_F(LegacyParticleTest, StretchedQuadsRunAheadOrBehindAlongTheVelocity)
     }
 }
 
+// The bounds: the particle box widened by the largest size × 0.70710677 (2 × 0.70710677 here);
+// in mode 3 each moving particle's tail joins it, (1, 2, 3) − (0, 0, 2) × (0.5 + 2 × 1 / 2) =
+// (1, 2, 0). An unknown mode draws every corner at the origin.
+TEST_F(LegacyParticleTest, BoundsTakeTheLargestSizeAndTheBackwardTails)
+{
+    GameObject& gameObject = Make("Bounded", {"EllipsoidParticleEmitter", "ParticleRenderer"});
+    ParticleEmitter& emitter = Emitter(gameObject);
+    ParticleRenderer& renderer = *gameObject.QueryComponent<ParticleRenderer>();
+    emitter.SetEmit(false);
+    emitter.maxSize = 2.0f;
+    emitter.UpdateParticleSystem(0.02f);
+    emitter.Emit(Vector3f(1, 2, 3), Vector3f(0, 0, 2), 1, 1, ColorRGBA32(255, 255, 255, 255), 0, 0);
+    renderer.m_VelocityScale = 0.5f;
+    renderer.m_LengthScale = 2.0f;
+    const float e = 2.0f * 0.70710677f;
+    const struct
+    {
+        int mode;
+        Vector3f centre, extents;
+    } cases[] = {{kLegacyBillboard, Vector3f(1, 2, 3), Vector3f(e, e, e)},
+                 {kLegacyStretchedBackward, Vector3f(1, 2, 1.5f), Vector3f(e, e, 1.5f + e)}};
+    for (const auto& c : cases)
+    {
+        renderer.m_StretchParticles = c.mode;
+        renderer.BoundsChanged();
+        const AABB bounds = renderer.GetWorldAABB();
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_NEAR(bounds.GetCenter()[a], c.centre[a], 1e-5f) << "mode " << c.mode << " axis " << a;
+            EXPECT_NEAR(bounds.GetExtent()[a], c.extents[a], 1e-5f) << "mode " << c.mode << " axis " << a;
+        }
+    }
+
+    renderer.m_StretchParticles = 6;
+    LegacyParticleView view;
+    view.modelView.SetIdentity();
+    view.sizeOffset = 1.0f;
+    LegacyParticleVertex quad[4];
+    renderer.GenerateQuads(view, emitter.GetParticles().data(), 1, quad);
+    for (const LegacyParticleVertex& corner : quad)
+        EXPECT_EQ(corner.position, Vector3f(0, 0, 0));
+}
+
 TEST_F(LegacyParticleTest, SortedBillboardsReorderTheEmittersParticlesFarthestFirst)
 {
     GameObject& gameObject = Make("Sorted", {"EllipsoidParticleEmitter", "ParticleRenderer"});
