@@ -56,11 +56,6 @@ bool HasLightmapTexture(const LightmapSettings* settings, int lightmapIndex)
 }
 }
 
-bool IsVertexLitDrawing()
-{
-    return IsGfxDeviceCreated() && GetGfxDevice().IsVertexLitDrawing();
-}
-
 bool VertexLitBatchStatesMatch(const VertexLitBatchState& a, const VertexLitBatchState& b)
 {
     if (a.rendererType != b.rendererType || a.transformType != b.transformType || a.materialID != b.materialID ||
@@ -147,7 +142,7 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
         device.SetSRGBWrite(true);
     if (clearFirst)
         camera.ClearNoSkybox(false);
-    device.SetVertexLitDrawing(true);
+    device.SetTextureStateReusable();
 
     RenderShaderAccess* access = GetRenderShaderAccess();
     const RenderSettings* settings = GetRenderSettingsIfExists();
@@ -172,9 +167,9 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
         {
             m_Batcher.Flush();
             batchCount = 0;
-            device.SetVertexLitDrawing(false);
+            device.ClearTextureStateReusable();
             DrawRenderablesUpTo(m_Loop, m_RenderableQueue, item.queue, true);
-            device.SetVertexLitDrawing(true);
+            device.SetTextureStateReusable();
             currentQueue = item.queue;
         }
         BaseRenderer& renderer = *item.node->renderer;
@@ -233,7 +228,7 @@ void VertexLitRenderLoop::Render(const RenderItems& items, bool opaque, bool lin
             m_Batcher.Add(&renderer, item.subsetIndex, channels, item.node->worldMatrix, item.node->transformType);
     }
     m_Batcher.Flush();
-    device.SetVertexLitDrawing(false);
+    device.ClearTextureStateReusable();
     GlobalShaderKeywords().Disable(lodFadeKeyword);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix().GetPtr());

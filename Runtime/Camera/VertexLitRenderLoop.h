@@ -52,8 +52,6 @@ bool VertexLitBatchStatesMatch(const VertexLitBatchState& a, const VertexLitBatc
 // The opaque order (queue, first pass, lightmap, static batch ascending, material slot, material,
 // pass, near to far) or the transparent one (queue, far to near, then the same keys).
 void SortVertexLitPassEntries(std::vector<VertexLitPassEntry>& entries, const RenderItems& items, bool opaque);
-// On while the loop draws its own items, off while renderables draw and after the loop.
-bool IsVertexLitDrawing();
 
 class VertexLitRenderLoop
 {

@@ -342,10 +342,11 @@ public:
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
 
     bool IsInsideFrame() const { return m_InsideFrame; }
-    // On while the vertex-lit render loop draws its own items (off around anything else): the
-    // fixed-function device then skips re-applying texture combiners that have not changed.
-    void SetVertexLitDrawing(bool drawing) { m_VertexLitDrawing = drawing; }
-    bool IsVertexLitDrawing() const { return m_VertexLitDrawing; }
+    // Set while the vertex-lit render loop draws its own items, cleared around anything else:
+    // the fixed-function device then skips re-applying texture combiners that have not changed.
+    void SetTextureStateReusable() { m_TextureStateReusable = true; }
+    void ClearTextureStateReusable() { m_TextureStateReusable = false; }
+    bool IsTextureStateReusable() const { return m_TextureStateReusable; }
     RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
     int GetRenderer() const { return m_Renderer; }
@@ -404,7 +405,7 @@ protected:
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
-    bool m_VertexLitDrawing = false;
+    bool m_TextureStateReusable = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
     int m_Renderer = 0;
     bool m_UsesOpenGLTextureCoords = false;

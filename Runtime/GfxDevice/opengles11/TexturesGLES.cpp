@@ -219,7 +219,7 @@ void GfxDeviceGLES::DisableUnitsFrom(int first)
 
 void GfxDeviceGLES::SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* sheet)
 {
-    if (IsVertexLitDrawing() && combiners == m_AppliedCombiners && sheet == m_AppliedSheet)
+    if (IsTextureStateReusable() && combiners == m_AppliedCombiners && sheet == m_AppliedSheet)
         return;
     m_AppliedCombiners = combiners;
     m_AppliedSheet = sheet;

@@ -63,7 +63,7 @@ public:
     void Render(int, const ChannelAssigns&) override
     {
         gLog.push_back("draw " + m_Name +
-                       (logVertexLitFlag ? " vertex-lit " + std::to_string(int(GetGfxDevice().IsVertexLitDrawing())) : ""));
+                       (logVertexLitFlag ? " vertex-lit " + std::to_string(int(GetGfxDevice().IsTextureStateReusable())) : ""));
     }
     void RenderMultiple(const BatchInstance*, int, const ChannelAssigns&) override {}
     int GetMaterialCount() const override { return 1; }
@@ -93,7 +93,7 @@ public:
     explicit FlagRecordingRenderable(std::string name) : m_Name(std::move(name)) {}
     void RenderRenderable(bool) override
     {
-        gLog.push_back("renderable " + m_Name + " vertex-lit " + std::to_string(int(IsVertexLitDrawing())));
+        gLog.push_back("renderable " + m_Name + " vertex-lit " + std::to_string(int(GetGfxDevice().IsTextureStateReusable())));
     }
 
 private:
@@ -372,7 +372,7 @@ TEST(VertexLitRenderLoopTest, LightmapIndicesWithoutALightmapDrawTheVertexPass)
         "pass m/2",      "draw a vertex-lit 1", "pass m/2",    "draw c vertex-lit 1",
         "renderable 2100 vertex-lit 0", "pass late/0", "draw d vertex-lit 1", "pass late/2", "draw d vertex-lit 1"};
     EXPECT_EQ(gLog, expected);
-    EXPECT_FALSE(IsVertexLitDrawing());
+    EXPECT_FALSE(GetGfxDevice().IsTextureStateReusable());
 
     manager.RemoveCameraRenderable(&between);
     SetManagerByIndex(kLightmapSettingsSlot, savedLightmaps);

@@ -151,13 +151,14 @@ TEST_F(GLES11TextureTest, TheVertexLitLoopsItemsKeepAnUnchangedTextureState)
     TextureCombiners* combiners = m_Device->CreateTextureCombiners(1, stages.data(), nullptr, false, false);
     ASSERT_NE(combiners, nullptr);
     const auto applications = [&](bool vertexLit, bool forget) {
-        m_Device->SetVertexLitDrawing(vertexLit);
+        if (vertexLit)
+            m_Device->SetTextureStateReusable();
         m_Device->SetTextureCombiners(combiners, nullptr);
         if (forget)
             m_Device->InvalidateCachedTextureState();
         GLCallRecorder gl;
         m_Device->SetTextureCombiners(combiners, nullptr);
-        m_Device->SetVertexLitDrawing(false);
+        m_Device->ClearTextureStateReusable();
         int count = 0;
         for (const GLCallRecorder::Call& call : gl.GetCalls())
             count += call.name == "glTexEnvfv" && call.args.size() >= 2 && call.args[1] == GL_TEXTURE_ENV_COLOR;
