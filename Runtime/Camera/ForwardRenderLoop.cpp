@@ -539,6 +539,9 @@ void ForwardRenderLoop::Render(const RenderItems& items, bool opaque, bool lefto
                 }
                 if (const ChannelAssigns* addChannels = access->ApplyPass(*material, *shader, state.subShaderIndex, entry.GetPassIndex()))
                 {
+                    // The device spends a block on one draw: every light's draw is given it again.
+                    if (renderer.GetCustomProperties() != nullptr)
+                        device.SetMaterialProperties(*renderer.GetCustomProperties());
                     ApplyWorldMatrixAndType(item.node->worldMatrix, item.node->transformType);
                     renderer.Render(item.subsetIndex, *addChannels);
                 }

@@ -79,8 +79,6 @@ void RenderReplacementEntries(const Matrix4x4f& viewMatrix, ReplacementEntries& 
     {
         device.SetInverseScale(1.0f);
         BaseRenderer& renderer = *entry.node->renderer;
-        if (const MaterialPropertyBlock* properties = renderer.GetCustomProperties())
-            device.SetMaterialProperties(*properties);
         const Shader& shader = *entry.replacementShader;
         const int passCount = access->GetPassCount(shader, entry.subShaderIndex);
         for (int pass = 0; pass < passCount; ++pass)
@@ -88,6 +86,9 @@ void RenderReplacementEntries(const Matrix4x4f& viewMatrix, ReplacementEntries& 
             const ChannelAssigns* channels = access->ApplyPass(*entry.material, shader, entry.subShaderIndex, pass);
             if (channels == nullptr)
                 continue;
+            // The device spends a block on one draw: each pass's draw is given it.
+            if (const MaterialPropertyBlock* properties = renderer.GetCustomProperties())
+                device.SetMaterialProperties(*properties);
             ApplyWorldMatrixAndType(entry.node->worldMatrix, entry.node->transformType);
             renderer.Render(renderer.GetSubsetIndex(entry.materialIndex), *channels);
         }

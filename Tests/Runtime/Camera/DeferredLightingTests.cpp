@@ -38,6 +38,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -919,4 +920,49 @@ TEST_F(DeferredRenderTest, TheCookieBiasIsTheLightingMaterialsNotTheTexturesOwn)
     ASSERT_NE(binding, nullptr) << "the lighting material binds the cookie";
     EXPECT_EQ(binding->GetUserOf(), cookie);
     EXPECT_EQ(binding->GetMipBias(), -8.0f);
+}
+
+// The device spends a property block on one draw: a renderer's block reaches the additive pass
+// of every pixel light, not only the first one's. Each additive pass adds a quarter of _Color,
+// which the block turns from red to green: two lights give half green and no red.
+TEST_F(DeferredRenderTest, APropertyBlockReachesTheAdditivePassOfEveryLight)
+{
+    const std::string text = R"SHADER(Shader "Test/AddsAQuarterOfItsColor" {
+Properties { _Color ("Main Color", Color) = (1,0,0,1) }
+SubShader {
+	Pass { Tags { "LightMode" = "ForwardBase" } Color (0,0,0,1) }
+	Pass {
+		Tags { "LightMode" = "ForwardAdd" }
+		ZWrite Off Blend One One
+		Program "vp" { SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = vec4(_Color.rgb * 0.25, 1.0); }
+#endif
+" } }
+	}
+}
+}
+)SHADER";
+    Shader* shader = Own(NewShader(text));
+    ASSERT_NE(shader, nullptr);
+    Material* material = Own(Material::CreateMaterial(*shader, 0));
+    MeshRenderer& renderer = AddQuad(Vector3f(0, 0, 0), 8.0f, *material);
+    MaterialPropertyBlock block;
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    block.AddPropertyVector(FastPropertyName("_Color"), green);
+    renderer.SetPropertyBlock(&block);
+    for (float x : {-1.0f, 1.0f})
+        AddLight(kLightPoint, Vector3f(x, 5, 0), Quaternionf(0, 0, 0, 1)).SetRange(100.0f);
+    m_Camera->SetRenderingPath(Camera::kRenderPathForward);
+    const std::vector<uint8_t> rgba = RenderAndRead();
+    const uint8_t* centre = &rgba[size_t(PixelOf(0, 0, 0)) * 4];
+    EXPECT_LE(int(centre[0]), 2) << "no red: the material's own colour reaches no pass";
+    EXPECT_NEAR(int(centre[1]), 128, 3) << "a quarter of green from each of the two lights";
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
 
@@ -168,6 +169,28 @@ TEST_F(ReplacementRenderTest, EntriesDrawBySubShaderThenNearestFirst)
     EXPECT_EQ(At(DrawNodesWithReplacement("RenderType"), 0.0f), 0xFFFF00u) << "the farther opaque quad draws last";
     AddQuad(-0.5f, 0.5f, 2.0f, m_Transparent, ColorRGBAf(0, 0.4f, 0, 1));
     EXPECT_EQ(At(DrawNodesWithReplacement("RenderType"), 0.0f), 0x003300u) << "subshader 1 draws after subshader 0";
+}
+
+// The device spends a property block on one draw: a renderer's block reaches every pass of the
+// replacement shader. Each pass adds a quarter of _Color, which the block turns from red to
+// green, over the blue clear.
+TEST_F(ReplacementRenderTest, APropertyBlockReachesEveryPassOfTheReplacement)
+{
+    const std::string addQuarter = SolidColourPass("ZTest Always Cull Off Blend One One", "vec4(_Color.rgb * 0.25, 1.0)");
+    Shader* twoPasses = Keep(NewTestShader(
+        ShaderText("Test/TwoAdditivePasses", "SubShader {\n\tTags { \"RenderType\" = \"Opaque\" }\n" + addQuarter +
+                                                 addQuarter + "}\n")));
+    ASSERT_NE(twoPasses, nullptr);
+    AddQuad(-1.6f, 1.6f, 3.0f, m_Opaque, ColorRGBAf(1, 0, 0, 1));
+    MaterialPropertyBlock block;
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    block.AddPropertyVector(FastPropertyName("_Color"), green);
+    m_Quads.back()->QueryComponent<Renderer>()->SetPropertyBlock(&block);
+    m_Replacement = twoPasses;
+    const std::vector<uint8_t> rgba = DrawNodesWithReplacement("RenderType");
+    const uint32_t centre = At(rgba, 0.0f);
+    EXPECT_LE(int(centre >> 16), 2) << "no red: the material's own colour reaches no pass";
+    EXPECT_NEAR(int((centre >> 8) & 0xFF), 128, 3) << "a quarter of green from each pass";
 }
 
 TEST(ReplacementEntries, EmptyListsStillSetTheViewMatrix)
