@@ -606,18 +606,20 @@ bool PackRPCParameters(ScriptingMethod& method, BitStream& stream, MonoArray* ar
             ViewError(view, "Sending RPC failed because '" + methodName + "' parameter " + std::to_string(i) + " was null");
             return false;
         }
-        if (kind == ArgKind::kUnsupported || kind == ArgKind::kMessageInfo)
-        {
-            ViewError(view, "Sending RPC failed because '" + methodName + "' parameter " + std::to_string(i) + " (" + TypeName(types[i]) +
-                                ") is not supported.");
-            return false;
-        }
+        // An argument of another type than declared is a mismatch, whether or not the declared
+        // type could travel.
         MonoClass* argumentClass = mono_object_get_class(argument);
         if (argumentClass != mono_class_from_mono_type(types[i]))
         {
             ViewError(view, "Sending RPC failed because '" + methodName + "' parameter " + std::to_string(i) +
                                 " didn't match the RPC declaration. Expected '" + TypeName(types[i]) + "' but got '" +
                                 TypeName(mono_class_get_type(argumentClass)) + "'");
+            return false;
+        }
+        if (kind == ArgKind::kUnsupported || kind == ArgKind::kMessageInfo)
+        {
+            ViewError(view, "Sending RPC failed because '" + methodName + "' parameter " + std::to_string(i) + " (" + TypeName(types[i]) +
+                                ") is not supported.");
             return false;
         }
         if (!write)

@@ -217,6 +217,9 @@ def run_all(player, data, master):
     check("Sending RPC failed because 'Swap' parameter 0 (System.String&) is not supported." in host_text and
           not any(l.startswith("Swap") for l in host_lines + client_lines),
           "host: a call of a method with a ref parameter refused before it is sent or run")
+    check("Sending RPC failed because 'Wide' parameter 0 didn't match the RPC declaration. Expected 'System.Int64' but got 'System.Int32'"
+          in host_text and not any(l.startswith("Wide") for l in host_lines + client_lines),
+          "host: an int given for a long parameter refused as a mismatch, before it is sent or run")
     check('registering a non-NAT assisted game as\n "Arena", 1, 5, not password protected, "two players"' in host_text,
           "host: the registration's log line names a non-NAT game, its players, limit, password and comment")
     # Not dedicated: the host counts itself (0 + 1 players, 4 + 1 places).

@@ -152,6 +152,8 @@ public class NetProbe : MonoBehaviour
         // Refused before it leaves (and before it runs here): a call carries values, never a
         // place to write to.
         networkView.RPC("Swap", RPCMode.All, "by reference");
+        // An int where the declaration says long: a mismatch, named as one.
+        networkView.RPC("Wide", RPCMode.All, 7);
         // A view whose own RPC, run here first, destroys it at once: the call still leaves.
         var vanishing = new GameObject("Vanishing");
         vanishing.AddComponent<NetworkView>().viewID = Network.AllocateViewID();
@@ -235,6 +237,12 @@ public class NetProbe : MonoBehaviour
     {
         Report("Swap ran with '" + text + "'");
         text = "changed";
+    }
+
+    [RPC]
+    void Wide(long value)
+    {
+        Report("Wide ran with " + value);
     }
 
     [RPC]
