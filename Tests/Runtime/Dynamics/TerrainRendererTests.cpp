@@ -742,3 +742,53 @@ TEST_F(SplatMaterialsTest, ATemplateChoosesTheShadersAndOneWithoutFourSplatsDraw
     EXPECT_EQ(list[0]->GetShader(), plain->GetShader());
     EXPECT_EQ(list[1], nullptr);
 }
+
+TEST_F(SplatMaterialsTest, TheBaseMapMaterialIsMadeAgainWithoutItsMapAndTakesTheTemplatesProperties)
+{
+    TerrainData& data = Data();
+    data.GetSplatDatabase().RecalculateBasemap(false);
+    Texture2D* baseMap = data.GetSplatDatabase().GetBasemap();
+    ASSERT_NE(baseMap, nullptr);
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    Material* base = materials.GetBaseMapMaterial(nullptr);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetHideFlags(), 13);
+    EXPECT_EQ(materials.GetBaseMapMaterial(nullptr), base) << "kept while it has its map";
+    // A material that lost its map is destroyed and made again with it.
+    const int lost = base->GetInstanceID();
+    base->SetTexture(kMainTex, nullptr);
+    base = materials.GetBaseMapMaterial(nullptr);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(Object::IDToPointer(lost), nullptr);
+    EXPECT_EQ(base->GetTexture(kMainTex), baseMap);
+
+    // A template's properties are copied in, the map set again over the template's own.
+    Material* templateMaterial = Material::CreateMaterial(*firstPass, 0);
+    objects.push_back(templateMaterial);
+    Texture2D* first = NewTexture();
+    templateMaterial->SetTexture(SplatName(0), first);
+    templateMaterial->SetTexture(kMainTex, NewTexture());
+    base = materials.GetBaseMapMaterial(templateMaterial);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetTexture(SplatName(0)), first);
+    EXPECT_EQ(base->GetTexture(kMainTex), baseMap);
+}
+
+TEST_F(SplatMaterialsTest, MissingTerrainShadersAreAnErrorAndTheDiffuseShaderDrawsInstead)
+{
+    mapper->m_Shaders.m_ObjectToName.erase(PPtr<Shader>(firstPass));
+    mapper->m_Shaders.m_ObjectToName.erase(PPtr<Shader>(addPass));
+    mapper->m_Shaders.RebuildNameToObject();
+    TerrainData& data = Data();
+    SetSplats(data, 6);
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    TestLogCapture log;
+    int passes = 0;
+    Material** list = materials.GetSplatMaterials(nullptr, passes);
+    EXPECT_EQ(log.Count("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in Graphics settings."), 1);
+    // Diffuse takes no four splats a pass: one pass draws the terrain.
+    ASSERT_EQ(passes, 1);
+    EXPECT_EQ(list[0]->GetShader(), diffuse);
+    materials.GetSplatMaterials(nullptr, passes);
+    EXPECT_EQ(log.Count("Unable to find shaders used for the terrain engine"), 1) << "the shaders are chosen once";
+}

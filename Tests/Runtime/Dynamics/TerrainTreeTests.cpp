@@ -100,4 +100,13 @@ TEST_F(TerrainTreeTests, PrototypesTakeCutoffsColoursAndSizesFromThePrefab)
     EXPECT_EQ(Object::IDToPointer(copy), nullptr);  // a refresh drops the old copies
     EXPECT_EQ(log.Count("couldn't be instanced because one of the materials is missing"), 1);
     EXPECT_TRUE(data.GetTreeDatabase().GetRuntimePrototypes()[0].halfOverCutoff.empty());
+
+    // A prefab with a renderer but no mesh filter is warned of and keeps its defaults.
+    GameObject& meshless = Make("Meshless", {"MeshRenderer"});
+    TreePrototype bare;
+    bare.prefab = PPtr<GameObject>::FromInstanceID(meshless.GetInstanceID());
+    data.GetTreeDatabase().SetTreePrototypes({bare});
+    EXPECT_EQ(log.Count("The tree Meshless couldn't be instanced because the prefab contains no valid mesh renderer"), 1);
+    EXPECT_TRUE(data.GetTreeDatabase().GetRuntimePrototypes()[0].materials.empty());
+    EXPECT_FLOAT_EQ(data.GetTreeDatabase().GetRuntimePrototypes()[0].visibleHeight, 1.0f);
 }
