@@ -3,8 +3,8 @@ using NUnit.Framework;
 namespace KorvaEngine.Tests
 {
     // Network.Destroy with a game object: a null or destroyed one is nothing to do, one without a
-    // network view is an error on it; neither reaches the network manager. One with a view is
-    // destroyed by the network manager, also on a peer that is not connected.
+    // network view is an error on it; neither reaches the network manager. One whose view has no
+    // identifier yet is destroyed alone, also on a peer that is not connected.
     [TestFixture]
     public class NetworkDestroyTests : SceneFixture
     {
