@@ -209,7 +209,7 @@ public partial class Tween : MonoBehaviour
             shortForm.SetWord(Keys.id, id);
             shortForm.SetTarget(target);
             registry.AddNewest(args, id);
-            AddComponentTo(target, false);
+            AddComponentOrUnregister(target, args, false);
             return;
         }
         if (!args.Contains(Keys.id))
@@ -221,7 +221,22 @@ public partial class Tween : MonoBehaviour
         if (!(args[Keys.target] is GameObject))
             throw NoGameObjectTarget();
         registry.AddNewest(args);
-        AddComponentTo(target, args.Contains(Keys.lookat) || args.Contains(Keys.facepath));
+        AddComponentOrUnregister(target, args, args.Contains(Keys.lookat) || args.Contains(Keys.facepath));
+    }
+
+    // An add that fails (a destroyed target) takes the table out again: no component would ever
+    // dispose of it, and it would stay in the registry for good.
+    static void AddComponentOrUnregister(GameObject target, Hashtable args, bool looks)
+    {
+        try
+        {
+            AddComponentTo(target, looks);
+        }
+        catch
+        {
+            registry.Remove(args);
+            throw;
+        }
     }
 
     // The tween class for the table (whether it can look) and the object (whether it has a body).

@@ -31,6 +31,24 @@ namespace KorvaGame.Tests
             Assert.IsFalse(tween.isRunning, "Start has not run yet");
         }
 
+        // A launch on a destroyed object fails at the component's add; its table, in the registry by
+        // then, leaves it again, in both the short and the table form.
+        [Test]
+        public void ALaunchOnADestroyedTargetLeavesNothingInTheRegistry()
+        {
+            GameObject gone = Make("Gone");
+            KorvaEngine.Object.DestroyImmediate(gone);
+            Assert.Catch(() => Tween.MoveTo(gone, new Vector3(10, 0, 0), 1f), "the short form");
+            Assert.AreEqual(0, Tween.registry.Count, "the short form's table");
+            Assert.Catch(() => Tween.MoveTo(gone, Tween.MakeArgs("position", new Vector3(10, 0, 0), "lookat", Vector3.one)),
+                         "the table form");
+            Assert.AreEqual(0, Tween.registry.Count, "the table form's table");
+            GameObject cube = Make("Cube");
+            Tween.MoveTo(cube, new Vector3(10, 0, 0), 1f);
+            Assert.AreEqual(1, Tween.registry.Count);
+            Assert.AreSame(cube, Tween.registry[0]["target"], "a later launch is the only entry");
+        }
+
         [Test]
         public void AMoveAppliesZeroThenThePreviousPercentageAndEndsOnTarget()
         {
