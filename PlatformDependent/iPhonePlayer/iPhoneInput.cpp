@@ -201,6 +201,11 @@ void ResetTouches()
     state.lastFrame = 0;
 }
 
+void ClearTouchSlots()
+{
+    ResetSlots();
+}
+
 void ShutdownInput()
 {
     ResetSlots();

@@ -40,6 +40,9 @@ void ReceiveTouches(const PlatformTouch* touches, int touchCount, const void* co
 // Once per frame before the player loop; runs the touch-to-mouse step at its end.
 void UpdateTouchSlots();
 void ResetTouches();
+// Frees every slot, as though no finger were down; the frame counter, the emulated mouse and the
+// acceleration samples stay (buttons a finger held go up at the next UpdateTouchSlots).
+void ClearTouchSlots();
 void ShutdownInput();
 int CountVisibleTouches();
 // The index-th visible slot in slot order; false when there are not that many.

@@ -45,6 +45,10 @@ namespace KorvaGame.Tests
             ServiceHost.Configure("pluginCallLog = " + Path.Combine(m_Folder, "calls.log") + "\n" +
                                   (storeAnswer != null ? "storeKitPlugin = answer _storeKitPurchaseProduct 2 " + storeAnswer + "\n" : ""));
             File.Delete(PurchaseManager.PendingPath());
+            // A manager of its own: one another fixture left keeps what its store saw (a transaction
+            // with no purchase is pending).
+            foreach (KorvaEngine.Object left in KorvaEngine.Object.FindObjectsOfType(typeof(PurchaseManager)))
+                KorvaEngine.Object.DestroyImmediate(((Component)left).gameObject);
             m_Manager = PurchaseManager.GetInstance();
             // The web-API client over this setup hands the manager its two addresses.
             new VMApi(GameSetup.Current);

@@ -32,6 +32,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/CursorManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -309,6 +310,17 @@ mono_bool GraphicsHost_SetTouches(MonoArray* values)
 mono_bool GraphicsHost_SetTappedTouches(MonoArray* values)
 {
     return ReceiveHostTouches(values, 5);
+}
+
+// Every finger off the table at once, with no end phase for scripts to see. The table moves on,
+// so the emulated mouse lets go of what the fingers held, and the GUI hears that now: queued, the
+// release would reach the next test's GUI behaviours.
+void GraphicsHost_ClearTouches()
+{
+    ClearTouchSlots();
+    UpdateTouchSlots();
+    if (GUIManager* gui = GetGUIManagerIfExists())
+        gui->SendQueuedEvents();
 }
 
 // A key of the input manager's key table goes down or up (axes follow in the next pass); false
@@ -743,6 +755,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(GraphicsHost, RunTimedFrame),
         KORVA_HOST_CALL(GraphicsHost, SetTouches),
         KORVA_HOST_CALL(GraphicsHost, SetTappedTouches),
+        KORVA_HOST_CALL(GraphicsHost, ClearTouches),
         KORVA_HOST_CALL(GraphicsHost, SetKey),
         KORVA_HOST_CALL(GraphicsHost, DrawCalls),
         KORVA_HOST_CALL(PhysicsHost, Step),

@@ -7,18 +7,21 @@ using NUnit.Framework;
 namespace KorvaGame.Tests
 {
     // Objects a test makes, destroyed after it; frames of the host's player loop after a given
-    // real time; the time scale put back after every test.
+    // real time; the time scale and the kind of game put back after every test.
     public class GameFixture
     {
         protected const float FrameSeconds = 1f / 60f;
         readonly List<KorvaEngine.Object> m_Made = new List<KorvaEngine.Object>();
         float m_TimeScale;
+        // The kind of game is a plain static record: a lobby action or an invitation sets it.
+        int m_GameMode;
         // The product's singletons that GetInstance makes on objects of their own, which outlive
         // scenes (the host loads none): one made during a test would stay the instance of the next
         // fixture's own. A panel manager first asked for where no UI camera was has no levels.
         static readonly Type[] s_Singletons =
         {
             typeof(WWWManager), typeof(StageSceneLoader), typeof(PanelManager), typeof(PopupController),
+            typeof(PurchaseManager),
         };
         List<KorvaEngine.Object> m_SingletonsBefore;
 
@@ -46,6 +49,7 @@ namespace KorvaGame.Tests
         {
             Assert.IsTrue(GraphicsHost.Start(), "no Mesa device");
             m_TimeScale = Time.timeScale;
+            m_GameMode = GameModeState.GetInstance().mode;
             m_SingletonsBefore = Singletons();
             BeforeEachTest();
         }
@@ -66,9 +70,10 @@ namespace KorvaGame.Tests
             m_Made.Clear();
             RemoveSingletonsMadeSince(m_SingletonsBefore);
             Time.timeScale = m_TimeScale;
-            // The host's table sees a lifted finger again at every pass until touches are set: one
-            // a test left would touch the next fixture's widgets each frame.
-            Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
+            GameModeState.GetInstance().mode = m_GameMode;
+            // Every finger off the table: one a test left held would touch the next fixture's widgets
+            // each frame and hold the emulated mouse down (an empty set of touches lifts none).
+            GraphicsHost.ClearTouches();
         }
 
         protected GameObject Make(string name, params Type[] components)

@@ -35,7 +35,7 @@ namespace KorvaGame.Tests
         protected override void BeforeEachTest()
         {
             // The table moves on only when touches are set: clear what an earlier test left.
-            Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
+            GraphicsHost.ClearTouches();
             RunFrames(1);
             m_Probe = Make("probe").AddComponent<TouchInputProbe>();
         }

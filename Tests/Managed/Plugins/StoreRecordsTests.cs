@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 using KorvaEngine;
 using NUnit.Framework;
 using QVXNetKit;
@@ -77,6 +78,10 @@ namespace KorvaGame.Tests
         {
             var log = new List<string>();
             Application.RegisterLogCallback((text, trace, type) => log.Add(text));
+            // The shared receiver first: a class constructor that this add ran first would find the
+            // test's object, make none, and the fixtures after it would find no receiver at all.
+            RuntimeHelpers.RunClassConstructor(typeof(StoreKitManager).TypeHandle);
+            PluginManagerBase.CreateManagerObject(typeof(StoreKitManager));
             var host = new GameObject("StoreLogger");
             var manager = new GameObject("StoreAnswers").AddComponent<StoreKitManager>();
             try

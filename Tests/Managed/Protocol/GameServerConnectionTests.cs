@@ -576,6 +576,8 @@ namespace KorvaGame.Tests
             finally
             {
                 File.Delete(table);
+                // Ball 77 goes with its file: the ball table as the cache gives it.
+                BallInfoManager.GetInstance().LoadTables();
                 StageSelection.GetInstance().ResetStageRecords();
             }
         }

@@ -20,13 +20,15 @@ namespace KorvaGame.Tests
         protected override void BeforeEachTest()
         {
             base.BeforeEachTest();
+            // Taken before the web-API client is made: it hands the purchase manager its addresses,
+            // making one, which the tear-down then takes for another fixture's and leaves.
+            storeExisted = PurchaseManager.Instance != null;
+            httpExisted = KorvaEngine.Object.FindObjectOfType(typeof(WWWManager)) != null;
             SetupFile.Use(SetupFile.Standard() + VMApiTests.Vocabulary);
             VMApi.Discard();
             VMApi.GetInstance();
             ShopManager.Discard();
             PlayerData.Discard();
-            storeExisted = PurchaseManager.Instance != null;
-            httpExisted = KorvaEngine.Object.FindObjectOfType(typeof(WWWManager)) != null;
             // Chip products (type 1) giving 500, 100 and 1000 chips out of table order, one chip
             // product without package items, and a gem product (type 0) of 50.
             tables.Write(ShopInfoManager.ProductTableFile, TableFiles.Rows(

@@ -36,6 +36,11 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool SetTappedTouches(float[] touches);
 
+        // Lifts every finger without an end phase (a finger a test left held would touch the next
+        // test's widgets and hold the emulated mouse); the mouse it pressed is let go.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ClearTouches();
+
         // The key goes down or up in the input manager's key table (its axes follow in the next
         // pass); false without an input manager or for a code outside the table.
         [MethodImpl(MethodImplOptions.InternalCall)]

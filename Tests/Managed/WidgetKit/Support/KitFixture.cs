@@ -167,9 +167,9 @@ namespace KorvaGame.Tests
                 if (m_Made[i] != null)
                     Object.DestroyImmediate(m_Made[i]);
             m_Made.Clear();
-            // The host's table sees a lifted finger again at every pass until touches are set: one
-            // a test left would touch the next fixture's widgets each frame.
-            Assert.IsTrue(GraphicsHost.SetTouches(new float[0]));
+            // Every finger off the table: one a test left held would touch the next fixture's widgets
+            // each frame and hold the emulated mouse down (an empty set of touches lifts none).
+            GraphicsHost.ClearTouches();
         }
     }
 }
