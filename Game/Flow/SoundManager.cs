@@ -14,6 +14,9 @@ public class SoundManager : MonoBehaviour
     List<SoundChannel> effectChannels = new List<SoundChannel>();
     Dictionary<AudioSource, float> musicVolumes = new Dictionary<AudioSource, float>();
     Dictionary<AudioSource, float> effectVolumes = new Dictionary<AudioSource, float>();
+    // Music sources a pause holds where they stood: a new clip takes an idle channel first, or the
+    // resume would find its clip gone.
+    HashSet<AudioSource> pausedSources = new HashSet<AudioSource>();
     bool initialised;
     float musicFactor = 1f;
     float effectFactor = 1f;
@@ -91,6 +94,7 @@ public class SoundManager : MonoBehaviour
         float factor = isEffect ? effectFactor : musicFactor;
         Dictionary<AudioSource, float> volumes = isEffect ? effectVolumes : musicVolumes;
         volumes[channel.source] = volume;
+        pausedSources.Remove(channel.source);
         channel.source.clip = clip;
         channel.clip = clip;
         channel.source.loop = loop;
@@ -126,6 +130,8 @@ public class SoundManager : MonoBehaviour
         SoundChannel channel = FindChannel(clip);
         if (channel != null && channel.source.isPlaying)
             channel.source.Stop();
+        if (channel != null)
+            pausedSources.Remove(channel.source);
     }
 
     public bool IsPlaying(AudioClip clip)
@@ -159,14 +165,20 @@ public class SoundManager : MonoBehaviour
         return FreeChannel(effectChannels);
     }
 
-    static SoundChannel FreeChannel(List<SoundChannel> pool)
+    // The first channel not playing, one that no pause holds before a paused one.
+    SoundChannel FreeChannel(List<SoundChannel> pool)
     {
+        SoundChannel paused = null;
         foreach (SoundChannel channel in pool)
         {
-            if (!channel.source.isPlaying)
+            if (channel.source.isPlaying)
+                continue;
+            if (!pausedSources.Contains(channel.source))
                 return channel;
+            if (paused == null)
+                paused = channel;
         }
-        return null;
+        return paused;
     }
 
     // The sources keep playing; only their volumes follow the switch.
@@ -196,30 +208,45 @@ public class SoundManager : MonoBehaviour
     {
         foreach (SoundChannel channel in musicChannels)
             channel.source.Stop();
+        pausedSources.Clear();
     }
 
     public void PauseAllMusic()
     {
         foreach (SoundChannel channel in musicChannels)
-            channel.source.Pause();
+            Pause(channel);
     }
 
     public void ResumeAllMusic()
     {
         foreach (SoundChannel channel in musicChannels)
-            channel.source.Play();
+            Resume(channel);
     }
 
     public void PauseMusic(AudioClip clip)
     {
         foreach (SoundChannel channel in MusicChannelsOf(clip))
-            channel.source.Pause();
+            Pause(channel);
     }
 
     public void ResumeMusic(AudioClip clip)
     {
         foreach (SoundChannel channel in MusicChannelsOf(clip))
-            channel.source.Play();
+            Resume(channel);
+    }
+
+    // Only a source that was playing is held for its resume: pausing an idle one leaves it free.
+    void Pause(SoundChannel channel)
+    {
+        if (channel.source.isPlaying)
+            pausedSources.Add(channel.source);
+        channel.source.Pause();
+    }
+
+    void Resume(SoundChannel channel)
+    {
+        pausedSources.Remove(channel.source);
+        channel.source.Play();
     }
 
     // By the clip a channel last started, as every other look-up of a clip's channel.

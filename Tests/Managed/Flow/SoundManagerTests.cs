@@ -145,6 +145,38 @@ namespace KorvaGame.Tests
             Assert.IsFalse(manager.IsPlaying(first) || manager.IsPlaying(second));
         }
 
+        // A paused music channel is held for its resume: new music takes the idle channel, and a
+        // paused one only when every other plays (a request is never dropped for a pause).
+        [Test]
+        public void NewMusicLeavesAPausedChannelToItsResume()
+        {
+            SoundManager manager = Manager();
+            AudioClip phase = Tone("phase music", 3f);
+            AudioClip loop = Tone("scenery loop", 3f);
+            AudioClip third = Tone("third", 3f);
+            manager.PlayMusic(phase, true);
+            manager.PauseMusic(phase);
+            manager.PlayMusic(loop, true);
+            manager.ResumeMusic(phase);
+            Assert.IsTrue(manager.IsPlaying(phase), "the paused music plays on");
+            Assert.IsTrue(manager.IsPlaying(loop));
+
+            manager.PauseAllMusic();
+            manager.PlayMusic(third, true);
+            Assert.IsTrue(manager.IsPlaying(third), "both channels held: the first paused one is taken");
+            Assert.IsNull(manager.FindChannel(phase), "in place of the phase music");
+            manager.ResumeAllMusic();
+            Assert.IsTrue(manager.IsPlaying(loop) && manager.IsPlaying(third));
+
+            manager.StopAllMusic();
+            manager.PlayMusic(phase, true);
+            SoundChannel first = manager.FindChannel(phase);
+            manager.PauseAllMusic();
+            Assert.AreNotSame(first, manager.GetFreeMusicChannel(), "held while paused");
+            manager.StopAllMusic();
+            Assert.AreSame(first, manager.GetFreeMusicChannel(), "a stop ends the hold");
+        }
+
         [Test]
         public void DelayedPlayerPlaysAfterItsDelayAndStopsOnDisable()
         {
