@@ -54,6 +54,7 @@ public class GameConfig
     public bool ExtraRewardsEnabled { get; private set; }
     // The offer after a lost match shows while fewer offers of its kind were bought.
     public int LossOfferLimit { get; private set; }
+    // Offers the in-game versus panel's second item slot.
     public bool ScreenFlagB { get; private set; }
     public int IntSettingD { get; private set; }
     // The price of in-game item 100, the special item.
@@ -65,8 +66,6 @@ public class GameConfig
     public int LotteryDrawCost { get { return rouletteDivisor; } }
     public int IdleFriendDays { get; private set; }
     public int FriendGiftCooldownDays { get; private set; }
-    // The in-game panel's second item slot is offered.
-    public bool SecondItemSlotEnabled { get; private set; }
     // The restart of the server-side timer bought with currency type 0: its price and the two
     // amounts the timer popup shows.
     public long TimerPrice { get; private set; }
@@ -120,7 +119,6 @@ public class GameConfig
             Setter("LotteryDrawCost", v => rouletteDivisor = TableRows.Int(v)),
             Setter("IdleFriendDays", v => IdleFriendDays = TableRows.Int(v)),
             Setter("FriendGiftCooldownDays", v => FriendGiftCooldownDays = TableRows.Int(v)),
-            Setter("SecondItemSlotEnabled", v => SecondItemSlotEnabled = TableRows.Bool(v)),
             Setter("TimerPrice", v => TimerPrice = TableRows.Long(v)),
             Setter("TimerValueA", v => TimerValueA = TableRows.Long(v)),
             Setter("TimerValueB", v => TimerValueB = TableRows.Long(v)),

@@ -31,7 +31,7 @@ public class PanelInGameTurnVersus : PanelInGameTurn
         if (flagObject != null)
             flagObject.SetActive(game != null && game.GetPendingValue() != 0);
         slotEnabled[0] = true;
-        slotEnabled[1] = GameConfig.GetInstance().SecondItemSlotEnabled;
+        slotEnabled[1] = GameConfig.GetInstance().ScreenFlagB;
         slotEnabled[2] = false;
     }
 

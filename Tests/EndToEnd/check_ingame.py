@@ -81,7 +81,7 @@ watch = PanelInGameTurn/Slot4/DisabledCover
 watch = PanelInGameTurn/Slot4/UseButton
 watch = PanelTouchMarker
 at 2 config TurnTimeSeconds 100000
-at 2 config SecondItemSlotEnabled 1
+at 2 config ScreenFlagB 1
 at 2 count 4 99
 at 2 count 5 100
 at 3 game {remote} Rival 1

@@ -441,6 +441,29 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The versus panel's second item slot is the configuration's screen flag B; the first is
+        // always offered, the third never.
+        [TestCase("1", true)]
+        [TestCase("0", false)]
+        public void TheVersusPanelsSecondSlotFollowsScreenFlagB(string flag, bool second)
+        {
+            GameConfig config = GameConfig.GetInstance();
+            bool kept = config.ScreenFlagB;
+            try
+            {
+                config.Set("ScreenFlagB", flag);
+                GameObject panelObject = Make("versus panel");
+                panelObject.transform.parent = uiCamera.transform;
+                PanelInGameTurnVersus panel = panelObject.AddComponent<PanelInGameTurnVersus>();
+                panel.Prepare();
+                CollectionAssert.AreEqual(new[] { true, second, false }, panel.slotEnabled);
+            }
+            finally
+            {
+                config.Set("ScreenFlagB", kept ? "1" : "0");
+            }
+        }
+
         // The frame guide shows only in the first game on the configured first stage.
         [Test]
         public void TheFrameGuideShowsInTheFirstGameOnTheFirstStageOnly()
