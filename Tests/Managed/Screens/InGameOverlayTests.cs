@@ -372,6 +372,29 @@ namespace KorvaGame.Tests
             return card;
         }
 
+        // The body with no play record before or after it, and the configured turn time, first
+        // stage and selected stage put back after it.
+        static void WithConfigurationKept(Action<GameConfig, StageSelection> body)
+        {
+            PlayRecord.Discard();
+            GameConfig config = GameConfig.GetInstance();
+            float turnTime = config.TurnTimeSeconds;
+            int firstStage = config.FirstStageId;
+            StageSelection stages = StageSelection.GetInstance();
+            int stage = stages.selectedStageId;
+            try
+            {
+                body(config, stages);
+            }
+            finally
+            {
+                config.Set("TurnTimeSeconds", (turnTime * 1000f).ToString("R", CultureInfo.InvariantCulture));
+                config.Set("FirstStageId", firstStage.ToString(CultureInfo.InvariantCulture));
+                stages.selectedStageId = stage;
+                PlayRecord.Discard();
+            }
+        }
+
         // The first-game hint: when the turn passes to the local player in the first game on the
         // tutorial stage, the opponent's card says its line (configured turn time - 2) s later, for
         // 4 s; a turn time of 2 s or less, a finished game, another stage or the opponent's own
@@ -387,15 +410,9 @@ namespace KorvaGame.Tests
         {
             PlayerData.Discard();
             PlayerData.GetInstance().userId = LocalId;
-            PlayRecord.Discard();
-            PlayRecord.GetInstance().games[1] = finishedGames;
-            GameConfig config = GameConfig.GetInstance();
-            float turnTime = config.TurnTimeSeconds;
-            int firstStage = config.FirstStageId;
-            StageSelection stages = StageSelection.GetInstance();
-            int stage = stages.selectedStageId;
-            try
+            WithConfigurationKept((config, stages) =>
             {
+                PlayRecord.GetInstance().games[1] = finishedGames;
                 config.Set("TurnTimeSeconds", turnMillis);
                 // The tutorial stage is the configured first stage, here not the default one.
                 config.Set("FirstStageId", "3");
@@ -431,14 +448,7 @@ namespace KorvaGame.Tests
                 while (Time.time < changedAt + 6f)
                     RunFrame(0.1f);
                 Assert.IsFalse(bubble.gameObject.activeSelf, "gone, and never shown later");
-            }
-            finally
-            {
-                config.Set("TurnTimeSeconds", (turnTime * 1000f).ToString("R", CultureInfo.InvariantCulture));
-                config.Set("FirstStageId", firstStage.ToString(CultureInfo.InvariantCulture));
-                stages.selectedStageId = stage;
-                PlayRecord.Discard();
-            }
+            });
         }
 
         // The versus panel's second item slot is the configuration's screen flag B; the first is
@@ -468,11 +478,6 @@ namespace KorvaGame.Tests
         [Test]
         public void TheFrameGuideShowsInTheFirstGameOnTheFirstStageOnly()
         {
-            PlayRecord.Discard();
-            GameConfig config = GameConfig.GetInstance();
-            int firstStage = config.FirstStageId;
-            StageSelection stages = StageSelection.GetInstance();
-            int stage = stages.selectedStageId;
             GameObject root = Make("guide");
             FrameTutorialGuide guide = root.AddComponent<FrameTutorialGuide>();
             guide.guideObjects = new[] { Child(root, "Frame1"), Child(root, "Frame2") };
@@ -483,7 +488,7 @@ namespace KorvaGame.Tests
                 new { first = "1", selected = 1, games = 0, shown = true },
                 new { first = "3", selected = 3, games = 1, shown = false },
             };
-            try
+            WithConfigurationKept((config, stages) =>
             {
                 foreach (var c in cases)
                 {
@@ -494,13 +499,7 @@ namespace KorvaGame.Tests
                     guide.Show(1);
                     Assert.AreEqual(c.shown, root.activeSelf, "first stage " + c.first + ", stage " + c.selected + ", games " + c.games);
                 }
-            }
-            finally
-            {
-                config.Set("FirstStageId", firstStage.ToString(CultureInfo.InvariantCulture));
-                stages.selectedStageId = stage;
-                PlayRecord.Discard();
-            }
+            });
         }
 
         // A card's button opens its player's profile: the local player's own, the opponent's that

@@ -242,6 +242,28 @@ namespace KorvaGame.Tests
             }
         }
 
+        // The button opens the panel and, while the marker item is pending, sends request 3024 with
+        // the notice; once the item is complete a second opening sends nothing.
+        void OpensAndMarksOnce(GameObject button, PanelBase panel, int notice, int item, AchievementProgress items,
+                               System.Collections.Generic.List<string> log)
+        {
+            string request = "Game-server request 3024 (" + notice + ")";
+            Click(button);
+            RunFrames(2);
+            Assert.IsTrue(panel.gameObject.activeSelf, panel.name + " is open");
+            Assert.AreEqual(1, log.FindAll(line => line.StartsWith(request)).Count);
+            Assert.AreEqual(1, items.GetProgress(item.ToString()));
+            panel.CloseImmediately();
+            RunFrames(2);
+            items.Complete(item);
+            Click(button);
+            RunFrames(2);
+            Assert.IsTrue(panel.gameObject.activeSelf, panel.name + " opens again");
+            Assert.AreEqual(1, log.FindAll(line => line.StartsWith(request)).Count, "marked once");
+            panel.CloseImmediately();
+            RunFrames(2);
+        }
+
         // The item button opens the scene's item list and marks the list's notice (30) while its
         // item is pending; the special-shop button opens the special shop with both companions.
         [Test]
@@ -268,20 +290,7 @@ namespace KorvaGame.Tests
                 PanelManager.ShowPanel(menu);
                 RunFrames(2);
 
-                Click(menu.itemButton);
-                RunFrames(2);
-                Assert.IsTrue(notifier.listPanel.gameObject.activeSelf, "the item list is open");
-                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (30)")).Count);
-                Assert.AreEqual(1, items.GetProgress("300"));
-                notifier.listPanel.CloseImmediately();
-                RunFrames(2);
-                items.Complete(300);
-                Click(menu.itemButton);
-                RunFrames(2);
-                Assert.IsTrue(notifier.listPanel.gameObject.activeSelf);
-                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (30)")).Count, "marked once");
-                notifier.listPanel.CloseImmediately();
-                RunFrames(2);
+                OpensAndMarksOnce(menu.itemButton, notifier.listPanel, 30, 300, items, log);
 
                 Click(menu.specialShopButton);
                 RunFrames(2);
@@ -306,18 +315,7 @@ namespace KorvaGame.Tests
                 info.supportButton = Button(root, "Support");
                 RunFrames(2);
 
-                Click(info.popupButton);
-                RunFrames(2);
-                Assert.IsTrue(controller.markedPopupC.gameObject.activeSelf, "the popup is open");
-                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (33)")).Count);
-                Assert.AreEqual(1, items.GetProgress("330"));
-                controller.markedPopupC.CloseImmediately();
-                RunFrames(2);
-                items.Complete(330);
-                Click(info.popupButton);
-                RunFrames(2);
-                Assert.IsTrue(controller.markedPopupC.gameObject.activeSelf);
-                Assert.AreEqual(1, log.FindAll(line => line.StartsWith("Game-server request 3024 (33)")).Count, "marked once");
+                OpensAndMarksOnce(info.popupButton, controller.markedPopupC, 33, 330, items, log);
             });
         }
 

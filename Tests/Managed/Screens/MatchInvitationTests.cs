@@ -85,6 +85,17 @@ namespace KorvaGame.Tests
             Assert.IsTrue(popup.IsShown() && popup.gameObject.activeSelf, "the popup opened");
         }
 
+        // What the console says while the accept button is clicked and three frames run.
+        string AcceptAndCapture()
+        {
+            using (var capture = new ConsoleCapture())
+            {
+                Click(popup.acceptButton);
+                RunFrames(3);
+                return capture.Text;
+            }
+        }
+
         // The lobby's invitation panels: the invitation panel opens on the pending invitation
         // with its two companions, and closing them closes all three.
         [Test]
@@ -215,13 +226,7 @@ namespace KorvaGame.Tests
             PlayerData.GetInstance().money = 9000;
             invite.OnIncoming("bob", 7, "Bob B.", "", "2", 12, 30, 99, true, "127.0.0.1", port);
             Open();
-            string log;
-            using (var capture = new ConsoleCapture())
-            {
-                Click(popup.acceptButton);
-                RunFrames(3);
-                log = capture.Text;
-            }
+            string log = AcceptAndCapture();
             StringAssert.Contains("port " + port + " is no port", log);
             StringAssert.Contains("Game-server request 3034 (bob,99,12)", log);
             Assert.IsFalse(invite.IncomingPending);
@@ -235,13 +240,7 @@ namespace KorvaGame.Tests
             PlayerData.GetInstance().money = 4999;
             Receive(30);
             Open();
-            string log;
-            using (var capture = new ConsoleCapture())
-            {
-                Click(popup.acceptButton);
-                RunFrames(3);
-                log = capture.Text;
-            }
+            string log = AcceptAndCapture();
             CollectionAssert.AreEqual(new[] { 4 }, shop.GetHistory(), "the chips page");
             StringAssert.DoesNotContain("Game-server request", log);
             Assert.IsFalse(popup.Answered, "still to be answered");

@@ -242,33 +242,38 @@ namespace KorvaEngine.Tests
         }
     
 
+        // A sphere whose body, without gravity and with that drag, a constant force pushes.
+        ConstantForce Pusher(float drag)
+        {
+            GameObject pusher = Make("Pusher", typeof(SphereCollider), typeof(Rigidbody), typeof(ConstantForce));
+            Rigidbody body = pusher.GetComponent<Rigidbody>();
+            body.useGravity = false;
+            body.drag = drag;
+            return pusher.GetComponent<ConstantForce>();
+        }
+
         // A constant force is added before every physics step, as the player's fixed step runs it:
         // semi-implicit Euler (v += F / m dt, then x += v dt) gives after n steps
         // v = n F / m dt and x = F / m dt^2 n (n + 1) / 2.
         [Test]
         public void AConstantForcePushesItsBodyEveryFixedStep()
         {
-            GameObject pusher = Make("Pusher", typeof(SphereCollider), typeof(Rigidbody), typeof(ConstantForce));
-            Rigidbody body = pusher.GetComponent<Rigidbody>();
-            body.useGravity = false;
-            body.drag = 0;
+            ConstantForce push = Pusher(0f);
+            Rigidbody body = push.GetComponent<Rigidbody>();
             body.mass = 2;
-            pusher.GetComponent<ConstantForce>().force = new Vector3(4, 0, 0);
+            push.force = new Vector3(4, 0, 0);
             float step = Time.fixedDeltaTime;
             PhysicsHost.Step(10);
             Assert.AreEqual(10 * 2f * step, body.velocity.x, 1e-4f);
-            Assert.AreEqual(2f * step * step * 55, pusher.transform.position.x, 1e-4f);
+            Assert.AreEqual(2f * step * step * 55, push.transform.position.x, 1e-4f);
         }
 
         [Test]
         public void ForcesAndDragsThatAreNotFiniteAreRefused()
         {
-            GameObject pusher = Make("Pusher", typeof(SphereCollider), typeof(Rigidbody), typeof(ConstantForce));
-            Rigidbody body = pusher.GetComponent<Rigidbody>();
-            body.useGravity = false;
-            body.drag = 0.5f;
+            ConstantForce push = Pusher(0.5f);
+            Rigidbody body = push.GetComponent<Rigidbody>();
             body.angularDrag = 0.25f;
-            ConstantForce push = pusher.GetComponent<ConstantForce>();
             push.force = new Vector3(1, 0, 0);
             List<string> logged = ErrorsLoggedBy(() =>
             {
