@@ -119,7 +119,7 @@ TEST_F(CameraTest, ViewportClampsToTheWindowAndSetsTheAspect)
 
 TEST_F(CameraTest, ConversionsOnAZeroSizeRectFail)
 {
-    Camera& camera = NewCamera("camera");
+    Camera& camera = NewCamera("camera", Vector3f(1, 2, 3));
     camera.SetNormalizedViewportRect(Rectf(0, 0, 0, 0));
     const Vector3f viewport = camera.ScreenToViewportPoint(Vector3f(10, 10, 5));
     EXPECT_FALSE(std::isnan(viewport.x) || std::isnan(viewport.y));
@@ -128,6 +128,10 @@ TEST_F(CameraTest, ConversionsOnAZeroSizeRectFail)
     const Vector3f world = camera.ScreenToWorldPoint(Vector3f(10, 10, 5), &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(world, Vector3f(0, 0, 0));
+    // A ray through no pixel starts at the camera and points along world z.
+    const Ray ray = camera.ScreenPointToRay(Vector2f(10, 10));
+    EXPECT_EQ(ray.origin, Vector3f(1, 2, 3));
+    EXPECT_EQ(ray.direction, Vector3f(0, 0, 1));
     EXPECT_FALSE(camera.IsValidToRender());
 }
 
@@ -162,6 +166,12 @@ TEST_F(CameraTest, ExplicitMatricesAndTheirClipDistances)
     projection.Get(0, 2) = 0.25f;  // off-centre: the fields hold
     camera.SetProjectionMatrix(projection);
     EXPECT_FLOAT_EQ(camera.GetProjectionNear(), camera.GetNear());
+
+    // Reset, the projection is the fields' own again (60 degrees, near 0.3, far 1000, the window's
+    // aspect): the standard form's values.
+    camera.ResetProjectionMatrix();
+    const float fromFields[16] = {1.299038f, 0, 0, 0, 0, 1.732051f, 0, 0, 0, 0, -1.0006f, -1, 0, 0, -0.6001801f, 0};
+    ExpectMatrixNear(camera.GetProjectionMatrix(), fromFields, 1e-5f);
 }
 
 TEST_F(CameraTest, RectfToRectIntRoundsHalfUp)
