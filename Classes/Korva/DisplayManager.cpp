@@ -491,6 +491,17 @@ void QueryDisplayEngineBuffers(void* display, void** colorBuffer, void** depthBu
         *depthBuffer = connection ? connection->surface.korvaDepthBuffer : nullptr;
 }
 
+bool IsDisplayEngineBuffer(void* buffer)
+{
+    if (buffer == nullptr)
+        return false;
+    for (const auto& [screen, connection] : DisplayManager::Instance().displayConnection)
+        if (connection != nullptr &&
+            (connection->surface.korvaColorBuffer == buffer || connection->surface.korvaDepthBuffer == buffer))
+            return true;
+    return false;
+}
+
 void RequestDisplayRenderSize(void* display, int width, int height)
 {
     DisplayConnection* connection = PrepareDisplaySurface(display);

@@ -186,6 +186,7 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     };
     hooks.queryDisplaySize = &QueryDisplaySystemSize;
     hooks.queryDisplayBuffers = &QueryDisplayEngineBuffers;
+    hooks.isDisplayBuffer = &IsDisplayEngineBuffer;
     hooks.requestDisplayRenderSize = &RequestDisplayRenderSize;
     GetScreenManager().SetHooks(hooks);
     GetScreenManager().SetScreenSize(gScreenWidth, gScreenHeight);

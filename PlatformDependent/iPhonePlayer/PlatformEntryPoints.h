@@ -150,6 +150,9 @@ bool DisplayIsAvailable(void* display);
 void QueryDisplaySystemSize(void* display, int* width, int* height);
 // Either pointer may be null.
 void QueryDisplayEngineBuffers(void* display, void** colorBuffer, void** depthBuffer);
+// Whether the record is one of a display's engine buffers now (a display's surface made again has
+// new ones); makes no view or surface.
+bool IsDisplayEngineBuffer(void* buffer);
 void RequestDisplayRenderSize(void* display, int width, int height);
 // The engine changed its allowed rotations: the next orientation step lets the platform
 // re-evaluate the device's orientation.

@@ -31,6 +31,8 @@ public:
         void (*setWindowRect)(int x, int y, int width, int height);
         void (*queryDisplaySize)(void* display, int* width, int* height);
         void (*queryDisplayBuffers)(void* display, void** colorBuffer, void** depthBuffer);
+        // Whether a surface record is a display's colour or depth buffer now.
+        bool (*isDisplayBuffer)(void* buffer);
         void (*requestDisplayRenderSize)(void* display, int width, int height);
     };
     void SetHooks(const Hooks& hooks) { m_Hooks = hooks; }

@@ -287,7 +287,7 @@ void Camera::SetPixelRect(const Rectf& rect)
         width = float(texture->GetWidth());
         height = float(texture->GetHeight());
     }
-    else if (m_TargetColorBuffer.IsValid() && IsGfxDeviceCreated())
+    else if (HasTargetBuffers() && IsGfxDeviceCreated())
     {
         int w = 0, h = 0;
         GetGfxDevice().GetRenderSurfaceSize(m_TargetColorBuffer, &w, &h);
@@ -356,21 +356,62 @@ RenderTexture* Camera::GetTargetTexture() const
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
-    SetTargetBuffersImpl(texture, RenderSurfaceHandle(), RenderSurfaceHandle(), nullptr);
+    SetTargetBuffersImpl(texture, RenderSurfaceHandle(), RenderSurfaceHandle(), nullptr, nullptr);
 }
 
 void Camera::SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* owner)
 {
-    SetTargetBuffersImpl(nullptr, color, depth, owner);
+    SetTargetBuffersImpl(nullptr, color, depth, owner, owner);
+}
+
+void Camera::SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* owner,
+                              RenderTexture* depthOwner)
+{
+    SetTargetBuffersImpl(nullptr, color, depth, owner, depthOwner);
+}
+
+bool Camera::TargetBuffersAreLive() const
+{
+    if (m_TargetBuffersOwner == 0 && m_TargetDepthBufferOwner == 0)
+        return true;
+    const RenderTexture* colorOwner = PPtr<RenderTexture>::FromInstanceID(m_TargetBuffersOwner).Get();
+    if (colorOwner == nullptr || !colorOwner->OwnsSurface(m_TargetColorBuffer))
+        return false;
+    if (!m_TargetDepthBuffer.IsValid())
+        return true;
+    const RenderTexture* depthOwner = PPtr<RenderTexture>::FromInstanceID(m_TargetDepthBufferOwner).Get();
+    return depthOwner != nullptr && depthOwner->OwnsSurface(m_TargetDepthBuffer);
+}
+
+void Camera::DropStaleTargetBuffers()
+{
+    if (!m_TargetColorBuffer.IsValid() || TargetBuffersAreLive())
+        return;
+    ErrorStringObject("The camera's target buffers no longer belong to their RenderTexture (released or destroyed since "
+                      "Camera.SetTargetBuffers); the camera renders to the screen",
+                      GetInstanceID());
+    // The camera stays in its manager's list: that follows the target texture, which buffers never have.
+    m_TargetColorBuffer = RenderSurfaceHandle();
+    m_TargetDepthBuffer = RenderSurfaceHandle();
+    m_TargetBuffersOwner = 0;
+    m_TargetDepthBufferOwner = 0;
 }
 
 void Camera::SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
-                                  RenderTexture* owner)
+                                  RenderTexture* owner, RenderTexture* depthOwner)
 {
     const int textureID = texture != nullptr ? texture->GetInstanceID() : 0;
     if (textureID == m_TargetTexture.GetInstanceID() &&
         (texture != nullptr || (color == m_TargetColorBuffer && depth == m_TargetDepthBuffer)))
+    {
+        // The same surfaces may be another texture's now, made where a destroyed one's were.
+        if (texture == nullptr)
+        {
+            m_TargetBuffersOwner = owner != nullptr ? owner->GetInstanceID() : 0;
+            m_TargetDepthBufferOwner = depthOwner != nullptr ? depthOwner->GetInstanceID() : 0;
+        }
         return;
+    }
     RenderManager& manager = GetRenderManager();
     const bool wasCurrent = manager.GetCurrentCamera() == this;
     const bool wasOnScreen = GetTargetTexture() == nullptr && m_TargetBuffersOwner == 0;
@@ -378,6 +419,7 @@ void Camera::SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle co
     m_TargetColorBuffer = color;
     m_TargetDepthBuffer = depth;
     m_TargetBuffersOwner = owner != nullptr ? owner->GetInstanceID() : 0;
+    m_TargetDepthBufferOwner = depthOwner != nullptr ? depthOwner->GetInstanceID() : 0;
     if (IsAddedToManager())
     {
         manager.RemoveCamera(this);
@@ -445,6 +487,7 @@ void Camera::CopyFrom(const Camera& other)
     m_TargetColorBuffer = other.m_TargetColorBuffer;
     m_TargetDepthBuffer = other.m_TargetDepthBuffer;
     m_TargetBuffersOwner = other.m_TargetBuffersOwner;
+    m_TargetDepthBufferOwner = other.m_TargetDepthBufferOwner;
     m_ReplacementShader = other.m_ReplacementShader;
     m_ReplacementTag = other.m_ReplacementTag;
     m_DepthTextureMode = other.m_DepthTextureMode;
@@ -557,7 +600,7 @@ Rectf Camera::GetPixelRect(bool withoutWindowOffset) const
     Rectf target;
     if (RenderTexture* texture = GetTargetTexture())
         target = Rectf(0, 0, float(texture->GetWidth()), float(texture->GetHeight()));
-    else if (m_TargetColorBuffer.IsValid() && IsGfxDeviceCreated())
+    else if (HasTargetBuffers() && IsGfxDeviceCreated())
     {
         int width = 0, height = 0;
         GetGfxDevice().GetRenderSurfaceSize(m_TargetColorBuffer, &width, &height);

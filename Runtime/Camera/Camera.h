@@ -155,6 +155,9 @@ public:
     RenderTexture* GetTargetTexture() const;
     void SetTargetTexture(RenderTexture* texture);
     void SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* owner);
+    // The same with the depth buffer's own render texture, which may be another than the colour's.
+    void SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* owner,
+                          RenderTexture* depthOwner);
     RenderTexture* GetCurrentTargetTexture() const;
     void SetCurrentTargetTexture(RenderTexture* texture);
     void SetReplacementShader(int shaderInstanceID, const std::string& tag);
@@ -234,7 +237,9 @@ public:
     bool IsCurrentlyRendering() const { return m_IsRendering; }
     CameraRenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     const CameraRenderLoop& GetRenderLoopConst() const { return *m_RenderLoop; }
-    bool HasTargetBuffers() const { return m_TargetColorBuffer.IsValid(); }
+    // Buffers whose render texture was released or destroyed since they were set count as none:
+    // their surface records are freed.
+    bool HasTargetBuffers() const { return m_TargetColorBuffer.IsValid() && TargetBuffersAreLive(); }
     RenderSurfaceHandle GetTargetColorBuffer() const { return m_TargetColorBuffer; }
     RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     // The depth textures the depth texture mode asks for, drawn before the scene with the
@@ -280,7 +285,12 @@ private:
     void RenderDepthTexture(RenderTexture*& slot, int colorFormat, Shader* shader, const ColorRGBAf& clearColor,
                             const char* globalTextureName);
     void SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
-                              RenderTexture* owner);
+                              RenderTexture* owner, RenderTexture* depthOwner);
+    // Whether the render textures the target buffers were taken from still own them; the
+    // screen's buffers (no texture) are let go by the platform before it frees them.
+    bool TargetBuffersAreLive() const;
+    // Forgets target buffers that are no longer live, with an error: the camera draws to the screen.
+    void DropStaleTargetBuffers();
     void SetDirtyProjection();
     void CheckHDRSupport() const;
 
@@ -293,6 +303,7 @@ private:
     RenderSurfaceHandle m_TargetColorBuffer;
     RenderSurfaceHandle m_TargetDepthBuffer;
     int m_TargetBuffersOwner = 0;                // RenderTexture instance ID
+    int m_TargetDepthBufferOwner = 0;            // the depth buffer's RenderTexture instance ID
     int m_CurrentTargetTexture = 0;              // RenderTexture instance ID
     int m_ReplacementShader = 0;                 // Shader instance ID
     std::string m_ReplacementTag;

@@ -249,6 +249,7 @@ Rectf Camera::GetRenderRectangle() const
 void Camera::SetupRender(int flags)
 {
     GfxDevice& device = GetGfxDevice();
+    DropStaleTargetBuffers();
     m_UsingHDR = GetUsesHDR();
     const bool intoTexture = RendersOpaqueStageIntoTexture(*this);
     ImageFilters& filters = m_RenderLoop->GetImageFilters();

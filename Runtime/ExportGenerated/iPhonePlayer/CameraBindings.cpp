@@ -73,6 +73,16 @@ void set_targetTexture(MonoObject* self, MonoObject* texture)
     Self(self).SetTargetTexture(ManagedWrapperToNative<RenderTexture>(texture));
 }
 
+// A screen buffer names a display's surface record, which is freed when the display's surface is
+// made again: one kept from before, or one a script made up, is no record to read or bind.
+bool IsLiveScreenBuffer(const ManagedRenderBuffer& buffer)
+{
+    if (buffer.renderTextureInstanceID != 0 || buffer.surface == nullptr)
+        return true;
+    const ScreenManagerIPhone::Hooks& hooks = GetScreenManager().GetHooks();
+    return hooks.isDisplayBuffer != nullptr && hooks.isDisplayBuffer(buffer.surface);
+}
+
 void SetTargetBuffersImpl(MonoObject* self, const ManagedRenderBuffer* color, const ManagedRenderBuffer* depth)
 {
     // Before the sizes are read: a buffer of a texture released or destroyed since it was taken
@@ -83,6 +93,12 @@ void SetTargetBuffersImpl(MonoObject* self, const ManagedRenderBuffer* color, co
     if (colorStale || depthStale)
     {
         ErrorString(std::string("Camera.SetTargetBuffers: ") + kStaleRenderBufferMessage);
+        return;
+    }
+    if (!IsLiveScreenBuffer(*color) || !IsLiveScreenBuffer(*depth))
+    {
+        ErrorString("Camera.SetTargetBuffers: RenderBuffer is no buffer of a display now (its display's surface was made "
+                    "again since it was taken); take the buffer again");
         return;
     }
     GfxDevice& device = GetGfxDevice();
@@ -106,7 +122,7 @@ void SetTargetBuffersImpl(MonoObject* self, const ManagedRenderBuffer* color, co
         ErrorString("You're trying to set color buffer from the screen and depth buffer from the RenderTexture.");
         return;
     }
-    Self(self).SetTargetBuffers(colorSurface, depthSurface, colorTexture);
+    Self(self).SetTargetBuffers(colorSurface, depthSurface, colorTexture, depthTexture);
 }
 
 void INTERNAL_get_cameraToWorldMatrix(MonoObject* self, Matrix4x4f* matrix) { *matrix = Self(self).GetCameraToWorldMatrix(); }

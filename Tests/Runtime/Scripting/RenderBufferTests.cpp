@@ -69,6 +69,30 @@ TEST_F(RenderBufferTest, BuffersOfAReleasedOrDestroyedTextureAreRefusedWithAnErr
     }
 }
 
+TEST_F(RenderBufferTest, AScreenBufferNoDisplayHasIsRefusedByTheCamera)
+{
+    TestLogCapture log;
+    EXPECT_EQ(CallTestScriptString("RenderBufferProbe", "MadeUpScreenBuffersAsCameraTarget"), "unchanged");
+    EXPECT_EQ(log.Count("Camera.SetTargetBuffers: RenderBuffer is no buffer of a display now (its display's surface was "
+                        "made again since it was taken); take the buffer again"),
+              1);
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// The camera took the buffers while their texture had them; the texture lets go of them later.
+TEST_F(RenderBufferTest, ACameraWhoseBuffersTextureLetGoOfThemRendersToTheScreen)
+{
+    const char kDropped[] = "The camera's target buffers no longer belong to their RenderTexture (released or destroyed "
+                            "since Camera.SetTargetBuffers); the camera renders to the screen";
+    for (const char* method : {"ReleasedAfterTheyWereSet", "DestroyedAfterTheyWereSet", "DepthsTextureReleasedAfterTheyWereSet"})
+    {
+        TestLogCapture log;
+        EXPECT_EQ(CallTestScriptString("RenderBufferProbe", method), "texture screen screen") << method;
+        EXPECT_EQ(log.Count(kDropped), 1) << method;
+        EXPECT_EQ(log.ErrorCount(), 1) << method;
+    }
+}
+
 TEST_F(RenderBufferTest, BuffersTakenAgainAfterAReleaseAreTheRecreatedTexturesOwn)
 {
     TestLogCapture log;

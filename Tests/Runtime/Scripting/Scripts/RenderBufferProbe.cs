@@ -77,4 +77,68 @@ public static class RenderBufferProbe
 
     public static string ReleasedBuffersAsCameraTarget() { return CameraTarget(false); }
     public static string DestroyedBuffersAsCameraTarget() { return CameraTarget(true); }
+
+    // What a camera's target is by its pixel width: the 32-pixel texture's or the screen's, which
+    // a camera without a target has.
+    static string TargetBySize(Camera camera, Camera onScreen)
+    {
+        if (camera.pixelWidth == onScreen.pixelWidth)
+            return "screen";
+        return camera.pixelWidth == 32 ? "texture" : "other " + camera.pixelWidth;
+    }
+
+    // A camera given a texture's buffers (or the colour of one and the depth of another) whose
+    // texture is then released or destroyed: its width before and after, and after a render.
+    static string BuffersGoneAfterTheyWereSet(bool destroy, bool depthFromAnother)
+    {
+        var screenObject = new GameObject("Screen camera");
+        Camera onScreen = screenObject.AddComponent<Camera>();
+        var cameraObject = new GameObject("Buffers camera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        RenderTexture color = Created();
+        RenderTexture depth = depthFromAnother ? Created() : color;
+        camera.SetTargetBuffers(color.colorBuffer, depth.depthBuffer);
+        string result = TargetBySize(camera, onScreen);
+        RenderTexture gone = depthFromAnother ? depth : color;
+        if (destroy)
+            Object.DestroyImmediate(gone);
+        else
+            gone.Release();
+        result += " " + TargetBySize(camera, onScreen);
+        camera.Render();
+        result += " " + TargetBySize(camera, onScreen);
+        Object.DestroyImmediate(cameraObject);
+        Object.DestroyImmediate(screenObject);
+        if (color != null)
+            Object.DestroyImmediate(color);
+        if (depth != null)
+            Object.DestroyImmediate(depth);
+        return result;
+    }
+
+    public static string ReleasedAfterTheyWereSet() { return BuffersGoneAfterTheyWereSet(false, false); }
+    public static string DestroyedAfterTheyWereSet() { return BuffersGoneAfterTheyWereSet(true, false); }
+    public static string DepthsTextureReleasedAfterTheyWereSet() { return BuffersGoneAfterTheyWereSet(false, true); }
+
+    // A buffer that claims to be the screen's (render texture 0) but names a surface no display
+    // has: here a texture's, which its Release frees while the camera would hold it.
+    public static string MadeUpScreenBuffersAsCameraTarget()
+    {
+        RenderTexture texture = Created();
+        object color = texture.colorBuffer, depth = texture.depthBuffer;
+        System.Reflection.FieldInfo owner = typeof(RenderBuffer).GetField("m_RenderTextureInstanceID",
+            System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+        owner.SetValue(color, 0);
+        owner.SetValue(depth, 0);
+        var cameraObject = new GameObject("Buffers camera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        RenderTexture target = Created();
+        camera.targetTexture = target;
+        camera.SetTargetBuffers((RenderBuffer)color, (RenderBuffer)depth);
+        string result = camera.targetTexture == target ? "unchanged" : "changed";
+        Object.DestroyImmediate(cameraObject);
+        Object.DestroyImmediate(target);
+        Object.DestroyImmediate(texture);
+        return result;
+    }
 }
