@@ -285,6 +285,23 @@ Result System::init(int maxChannels, unsigned, void*)
         return kErrInvalidParam;
     if (m_OutputChannels == 0)
         m_OutputChannels = SpeakerModeChannels(m_SpeakerMode);
+    // Every buffer the mixer writes is made here, at its whole size: a block the host's memory
+    // hooks refuse fails this call, never a mix (which may run on the mixer thread).
+    const size_t samples = size_t(m_BufferLength) * size_t(m_OutputChannels);
+    std::unique_ptr<MasterLimiter> limiter;
+    KitFloats masterBuffer;
+    try
+    {
+        limiter = std::make_unique<MasterLimiter>(m_SampleRate, m_OutputChannels);
+        masterBuffer.assign(samples, 0.0f);
+        m_VoiceBuffer.assign(samples, 0.0f);
+        m_ReverbSend.assign(samples, 0.0f);
+        m_SourceFrame.assign(size_t(kMaxSoundChannels) * 2, 0.0f);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kErrMemory;
+    }
     const OutputConfiguration configuration = GetOutputConfiguration();
     if (m_OutputType == kOutputNoSound)
         m_Device = MakeNullOutput();
@@ -306,10 +323,11 @@ Result System::init(int maxChannels, unsigned, void*)
     m_Master->m_Head = new DSP();
     m_Master->m_Head->m_System = this;
     m_Master->m_Head->m_HeadOf = m_Master;
+    m_Master->m_Buffer = std::move(masterBuffer);
     m_History.assign(size_t(kHistoryFrames) * m_OutputChannels, 0.0f);
     m_HistoryWrite = 0;
     m_ReverbBus = std::make_unique<ReverbProcessor>(m_SampleRate, m_OutputChannels);
-    m_Limiter = std::make_unique<MasterLimiter>(m_SampleRate, m_OutputChannels);
+    m_Limiter = std::move(limiter);
     m_Clock = 0;
     m_OwedFrames = 0.0;
     m_Records.clear();
@@ -493,7 +511,18 @@ Result System::createChannelGroup(const char* name, ChannelGroup** group)
     *group = nullptr;
     if (!m_Initialised)
         return kErrUninitialized;
+    // The group's mix buffer, made now at its whole size (see init).
+    KitFloats buffer;
+    try
+    {
+        buffer.assign(size_t(m_BufferLength) * size_t(m_OutputChannels), 0.0f);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kErrMemory;
+    }
     ChannelGroup* created = new ChannelGroup();
+    created->m_Buffer = std::move(buffer);
     created->m_System = this;
     created->m_Name = name != nullptr ? name : "";
     created->m_Head = new DSP();
@@ -1175,8 +1204,7 @@ void System::RenderVoice(ChannelState& voice, unsigned frames, float* out)
         return;
     }
     Sound& sound = *voice.sound;
-    const int channels = sound.m_Channels;
-    m_SourceFrame.resize(size_t(channels) * 2);
+    const int channels = sound.m_Channels;  // at most kMaxSoundChannels: init made room for two frames
     float* a = m_SourceFrame.data();
     float* b = a + channels;
     const double ratio = double(frequency) / m_SampleRate;
@@ -1266,8 +1294,9 @@ void System::MixBlock()
     for (size_t i = 0; i < m_MixOrder.size(); ++i)
         for (ChannelGroup* child : m_MixOrder[i]->m_Children)
             m_MixOrder.push_back(child);
+    // Within the sizes init and createChannelGroup gave: nothing is allocated while mixing.
     for (ChannelGroup* group : m_MixOrder)
-        group->m_Buffer.assign(samples, 0.0f);
+        std::fill(group->m_Buffer.begin(), group->m_Buffer.end(), 0.0f);
 
     // The reverb at the listener: the active 3D reverbs weighted by distance, the ambient
     // properties for what their weights leave.
@@ -1297,10 +1326,9 @@ void System::MixBlock()
     if (reverbOn)
     {
         m_ReverbBus->SetProperties(reverb);
-        m_ReverbSend.assign(samples, 0.0f);
+        std::fill(m_ReverbSend.begin(), m_ReverbSend.end(), 0.0f);
     }
 
-    m_VoiceBuffer.resize(samples);
     for (ChannelState& voice : m_Voices)
     {
         if (!voice.active || voice.paused)

@@ -1,7 +1,9 @@
 // The audio kit alone: each decoder against an independent decode, the mixer's level, pitch,
 // pan, delays and filters measured in its WAV capture, voice handles and errors.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -555,4 +557,88 @@ TEST_F(AudioKitTest, MasterLimiterSilencesSamplesThatAreNotNumbers)
     EXPECT_GT(expectedSilent, 0);
     EXPECT_EQ(silent, expectedSilent);
     EXPECT_EQ(kept, long(samples.samples.size()) - latency * 2 - expectedSilent);
+}
+
+namespace
+{
+// The host's memory hooks: blocks from the C heap, refused while gRefuseBlocks is set.
+std::atomic<bool> gRefuseBlocks{false};
+std::atomic<int> gBlocksAsked{0};
+void* RefusingAllocate(unsigned size, unsigned)
+{
+    ++gBlocksAsked;
+    return gRefuseBlocks ? nullptr : std::malloc(size);
+}
+void* RefusingReallocate(void* pointer, unsigned size, unsigned)
+{
+    ++gBlocksAsked;
+    return gRefuseBlocks ? nullptr : std::realloc(pointer, size);
+}
+void RefusingFree(void* pointer, unsigned) { std::free(pointer); }
+
+struct RefusingMemoryHooks
+{
+    RefusingMemoryHooks() { SetMemoryHooks(&RefusingAllocate, &RefusingReallocate, &RefusingFree); }
+    // The C heap's blocks stay the default hooks' to free.
+    ~RefusingMemoryHooks()
+    {
+        gRefuseBlocks = false;
+        SetMemoryHooks(nullptr, nullptr, nullptr);
+    }
+};
+}  // namespace
+
+// The mixer's buffers, the limiter's and a channel group's are asked of the host when the system
+// starts and when the group is made: a refused one fails that call with the memory error, and a
+// mix (on the mixer thread with a real-time device) asks for nothing.
+TEST_F(AudioKitTest, BuffersTheHostRefusesFailTheCallThatAskedForThemAndMixingAsksForNone)
+{
+    RefusingMemoryHooks hooks;
+    SetOutputConfiguration(OutputConfiguration());
+    ASSERT_EQ(CreateSystem(&system), kOK);
+    ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPCMFloat, 8, 16, 1), kOK);
+    gRefuseBlocks = true;
+    Result result = kOK;
+    EXPECT_NO_THROW(result = system->init(32, 0, nullptr));
+    EXPECT_EQ(result, kErrMemory);
+    gRefuseBlocks = false;
+    ASSERT_EQ(system->init(32, 0, nullptr), kOK) << "a refused start can be tried again";
+
+    ChannelGroup* refused = reinterpret_cast<ChannelGroup*>(&result);
+    gRefuseBlocks = true;
+    EXPECT_NO_THROW(result = system->createChannelGroup("Refused", &refused));
+    EXPECT_EQ(result, kErrMemory);
+    EXPECT_EQ(refused, nullptr);
+    gRefuseBlocks = false;
+
+    // A sound of the most channels a sound may have, in a group made while memory was given, with
+    // the reverb bus on: every buffer a block touches on its first mix.
+    ChannelGroup* group = nullptr;
+    ASSERT_EQ(system->createChannelGroup("Given", &group), kOK);
+    CreateSoundExInfo info;
+    info.numChannels = 16;
+    info.defaultFrequency = kRate;
+    info.format = kFormatPCMFloat;
+    info.length = unsigned(kRate) * 16 * 4;
+    Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound(nullptr, kMode2D | kModeOpenUser | kModeCreateSample, &info, &sound), kOK);
+    ReverbProperties reverb;
+    reverb.room = 0;
+    ASSERT_EQ(system->setReverbAmbientProperties(&reverb), kOK);
+    Channel channel;
+    ASSERT_EQ(system->playSound(-1, sound, true, &channel), kOK);
+    channel.setChannelGroup(group);
+    channel.setPaused(false);
+    gRefuseBlocks = true;
+    gBlocksAsked = 0;
+    EXPECT_NO_THROW(result = system->mixFrames(4096));
+    EXPECT_EQ(result, kOK);
+    EXPECT_EQ(gBlocksAsked, 0);
+    gRefuseBlocks = false;
+    bool playing = false;
+    EXPECT_EQ(channel.isPlaying(&playing), kOK);
+    EXPECT_TRUE(playing);
+    sound->release();
+    system->release();
+    system = nullptr;
 }
