@@ -79,7 +79,7 @@ void GUIManager::QueueEvent(const EventRecord& event)
         break;
     }
     if (event.type == kGUIMouseDown || event.type == kGUIMouseUp || event.type == kGUIKeyDown)
-        m_LastInputEventTime = GetTimeManager().GetRealtimeSinceStartup();
+        m_LastInputEventTime = static_cast<float>(GetTimeManager().GetRealtimeSinceStartup());
     m_LastEvent = event;
     m_EventQueue.push_back(event);
 }

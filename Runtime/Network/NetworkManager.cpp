@@ -692,7 +692,8 @@ void NetworkManager::NetworkUpdate()
 
 void NetworkManager::SendStateRound()
 {
-    const double now = GetTimeManager().GetRealtimeSinceStartup();
+    // The state round's clock is single precision.
+    const double now = static_cast<float>(GetTimeManager().GetRealtimeSinceStartup());
     if (m_Sendrate <= 0.0f || now <= m_LastSendTime + 1.0 / m_Sendrate || m_Players.empty())
         return;
     const SystemAddress own = GetOwnAddress();

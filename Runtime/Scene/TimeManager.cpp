@@ -220,9 +220,9 @@ void TimeManager::SetTimeScale(float scale)
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
 }
 
-float TimeManager::GetRealtimeSinceStartup() const
+double TimeManager::GetRealtimeSinceStartup() const
 {
-    return static_cast<float>(ReadRealTime() - m_RealZeroTime);
+    return ReadRealTime() - m_RealZeroTime;
 }
 
 double TimeManager::GetRealTime() const

@@ -62,7 +62,8 @@ public:
     int GetRenderedFrameCount() const { return m_RenderedFrameCount; }
     int GetCaptureFramerate() const { return m_CaptureFramerate; }
     void SetCaptureFramerate(int rate) { m_CaptureFramerate = rate; }
-    float GetRealtimeSinceStartup() const;
+    // Seconds of the real clock since the last reset; scripts read it in single precision.
+    double GetRealtimeSinceStartup() const;
     double GetTimeSinceLevelLoad() const { return m_ActiveTime.curFrameTime + m_LevelLoadOffset; }
     bool IsInFixedStep() const { return m_InFixedStep; }
     // A real clock that moves by `seconds` at every Update instead of the wall clock, so each frame

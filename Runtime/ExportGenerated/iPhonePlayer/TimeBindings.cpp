@@ -98,7 +98,7 @@ float Time_Get_Custom_PropTimeScale() { return GetTimeManager().GetTimeScale(); 
 void Time_Set_Custom_PropTimeScale(float value) { GetTimeManager().SetTimeScale(value); }
 [[gnu::hot]] int Time_Get_Custom_PropFrameCount() { return GetTimeManager().GetFrameCount(); }
 int Time_Get_Custom_PropRenderedFrameCount() { return GetTimeManager().GetRenderedFrameCount(); }
-float Time_Get_Custom_PropRealtimeSinceStartup() { return GetTimeManager().GetRealtimeSinceStartup(); }
+float Time_Get_Custom_PropRealtimeSinceStartup() { return static_cast<float>(GetTimeManager().GetRealtimeSinceStartup()); }
 int Time_Get_Custom_PropCaptureFramerate() { return GetTimeManager().GetCaptureFramerate(); }
 void Time_Set_Custom_PropCaptureFramerate(int value) { GetTimeManager().SetCaptureFramerate(value); }
 

@@ -146,6 +146,17 @@ TEST_F(TimeManagerTest, TimeScaleOutsideItsRangeIsRefused)
     }
 }
 
+// The audio of a paused game mixes by this clock: a single-precision reading after a day of play
+// moves in steps of 7.8 ms.
+TEST_F(TimeManagerTest, RealtimeSinceStartupKeepsAMillisecondAfterADay)
+{
+    time->realTime = 86400.0;  // the manager was reset at 0
+    const double before = time->GetRealtimeSinceStartup();
+    EXPECT_EQ(before, 86400.0);
+    time->realTime += 0.001;
+    EXPECT_NEAR(time->GetRealtimeSinceStartup() - before, 0.001, 1e-9);
+}
+
 TEST_F(TimeManagerTest, SteppedRealTimeGivesEveryFrameItsStepWhateverTheWallClockDoes)
 {
     ReachSteadyState();
