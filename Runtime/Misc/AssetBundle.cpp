@@ -137,25 +137,24 @@ void AssetBundle::PreloadAsset(const std::string& name)
         PreloadRange(*info);
 }
 
-Object* AssetBundle::TakeMatching(AssetInfo& info, int classID)
+Object* AssetBundle::TakeAsset(AssetInfo& info, int classID)
 {
     Object* asset = info.asset;
-    if (asset == nullptr)
+    if (asset == nullptr || !Object::IsDerivedFromClassID(asset->GetClassID(), classID))
         return nullptr;
-    if (Object::IsDerivedFromClassID(asset->GetClassID(), classID))
-    {
+    PreloadRange(info);
+    return static_cast<Object*>(info.asset);
+}
+
+Object* AssetBundle::TakeComponent(AssetInfo& info, int classID)
+{
+    Object* asset = info.asset;
+    if (asset == nullptr || asset->GetClassID() != GameObject::GetClassIDStatic())
+        return nullptr;
+    Component* component = static_cast<GameObject*>(asset)->QueryComponentByClassID(classID);
+    if (component != nullptr)
         PreloadRange(info);
-        return static_cast<Object*>(info.asset);
-    }
-    if (asset->GetClassID() == GameObject::GetClassIDStatic())
-    {
-        if (Component* component = static_cast<GameObject*>(asset)->QueryComponentByClassID(classID))
-        {
-            PreloadRange(info);
-            return component;
-        }
-    }
-    return nullptr;
+    return component;
 }
 
 Object* AssetBundle::LoadAsset(const std::string& name, int classID)
@@ -163,7 +162,9 @@ Object* AssetBundle::LoadAsset(const std::string& name, int classID)
     Range range = FindEntries(name);
     for (auto it = range.first; it != range.second; ++it)
     {
-        if (Object* taken = TakeMatching(it->second, classID))
+        if (Object* taken = TakeAsset(it->second, classID))
+            return taken;
+        if (Object* taken = TakeComponent(it->second, classID))
             return taken;
     }
     return nullptr;
@@ -174,7 +175,9 @@ std::vector<Object*> AssetBundle::LoadAllAssets(int classID)
     std::vector<Object*> assets;
     for (auto& entry : m_Container)
     {
-        if (Object* taken = TakeMatching(entry.second, classID))
+        if (Object* taken = TakeAsset(entry.second, classID))
+            assets.push_back(taken);
+        if (Object* taken = TakeComponent(entry.second, classID))
             assets.push_back(taken);
     }
     return assets;

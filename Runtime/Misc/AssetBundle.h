@@ -79,6 +79,7 @@ public:
     // The first asset of the name that is of the class, or a game object's component of it
     // (with its preload range loaded first); null when none.
     Object* LoadAsset(const std::string& name, int classID);
+    // Every entry's asset of the class and, as well, a game object's component of it, in key order.
     std::vector<Object*> LoadAllAssets(int classID);
     Object* GetMainAsset();
 
@@ -101,8 +102,10 @@ public:
     UInt32 m_RuntimeCompatibility = 1;
 
 private:
-    // The asset of an entry when it is of the class or a game object with a component of it.
-    Object* TakeMatching(AssetInfo& info, int classID);
+    // The asset of an entry when it is of the class, with its preload range loaded first.
+    Object* TakeAsset(AssetInfo& info, int classID);
+    // The first component of the class of an entry that is a game object, likewise.
+    Object* TakeComponent(AssetInfo& info, int classID);
 
     KorvaWebStream* m_WebStream = nullptr;
     std::unique_ptr<CachedBundleRecord> m_CacheRecord;

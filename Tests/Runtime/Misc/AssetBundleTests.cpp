@@ -7,8 +7,11 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleCreateRequest.h"
+#include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -92,6 +95,35 @@ TEST_F(AssetBundleTest, OpensFromMemoryAndLoadsAssetsByNameAndClass)
         UnloadAssetBundleFile(bundle, true);
         EXPECT_EQ(Object::IDToPointer(textID), nullptr);
     }
+}
+
+// A game object entry is taken as itself when it is of the class and, independently, as its
+// first component of the class: loading all takes both, loading one the object.
+TEST_F(AssetBundleTest, LoadingAllTakesAGameObjectAndItsComponentOfTheClass)
+{
+    AssetBundle* bundle = static_cast<AssetBundle*>(
+        Object::CreateInstanceOfClass(AssetBundle::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    GameObject& pin = CreateGameObject("Pin", {"Transform"});
+    TextAsset* text = static_cast<TextAsset*>(
+        Object::CreateInstanceOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    AssetInfo pinEntry;
+    pinEntry.asset = &pin;
+    AssetInfo textEntry;
+    textEntry.asset = text;
+    bundle->m_Container.emplace("pin", pinEntry);
+    bundle->m_Container.emplace("score", textEntry);
+    Object* transform = pin.QueryComponentByClassID(Transform::kClassID);
+    ASSERT_NE(transform, nullptr);
+
+    EXPECT_EQ(bundle->LoadAllAssets(Object::kClassID), (std::vector<Object*>{&pin, transform, text}));
+    EXPECT_EQ(bundle->LoadAllAssets(Transform::kClassID), (std::vector<Object*>{transform}));
+    EXPECT_EQ(bundle->LoadAllAssets(GameObject::kClassID), (std::vector<Object*>{&pin}));
+    EXPECT_EQ(bundle->LoadAsset("pin", Object::kClassID), &pin);
+    EXPECT_EQ(bundle->LoadAsset("pin", Transform::kClassID), transform);
+
+    DestroyObjectImmediate(&pin);
+    DeleteObject(text);
+    DeleteObject(bundle);
 }
 
 TEST_F(AssetBundleTest, TheSameFilesOpenOnceAtATime)
