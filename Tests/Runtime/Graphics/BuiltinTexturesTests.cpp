@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Support/FreshStart.h"
 
 namespace
 {
@@ -39,10 +40,8 @@ const uint8_t* Texel(Texture2D* texture, int x, int y)
 {
     return texture->GetRawImageData() + (size_t(y) * texture->GetDataWidth() + x) * GetBytesPerPixel(texture->GetTextureFormat());
 }
-}
 
-// The built-ins are made once per process: one test looks at all of them.
-TEST_F(BuiltinTexturesTest, FillsBindingsAndDefaultsAsSpecified)
+void ExpectTheBuiltinsFromTheirCreation()
 {
     EXPECT_EQ(GetWhiteTexture(), nullptr) << "nothing before creation";
     CreateBuiltinTextures();
@@ -102,6 +101,13 @@ TEST_F(BuiltinTexturesTest, FillsBindingsAndDefaultsAsSpecified)
     Texture2D* const firstWhite = GetWhiteTexture();
     CreateBuiltinTextures();
     EXPECT_EQ(GetWhiteTexture(), firstWhite) << "made once";
+}
+}  // namespace
+
+// The built-ins are made once per process: one test looks at all of them, in a start of its own.
+TEST_F(BuiltinTexturesTest, FillsBindingsAndDefaultsAsSpecified)
+{
+    ExpectPassesInAFreshStart(&ExpectTheBuiltinsFromTheirCreation);
 }
 
 TEST(LightAttenuationTest, FadesOutAfterTheKnee)

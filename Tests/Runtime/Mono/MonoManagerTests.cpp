@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/FreshStart.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -288,12 +289,11 @@ size_t CompileIndex(const std::string& name)
     const std::vector<std::string>& names = CompiledNames();
     return size_t(std::find(names.begin(), names.end(), name) - names.begin());
 }
-}
 
 // A generic method is compiled as the instantiation its call site names, as a plain method is:
 // CollectChildSystems calls GetComponent<ParticleSystem>, which a first particle system looked up
 // in a frame would otherwise wait for. Methods of generic classes stay with the runtime.
-TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
+void ExpectGenericInstantiationsCompiled()
 {
     MonoManager* manager = LoadManager({"KorvaEngine.dll"});
     MonoImage* image = manager->GetAssemblyImage(0);
@@ -320,12 +320,22 @@ TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
     EXPECT_FALSE(Compiled("System.Collections.Generic.List`1<KorvaEngine.ParticleSystem>:Add (KorvaEngine.ParticleSystem)"));
     DeleteObject(manager);
 }
+}  // namespace
+
+// A method is compiled once a process: these look at the compiles in a start of their own.
+TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
+{
+    ExpectPassesInAFreshStart(&ExpectGenericInstantiationsCompiled);
+}
+
+namespace
+{
 
 // The warm-up's depth counts calls out of the script: its own helpers are the script, so what a
 // message reaches through two of them is compiled as deep as what it calls itself, and a value
 // type's methods calling each other are as deep as the first of them (a class's are not); and a
 // method one script reached at the last depth is followed again when another reaches it nearer.
-TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
+void ExpectCallsCountedOutOfTheScript()
 {
     MonoManager* manager = LoadManager({"KorvaEngine.dll"});
     MonoImageOpenStatus status = MONO_IMAGE_OK;
@@ -374,4 +384,10 @@ TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
         EXPECT_TRUE(Compiled(name)) << name;
     EXPECT_FALSE(Compiled("WarmUpChains.ValueOutside:Three ()"));
     DeleteObject(manager);
+}
+}  // namespace
+
+TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
+{
+    ExpectPassesInAFreshStart(&ExpectCallsCountedOutOfTheScript);
 }

@@ -80,10 +80,22 @@ namespace KorvaEngine.Tests
             Object.DestroyImmediate(c);
         }
 
+        // A pass set up by a material whose shader is gone since: Render has no pass to draw with,
+        // whatever an earlier test left set up.
+        void LeaveNoUsablePass()
+        {
+            var material = new Material(kDiffuse);
+            Shader shader = material.shader;
+            Assert.IsTrue(material.SetPass(0));
+            Object.DestroyImmediate(shader);
+            Object.DestroyImmediate(material);
+        }
+
         [Test]
         public void SettingsAndRefusals()
         {
             MeshRenderer renderer = MakeRenderer("Settings");
+            LeaveNoUsablePass();
             using (var console = new ConsoleCapture())
             {
                 renderer.lightmapIndex = 300;
