@@ -32,6 +32,13 @@ struct MemoryManager::PendingFreeQueue
 namespace
 {
 constexpr size_t kFallbackPoolSize = 1048576;
+// A thread's cache keeps its small freed blocks for its next allocations: the sanitizers would
+// see neither a use after free nor a race on them, so their builds give every block back.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kThreadCaches = false;
+#else
+constexpr bool kThreadCaches = true;
+#endif
 constexpr size_t kReportTextCapacity = 30720;
 
 template <class... Types>
@@ -112,7 +119,7 @@ MemoryManager::MemoryManager()
 {
     m_FallbackAllocator = ConstructInArena<FallbackAllocator>(kFallbackPoolSize, 0, true, "ALLOC_FALLBACK");
     // Before its first block: each thread may keep its small freed blocks.
-    if (m_FallbackAllocator != nullptr)
+    if (kThreadCaches && m_FallbackAllocator != nullptr)
         m_FallbackAllocator->EnableThreadCache();
     for (BaseAllocator*& entry : m_LabelAllocators)
         entry = m_FallbackAllocator;
@@ -136,7 +143,7 @@ void MemoryManager::CreateStandardAllocators()
     KorvaDefaultAllocator* defaultAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
     IphoneNewLabelAllocator* newDeleteAllocator = ConstructInArena<IphoneNewLabelAllocator>("IOS new_delete");
-    if (newDeleteAllocator != nullptr)
+    if (kThreadCaches && newDeleteAllocator != nullptr)
         newDeleteAllocator->EnableThreadCache();
     RegisterAllocator(newDeleteAllocator);
     KorvaDefaultAllocator* gameObjectAllocator = ConstructInArena<KorvaDefaultAllocator>("ALLOC_GAMEOBJECT");
@@ -147,7 +154,7 @@ void MemoryManager::CreateStandardAllocators()
     RegisterAllocator(profilerAllocator);
     // They live until the process ends: each thread may keep its small freed blocks.
     for (KorvaDefaultAllocator* heap : {defaultAllocator, gameObjectAllocator, gfxAllocator, profilerAllocator})
-        if (heap != nullptr)
+        if (kThreadCaches && heap != nullptr)
             heap->EnableThreadCache();
 
     for (MemLabelId label = 0; label < kMemLabelSeparator; ++label)

@@ -21,6 +21,13 @@
 
 namespace
 {
+// The sanitized builds give every freed block back at once, so that their checks see reuse.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kThreadCaches = false;
+#else
+constexpr bool kThreadCaches = true;
+#endif
+
 // Made by a static initializer, before the engine runtime started: served by the fallback.
 void* g_BlockFromStaticInitialization = ::operator new(24);
 
@@ -38,6 +45,7 @@ std::string CaptureOutputOf(void (*action)())
     return testing::internal::GetCapturedStdout();
 }
 
+
 bool IsAligned(const void* p, size_t align)
 {
     return reinterpret_cast<uintptr_t>(p) % align == 0;
@@ -45,7 +53,7 @@ bool IsAligned(const void* p, size_t align)
 
 struct SecondFree
 {
-    std::string output;  // of the two frees
+    std::string output;  // of the two frees (and, without thread caches, of the main thread's next call)
     void* again[2] = {};
     size_t allocationsBefore = 0;
     size_t allocationsAfter = 0;
@@ -59,23 +67,29 @@ SecondFree FreeTwiceThroughLabel(MemLabelId label, bool onWorker)
     SecondFree result;
     auto steps = [&] {
         // Nothing may be allocated between the two frees: it could be given the block.
-        testing::internal::CaptureStdout();
         result.allocationsBefore = allocator->GetNumberOfAllocations();
         void* block = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
         FreeWithLabel(block, label);
         FreeWithLabel(block, label);
         std::fflush(stdout);
-        result.output = testing::internal::GetCapturedStdout();
         result.again[0] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
         result.again[1] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
         for (void* p : result.again)
             FreeWithLabel(p, label);
         result.allocationsAfter = allocator->GetNumberOfAllocations();
     };
+    testing::internal::CaptureStdout();
     if (onWorker)
+    {
         std::thread(steps).join();
+        // Without a cache to find it in, a worker cannot tell a block it freed already: the main
+        // thread, which gets it, reports it at its next call.
+        FreeWithLabel(MallocWithLabel(8, 16, kMemDefault, kAllocateOptionNone, "", 0), kMemDefault);
+    }
     else
         steps();
+    std::fflush(stdout);
+    result.output = testing::internal::GetCapturedStdout();
     return result;
 }
 }
@@ -289,7 +303,9 @@ TEST(MemoryManagerTest, AFallbackBlockFreedTwiceIsReportedAndHandedOutOnce)
 TEST(MemoryManagerTest, EveryLabelRouteRefusesASecondFreeOnEveryThread)
 {
     // The labels of the default heaps and the system allocator, whose small blocks a thread
-    // keeps for reuse (the fallback heap's are above).
+    // keeps for reuse (the fallback heap's are above). Once first: the queue of blocks handed to
+    // the main thread keeps the storage it takes then.
+    FreeTwiceThroughLabel(kMemDefault, true);
     for (MemLabelId label : {kMemDefault, kMemBaseObject, kMemTexture, kMemProfiler, kMemNewDelete})
         for (bool onWorker : {false, true})
         {
@@ -421,6 +437,8 @@ TEST(MemoryManagerTest, TheSystemAllocatorRefusesBlocksGivenBackToTheSystemWitho
 
 TEST(MemoryManagerTest, SmallSystemBlocksWaitInTheFreeingThreadsCache)
 {
+    if (!kThreadCaches)
+        GTEST_SKIP() << "the sanitized builds keep no thread caches";
     // A worker's cache starts empty; the second free is made on the main thread, which reports it
     // at once (other threads hand such blocks to the main thread).
     ThreadSteps steps;
@@ -486,21 +504,33 @@ TEST(MemoryManagerTest, ABlockFreedTwiceOnAnotherThreadIsReportedThereAndNotFree
             std::string secondFree;
             void* again[2] = {};
         } seen;
+        // The worker finds the block freed already in its cache and reports it there; without
+        // thread caches (the sanitized builds) it hands the block to the main thread, whose next
+        // call reports it. Captured from before either, as a capture's start allocates.
+        if (!kThreadCaches)
+            testing::internal::CaptureStdout();
         std::thread worker([&] {
             // Nothing may be allocated between the two frees: it could be given the block.
-            testing::internal::CaptureStdout();
+            if (kThreadCaches)
+                testing::internal::CaptureStdout();
             seen.block = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
             FreeWithLabel(seen.block, label);
             FreeWithLabel(seen.block, label);
             std::fflush(stdout);
-            seen.secondFree = testing::internal::GetCapturedStdout();
+            if (kThreadCaches)
+                seen.secondFree = testing::internal::GetCapturedStdout();
             seen.again[0] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
             seen.again[1] = MallocWithLabel(40, 16, label, kAllocateOptionNone, "", 0);
         });
         worker.join();
-        EXPECT_NE(seen.secondFree.find("is not owned by any allocator"), std::string::npos) << label << seen.secondFree;
         // A non-temporary allocation on the main thread frees what other threads handed to it.
         FreeWithLabel(MallocWithLabel(8, 16, kMemDefault, kAllocateOptionNone, "", 0), kMemDefault);
+        if (!kThreadCaches)
+        {
+            std::fflush(stdout);
+            seen.secondFree = testing::internal::GetCapturedStdout();
+        }
+        EXPECT_NE(seen.secondFree.find("is not owned by any allocator"), std::string::npos) << label << seen.secondFree;
         BaseAllocator* owner = GetMemoryManager().GetAllocator(label);
         for (void* block : seen.again)
         {
