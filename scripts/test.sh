@@ -61,7 +61,7 @@ sanitized() {  # name, sanitizers, ctest pattern, programs...
   rm -f "$dir/ctest-results.xml"
   stage "$name build"
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1 \
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions="$root/scripts/tsan-suppressions.txt" \
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" \
       --output-junit "$dir/ctest-results.xml" || status=$?
   reports+=("$dir/ctest-results.xml")
