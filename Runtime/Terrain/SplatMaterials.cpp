@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/SplatMaterials.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Runtime/Graphics/Texture2D.h"
@@ -195,10 +196,14 @@ void SplatMaterials::SetSplatTextures(Material& material, int channel, int splat
     const Vector3f size = data->GetHeightmap().GetSize();
     if (material.HasProperty(texture))
     {
-        const Vector2f scale(size.x / prototype.tileSize.x, size.z / prototype.tileSize.y);
+        // A stored tile size of 0 or NaN tiles without end: like the base map's non-finite steps,
+        // it takes 0 rather than handing the shader an infinity or NaN.
+        auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+        const Vector2f scale(finite(size.x / prototype.tileSize.x), finite(size.z / prototype.tileSize.y));
         material.SetTexture(texture, prototype.texture);
         material.SetTextureScale(texture, scale);
-        material.SetTextureOffset(texture, Vector2f(prototype.tileOffset.x / size.x * scale.x, prototype.tileOffset.y / size.z * scale.y));
+        material.SetTextureOffset(texture, Vector2f(finite(prototype.tileOffset.x / size.x * scale.x),
+                                                    finite(prototype.tileOffset.y / size.z * scale.y)));
     }
     if (withNormal && material.HasProperty(normal))
         material.SetTexture(normal, prototype.normalMap);

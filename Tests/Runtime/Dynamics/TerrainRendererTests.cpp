@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -712,6 +713,42 @@ TEST_F(SplatMaterialsTest, SixSplatsGiveTwoPassesAndTheSecondSetsOnlyItsTwo)
     list = materials.GetSplatMaterials(nullptr, passes);
     EXPECT_FLOAT_EQ(list[0]->GetTextureOffset(SplatName(0)).x, 1.0f);
     EXPECT_FLOAT_EQ(list[0]->GetTextureOffset(SplatName(0)).y, 1.0f);
+}
+
+TEST_F(SplatMaterialsTest, AStoredTileSizeOfZeroOrNaNScalesAndShiftsByZero)
+{
+    // A tile size of 0 or NaN stored in a file would divide to an infinity or NaN; that
+    // component scales and shifts by 0 instead, the other keeps size / tile size.
+    struct Case
+    {
+        Vector3f terrain;
+        Vector2f tileSize, scale, offset;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{64, 10, 32}, {0, 0}, {0, 0}, {0, 0}},
+        {{64, 10, 32}, {0, 4}, {0, 8}, {0, 1}},
+        {{64, 10, 32}, {nan, 8}, {0, 4}, {0, 0.5f}},
+    };
+    TerrainData& data = Data();
+    SetSplats(data, 1);
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.tileSize.x << " x " << c.tileSize.y << " on " << c.terrain.x);
+        data.GetHeightmap().SetSize(c.terrain);
+        std::vector<SplatPrototype> splats = data.GetSplatDatabase().GetSplatPrototypes();
+        splats[0].tileSize = c.tileSize;
+        splats[0].tileOffset = Vector2f(4, 4);
+        data.GetSplatDatabase().SetSplatPrototypes(splats);
+        int passes = 0;
+        Material** list = materials.GetSplatMaterials(nullptr, passes);
+        ASSERT_EQ(passes, 1);
+        EXPECT_EQ(list[0]->GetTextureScale(SplatName(0)).x, c.scale.x);
+        EXPECT_EQ(list[0]->GetTextureScale(SplatName(0)).y, c.scale.y);
+        EXPECT_EQ(list[0]->GetTextureOffset(SplatName(0)).x, c.offset.x);
+        EXPECT_EQ(list[0]->GetTextureOffset(SplatName(0)).y, c.offset.y);
+    }
 }
 
 TEST_F(SplatMaterialsTest, ATemplateChoosesTheShadersAndOneWithoutFourSplatsDrawsOnePass)
