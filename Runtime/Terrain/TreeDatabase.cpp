@@ -152,7 +152,20 @@ void TreeDatabase::RefreshPrototypes()
         for (Material* material : materials)
         {
             runtime.colors.push_back(material->HasProperty(color) ? material->GetColor(color) : ColorRGBAf(1, 1, 1, 1));
-            runtime.halfOverCutoff.push_back(material->HasProperty(cutoff) ? 0.5f / material->GetFloat(cutoff) : 1.0f);
+            float half = 1.0f;
+            if (material->HasProperty(cutoff))
+            {
+                half = 0.5f / material->GetFloat(cutoff);
+                // A stored cut-off of 0, NaN or infinity would hand the atlas or the mesh an infinity or
+                // NaN: it draws as a material without one.
+                if (!std::isfinite(half) || half == 0.0f)
+                {
+                    WarningStringObject("The tree " + name + " has a material whose _Cutoff is 0 or not a number; it is drawn with 0.5",
+                                        prefab->GetInstanceID());
+                    half = 1.0f;
+                }
+            }
+            runtime.halfOverCutoff.push_back(half);
             runtime.materials.push_back(Material::CreateMaterialFromMaterial(*material, kTerrainHideFlags));
             Material* imposter = Material::CreateMaterialFromMaterial(*material, kTerrainHideFlags);
             runtime.imposterMaterials.push_back(imposter);
@@ -172,7 +185,10 @@ void TreeDatabase::RefreshPrototypes()
         runtime.visibleHeight = 2.0f * e.y;
         runtime.height = c.y + e.y;
         runtime.width = 1.9f * std::max({std::fabs(c.x - e.x), std::fabs(c.x + e.x), std::fabs(c.z - e.z), std::fabs(c.z + e.z)});
-        runtime.aspectRatio = runtime.width / runtime.visibleHeight;
+        // A mesh with no height gives no finite ratio (NaN with no width either, which left the atlas
+        // without a width): it keeps a new prototype's 1.
+        const float aspect = runtime.width / runtime.visibleHeight;
+        runtime.aspectRatio = std::isfinite(aspect) ? aspect : 1.0f;
         runtime.bendFactor = m_TreePrototypes[i].bendFactor;
     }
     m_Owner.NotifyUsers(kRebuildAll);

@@ -1,5 +1,6 @@
 // A terrain's run-time tree prototypes made from their prefabs: cut-offs and colours per
 // material, the sizes from the mesh bounds, and the prefabs that cannot give one.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Terrain/TreeImposterRenderer.h"
 #include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -24,15 +26,14 @@ protected:
         return *material;
     }
 
-    // A prefab of a mesh spanning x -3..1, y 0..4, z -1..2 with the materials.
-    GameObject& Prefab(const std::vector<Material*>& materials)
+    // A prefab of a mesh spanning x -3..1, y 0..4, z -1..2 (or the corners given) with the materials.
+    GameObject& Prefab(const std::vector<Material*>& materials, std::vector<Vector3f> positions = {{-3, 0, -1}, {1, 4, 0}, {0, 1, 2}})
     {
         Mesh* mesh = static_cast<Mesh*>(Object::CreateInstanceOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         mesh->ResetToDefaults();
         mesh->AwakeFromLoad(kDefaultAwakeFromLoad);
-        const Vector3f positions[3] = {{-3, 0, -1}, {1, 4, 0}, {0, 1, 2}};
         const UInt32 triangles[3] = {0, 1, 2};
-        mesh->SetVertices(positions, 3);
+        mesh->SetVertices(positions.data(), 3);
         mesh->SetTriangles(triangles, 3, 0, kPrimitiveTriangles, 0);
         mesh->RecalculateBounds();
         objects.push_back(mesh);
@@ -109,4 +110,39 @@ TEST_F(TerrainTreeTests, PrototypesTakeCutoffsColoursAndSizesFromThePrefab)
     EXPECT_EQ(log.Count("The tree Meshless couldn't be instanced because the prefab contains no valid mesh renderer"), 1);
     EXPECT_TRUE(data.GetTreeDatabase().GetRuntimePrototypes()[0].materials.empty());
     EXPECT_FLOAT_EQ(data.GetTreeDatabase().GetRuntimePrototypes()[0].visibleHeight, 1.0f);
+}
+
+TEST_F(TerrainTreeTests, ACutoffOfZeroOrNaNAndAMeshWithNoHeightGiveFiniteRecords)
+{
+    // A stored cut-off of 0 or NaN would give an infinite or NaN "_HalfOverCutoff"; it is warned of
+    // and drawn as a material without one. A mesh of no height gave an infinite aspect ratio, and a
+    // point on the axis (no width either) a NaN one, which left the whole billboard atlas without a width.
+    TerrainData& data = Data();
+    Material& zero = NewMaterial("_Cutoff (\"Cut\", Range(0, 1)) = 0");
+    Material& nan = NewMaterial("_Cutoff (\"Cut\", Range(0, 1)) = 0.5");
+    nan.SetFloat(FastPropertyName("_Cutoff"), std::numeric_limits<float>::quiet_NaN());
+    Material& kept = NewMaterial("_Cutoff (\"Cut\", Range(0, 1)) = 0.125");
+    GameObject& point = Prefab({&zero, &nan, &kept}, {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+    GameObject& flat = Prefab({&kept}, {{-3, 1, -1}, {1, 1, 0}, {0, 1, 2}});
+    TreePrototype a, b;
+    a.prefab = PPtr<GameObject>::FromInstanceID(point.GetInstanceID());
+    b.prefab = PPtr<GameObject>::FromInstanceID(flat.GetInstanceID());
+    TestLogCapture log;
+    data.GetTreeDatabase().SetTreePrototypes({a, b});
+    EXPECT_EQ(log.Count("The tree TreePrefab has a material whose _Cutoff is 0 or not a number; it is drawn with 0.5"), 2);
+
+    const std::vector<TreeDatabase::Prototype>& runtime = data.GetTreeDatabase().GetRuntimePrototypes();
+    ASSERT_EQ(runtime.size(), 2u);
+    ASSERT_EQ(runtime[0].halfOverCutoff.size(), 3u);
+    EXPECT_EQ(runtime[0].halfOverCutoff[0], 1.0f);
+    EXPECT_EQ(runtime[0].halfOverCutoff[1], 1.0f);
+    EXPECT_EQ(runtime[0].halfOverCutoff[2], 4.0f);
+    EXPECT_EQ(runtime[0].visibleHeight, 0.0f);
+    EXPECT_EQ(runtime[0].aspectRatio, 1.0f);
+    EXPECT_EQ(runtime[1].aspectRatio, 1.0f);
+    // 2 x (256 + 1) texels: the nearest power of two, 512, with a half for each.
+    const TreeImposterRenderer::Layout layout = TreeImposterRenderer::ComputeLayout({runtime[0].aspectRatio, runtime[1].aspectRatio});
+    EXPECT_EQ(layout.width, 512);
+    ASSERT_EQ(layout.areas.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.areas[1].x, 256.0f / 514.0f + 1.0f / 512.0f);
 }
