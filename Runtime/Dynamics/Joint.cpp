@@ -73,6 +73,9 @@ void Joint::ResetToDefaults()
     m_Axis = Vector3f(1.0f, 0.0f, 0.0f);
     m_Anchor = Vector3f(0.0f, 0.0f, 0.0f);
     ResetFromOwner();
+    // A kit joint made before the reset (the awake of a joint just attached) takes the new anchor
+    // and axis at its next build, not the frames it was made with.
+    m_FramesDerived = false;
 }
 
 void Joint::ResetFromOwner()

@@ -132,6 +132,10 @@ void WheelCollider::AwakeFromLoad(int awakeMode)
         }
     }
     Super::AwakeFromLoad(awakeMode);
+    // The collider's awake gives an existing shape the physic material: a wheel keeps the scene's
+    // frictionless one, its tire functions being its friction.
+    if (GetShape() != nullptr)
+        GetShape()->setMaterial(kFrictionlessMaterial);
 }
 
 kit::KitWheel* WheelCollider::Wheel() const

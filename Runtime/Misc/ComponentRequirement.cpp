@@ -268,7 +268,12 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
         // The script's handlers decide which messages the game object asks for (contact reports).
         gameObject.UpdateHandledMessageMask();
     }
+    // Attaching awoke it before it knew its owner: fitted to the owner (a collider to the mesh, a
+    // joint's anchor, a LOD group's levels), it is awoken again so that what the first awake
+    // built (the kit's shape or joint, the LOD record) takes the fitted values.
+    component->ResetToDefaults();
     component->ResetFromOwner();
+    component->AwakeFromLoad(kDefaultAwakeFromLoad);
     return component;
 }
 

@@ -16,6 +16,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Renderer/MeshFilter.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
+#include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
@@ -306,6 +307,23 @@ TEST_F(LODGroupTest, NewGroupsHaveThreeLevelsAndLoadedListsAreCutToEight)
         m_Camera->CalculateCullingParameters(parameters, false);
         EXPECT_EQ(GetLODGroupManager().ComputeLODs(parameters)[empty.GetLODGroupIndex()], 0) << distance;
     }
+}
+
+// A script's AddComponent: the group was awoken when it was attached, before its three levels were
+// given; the manager's record has them too.
+TEST_F(LODGroupTest, AGroupAddedAtRunTimeIsRegisteredWithItsThreeLevels)
+{
+    GameObject* object = Keep(NewGameObject("added", {}));
+    std::string error;
+    auto* group = static_cast<LODGroup*>(AddComponentWithChecks(*object, LODGroup::kClassID, nullptr, &error));
+    ASSERT_NE(group, nullptr) << error;
+    ASSERT_GE(group->GetLODGroupIndex(), 1);
+    const LODGroupRecord& record = GetLODGroupManager().GetRecord(group->GetLODGroupIndex());
+    ASSERT_EQ(record.lodCount, 3);
+    // Size 1 at the levels' heights 0.6, 0.3, 0.1: the group's distances are 1 / height.
+    const float distances[3] = {1.0f / 0.6f, 1.0f / 0.3f, 1.0f / 0.1f};
+    for (int level = 0; level < 3; ++level)
+        EXPECT_FLOAT_EQ(record.distances[level], distances[level]) << level;
 }
 
 // A world cube of edge 1 centred at (1, 2, 5) seen from a group at (1, 2, 3) scaled by 2: in the

@@ -875,6 +875,16 @@ TEST_F(JointTest, NewJointsAnchorAtTheTopOfTheirBox)
     boxed.QueryComponent<MeshFilter>()->SetSharedMesh(&mesh);
     AddComponentsByName(boxed, {"HingeJoint"});
     EXPECT_EQ(Get<HingeJoint>(boxed).GetAnchor(), Vector3f(0, 1, 0));
+    // The kit's joint was made when the hinge was attached, before it knew its box: it pivots at
+    // the fitted anchor too, on the body and on the world (the body stands at the origin).
+    ASSERT_NE(Get<HingeJoint>(boxed).GetKitJoint(), nullptr);
+    const kit::KitJointDesc desc = DescOf(Get<HingeJoint>(boxed));
+    for (int slot : {0, 1})
+    {
+        EXPECT_FLOAT_EQ(desc.localAnchor[slot].x, 0.0f) << slot;
+        EXPECT_FLOAT_EQ(desc.localAnchor[slot].y, 1.0f) << slot;
+        EXPECT_FLOAT_EQ(desc.localAnchor[slot].z, 0.0f) << slot;
+    }
     GameObject& bare = Make("Bare", {"HingeJoint"});
     EXPECT_EQ(Get<HingeJoint>(bare).GetAnchor(), Vector3f(0, 0, 0));
     EXPECT_EQ(Get<HingeJoint>(bare).GetAxis(), Vector3f(1, 0, 0));
