@@ -66,6 +66,13 @@ void Cache::Setup(const std::string& name, bool buildIndex)
         m_Ready = true;
         return;
     }
+    StartIndexing();
+}
+
+void Cache::StartIndexing()
+{
+    // A thread that ended on its own is joined before the next one starts.
+    m_IndexThread.WaitForExit(false);
     {
         Mutex::AutoLock lock(m_Mutex);
         m_Index.clear();
@@ -170,20 +177,30 @@ bool Cache::FreeSpace(int64_t bytesNeeded)
 
 bool Cache::Clean()
 {
-    if (!IsReady())
-    {
+    // The index thread stops at the next entry and marks the cache ready with what it has.
+    const bool interrupted = !IsReady();
+    if (interrupted)
         m_IndexThread.WaitForExit(true);
-        m_Ready = true;
+    bool partlyDeleted = false;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        const std::string folder = GetFolder();
+        if (m_InUse.empty() && !folder.empty() && !IsPathLocked(folder))
+        {
+            if (DeleteRecursive(folder) == 0)
+            {
+                m_Index.clear();
+                m_BytesUsed = 0;
+                return true;
+            }
+            partlyDeleted = true;
+        }
     }
-    Mutex::AutoLock lock(m_Mutex);
-    if (!m_InUse.empty())
-        return false;
-    const std::string folder = GetFolder();
-    if (folder.empty() || IsPathLocked(folder) || DeleteRecursive(folder) != 0)
-        return false;
-    m_Index.clear();
-    m_BytesUsed = 0;
-    return true;
+    // Refused: an index cut short, or one listing folders the failed deletion took, would count
+    // the bytes used wrongly for good; it is built again from what is on the disk.
+    if (interrupted || partlyDeleted)
+        StartIndexing();
+    return false;
 }
 
 void Cache::WriteInfo(bool update)

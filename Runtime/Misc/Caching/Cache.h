@@ -64,6 +64,8 @@ public:
 private:
     static void* IndexThreadMain(void* cache);
     void BuildIndex();
+    // Empties the index and builds it again on the index thread (not ready until then).
+    void StartIndexing();
     bool IsInUseLocked(const std::string& folder) const;
     void StopIndexThread();
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/Misc/AssetBundleTestFiles.h"
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
@@ -556,6 +558,34 @@ TEST_F(BundleCacheTest, CleaningTheCurrentCacheDropsItFromTheCacheList)
     EXPECT_EQ(GetCachingManager().GetCurrentCache().GetBytesUsed(), 0);
     caches = GetCachingManager().GetCacheIndex();
     EXPECT_TRUE(caches.empty()) << caches[0].name << " still listed with " << caches[0].bytesUsed << " bytes";
+}
+
+// Cleaning stops the index being built; refused (an entry a loaded bundle reads), it must not leave
+// the cache ready with part of its entries counted: the index is built again, whole.
+TEST_F(BundleCacheTest, ACleanRefusedWhileIndexingLeavesTheWholeCacheCounted)
+{
+    constexpr int kEntries = 400;
+    for (int i = 0; i < kEntries; ++i)
+    {
+        const std::string entry = Shared() + FormatString("/entry%03d", i);
+        CreateDirectoryRecursive(entry);
+        WriteEntryInfo(entry, {"data"}, GetCacheCurrentTime(), "");
+        WriteText(entry + "/data", std::string(1000 + i, 'x'));
+    }
+    int64_t onDisk = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(Shared()))
+        if (file.is_regular_file() && file.path().parent_path() != std::filesystem::path(Shared()))
+            onDisk += int64_t(file.file_size());
+    DestroyCachingManager();
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    cache.MarkInUse(Shared() + "/entry000");
+    EXPECT_FALSE(cache.Clean());
+    EXPECT_TRUE(DirectoryExists(Shared() + "/entry399"));
+    cache.WaitUntilReady();
+    EXPECT_EQ(cache.GetBytesUsed(), onDisk);
+    cache.UnmarkInUse(Shared() + "/entry000");
+    EXPECT_TRUE(cache.Clean());
+    EXPECT_EQ(cache.GetBytesUsed(), 0);
 }
 
 // A network read may end inside the directory that leads the data: however the bytes arrive, the
