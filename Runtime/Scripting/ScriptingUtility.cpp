@@ -5,6 +5,7 @@
 #include <mono/metadata/threads.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Runtime/BaseClasses/Component.h"
@@ -13,6 +14,8 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 #include "Runtime/Utilities/UTF8.h"
 
 namespace
@@ -150,20 +153,35 @@ std::string ManagedStringToUtf8(MonoString* text)
 
 MonoString* CreateManagedStringUtf8(const char* text)
 {
-    if (text == nullptr)
+    return CreateManagedStringUtf8(text, text != nullptr ? std::strlen(text) : 0);
+}
+
+MonoString* CreateManagedStringUtf8(const char* text, size_t length)
+{
+    if (text == nullptr || length == 0)
         return mono_string_empty(mono_domain_get());
-    const char* end = text;
-    while (*end != 0 && static_cast<unsigned char>(*end) < 0x80)
-        ++end;
-    if (*end == 0)
+    if (length > size_t(std::numeric_limits<int32_t>::max()))
     {
-        MonoString* result = mono_string_new_wrapper(text);
-        return result != nullptr ? result : mono_string_empty(mono_domain_get());
+        ErrorString(FormatString("A text of %zu bytes is too long for a managed string", length));
+        return mono_string_empty(mono_domain_get());
+    }
+    size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == length)
+    {
+        MonoString* result = mono_string_new_size(mono_domain_get(), static_cast<int32_t>(length));
+        if (result == nullptr)
+            return mono_string_empty(mono_domain_get());
+        mono_unichar2* chars = mono_string_chars(result);
+        for (size_t i = 0; i < length; ++i)
+            chars[i] = static_cast<unsigned char>(text[i]);
+        return result;
     }
     // The runtime's own conversion gives null for ill-formed UTF-8 and may drop the bytes after a bad
     // one: a file name, a download's error or a header would be lost. Bad bytes become U+FFFD.
     std::vector<uint16_t> units;
-    UTF8ToUTF16Replacing(text, std::strlen(text), units);
+    UTF8ToUTF16Replacing(text, length, units);
     return mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(units.data()),
                                  static_cast<int32_t>(units.size()));
 }
@@ -227,7 +245,7 @@ MonoArray* StringVectorToManagedArray(const std::vector<std::string>& strings)
 {
     MonoArray* array = mono_array_new(mono_domain_get(), mono_get_string_class(), strings.size());
     for (size_t i = 0; i < strings.size(); ++i)
-        mono_array_setref(array, i, CreateManagedStringUtf8(strings[i].c_str()));
+        mono_array_setref(array, i, CreateManagedStringFromStd(strings[i]));
     return array;
 }
 

@@ -81,8 +81,10 @@ T* ManagedWrapperToNativeOrThrow(MonoObject* wrapper)
 std::string ManagedStringToUtf8(MonoString* text);
 inline std::string ManagedStringArgToStdString(MonoString* text) { return ManagedStringToUtf8(text); }
 MonoString* CreateManagedStringUtf8(const char* text);
+// The given bytes, NULs among them (a web reply's text, a script's own text read back).
+MonoString* CreateManagedStringUtf8(const char* text, size_t length);
 inline MonoString* CreateManagedString(const char* text) { return CreateManagedStringUtf8(text); }
-inline MonoString* CreateManagedStringFromStd(const std::string& text) { return CreateManagedStringUtf8(text.c_str()); }
+inline MonoString* CreateManagedStringFromStd(const std::string& text) { return CreateManagedStringUtf8(text.data(), text.size()); }
 
 // Arrays.
 // 0 for null.

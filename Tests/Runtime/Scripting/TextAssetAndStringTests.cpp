@@ -80,6 +80,35 @@ TEST(ManagedStrings, ConvertBothWaysAndReplaceIllFormedUtf8)
     EXPECT_EQ(ManagedStringToUtf8(nullptr), "");
 }
 
+TEST(ManagedStrings, NativeTextsKeepTheirNulCharacters)
+{
+    // A web reply or a script's own text may hold U+0000: the characters after it stay. Expected
+    // units from Python: list(b.decode("utf-8", "replace").encode("utf-16-le")) read in pairs.
+    const struct
+    {
+        std::string utf8;
+        std::vector<uint16_t> units;
+    } cases[] = {
+        {std::string("a\0b", 3), {0x61, 0x00, 0x62}},
+        {std::string("\0", 1), {0x00}},
+        {std::string("caf\xC3\xA9\0\xFFz", 8), {0x63, 0x61, 0x66, 0xE9, 0x00, 0xFFFD, 0x7A}},
+    };
+    for (const auto& c : cases)
+    {
+        MonoString* managed = CreateManagedStringFromStd(c.utf8);
+        ASSERT_NE(managed, nullptr);
+        const mono_unichar2* chars = mono_string_chars(managed);
+        EXPECT_EQ(std::vector<uint16_t>(chars, chars + mono_string_length(managed)), c.units) << c.utf8.size() << " bytes";
+    }
+    // A script's text with a NUL set on an object and read back is the same text.
+    const std::vector<uint16_t> scriptText = {0x6B, 0x00, 0x65, 0x79};
+    MonoString* fromScript = mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(scriptText.data()),
+                                                   int32_t(scriptText.size()));
+    MonoString* readBack = CreateManagedStringFromStd(ManagedStringToUtf8(fromScript));
+    EXPECT_EQ(mono_string_length(readBack), 4);
+    EXPECT_TRUE(mono_string_equal(readBack, fromScript));
+}
+
 TEST(ManagedStrings, UnpairedSurrogatesBecomeReplacementCharactersNotAnEmptyString)
 {
     // A script's text cut between the halves of a pair keeps its other characters. Expected bytes
