@@ -711,6 +711,17 @@ void ScriptHost_UseDevelopmentData(mono_bool development)
     }
 }
 
+// The data's build settings' flag that its scripts take mouse events (set by default); false when
+// there are no build settings.
+mono_bool ScriptHost_SetUsesOnMouseEvents(mono_bool uses)
+{
+    BuildSettings* settings = GetBuildSettingsIfExists();
+    if (settings == nullptr)
+        return false;
+    settings->usesOnMouseEvents = uses != 0;
+    return true;
+}
+
 // Whether the native value behind a managed object's first field is freed at exit, as the
 // runtime's clean-up frees what no finalizer reached.
 mono_bool ScriptHost_IsFreedAtExit(MonoObject* wrapper)
@@ -797,6 +808,7 @@ void RegisterTestHostInternalCalls()
         KORVA_HOST_CALL(ScriptHost, RegisterTag),
         KORVA_HOST_CALL(ScriptHost, AddResource),
         KORVA_HOST_CALL(ScriptHost, UseDevelopmentData),
+        KORVA_HOST_CALL(ScriptHost, SetUsesOnMouseEvents),
         KORVA_HOST_CALL(ScriptHost, IsFreedAtExit),
         KORVA_HOST_CALL(ScriptHost, SystemHeapInUse),
     };

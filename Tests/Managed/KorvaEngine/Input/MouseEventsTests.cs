@@ -26,7 +26,7 @@ namespace KorvaEngine.Tests
 
         // A GUI camera (no 3D channel) and a 100 x 100 pixel element at the screen's centre
         // (480, 320), which records its mouse messages; the pointer stays away.
-        void MakeButton()
+        Camera MakeButton()
         {
             Camera camera = (Camera)Make("Camera", typeof(Camera), typeof(GUILayer)).GetComponent(typeof(Camera));
             camera.eventMask = 0;
@@ -40,6 +40,7 @@ namespace KorvaEngine.Tests
             Frame(-10, -10, false);
             camera.Render();
             MouseRecorder.Log.Clear();
+            return camera;
         }
 
         [Test]
@@ -68,6 +69,47 @@ namespace KorvaEngine.Tests
             Frame(10, 10, false);
             Assert.AreEqual(new[] { "OnMouseDown", "OnMouseEnter", "OnMouseOver", "OnMouseDrag", "OnMouseExit", "OnMouseUp" },
                             MouseRecorder.Log.ToArray());
+        }
+
+        // The player loop's own call: after the GUI's events and before Update, only when the build's
+        // settings say its scripts take mouse events, and past the cameras that render into textures.
+        [Test]
+        public void ThePlayerLoopSendsThemBeforeUpdateWhenTheBuildTakesThem()
+        {
+            ScriptHost.UseDevelopmentData(true);
+            try
+            {
+                Camera camera = MakeButton();
+                GameObject.Find("Button").AddComponent(typeof(UpdateRecorder));
+                LoopFrame(-10, -10, false);
+                MouseRecorder.Log.Clear();
+
+                LoopFrame(480, 320, true);
+                Assert.AreEqual(new[] { "OnMouseDown", "OnMouseEnter", "OnMouseOver", "Update" }, MouseRecorder.Log.ToArray());
+                MouseRecorder.Log.Clear();
+                Assert.IsTrue(ScriptHost.SetUsesOnMouseEvents(false));
+                LoopFrame(10, 10, false);
+                Assert.AreEqual(new[] { "Update" }, MouseRecorder.Log.ToArray(), "the build takes no mouse events");
+                MouseRecorder.Log.Clear();
+                ScriptHost.SetUsesOnMouseEvents(true);
+                LoopFrame(490, 330, false);
+                Assert.AreEqual(new[] { "OnMouseClick", "OnMouseUp", "OnMouseOver", "Update" }, MouseRecorder.Log.ToArray());
+                MouseRecorder.Log.Clear();
+                // Called with 1 for its second argument: a camera drawing into a texture is passed by.
+                camera.targetTexture = new RenderTexture(Screen.width, Screen.height, 0);
+                LoopFrame(480, 320, false);
+                Assert.AreEqual(new[] { "OnMouseExit", "Update" }, MouseRecorder.Log.ToArray(), "the texture camera's element");
+            }
+            finally
+            {
+                ScriptHost.UseDevelopmentData(false);
+            }
+        }
+
+        static void LoopFrame(float x, float y, bool held)
+        {
+            Assert.IsTrue(GraphicsHost.SetMouse(x, y, held), "no input manager");
+            GraphicsHost.RunFrame();
         }
 
         // The 3D channel: every camera casts its ray in turn, so the last one that hits wins; one
@@ -116,6 +158,11 @@ namespace KorvaEngine.Tests
             Frame(480, 320, false);
             Assert.AreEqual(new[] { "OnMouseExit" }, MouseRecorder.Log.ToArray(), "layer 2");
         }
+    }
+
+    public class UpdateRecorder : MonoBehaviour
+    {
+        void Update() { MouseRecorder.Log.Add("Update"); }
     }
 
     public class MouseRecorder : MonoBehaviour

@@ -9,6 +9,10 @@ namespace KorvaEngine.Tests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UseDevelopmentData(bool development);
 
+        // The data's build settings' flag that its scripts take mouse events; false without them.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool SetUsesOnMouseEvents(bool uses);
+
         // Makes ScriptableObject.CreateInstance work for the engine class of the name.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool EnsureEngineScript(string className);
