@@ -214,8 +214,8 @@ bool QuadMicroseconds(double& engine, double& plain)
         ps.lifetime[i] = ps.startLifetime[i] = 1.0f;
     }
     ParticleRenderArrays arrays;
-    arrays.color = ps.color;
-    arrays.size = ps.size;
+    arrays.color.assign(ps.color.begin(), ps.color.end());
+    arrays.size.assign(ps.size.begin(), ps.size.end());
     ParticleQuadContext context;
     context.view.SetIdentity();
     context.viewInverse.SetIdentity();

@@ -7,6 +7,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Particles/ParticleCollisionEvents.h"
 
 // The script record (84 bytes, the managed KorvaEngine.ParticleSystem.Particle).
@@ -27,23 +28,27 @@ struct ParticleSystemScriptParticle
 };
 static_assert(sizeof(ParticleSystemScriptParticle) == 84, "the managed record is 84 bytes");
 
+// One of the parallel arrays: charged to the particles' own memory label.
+template <class T>
+using ParticleArrayOf = std::vector<T, LabelledStlAllocator<T, kMemParticles>>;
+
 class ParticleSystemParticles
 {
 public:
     static constexpr int kMaxEmitAccumulators = 2;
 
-    std::vector<Vector3f> position;
-    std::vector<Vector3f> velocity;
-    std::vector<Vector3f> animatedVelocity;
-    std::vector<Vector3f> axisOfRotation;
-    std::vector<float> rotation;
-    std::vector<float> angularVelocity;
-    std::vector<float> size;
-    std::vector<ColorRGBA32> color;
-    std::vector<std::uint32_t> randomSeed;
-    std::vector<float> lifetime;
-    std::vector<float> startLifetime;
-    std::vector<float> emitAccumulator[kMaxEmitAccumulators];
+    ParticleArrayOf<Vector3f> position;
+    ParticleArrayOf<Vector3f> velocity;
+    ParticleArrayOf<Vector3f> animatedVelocity;
+    ParticleArrayOf<Vector3f> axisOfRotation;
+    ParticleArrayOf<float> rotation;
+    ParticleArrayOf<float> angularVelocity;
+    ParticleArrayOf<float> size;
+    ParticleArrayOf<ColorRGBA32> color;
+    ParticleArrayOf<std::uint32_t> randomSeed;
+    ParticleArrayOf<float> lifetime;
+    ParticleArrayOf<float> startLifetime;
+    ParticleArrayOf<float> emitAccumulator[kMaxEmitAccumulators];
 
     bool usesAxisOfRotation = false;
     bool usesRotationalSpeed = false;

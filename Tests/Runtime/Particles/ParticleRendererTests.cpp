@@ -46,8 +46,8 @@ ParticleSystemParticles OneParticle(const Vector3f& position, float size)
 ParticleRenderArrays ArraysOf(const ParticleSystemParticles& ps)
 {
     ParticleRenderArrays arrays;
-    arrays.color = ps.color;
-    arrays.size = ps.size;
+    arrays.color.assign(ps.color.begin(), ps.color.end());
+    arrays.size.assign(ps.size.begin(), ps.size.end());
     return arrays;
 }
 

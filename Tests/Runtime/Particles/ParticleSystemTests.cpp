@@ -9,6 +9,7 @@
 #include "Runtime/Filters/Renderer/Renderer.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/LevelLoading.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -648,4 +649,18 @@ TEST_F(ParticleTest, AMeshRendererKeepsTheAxesOfItsRendererLessChildren)
         for (int a = 0; a < 3; ++a)
             EXPECT_NEAR(ps.axisOfRotation[i][a], expected[a], 1e-5) << i << " " << a;
     }
+}
+
+TEST(ParticleSystemParticlesTest, TheArraysAreHeldUnderTheParticlesLabel)
+{
+    MemoryManager& memory = GetMemoryManager();
+    const size_t before = memory.GetAllocatedMemoryForLabel(kMemParticles);
+    {
+        ParticleSystemParticles particles;
+        particles.Resize(1000);
+        // position, velocity, animated velocity; rotation, size, lifetime, start lifetime; colour; seed.
+        const size_t least = 1000 * (3 * sizeof(Vector3f) + 4 * sizeof(float) + sizeof(ColorRGBA32) + sizeof(std::uint32_t));
+        EXPECT_GE(memory.GetAllocatedMemoryForLabel(kMemParticles), before + least);
+    }
+    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemParticles), before);
 }
