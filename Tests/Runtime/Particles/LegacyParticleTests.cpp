@@ -145,11 +145,14 @@ TEST_F(LegacyParticleTest, TheParticlesAreHeldUnderTheirOwnLabel)
     const size_t before = memory.GetAllocatedMemoryForLabel(kMemParticles);
     emitter.EmitParticles(1000, 1.0f);
     ASSERT_EQ(emitter.GetParticleCount(), 1000);
-    EXPECT_GE(memory.GetAllocatedMemoryForLabel(kMemParticles), before + 1000 * sizeof(EmitterParticle));
+    const size_t held = memory.GetAllocatedMemoryForLabel(kMemParticles);
+    EXPECT_GE(held, before + 1000 * sizeof(EmitterParticle));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(emitter.GetParticles().data()) % 16, 0u);
     emitter.ClearParticles();
     ParticleArray().swap(emitter.GetParticles());
-    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemParticles), before);
+    // The label is the process's: other work may charge a few bytes to it meanwhile (about 1 run in
+    // 800 did), so the check is that the array's own bytes leave it.
+    EXPECT_LE(memory.GetAllocatedMemoryForLabel(kMemParticles) + 1000 * sizeof(EmitterParticle), held);
 }
 
 TEST_F(LegacyParticleTest, ExplicitParticlesKeepToTheCap)

@@ -655,12 +655,15 @@ TEST(ParticleSystemParticlesTest, TheArraysAreHeldUnderTheParticlesLabel)
 {
     MemoryManager& memory = GetMemoryManager();
     const size_t before = memory.GetAllocatedMemoryForLabel(kMemParticles);
+    // position, velocity, animated velocity; rotation, size, lifetime, start lifetime; colour; seed.
+    const size_t least = 1000 * (3 * sizeof(Vector3f) + 4 * sizeof(float) + sizeof(ColorRGBA32) + sizeof(std::uint32_t));
+    size_t held = 0;
     {
         ParticleSystemParticles particles;
         particles.Resize(1000);
-        // position, velocity, animated velocity; rotation, size, lifetime, start lifetime; colour; seed.
-        const size_t least = 1000 * (3 * sizeof(Vector3f) + 4 * sizeof(float) + sizeof(ColorRGBA32) + sizeof(std::uint32_t));
-        EXPECT_GE(memory.GetAllocatedMemoryForLabel(kMemParticles), before + least);
+        held = memory.GetAllocatedMemoryForLabel(kMemParticles);
+        EXPECT_GE(held, before + least);
     }
-    EXPECT_EQ(memory.GetAllocatedMemoryForLabel(kMemParticles), before);
+    // The label is the process's, so other work may charge it meanwhile: the arrays' bytes leave it.
+    EXPECT_LE(memory.GetAllocatedMemoryForLabel(kMemParticles) + least, held);
 }
