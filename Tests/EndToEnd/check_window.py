@@ -270,11 +270,19 @@ def finish(launched):
 
 
 def player_window(watch):
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^korva-player$"],
-                           capture_output=True, text=True, timeout=60).stdout.split()
-    if not found:
-        fail("no player window appeared", watch.log)
-    return found[-1]
+    # A search walks every window of the display; one that goes away meanwhile (the last run's
+    # window, dropped as its connection closes) ends xdotool with an X error and no answer, which
+    # under load failed the run at once: it is asked again until the deadline.
+    deadline = time.monotonic() + 60
+    while True:
+        search = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^korva-player$"],
+                                capture_output=True, text=True, timeout=60)
+        found = search.stdout.split()
+        if found:
+            return found[-1]
+        if time.monotonic() > deadline:
+            fail("no player window appeared (xdotool: %s)" % (search.stderr.strip() or "no window"), watch.log)
+        time.sleep(0.2)
 
 
 def sign_up(watch):
