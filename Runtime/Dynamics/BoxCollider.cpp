@@ -48,6 +48,8 @@ void BoxCollider::CheckConsistency()
 
 void BoxCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

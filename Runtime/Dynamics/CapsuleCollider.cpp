@@ -54,6 +54,8 @@ void CapsuleCollider::CheckConsistency()
 
 void CapsuleCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

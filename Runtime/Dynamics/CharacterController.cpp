@@ -134,6 +134,8 @@ void CharacterController::CheckConsistency()
 
 void CharacterController::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GameObject* gameObject = GetGameObjectPtr(); gameObject != nullptr && gameObject->IsActive())
         CreateShape(nullptr);
     Super::AwakeFromLoad(awakeMode);

@@ -101,6 +101,8 @@ void PhysicMaterial::FillDescription(kit::KitMaterialDesc& desc) const
 void PhysicMaterial::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     kit::KitScene* scene = GetDynamicsScene();
     if (scene == nullptr)
         return;

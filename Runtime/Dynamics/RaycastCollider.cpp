@@ -48,6 +48,8 @@ void RaycastCollider::CheckConsistency()
 
 void RaycastCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

@@ -48,6 +48,8 @@ void SphereCollider::CheckConsistency()
 
 void SphereCollider::AwakeFromLoad(int awakeMode)
 {
+    if (awakeMode & kDidLoadFromDisk)
+        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

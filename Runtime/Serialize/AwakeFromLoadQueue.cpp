@@ -95,13 +95,6 @@ void AwakeFromLoadQueue::RegisterObjectsInIDMap()
     UnlockObjectIDMap();
 }
 
-void AwakeLoadedObject(Object& object, int awakeMode)
-{
-    if (awakeMode & kDidLoadFromDisk)
-        object.CheckConsistency();
-    object.AwakeFromLoad(awakeMode);
-}
-
 void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
 {
     for (const Item& item : m_ItemArrays[queue])
@@ -115,7 +108,7 @@ void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
             refused->MarkRefusedByLoad();
             continue;
         }
-        AwakeLoadedObject(*object, awakeMode);
+        object->AwakeFromLoad(awakeMode);
     }
 }
 

@@ -1,5 +1,4 @@
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
 #include <algorithm>
 
@@ -512,7 +511,7 @@ Object* PersistentManager::ReadObject(int instanceID)
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
     if (object != nullptr)
-        AwakeLoadedObject(*object, kDidLoadFromDisk);
+        object->AwakeFromLoad(kDidLoadFromDisk);
     return object;
 }
 
@@ -536,7 +535,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
     if (Object::IDToPointer(instanceID) == object)
-        AwakeLoadedObject(*object, kDidLoadFromDisk);
+        object->AwakeFromLoad(kDidLoadFromDisk);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/BaseClasses/ObjectArena.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/DenseHashRoom.h"
@@ -459,7 +458,7 @@ void PersistentManager::IntegrateAndUnlock(Object* object)
     }
     Object::InsertInIDMapLocked(object);
     m_IntegrationMutex.Unlock();
-    AwakeLoadedObject(*object, kDidLoadThreaded);
+    object->AwakeFromLoad(kDidLoadThreaded);
 }
 
 Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
