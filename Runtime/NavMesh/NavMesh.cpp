@@ -1,7 +1,6 @@
 #include "Runtime/NavMesh/NavMesh.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "Runtime/NavMesh/NavMeshLayers.h"
@@ -9,7 +8,6 @@
 #include "Runtime/NavMeshCore/NavMeshQuery.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Utilities/Log.h"
-#include "Runtime/Utilities/TextUtilities.h"
 
 IMPLEMENT_CLASS(NavMesh, false)
 IMPLEMENT_OBJECT_SERIALIZE(NavMesh)
@@ -33,34 +31,7 @@ bool NavMesh::ReadHeightmapsFromResourceImage(BinaryReadTransfer& transfer)
     ResourceImage* image = transfer.GetResourceImage(kResourceImage);
     if (image == nullptr)
         return false;
-    UInt32 count = 0;
-    UInt32 offset = 0;
-    transfer.TransferBasicData(count);
-    transfer.TransferBasicData(offset);
-    m_Heightmaps.clear();
-    const UInt64 byteSize = static_cast<UInt64>(count) * sizeof(HeightmapData);
-    if (byteSize > UINT32_MAX)
-    {
-        ErrorString(FormatString("Resource image array of %llu bytes is too large", static_cast<unsigned long long>(byteSize)));
-        return true;
-    }
-    transfer.SetPendingResourceImage(image);
-    UInt8* source = transfer.GetResourceImageData(offset, static_cast<UInt32>(byteSize));
-    transfer.SetPendingResourceImage(nullptr);
-    if (source == nullptr || count == 0)
-        return true;
-    HeightmapData* first = reinterpret_cast<HeightmapData*>(source);
-    // The image outlives what is read from it: the list borrows its bytes where they are aligned.
-    if (reinterpret_cast<uintptr_t>(source) % alignof(HeightmapData) == 0)
-        m_Heightmaps.assign_external(first, first + count);
-    else
-    {
-        m_Heightmaps.resize(count);
-        if (m_Heightmaps.size() == count)
-            std::memcpy(m_Heightmaps.data(), source, static_cast<size_t>(byteSize));
-        else
-            m_Heightmaps.clear();
-    }
+    transfer.TransferArrayFromResourceImage(m_Heightmaps, *image);
     return true;
 }
 

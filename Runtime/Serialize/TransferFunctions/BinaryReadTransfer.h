@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Serialize/CachedStreamReader.h"
 #include "Runtime/Serialize/ResourceImage.h"
@@ -32,6 +33,15 @@ public:
     void FillStreamingInfo(UInt32 offset, UInt32 size, StreamingInfo& info) const;
     // Where the last array read from a streamed image lies.
     const StreamingInfo& GetStreamingInfo() const { return m_StreamingInfo; }
+    // An array of plain records (not a basic type, so not taken by TransferSTLStyleArray) whose
+    // data lies in the image: the stream holds its element count and byte offset.
+    template <class T>
+    void TransferArrayFromResourceImage(T& data, ResourceImage& image)
+    {
+        static_assert(std::is_trivially_copyable_v<typename SerializeTraits<T>::value_type>);
+        m_PendingResourceImage = &image;
+        ReadArrayFromResourceImage(data);
+    }
 
     template <class T>
     void Transfer(T& data, const char* name, UInt32 metaFlags = kNoTransferFlags)
