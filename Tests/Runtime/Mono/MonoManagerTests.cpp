@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <utility>
@@ -262,6 +263,13 @@ TEST(ScriptWarmUp, AnInternalCallHasNoBodyToRead)
 
 namespace
 {
+// The runtime's other threads compile methods too, so the record is taken under a lock.
+std::mutex& CompiledNamesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::vector<std::string>& CompiledNames()
 {
     static std::vector<std::string> names;
@@ -271,12 +279,16 @@ std::vector<std::string>& CompiledNames()
 void RecordCompiled(MonoProfiler*, MonoMethod* method, MonoJitInfo*)
 {
     char* name = mono_method_full_name(method, 1);
-    CompiledNames().push_back(name != nullptr ? name : "");
+    {
+        std::lock_guard<std::mutex> hold(CompiledNamesLock());
+        CompiledNames().push_back(name != nullptr ? name : "");
+    }
     mono_free(name);
 }
 
 bool Compiled(const std::string& name)
 {
+    std::lock_guard<std::mutex> hold(CompiledNamesLock());
     for (const std::string& compiled : CompiledNames())
         if (compiled == name)
             return true;
@@ -286,6 +298,7 @@ bool Compiled(const std::string& name)
 // The place of the method's first compile in the record, or the record's size when it has none.
 size_t CompileIndex(const std::string& name)
 {
+    std::lock_guard<std::mutex> hold(CompiledNamesLock());
     const std::vector<std::string>& names = CompiledNames();
     return size_t(std::find(names.begin(), names.end(), name) - names.begin());
 }
@@ -355,7 +368,10 @@ void ExpectCallsCountedOutOfTheScript()
         WarmUpScript(cache);
     };
 
-    CompiledNames().clear();
+    {
+        std::lock_guard<std::mutex> hold(CompiledNamesLock());
+        CompiledNames().clear();
+    }
     MonoProfilerHandle profiler = mono_profiler_create(nullptr);
     mono_profiler_set_jit_done_callback(profiler, &RecordCompiled);
     warmUp("HelperScript");
