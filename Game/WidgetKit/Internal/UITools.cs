@@ -89,14 +89,16 @@ public static class UITools
         }
     }
 
+    // None when the engine refuses the request; the refusal is logged, the caller only sees none.
     public static WWW StartWebRequest(string url)
     {
         try
         {
             return new WWW(url);
         }
-        catch (System.Exception)
+        catch (System.Exception e)
         {
+            LogRefusedRequest(url, e);
             return null;
         }
     }
@@ -109,10 +111,21 @@ public static class UITools
         {
             return new WWW(url, form);
         }
-        catch (System.Exception)
+        catch (System.Exception e)
         {
+            LogRefusedRequest(url, e);
             return null;
         }
+    }
+
+    // The query is left out: it may carry a session's keys.
+    static void LogRefusedRequest(string url, System.Exception e)
+    {
+        string shown = url ?? "";
+        int query = shown.IndexOf('?');
+        if (query >= 0)
+            shown = shown.Substring(0, query);
+        Debug.LogWarning("No web request for '" + shown + "': " + e.GetType().Name + ": " + e.Message);
     }
 
     public static int RandomInclusive(int min, int max)

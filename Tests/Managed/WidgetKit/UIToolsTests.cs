@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using System.IO;
 using KorvaEngine;
 using KorvaEngine.Tests;
@@ -92,6 +93,30 @@ namespace KorvaGame.Tests
             Assert.IsFalse(File.Exists(path));
             Assert.IsTrue(UITools.SaveFile("kit-test.bin", null), "also when there is none");
             Assert.IsNull(UITools.LoadFile("kit-test.bin"));
+        }
+
+        // A form whose field has no name cannot be encoded: the request is refused with none, and
+        // the refusal reaches the log without the query's keys.
+        [Test]
+        public void ARefusedRequestIsNoneAndLogged()
+        {
+            var form = new WWWForm();
+            form.AddField(null, "value");
+            var log = new List<string>();
+            Application.RegisterLogCallback((text, trace, type) => log.Add(type + " " + text));
+            WWW request;
+            try
+            {
+                request = UITools.StartWebRequest("http://127.0.0.1:9/post?session=secret", form);
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+            }
+            Assert.IsNull(request);
+            List<string> refusals = log.FindAll(line => line.StartsWith("Warning No web request for 'http://127.0.0.1:9/post': "));
+            Assert.AreEqual(1, refusals.Count, string.Join("\n", log.ToArray()));
+            Assert.IsFalse(refusals[0].Contains("secret"), refusals[0]);
         }
 
         [Test]
