@@ -27,17 +27,6 @@ namespace KorvaGame.Tests
             PlayLogRecorder.GetInstance().ResetLog();
         }
 
-        void RunFramesUntil(Func<bool> condition, string what)
-        {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
         int Calls(int request)
         {
             return m_Peer.Lines("calls.log").Count(line => line.Contains("\"rmi\": " + request + ","));

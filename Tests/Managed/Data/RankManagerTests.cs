@@ -167,7 +167,7 @@ namespace KorvaGame.Tests
             return m_Peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": " + number)).Select(line => number).ToList();
         }
 
-        void RunFramesUntil(Func<bool> condition, string what)
+        void RenderFramesUntil(Func<bool> condition, string what)
         {
             var clock = System.Diagnostics.Stopwatch.StartNew();
             while (!condition())
@@ -201,14 +201,14 @@ namespace KorvaGame.Tests
             RankManager.Discard();
             connection.Connect("127.0.0.1", (ushort)m_Peer.Port);
             RankManager ranks = RankManager.GetInstance();
-            RunFramesUntil(() => connection.IsLoggedIn() && ranks.GetSeasonInfo((RankingType)0) != null &&
+            RenderFramesUntil(() => connection.IsLoggedIn() && ranks.GetSeasonInfo((RankingType)0) != null &&
                                  ranks.GetSeasonInfo((RankingType)0).seasonNumber == 7, "the login and season 7");
             var page3 = (RankingListType)3;
             ranks.ClearPages((RankingType)0);
             ranks.RequestPage((RankingType)0, page3, 1, 0);
             Assert.IsFalse(ranks.IsPageReceived((RankingType)0, page3));
             Assert.IsNull(ranks.GetPage((RankingType)0, page3));
-            RunFramesUntil(() => ranks.IsPageReceived((RankingType)0, page3), "page 3");
+            RenderFramesUntil(() => ranks.IsPageReceived((RankingType)0, page3), "page 3");
             List<CRankingUserData> entries = ranks.GetPage((RankingType)0, page3);
             CollectionAssert.AreEqual(new long[] { 30, 20, 10 }, entries.Select(e => e.score).ToArray());
             CollectionAssert.AreEqual(new[] { 1, 2, 3 }, entries.Select(e => e.position).ToArray());
@@ -219,24 +219,24 @@ namespace KorvaGame.Tests
             GraphicsHost.RunFrame(31f);
             ranks.RequestPage((RankingType)0, page3, 1, 0);
             Assert.IsFalse(ranks.IsPageReceived((RankingType)0, page3));
-            RunFramesUntil(() => ranks.IsPageReceived((RankingType)0, page3), "the second page 3");
+            RenderFramesUntil(() => ranks.IsPageReceived((RankingType)0, page3), "the second page 3");
             Assert.AreEqual(2, CallsOf(3040).Count, "one request in the first minute, another 61 s after it");
             ranks.RequestPage((RankingType)0, page3, 3, 0);
             ranks.RequestPage((RankingType)0, page3, 4, 0);
-            RunFramesUntil(() => ranks.IsPageReceived((RankingType)0, page3), "more entries");
+            RenderFramesUntil(() => ranks.IsPageReceived((RankingType)0, page3), "more entries");
             Assert.AreEqual(3, CallsOf(3040).Count, "three held, three asked for: nothing; four: one");
             Assert.AreEqual(6, ranks.GetPage((RankingType)0, page3).Count, "more entries are added");
 
             ranks.SetRankingState(new CRankingInfo { rankingType = (RankingType)0, state = RankingState.Active, rank = 3 });
             connection.Request3039();
-            RunFramesUntil(() => ranks.GetSeasonInfo((RankingType)0).seasonNumber == 8, "season 8");
+            RenderFramesUntil(() => ranks.GetSeasonInfo((RankingType)0).seasonNumber == 8, "season 8");
             Assert.AreEqual(RankingState.NewSeason, ranks.GetRankingState((RankingType)0).state);
             Assert.IsNull(ranks.GetPreviousRankingState((RankingType)0));
             Assert.IsTrue(ranks.IsPageReceived((RankingType)0, (RankingListType)1), "cleared pages count as received");
             CollectionAssert.IsEmpty(ranks.GetPage((RankingType)0, page3), "the last season's entries go");
-            RunFramesUntil(() => CallsOf(3042).Count == 1, "the request for the new state");
+            RenderFramesUntil(() => CallsOf(3042).Count == 1, "the request for the new state");
             ranks.RequestPage((RankingType)0, page3, 1, 0);
-            RunFramesUntil(() => CallsOf(3040).Count == 4, "a refresh at once after the clearing");
+            RenderFramesUntil(() => CallsOf(3040).Count == 4, "a refresh at once after the clearing");
         }
     }
 }

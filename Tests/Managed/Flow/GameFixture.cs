@@ -100,5 +100,18 @@ namespace KorvaGame.Tests
             for (int i = 0; i < count; ++i)
                 GraphicsHost.RunFrame(FrameSeconds);
         }
+
+        // Frames until the condition holds, each after a short real-time pause for a peer's
+        // answer; the test fails after 30 s of real time.
+        protected static void RunFramesUntil(Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition())
+            {
+                Assert.Less(clock.Elapsed.TotalSeconds, 30.0, "waiting for " + what);
+                System.Threading.Thread.Sleep(2);
+                RunFrame(FrameSeconds);
+            }
+        }
     }
 }

@@ -1,6 +1,5 @@
 using System;
 using System.Collections.Generic;
-using System.IO;
 using System.Linq;
 using System.Text.RegularExpressions;
 using System.Threading;
@@ -18,46 +17,14 @@ namespace KorvaGame.Tests
     // result phase with the server's winner and chips; a rematch pressed twice sends 3006 once and
     // the server's new game starts phase 5 again.
     [TestFixture]
-    public class MatchPhasesTests : PanelFixture
+    public class MatchPhasesTests : ServerPhaseFixture
     {
-        const int LocalId = 11;
         const int OpponentId = 77;
-        LocalPeer m_Peer;
-        PhaseManager m_Phases;
-        ServerConnectionManager m_Server;
-        TurnController m_Turns;
         InGameItemController m_Items;
 
-        [TearDown]
-        public void ClosePeer()
+        protected override void PutBackPhaseState()
         {
-            CloseUiScene();
-            // The phases asked for the scenery loader and the request queue, which made their own
-            // objects that outlive scenes.
-            foreach (Type made in new[] { typeof(StageSceneLoader), typeof(WWWManager) })
-            {
-                var component = (Component)KorvaEngine.Object.FindObjectOfType(made);
-                if (component != null)
-                    KorvaEngine.Object.DestroyImmediate(component.gameObject);
-            }
-            if (m_Peer != null)
-                m_Peer.Dispose();
-            m_Peer = null;
-            PlayerData.Discard();
             PlayLogRecorder.GetInstance().ResetLog();
-            GameModeState.GetInstance().mode = 0;
-            StageSelection.GetInstance().frameCount = 10;
-        }
-
-        void RunFramesUntil(Func<bool> condition, string what)
-        {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 30.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
         }
 
         // Waits in real time, without frames, for the peer's log.
@@ -70,13 +37,6 @@ namespace KorvaGame.Tests
                 Thread.Sleep(5);
             }
         }
-
-        List<string> Requests(int number)
-        {
-            return m_Peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": " + number + ",")).ToList();
-        }
-
-        int Phase() { return m_Phases.GetCurrentPhase(); }
 
         // status: what the peer answers to 3050 ("null": nothing); without the recorded opponent
         // a match request waits.
@@ -101,24 +61,13 @@ namespace KorvaGame.Tests
 
         void StartGame(string status = "123", bool withOpponent = true)
         {
-            string folder = Path.Combine(Path.GetTempPath(), "korva-match-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(folder);
-            string scenario = Path.Combine(folder, "scenario.json");
-            File.WriteAllText(scenario, Scenario(status, withOpponent));
-            m_Peer = new LocalPeer("GameServer/game_server.py", "--game \"" + scenario + "\" --calls-log {folder}/calls.log");
-            Directory.Delete(folder, true);
-            PlayerData.Discard();
-            PlayerData player = PlayerData.GetInstance();
-            player.loginId = "alice";
-            player.userId = LocalId;
-            player.displayName = "Alice";
-            player.money = 1000;
+            StartPeer("korva-match-", Scenario(status, withOpponent));
+            SetUpLocalPlayer();
             StageSelection.GetInstance().selectedStageId = 2;
             StageSelection.GetInstance().frameCount = 2;
             GameModeState.GetInstance().mode = 0;
 
-            m_Server = Make("server connection").AddComponent<ServerConnectionManager>();
-            m_Turns = Make("turns").AddComponent<TurnController>();
+            MakeServerAndTurns();
             m_Items = Make("record").AddComponent<InGameItemController>();
             Make("boot").AddComponent<BootPhase>();
             Make("lobby").AddComponent<LobbyPhase>();
@@ -129,14 +78,7 @@ namespace KorvaGame.Tests
             result.rematchButton = MakeButton("rematch");
             result.newOpponentButton = MakeButton("new opponent");
             result.leaveButton = MakeButton("leave");
-            GameObject managerObject = Make("phases");
-            managerObject.SetActive(false);
-            m_Phases = managerObject.AddComponent<PhaseManager>();
-            m_Phases.phaseSettings = new PhaseSetting[0];
-            managerObject.SetActive(true);
-            RunFrame(FrameSeconds);
-            m_Server.Connect("127.0.0.1", (ushort)m_Peer.Port);
-            RunFramesUntil(m_Server.IsLoggedIn, "the login");
+            StartPhasesAndLogIn();
         }
 
         GameSession Local() { return m_Turns.FindById(LocalId); }

@@ -1,8 +1,5 @@
 using System;
-using System.Collections.Generic;
-using System.IO;
 using System.Linq;
-using System.Threading;
 using KorvaEngine;
 using NUnit.Framework;
 
@@ -14,72 +11,25 @@ namespace KorvaGame.Tests
     // local player first and an amount of 10000 (settled up to the player's money), and only then
     // moves to the stage play phase (the phase manager tests' logging stand-in).
     [TestFixture]
-    public class StageReadyPhaseTests : PanelFixture
+    public class StageReadyPhaseTests : ServerPhaseFixture
     {
-        const int LocalId = 11;
-        LocalPeer m_Peer;
-        PhaseManager m_Phases;
-        ServerConnectionManager m_Server;
-        TurnController m_Turns;
         int m_StageBefore;
 
-        [TearDown]
-        public void ClosePeer()
+        protected override void PutBackPhaseState()
         {
-            CloseUiScene();
-            foreach (Type made in new[] { typeof(StageSceneLoader), typeof(WWWManager) })
-            {
-                var component = (Component)KorvaEngine.Object.FindObjectOfType(made);
-                if (component != null)
-                    KorvaEngine.Object.DestroyImmediate(component.gameObject);
-            }
-            if (m_Peer != null)
-                m_Peer.Dispose();
-            m_Peer = null;
-            PlayerData.Discard();
             HurdleManager.GetInstance().Reset();
-            GameModeState.GetInstance().mode = 0;
-            StageSelection.GetInstance().frameCount = 10;
             StageSelection.GetInstance().selectedStageId = m_StageBefore;
             LoggingPhase.log.Clear();
         }
-
-        void RunFramesUntil(Func<bool> condition, string what)
-        {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 30.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
-        List<string> Requests(int number)
-        {
-            return m_Peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": " + number + ",")).ToList();
-        }
-
-        int Phase() { return m_Phases.GetCurrentPhase(); }
 
         StagePlayPhase Play() { return (StagePlayPhase)m_Phases.GetPhase((int)CommonDefine.Phase.StagePlay); }
 
         // Up to the server's start of the stage game (match state 5), the ready phase still on.
         StageReadyPhase EnterStageReady()
         {
-            string folder = Path.Combine(Path.GetTempPath(), "korva-stage-ready-" + Guid.NewGuid().ToString("N"));
-            Directory.CreateDirectory(folder);
-            string scenario = Path.Combine(folder, "scenario.json");
-            File.WriteAllText(scenario, "{\"accounts\": {\"alice\": {\"userId\": 11, \"name\": \"Alice\", \"money\": 1000}}," +
-                                        " \"stage\": {\"frames\": 3}, \"start\": {\"fee\": 100, \"value\": 100}}");
-            m_Peer = new LocalPeer("GameServer/game_server.py", "--game \"" + scenario + "\" --calls-log {folder}/calls.log");
-            Directory.Delete(folder, true);
-            PlayerData.Discard();
-            PlayerData player = PlayerData.GetInstance();
-            player.loginId = "alice";
-            player.userId = LocalId;
-            player.displayName = "Alice";
-            player.money = 1000;
+            StartPeer("korva-stage-ready-", "{\"accounts\": {\"alice\": {\"userId\": 11, \"name\": \"Alice\", \"money\": 1000}}," +
+                                            " \"stage\": {\"frames\": 3}, \"start\": {\"fee\": 100, \"value\": 100}}");
+            PlayerData player = SetUpLocalPlayer();
             // No hint panel holds the ready request back.
             player.hintCountStage = 3;
             m_StageBefore = StageSelection.GetInstance().selectedStageId;
@@ -87,21 +37,13 @@ namespace KorvaGame.Tests
             StageSelection.GetInstance().frameCount = 3;
             GameModeState.GetInstance().mode = 2;
 
-            m_Server = Make("server connection").AddComponent<ServerConnectionManager>();
-            m_Turns = Make("turns").AddComponent<TurnController>();
+            MakeServerAndTurns();
             Make("record").AddComponent<InGameItemController>();
             Make("boot").AddComponent<BootPhase>();
             Make("lobby").AddComponent<LobbyPhase>();
             Make("ready").AddComponent<global::StageReadyPhase>();
             Make("play").AddComponent<StagePlayPhase>();
-            GameObject managerObject = Make("phases");
-            managerObject.SetActive(false);
-            m_Phases = managerObject.AddComponent<PhaseManager>();
-            m_Phases.phaseSettings = new PhaseSetting[0];
-            managerObject.SetActive(true);
-            RunFrame(FrameSeconds);
-            m_Server.Connect("127.0.0.1", (ushort)m_Peer.Port);
-            RunFramesUntil(m_Server.IsLoggedIn, "the login");
+            StartPhasesAndLogIn();
 
             m_Phases.ChangePhase((int)CommonDefine.Phase.StageReady);
             var ready = (global::StageReadyPhase)m_Phases.GetPhase((int)CommonDefine.Phase.StageReady);

@@ -69,17 +69,6 @@ namespace KorvaGame.Tests
             m_Manager.Connect("127.0.0.1", (ushort)m_Peer.Port);
         }
 
-        void RunFramesUntil(Func<bool> condition, string what)
-        {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
         static string Push(int afterMs, int message, string args)
         {
             return "{\"afterMs\": " + afterMs + ", \"message\": " + message + ", \"args\": " + args + "}";

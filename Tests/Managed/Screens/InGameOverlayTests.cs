@@ -52,17 +52,6 @@ namespace KorvaGame.Tests
             PlayerData.GetInstance().userId = LocalId;
         }
 
-        static void RunFramesUntil(Func<bool> condition, string what)
-        {
-            System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
         List<string> Calls(int request)
         {
             return peer.Lines("calls.log").Where(line => line.Contains("\"rmi\": " + request + ",")).ToList();

@@ -86,17 +86,6 @@ namespace KorvaGame.Tests
             manager.Connect("127.0.0.1", (ushort)peer.Port);
         }
 
-        static void RunFramesUntil(Func<bool> condition, string what)
-        {
-            System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
         // The count's numbers need the level's texts: the screens run in the player checks them.
         static void RunPastCount()
         {

@@ -322,17 +322,6 @@ namespace KorvaGame.Tests
             Assert.AreEqual(expected, level.Fraction(level.startTime + seconds), 1e-4f);
         }
 
-        static void RunFramesUntil(Func<bool> condition, string what)
-        {
-            System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
         [Test]
         public void AddFriendSends3026AndTheButtonGoesOnceTheServersNoticeIsConfirmed()
         {

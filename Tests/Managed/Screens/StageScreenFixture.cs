@@ -73,17 +73,6 @@ namespace KorvaGame.Tests
             tables.Write(fileName, text);
         }
 
-        protected static void RunFramesUntil(Func<bool> condition, string what)
-        {
-            System.Diagnostics.Stopwatch clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition())
-            {
-                Assert.Less(clock.Elapsed.TotalSeconds, 20.0, "waiting for " + what);
-                Thread.Sleep(2);
-                RunFrame(FrameSeconds);
-            }
-        }
-
         // Requests are sent as they are made: a few frames and a moment for the peer to log them.
         protected static void Settle()
         {
