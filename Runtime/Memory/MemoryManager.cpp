@@ -355,17 +355,22 @@ void MemoryManager::Deallocate(void* p, MemLabelId label)
         FreeFromOtherThread(p, label);
 }
 
-// A block its label's allocator does not own, freed on a thread other than the main one: only
-// the main thread can reach every owner (a temporary block of the main thread, say).
+// A block its label's allocator does not own, freed on a thread other than the main one. An
+// allocator this thread reaches frees it now: left for the main thread, the block could be freed
+// again and handed out anew meanwhile, and the main thread would free it under its new owner.
+// Only the main thread's temporary blocks are beyond this thread's reach.
 void MemoryManager::FreeFromOtherThread(void* p, MemLabelId label)
 {
-    if (m_PendingFrees == nullptr || m_FallbackAllocator->Contains(p))
+    if (m_PendingFrees == nullptr)
     {
         FreeWithoutLabel(p);
         return;
     }
-    // A block freed already is reported now: by the time the main thread got to it, it could be
-    // handed out again, and the main thread would free it under its new owner.
+    if (BaseAllocator* owner = FindAllocatorContaining(p))
+    {
+        owner->Deallocate(p);
+        return;
+    }
     for (int i = 1; i < m_RegisteredAllocatorCount; ++i)
         if (m_RegisteredAllocators[i]->IsFreedBlock(p))
         {
@@ -447,12 +452,12 @@ void MemoryManager::FlushPendingFrees()
         return;
     Mutex::AutoLock lock(m_PendingFrees->mutex);
     g_PendingFreesWaiting.store(false, std::memory_order_release);
+    // Every other allocator was asked when the block was queued: one that holds it now gave the
+    // address to a new block, which is not this free's to take.
     for (const PendingFreeQueue::Entry& entry : m_PendingFrees->entries)
-    {
-        BaseAllocator* allocator = GetAllocator(entry.label);
-        if (allocator == nullptr || !allocator->DeallocateIfOwned(entry.pointer))
-            FreeWithoutLabel(entry.pointer);
-    }
+        if (m_TempAllocator == nullptr || !m_TempAllocator->IsAvailableOnThisThread() ||
+            !m_TempAllocator->DeallocateIfOwned(entry.pointer))
+            ReportNotOwned(entry.pointer);
     m_PendingFrees->entries.resize(0);
 }
 

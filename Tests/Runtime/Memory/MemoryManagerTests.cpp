@@ -540,6 +540,54 @@ TEST(MemoryManagerTest, ABlockFreedTwiceOnAnotherThreadIsReportedThereAndNotFree
     }
 }
 
+TEST(MemoryManagerTest, AWorkersDoubleFreeNeverFreesTheBlockGivenItsAddressNext)
+{
+    // Each case frees a block twice on a worker, then takes blocks of its size there until one
+    // comes at the freed address; whatever the main thread frees for the worker afterwards must
+    // leave those blocks alone, and one of the two frees is reported.
+    struct Case
+    {
+        const char* name;
+        MemLabelId label;
+        MemLabelId firstFreeLabel;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"a heap block freed under another label first", kMemDefault, kMemTexture, 40},
+        {"a system block too large for the thread's cache", kMemNewDelete, kMemNewDelete, 400},
+    };
+    for (const Case& c : cases)
+    {
+        constexpr int kMaxTries = 64;
+        void* taken[kMaxTries] = {};
+        int takenCount = 0;
+        testing::internal::CaptureStdout();
+        std::thread worker([&] {
+            void* block = MallocWithLabel(c.size, 16, c.label, kAllocateOptionNone, "", 0);
+            FreeWithLabel(block, c.firstFreeLabel);
+            FreeWithLabel(block, c.label);
+            while (takenCount < kMaxTries)
+            {
+                taken[takenCount] = MallocWithLabel(c.size, 16, c.label, kAllocateOptionNone, "", 0);
+                if (taken[takenCount++] == block)
+                    break;
+            }
+        });
+        worker.join();
+        // A non-temporary allocation on the main thread frees what other threads handed to it.
+        FreeWithLabel(MallocWithLabel(8, 16, kMemDefault, kAllocateOptionNone, "", 0), kMemDefault);
+        std::fflush(stdout);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("Could not free memory"), std::string::npos) << c.name << output;
+        BaseAllocator* owner = GetMemoryManager().GetAllocator(c.label);
+        for (int i = 0; i < takenCount; ++i)
+        {
+            EXPECT_TRUE(owner->Contains(taken[i])) << c.name << " block " << i;
+            FreeWithLabel(taken[i], c.label);
+        }
+    }
+}
+
 TEST(MemoryManagerTest, BlocksFreedOnAnotherThreadAreCountedOnce)
 {
     MemoryManager& manager = GetMemoryManager();
