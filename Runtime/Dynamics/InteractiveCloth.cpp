@@ -139,8 +139,13 @@ bool InteractiveCloth::Create()
     if (!SetupMeshData(*mesh, true, false, m_TearFactor > 0.0f ? 2 : 1))
         return false;
     kit::KitClothDesc desc;
+    // Without a kit cloth the mesh data would be drawn and read back as a cloth frozen where it
+    // was made.
     if (!SetupClothDesc(desc, true))
+    {
+        Cleanup();
         return false;
+    }
     desc.friction = m_Friction;
     desc.density = m_Density;
     desc.pressure = m_Pressure;
@@ -161,6 +166,7 @@ bool InteractiveCloth::Create()
         ErrorStringObject(massless ? "Could not create cloth: its density must be greater than 0 and finite"
                                    : "Could not create cloth: the mesh has no triangles of any area",
                           GetInstanceID());
+        Cleanup();
         return false;
     }
     for (const ClothAttachment& attachment : m_AttachedColliders)

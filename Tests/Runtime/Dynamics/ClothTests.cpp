@@ -717,6 +717,10 @@ TEST_F(ClothTest, ADensityWithoutMassMakesNoClothAndSaysWhy)
         EXPECT_EQ(cloth.GetKitCloth(), nullptr) << c.name;
         EXPECT_EQ(log.Count(c.message), 1) << c.name;
         EXPECT_EQ(log.Count(c.flat ? massless : flat), 0) << c.name;
+        // Nothing of the cloth that was not made is drawn or read back.
+        EXPECT_TRUE(cloth.GetVertices().empty()) << c.name;
+        EXPECT_EQ(cloth.GetRenderVertexCount(), 0) << c.name;
+        EXPECT_EQ(cloth.GetRenderIndexCount(), 0) << c.name;
     }
     // A sound density gives each particle a third of its triangles' area times the density.
     InteractiveCloth& cloth = Get<InteractiveCloth>(Make("Cloth", {"InteractiveCloth"}, Vector3f(0, 5, 0)));
@@ -789,6 +793,9 @@ TEST_F(ClothTest, CookingFailsForAMeshThatMakesNoClothMesh)
     EXPECT_EQ(log.Count("Failed cooking cloth"), 1);
     EXPECT_EQ(broken.GetKitCloth(), nullptr);
     EXPECT_EQ(sdk.getNbClothMeshes(), 0);
+    EXPECT_TRUE(broken.GetVertices().empty());
+    EXPECT_EQ(broken.GetRenderVertexCount(), 0);
+    EXPECT_EQ(broken.GetRenderIndexCount(), 0);
 }
 
 TEST_F(ClothTest, HungByTwoCornersItSagsAndStays)
