@@ -78,6 +78,12 @@ void KitController::syncActor()
 
 void KitController::setPosition(const double position[3])
 {
+    // A position that is not finite would hold the capsule there through every later move.
+    if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2]))
+    {
+        KitReportError(kKitErrorInvalidParameter, "Controller::setPosition: position is not finite!", __FILE__, __LINE__);
+        return;
+    }
     std::copy(position, position + 3, m_Position);
     syncActor();
 }

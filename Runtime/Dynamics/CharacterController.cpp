@@ -250,6 +250,10 @@ int CharacterController::Move(const Vector3f& motion)
     const std::vector<UInt32>& matrix = GetPhysicsManager().GetLayerCollisionMatrix();
     const unsigned groups = layer >= 0 && layer < int(matrix.size()) ? matrix[size_t(layer)] : 0xFFFFFFFFu;
     const unsigned flags = m_Controller->move(ToKit(motion), groups, m_MinMoveDistance, 1.0f);
+    // The kit refuses a motion that is not finite, with a report: no move was made, so the last
+    // move's flags (the grounded state), velocity and position stand.
+    if (!IsFinite(motion))
+        return int(flags);
 
     // Moves made from inside a message collect their own hits.
     std::vector<ControllerHit> hits;
@@ -284,7 +288,14 @@ int CharacterController::Move(const Vector3f& motion)
     // The controller does not react to its own move.
     MessageHandler& handler = GetMessageHandler();
     handler.SetMessageCallbackEnabled(kClassID, kOnTransformChanged, false);
-    GetGameObject().GetTransformPtr()->SetPositionWithLocalOffset(Vector3f(float(after[0]), float(after[1]), float(after[2])), m_Center);
+    Transform& transform = *GetGameObject().GetTransformPtr();
+    const Vector3f centre(static_cast<float>(after[0]), static_cast<float>(after[1]), static_cast<float>(after[2]));
+    if (IsFinite(transform.GetPosition()))
+        transform.SetPositionWithLocalOffset(centre, m_Center);
+    else
+        // A script's position the kit refused: the offset cannot be taken from it, and the
+        // capsule's sound position brings the transform back.
+        transform.SetPosition(centre - transform.GetWorldRotationAndScale().MultiplyVector3(m_Center));
     handler.SetMessageCallbackEnabled(kClassID, kOnTransformChanged, true);
     return int(flags);
 }

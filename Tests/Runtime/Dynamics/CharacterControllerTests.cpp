@@ -220,6 +220,39 @@ TEST_F(CharacterControllerTest, LandingAndTeleportsResetTheVerticalSpeed)
     EXPECT_NEAR(controller.GetVelocity().y, -9.81f * 0.02f, 1e-4f);
 }
 
+// A script that put the walker's transform at NaN or infinity teleported the kit capsule there, and
+// every later move kept it (and the transform) there. The kit refuses the position with a report;
+// the capsule stays where it stood and the next move brings the transform back beside it.
+TEST_F(CharacterControllerTest, ATransformPositionThatIsNotFiniteLeavesTheCapsuleWhereItStood)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    Box("Floor", Vector3f(0, -0.5f, 0), Vector3f(200, 1, 20));
+    float x = -60.0f;
+    for (const Vector3f& bad : {Vector3f(nan, 0, 0), Vector3f(0, infinity, 0), Vector3f(0, 0, -infinity)})
+    {
+        GameObject& walker = Walker(x += 10.0f);
+        CharacterController& controller = Get<CharacterController>(walker);
+        Frame();
+        controller.Move(Vector3f(0, -0.2f, 0));
+        ASSERT_TRUE(controller.IsGrounded()) << x;
+        const Vector3f before = walker.GetTransformPtr()->GetPosition();
+        double kitBefore[3];
+        controller.GetKitController()->getPosition(kitBefore);
+        TestLogCapture log;
+        walker.GetTransformPtr()->SetPosition(bad);
+        EXPECT_TRUE(log.Contains("Controller::setPosition: position is not finite!")) << x;
+        double kitAfter[3];
+        controller.GetKitController()->getPosition(kitAfter);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(kitAfter[axis], kitBefore[axis]) << x << " axis " << axis;
+        controller.Move(Vector3f(1.0f, -0.2f, 0.0f));
+        EXPECT_NEAR(walker.GetTransformPtr()->GetPosition().x, before.x + 1.0f, 1e-3f) << x;
+        EXPECT_NEAR(walker.GetTransformPtr()->GetPosition().y, before.y, 1e-3f) << x;
+        EXPECT_NEAR(walker.GetTransformPtr()->GetPosition().z, before.z, 1e-3f) << x;
+        EXPECT_TRUE(controller.IsGrounded()) << x;
+    }
+}
+
 // The velocity is the move times the time manager's inverse step, which is 1 at and below the
 // minimum step of 10 microseconds (a frame of 5 microseconds here) and 50 at 0.02 seconds.
 TEST_F(CharacterControllerTest, VelocityIsTheMoveTimesTheTimeManagersInverseStep)
@@ -332,10 +365,15 @@ TEST_F(CharacterControllerTest, AMoveThatIsNotFiniteIsRefusedAndTheWalkerStays)
             controller.Move(Vector3f(0, -0.2f, 0));
             ASSERT_TRUE(controller.IsGrounded()) << name;
             const Vector3f before = walker.GetTransformPtr()->GetPosition();
+            const Vector3f velocityBefore = controller.GetVelocity();
             TestLogCapture log;
             c.move(controller, bad);
             EXPECT_TRUE(log.Contains("Controller::move: displacement is not finite!")) << name;
             EXPECT_EQ(walker.GetTransformPtr()->GetPosition(), before) << name;
+            // No move was made: the walker still stands on the floor, at its last move's speed.
+            EXPECT_TRUE(controller.IsGrounded()) << name;
+            EXPECT_EQ(controller.GetCollisionFlags() & 4, 4) << name;
+            EXPECT_EQ(controller.GetVelocity(), velocityBefore) << name;
             EXPECT_TRUE(std::isfinite(controller.GetVelocity().x) && std::isfinite(controller.GetVelocity().y) &&
                         std::isfinite(controller.GetVelocity().z))
                 << name;
