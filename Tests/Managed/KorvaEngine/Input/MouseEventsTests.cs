@@ -20,8 +20,14 @@ namespace KorvaEngine.Tests
 
         static void Frame(float x, float y, bool held)
         {
+            Frame(x, y, held, 0);
+        }
+
+        // mouseUsed: the GUI's flag that it used the mouse this frame, as the player loop passes it.
+        static void Frame(float x, float y, bool held, int mouseUsed)
+        {
             Assert.IsTrue(GraphicsHost.SetMouse(x, y, held), "no input manager");
-            s_Dispatch.Invoke(null, new object[] { 0, 1 });
+            s_Dispatch.Invoke(null, new object[] { mouseUsed, 1 });
         }
 
         // A GUI camera (no 3D channel) and a 100 x 100 pixel element at the screen's centre
@@ -106,6 +112,56 @@ namespace KorvaEngine.Tests
             }
         }
 
+        // When the GUI used the mouse, nothing lies under the pointer for the messages: what it was
+        // over is left, and a press or release over an element is not the element's.
+        [Test]
+        public void WhatTheGUIUsedReachesNoElement()
+        {
+            MakeButton();
+
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseEnter", "OnMouseOver" }, MouseRecorder.Log.ToArray());
+            MouseRecorder.Log.Clear();
+            Frame(480, 320, true, 1);
+            Assert.AreEqual(new[] { "OnMouseExit" }, MouseRecorder.Log.ToArray(), "a press the GUI used");
+            MouseRecorder.Log.Clear();
+            Frame(480, 320, false, 1);
+            Assert.AreEqual(new string[0], MouseRecorder.Log.ToArray(), "a release the GUI used");
+            Frame(480, 320, false);
+            Assert.AreEqual(new[] { "OnMouseEnter", "OnMouseOver" }, MouseRecorder.Log.ToArray(), "the GUI let go");
+        }
+
+        // The player loop passes the GUI's own flag: a finger put down where a GUI behaviour takes
+        // the press reaches the element under it only once that behaviour is gone.
+        [Test]
+        public void ThePlayerLoopSendsNoneForAPressTheGUITook()
+        {
+            ScriptHost.UseDevelopmentData(true);
+            try
+            {
+                MakeButton();
+                GameObject.Find("Button").AddComponent(typeof(UpdateRecorder));
+                GameObject gui = Make("GUI", typeof(PressTaker));
+                LoopFrame(-10, -10, false);
+                MouseRecorder.Log.Clear();
+
+                Assert.IsTrue(GraphicsHost.SetTouches(new float[] { 0, 0, 480, 320 }));
+                GraphicsHost.RunFrame();
+                Assert.AreEqual(new[] { "GUI took MouseDown", "Update" }, MouseRecorder.Log.ToArray());
+                MouseRecorder.Log.Clear();
+                Object.DestroyImmediate(gui);
+                // The GUI hears of the pointer again at its next event: the finger moves.
+                Assert.IsTrue(GraphicsHost.SetTouches(new float[] { 0, 1, 490, 330 }));
+                GraphicsHost.RunFrame();
+                Assert.AreEqual(new[] { "OnMouseEnter", "OnMouseOver", "Update" }, MouseRecorder.Log.ToArray(), "no GUI behaviour");
+            }
+            finally
+            {
+                GraphicsHost.ClearTouches();
+                ScriptHost.UseDevelopmentData(false);
+            }
+        }
+
         static void LoopFrame(float x, float y, bool held)
         {
             Assert.IsTrue(GraphicsHost.SetMouse(x, y, held), "no input manager");
@@ -157,6 +213,18 @@ namespace KorvaEngine.Tests
             near.layer = 2;
             Frame(480, 320, false);
             Assert.AreEqual(new[] { "OnMouseExit" }, MouseRecorder.Log.ToArray(), "layer 2");
+        }
+    }
+
+    // A GUI behaviour that takes every press.
+    public class PressTaker : MonoBehaviour
+    {
+        void OnGUI()
+        {
+            if (Event.current.type != EventType.MouseDown)
+                return;
+            MouseRecorder.Log.Add("GUI took MouseDown");
+            Event.current.Use();
         }
     }
 
