@@ -157,10 +157,11 @@ void TreeDatabase::RefreshPrototypes()
             {
                 half = 0.5f / material->GetFloat(cutoff);
                 // A stored cut-off of 0, NaN or infinity would hand the atlas or the mesh an infinity or
-                // NaN: it draws as a material without one.
-                if (!std::isfinite(half) || half == 0.0f)
+                // NaN, and a negative one a negative scale that clears the atlas's coverage (the
+                // billboard vanished while the mesh tree was drawn whole): it draws as a material without one.
+                if (!std::isfinite(half) || !(half > 0.0f))
                 {
-                    WarningStringObject("The tree " + name + " has a material whose _Cutoff is 0 or not a number; it is drawn with 0.5",
+                    WarningStringObject("The tree " + name + " has a material whose _Cutoff is 0, negative or not finite; it is drawn with 0.5",
                                         prefab->GetInstanceID());
                     half = 1.0f;
                 }

@@ -129,7 +129,7 @@ TEST_F(TerrainTreeTests, ACutoffOfZeroOrNaNAndAMeshWithNoHeightGiveFiniteRecords
     b.prefab = PPtr<GameObject>::FromInstanceID(flat.GetInstanceID());
     TestLogCapture log;
     data.GetTreeDatabase().SetTreePrototypes({a, b});
-    EXPECT_EQ(log.Count("The tree TreePrefab has a material whose _Cutoff is 0 or not a number; it is drawn with 0.5"), 2);
+    EXPECT_EQ(log.Count("The tree TreePrefab has a material whose _Cutoff is 0, negative or not finite; it is drawn with 0.5"), 2);
 
     const std::vector<TreeDatabase::Prototype>& runtime = data.GetTreeDatabase().GetRuntimePrototypes();
     ASSERT_EQ(runtime.size(), 2u);

@@ -6,6 +6,9 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
@@ -109,6 +112,26 @@ protected:
             out.push_back(std::round(tree.position.x * 256.0f - 10.0f));
         std::sort(out.begin(), out.end());
         return out;
+    }
+    // The imposter atlas drawn for one tree 10 m ahead: its RGBA pixels as Mesa drew them, none
+    // when the renderer has no atlas.
+    std::vector<uint8_t> PicturesOfATreeAhead(TerrainData& data)
+    {
+        PlantAhead(data, {10});
+        TreeRenderer renderer(&data, Vector3f(0, 0, 0), -1);
+        TreeImposterRenderer* imposters = renderer.GetImposters();
+        if (imposters == nullptr || !imposters->IsEnabled())
+            return {};
+        imposters->UpdateImposters(GetCamera());
+        RenderTexture* texture = imposters->GetTexture();
+        if (texture == nullptr || !texture->IsCreated())
+            return {};
+        RenderTexture::SetActive(texture);  // false when the picture's camera left it bound
+        const int width = texture->GetWidth(), height = texture->GetHeight();
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        RenderTexture::SetActive(nullptr);
+        return rgba;
     }
     static int TreeCount(const TreeRenderer::Node* node)
     {
@@ -390,18 +413,8 @@ TEST_F(TreeRendererTest, ThePicturesDrawOnlyThePassesTheQualityLevelAllows)
     TerrainData& data = Forest("Shader \"Test/TwoPassTree\" { SubShader {"
                                " Pass { Cull Off Color (1,0,0,1) }"
                                " Pass { Tags { \"RequireOptions\" = \"SoftVegetation\" } Cull Off Color (0,1,0,1) } } }");
-    PlantAhead(data, {10});
-    TreeRenderer renderer(&data, Vector3f(0, 0, 0), -1);
-    TreeImposterRenderer& imposters = *renderer.GetImposters();
-    ASSERT_TRUE(imposters.IsEnabled());
-    imposters.UpdateImposters(GetCamera());
-    RenderTexture* texture = imposters.GetTexture();
-    ASSERT_TRUE(texture->IsCreated());
-    RenderTexture::SetActive(texture);  // false when the picture's camera left it bound
-    const int width = texture->GetWidth(), height = texture->GetHeight();
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    RenderTexture::SetActive(nullptr);
+    const std::vector<uint8_t> rgba = PicturesOfATreeAhead(data);
+    ASSERT_FALSE(rgba.empty());
     bool red = false, green = false;
     for (size_t i = 0; i < rgba.size(); i += 4)
     {
@@ -447,4 +460,34 @@ TEST_F(TreeRendererTest, ASingularProjectionKeepsEveryTreeThatMayShadeTheView)
     EXPECT_EQ(casters, (std::vector<float>{8})) << "the tall tree, not the short one";
     IntermediateRendererList::Clear(GetCamera().GetIntermediateRenderers(), 0);
     DestroyObjectImmediate(&lightObject);
+}
+
+// The atlas keeps a tree's coverage times "_HalfOverCutoff" (0.5 over the material's cut-off), by
+// the built-in picture shader. A negative cut-off made that scale negative: the picture's coverage
+// was cleared to 0, the background's, and the billboard vanished while the mesh tree was drawn
+// whole. It now draws as a material without a cut-off: a colour's alpha of 0.4 stays 0.4 (102 of
+// 255, as Mesa stores it).
+TEST_F(TreeRendererTest, ANegativeCutoffKeepsTheTreesCoverageInItsPicture)
+{
+    std::ifstream file(std::string(KORVA_BUILTIN_SHADERS) + "/Nature-SoftOcclusion-Rendertex.shader", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string colour = "_Color (\"Main Color\", Color) = (1,1,1,1)";
+    ASSERT_NE(text.find(colour), std::string::npos);
+    text.replace(text.find(colour), colour.size(), "_Color (\"Main Color\", Color) = (1,1,1,0.4) _Cutoff (\"Cut\", Float) = -0.25");
+    TestLogCapture log;
+    TerrainData& data = Forest(text.c_str());
+    EXPECT_EQ(log.Count("has a material whose _Cutoff is 0, negative or not finite; it is drawn with 0.5"), 1);
+    ASSERT_EQ(data.GetTreeDatabase().GetRuntimePrototypes().size(), 1u);
+    ASSERT_EQ(data.GetTreeDatabase().GetRuntimePrototypes()[0].halfOverCutoff.size(), 1u);
+    EXPECT_EQ(data.GetTreeDatabase().GetRuntimePrototypes()[0].halfOverCutoff[0], 1.0f);
+    const std::vector<uint8_t> rgba = PicturesOfATreeAhead(data);
+    ASSERT_FALSE(rgba.empty());
+    int tree = 0, other = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+    {
+        tree += rgba[i] == 102 ? 1 : 0;
+        other += rgba[i] != 102 && rgba[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(tree, 1000) << "the tree keeps its coverage in its picture";
+    EXPECT_EQ(other, 0);
 }
