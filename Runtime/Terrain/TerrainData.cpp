@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
@@ -51,6 +52,22 @@ void TerrainData::ValidateLoaded()
                           GetInstanceID());
         splats.m_AlphamapResolution = std::clamp(splats.m_AlphamapResolution, 16, 2048);
         splats.m_BaseMapResolution = std::clamp(splats.m_BaseMapResolution, 16, 2048);
+    }
+    // A tile size of 0 or one not finite tiles without end (the base map and the splat materials
+    // would take one texel's colour): that axis takes a new splat's tile size.
+    const Vector2f defaultTileSize = SplatPrototype().tileSize;
+    for (size_t i = 0; i < splats.m_Splats.size(); ++i)
+    {
+        Vector2f& tileSize = splats.m_Splats[i].tileSize;
+        if (std::isfinite(tileSize.x) && std::isfinite(tileSize.y) && tileSize.x != 0.0f && tileSize.y != 0.0f)
+            continue;
+        ErrorStringObject(FormatString("The terrain data's splat %d has a tile size (%g, %g) that is 0 or not finite; "
+                                       "that axis takes %g.",
+                                       int(i), double(tileSize.x), double(tileSize.y), double(defaultTileSize.x)),
+                          GetInstanceID());
+        for (int axis = 0; axis < 2; ++axis)
+            if (!std::isfinite(tileSize[axis]) || tileSize[axis] == 0.0f)
+                tileSize[axis] = defaultTileSize[axis];
     }
     m_TreeDatabase.ValidateTrees();
 }

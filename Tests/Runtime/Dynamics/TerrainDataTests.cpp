@@ -11,6 +11,7 @@
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/Dynamics/TerrainTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -132,6 +133,38 @@ TEST_F(TerrainDataTests, AColliderMovedToOtherDataNoLongerHearsTheOld)
     std::erase(datas, &before);
     DestroyObjectImmediate(&before);
     EXPECT_NE(collider.GetShape(), nullptr);
+}
+
+// A stored tile size of 0 or one not finite tiled its splat without end (one texel's colour over
+// the whole terrain): read on either thread, that axis takes a new splat's 15, with an error.
+TEST_F(TerrainDataTests, SplatTileSizesOfZeroOrNotFiniteTakeTheDefaultOnLoad)
+{
+    const std::string good = "ref(21) + ref(22) + struct.pack('<4f', 3, 4, 0.5, -1)";
+    std::string script = kTerrainAsset;
+    ASSERT_NE(script.find(good), std::string::npos);
+    script.replace(script.find(good), good.size(),
+                   good + ", ref(0) + ref(0) + struct.pack('<4f', 0, float('nan'), 0, 0)" +
+                       ", ref(0) + ref(0) + struct.pack('<4f', float('inf'), -2, 0, 0)");
+    const std::string hex = RunPython(script);
+    ASSERT_FALSE(hex.empty());
+    for (const bool loadingThread : {false, true})
+    {
+        TerrainData* data = static_cast<TerrainData*>(ReadAndRewrite("TerrainData", HexBytes(hex)));
+        ASSERT_NE(data, nullptr);
+        datas.push_back(data);
+        TestLogCapture log;
+        if (loadingThread)
+            data->AwakeOnLoadingThread();
+        data->AwakeFromLoad(loadingThread ? kDidLoadThreaded : kDidLoadFromDisk);
+        EXPECT_EQ(log.Count("The terrain data's splat 1 has a tile size (0, nan) that is 0 or not finite; that axis takes 15."), 1);
+        EXPECT_EQ(log.Count("The terrain data's splat 2 has a tile size (inf, -2) that is 0 or not finite; that axis takes 15."), 1);
+        EXPECT_EQ(log.Count("that is 0 or not finite"), 2) << "the good splat is left alone";
+        const std::vector<SplatPrototype>& splats = data->GetSplatDatabase().GetSplatPrototypes();
+        ASSERT_EQ(splats.size(), 3u);
+        EXPECT_EQ(splats[0].tileSize, Vector2f(3, 4));
+        EXPECT_EQ(splats[1].tileSize, Vector2f(15, 15));
+        EXPECT_EQ(splats[2].tileSize, Vector2f(15, -2)) << "a negative size mirrors the tiling and is kept";
+    }
 }
 
 // The reader's side of the saved form: our writer's bytes of a filled asset, parsed field by field
