@@ -2,6 +2,7 @@
 // The graphics device on OpenGL ES 1.1: fixed-function passes map one to one onto 1.1 calls;
 // programs, cube maps, volume textures and the like are refused or ignored. Every GL state it
 // sets is mirrored in DeviceStateGLES, so a request that would change nothing costs no GL call.
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -313,6 +314,10 @@ private:
 
     const TextureCombiners* m_AppliedCombiners = nullptr;
     const PropertySheet* m_AppliedSheet = nullptr;
+    // Textures bound by SetTexture so far, and how many were when the combiners above were
+    // applied: a bind since (an upload binds to unit 0) leaves their textures no longer in place.
+    uint64_t m_TextureBinds = 0;
+    uint64_t m_TextureBindsWhenApplied = 0;
 
     std::map<BlendState, DeviceBlendStateGLES, BytewiseLess<BlendState>> m_CachedBlendStates;
     std::map<DepthState, DeviceDepthStateGLES, BytewiseLess<DepthState>> m_CachedDepthStates;

@@ -121,6 +121,7 @@ void GfxDeviceGLES::SetTexture(int shaderType, int unit, int samplerUnit, Textur
     gGLES.glBindTexture(GL_TEXTURE_2D, *name);
     state.enabled = true;
     state.texID = *name;
+    ++m_TextureBinds;
     UpdateTexGenMasks(unit);
     if (gGraphicsCaps.hasMipLevelBias && bias != state.bias && bias != std::numeric_limits<float>::infinity())
     {
@@ -219,7 +220,8 @@ void GfxDeviceGLES::DisableUnitsFrom(int first)
 
 void GfxDeviceGLES::SetTextureCombiners(TextureCombiners* combiners, const PropertySheet* sheet)
 {
-    if (IsTextureStateReusable() && combiners == m_AppliedCombiners && sheet == m_AppliedSheet)
+    if (IsTextureStateReusable() && combiners == m_AppliedCombiners && sheet == m_AppliedSheet &&
+        m_TextureBinds == m_TextureBindsWhenApplied)
         return;
     m_AppliedCombiners = combiners;
     m_AppliedSheet = sheet;
@@ -249,6 +251,7 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombiners* combiners, const Prope
         ApplyCombinerWords(unit, stage.colorCombiner, stage.alphaCombiner);
     }
     ActivateTextureUnit(0);
+    m_TextureBindsWhenApplied = m_TextureBinds;
 }
 
 void GfxDeviceGLES::ApplyCombinerWords(int unit, uint32_t colorWord, uint32_t alphaWord)
@@ -284,7 +287,10 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     for (int unit = 0; unit < kMaxTextureUnits; ++unit)
     {
         if (m_State.textures[unit].texID == name)
+        {
             m_State.textures[unit] = TextureUnitState();
+            ++m_TextureBinds;
+        }
     }
     TextureIDMap::Erase(texture);
 }

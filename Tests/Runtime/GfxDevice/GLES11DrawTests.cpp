@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "External/facetry/Library/PropertySheet.h"
 #include "External/facetry/Library/ShaderPass.h"
 #include "External/facetry/Library/TexEnv.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -168,6 +169,45 @@ TEST_F(GLES11TextureTest, TheVertexLitLoopsItemsKeepAnUnchangedTextureState)
     EXPECT_EQ(applications(false, false), 1);
     EXPECT_EQ(applications(true, true), 1);
     m_Device->DeleteTextureCombiners(combiners);
+}
+
+// A texture bound between two items (an upload binds to unit 0) takes the place of the one the
+// applied combiners bound: the next item applies them again rather than draw with it.
+TEST_F(GLES11TextureTest, ATextureBoundBetweenTheVertexLitLoopsItemsIsReplacedByTheItemsOwn)
+{
+    const auto solid = [&](uint8_t r, uint8_t g, uint8_t b) {
+        return MakeTexture(std::vector<uint8_t>{r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255}, 2, 2);
+    };
+    const TextureID red = solid(255, 0, 0);
+    const FastPropertyName mainTex("_MainTex");
+    PropertySheet sheet;
+    sheet.SetTextureFromID(mainTex, red, 2, 2, 0.5f, 0.5f, 1, 1);
+    // The texture modulated by the primary colour, white here.
+    std::vector<TextureStage> stages = Stages(1, 0x01010103, 0x01000001);
+    stages[0].textureName = mainTex;
+    TextureCombiners* combiners = m_Device->CreateTextureCombiners(1, stages.data(), &sheet, false, false);
+    ASSERT_NE(combiners, nullptr);
+    const float white[4] = {1, 1, 1, 1};
+    m_Device->SetColor(white);
+    // The stages' texture environments bind through the process's device.
+    SetGfxDevice(m_Device.get());
+
+    m_Device->SetTextureStateReusable();
+    ClearTo(0, 0, 0, 1);
+    m_Device->SetTextureCombiners(combiners, &sheet);
+    DrawScreenQuad(0);
+    EXPECT_TRUE(PixelNear(ReadPixel(32, 32), {255, 0, 0, 255}, 1)) << "the first item";
+    const TextureID green = solid(0, 255, 0);
+    ClearTo(0, 0, 0, 1);
+    m_Device->SetTextureCombiners(combiners, &sheet);
+    DrawScreenQuad(0);
+    EXPECT_TRUE(PixelNear(ReadPixel(32, 32), {255, 0, 0, 255}, 1)) << "the item after an upload";
+    m_Device->ClearTextureStateReusable();
+    SetGfxDevice(nullptr);
+
+    m_Device->DeleteTextureCombiners(combiners);
+    m_Device->DeleteTexture(green);
+    m_Device->DeleteTexture(red);
 }
 
 TEST_F(GLES11TextureTest, FewerStagesSwitchTheRemainingUnitsOff)
