@@ -375,12 +375,12 @@ bool Camera::TargetBuffersAreLive() const
     if (m_TargetBuffersOwner == 0 && m_TargetDepthBufferOwner == 0)
         return true;
     const RenderTexture* colorOwner = PPtr<RenderTexture>::FromInstanceID(m_TargetBuffersOwner).Get();
-    if (colorOwner == nullptr || !colorOwner->OwnsSurface(m_TargetColorBuffer))
+    if (colorOwner == nullptr || !colorOwner->OwnsColorSurface(m_TargetColorBuffer))
         return false;
     if (!m_TargetDepthBuffer.IsValid())
         return true;
     const RenderTexture* depthOwner = PPtr<RenderTexture>::FromInstanceID(m_TargetDepthBufferOwner).Get();
-    return depthOwner != nullptr && depthOwner->OwnsSurface(m_TargetDepthBuffer);
+    return depthOwner != nullptr && depthOwner->OwnsDepthSurface(m_TargetDepthBuffer);
 }
 
 void Camera::DropStaleTargetBuffers()

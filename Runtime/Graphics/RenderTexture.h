@@ -70,9 +70,11 @@ public:
     RenderSurfaceHandle GetColorSurfaceHandle() const { return m_ColorHandle; }
     RenderSurfaceHandle GetResolvedColorSurfaceHandle() const { return m_ResolvedColorHandle; }
     RenderSurfaceHandle GetDepthSurfaceHandle() const { return m_DepthHandle; }
-    // Whether the surface is this texture's colour or depth surface now: a released texture freed
-    // the surfaces it had, and one created again has new ones.
-    bool OwnsSurface(RenderSurfaceHandle surface) const { return surface == m_ColorHandle || surface == m_DepthHandle; }
+    // Whether the surface is this texture's colour (or depth) surface now: a released texture freed
+    // the surfaces it had, and one created again has new ones, which may sit where the old ones
+    // of the other kind were. The two kinds are records of different types.
+    bool OwnsColorSurface(RenderSurfaceHandle surface) const { return surface == m_ColorHandle; }
+    bool OwnsDepthSurface(RenderSurfaceHandle surface) const { return surface == m_DepthHandle; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
 
     static bool IsEnabled();

@@ -88,8 +88,8 @@ void SetTargetBuffersImpl(MonoObject* self, const ManagedRenderBuffer* color, co
     // Before the sizes are read: a buffer of a texture released or destroyed since it was taken
     // names a freed surface record.
     bool colorStale = false, depthStale = false;
-    RenderTexture* colorTexture = ResolveRenderBuffer(*color, colorStale);
-    RenderTexture* depthTexture = ResolveRenderBuffer(*depth, depthStale);
+    RenderTexture* colorTexture = ResolveRenderBuffer(*color, true, colorStale);
+    RenderTexture* depthTexture = ResolveRenderBuffer(*depth, false, depthStale);
     if (colorStale || depthStale)
     {
         ErrorString(std::string("Camera.SetTargetBuffers: ") + kStaleRenderBufferMessage);

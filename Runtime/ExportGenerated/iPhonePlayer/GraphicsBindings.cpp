@@ -219,11 +219,11 @@ void SetBuffers(int count, const ManagedRenderBuffer* colors, const ManagedRende
     for (int i = 0; i < count; ++i)
     {
         bool stale = false;
-        colorTextures[i] = ResolveRenderBuffer(colors[i], stale);
+        colorTextures[i] = ResolveRenderBuffer(colors[i], true, stale);
         released = released || (stale && colorTextures[i] != nullptr);
     }
     bool depthStale = false;
-    RenderTexture* depthTexture = ResolveRenderBuffer(*depth, depthStale);
+    RenderTexture* depthTexture = ResolveRenderBuffer(*depth, false, depthStale);
     released = released || (depthStale && depthTexture != nullptr);
     if (released)
     {

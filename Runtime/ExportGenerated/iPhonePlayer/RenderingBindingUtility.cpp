@@ -24,15 +24,17 @@ struct ManagedPropertyBlockRecord
 }
 
 const char kStaleRenderBufferMessage[] =
-    "RenderBuffer no longer belongs to its RenderTexture (released or destroyed since it was taken); take the buffer again";
+    "RenderBuffer is not its RenderTexture's colour or depth buffer as given (the texture was released or destroyed since "
+    "the buffer was taken, or a depth buffer was given for colour or the reverse); take the buffer again";
 
-RenderTexture* ResolveRenderBuffer(const ManagedRenderBuffer& buffer, bool& stale)
+RenderTexture* ResolveRenderBuffer(const ManagedRenderBuffer& buffer, bool asColor, bool& stale)
 {
     stale = false;
     if (buffer.renderTextureInstanceID == 0)
         return nullptr;
     RenderTexture* texture = PPtr<RenderTexture>::FromInstanceID(buffer.renderTextureInstanceID).Get();
-    stale = texture == nullptr || !texture->OwnsSurface(RenderSurfaceHandle(static_cast<RenderSurfaceBase*>(buffer.surface)));
+    const RenderSurfaceHandle surface(static_cast<RenderSurfaceBase*>(buffer.surface));
+    stale = texture == nullptr || !(asColor ? texture->OwnsColorSurface(surface) : texture->OwnsDepthSurface(surface));
     return texture;
 }
 

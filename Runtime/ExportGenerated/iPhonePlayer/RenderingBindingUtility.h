@@ -44,8 +44,10 @@ struct ManagedRenderBuffer
 // The render texture a script's buffer names: null for the screen's (instance ID 0) and for a
 // destroyed texture's. `stale` is set when the buffer names a texture that was destroyed, or
 // released (and perhaps created again) since the buffer was taken: its surface record is freed
-// then and must be neither read nor bound.
-RenderTexture* ResolveRenderBuffer(const ManagedRenderBuffer& buffer, bool& stale);
+// then and must be neither read nor bound. It is set too when the buffer is not of the kind its
+// place asks (a depth buffer for colour, or the reverse): the device would take a record of the
+// one type for the other.
+RenderTexture* ResolveRenderBuffer(const ManagedRenderBuffer& buffer, bool asColor, bool& stale);
 // The error's text for a stale buffer, after the caller's name.
 extern const char kStaleRenderBufferMessage[];
 

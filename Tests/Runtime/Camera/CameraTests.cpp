@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Scene/Transform.h"
 #include "Tests/Runtime/Camera/RenderingTestSupport.h"
+#include "Tests/Support/TestLogCapture.h"
 
 namespace
 {
@@ -228,5 +231,40 @@ TEST_F(CameraTest, CamerasRenderByDepthWithTexturesFirst)
     a.SetTargetTexture(texture);
     EXPECT_EQ(manager.GetCurrentCamera(), &a) << "a current camera given a texture stays current";
     a.SetTargetTexture(nullptr);
+    DeleteObject(texture);
+}
+
+// A texture released and created again may get its new depth record where its old colour record
+// was, and the reverse: a camera still holding the old buffers then holds records of the other
+// kind, which are no buffers of its texture either. It drops them and draws to the screen.
+TEST_F(CameraTest, TargetBuffersOfTheOtherKindAreDroppedAndTheCameraDrawsToTheScreen)
+{
+    constexpr int kSize = 16;
+    MesaDevice device(kSize, kSize);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    ScopedRenderFrame frame(kSize, kSize);
+    RenderTexture* texture =
+        static_cast<RenderTexture*>(Object::CreateInstanceOfClass(RenderTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->ResetToDefaults();
+    texture->SetWidth(kSize);
+    texture->SetHeight(kSize);
+    texture->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_TRUE(texture->Create());
+    ASSERT_TRUE(texture->GetDepthSurfaceHandle().IsValid());
+    Camera& camera = NewCamera("camera");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 1, 0, 1));
+    camera.SetTargetBuffers(texture->GetDepthSurfaceHandle(), texture->GetColorSurfaceHandle(), texture);
+
+    TestLogCapture log;
+    camera.StandaloneRender(Camera::kRenderFlagSetRenderTarget, 0, std::string());
+    EXPECT_EQ(log.Count("The camera's target buffers no longer belong to their RenderTexture (released or destroyed since "
+                        "Camera.SetTargetBuffers); the camera renders to the screen"),
+              1);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_FALSE(camera.HasTargetBuffers());
+    const std::vector<uint8_t> screen = ReadTargetPixels(kSize, kSize);
+    EXPECT_EQ(PixelRGB(screen, kSize, 0, 0), 0x00FF00u);
+    EXPECT_EQ(PixelRGB(screen, kSize, kSize - 1, kSize - 1), 0x00FF00u);
     DeleteObject(texture);
 }

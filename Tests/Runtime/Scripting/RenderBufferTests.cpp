@@ -12,7 +12,9 @@
 
 namespace
 {
-const char kStale[] = "RenderBuffer no longer belongs to its RenderTexture (released or destroyed since it was taken); take the buffer again";
+const char kStale[] = "RenderBuffer is not its RenderTexture's colour or depth buffer as given (the texture was released or "
+                      "destroyed since the buffer was taken, or a depth buffer was given for colour or the reverse); take the "
+                      "buffer again";
 
 class RenderBufferTest : public ::testing::Test
 {
@@ -59,6 +61,10 @@ TEST_F(RenderBufferTest, BuffersOfAReleasedOrDestroyedTextureAreRefusedWithAnErr
         {"ReleasedSecondColorBuffer", "screen", "SetRenderTarget: "},
         {"ReleasedBuffersAsCameraTarget", "unchanged", "Camera.SetTargetBuffers: "},
         {"DestroyedBuffersAsCameraTarget", "unchanged", "Camera.SetTargetBuffers: "},
+        // A live texture's buffers in each other's places: the device would take the depth
+        // surface's record for a colour surface's.
+        {"SwappedBuffersAsRenderTarget", "screen", "SetRenderTarget: "},
+        {"SwappedBuffersAsCameraTarget", "unchanged", "Camera.SetTargetBuffers: "},
     };
     for (const Case& c : cases)
     {

@@ -43,6 +43,30 @@ public static class RenderBufferProbe
         return result;
     }
 
+    public static string SwappedBuffersAsRenderTarget()
+    {
+        RenderTexture texture = Created();
+        Graphics.SetRenderTarget(texture.depthBuffer, texture.colorBuffer);
+        string result = ActiveTarget(texture);
+        Object.DestroyImmediate(texture);
+        return result;
+    }
+
+    public static string SwappedBuffersAsCameraTarget()
+    {
+        var cameraObject = new GameObject("Buffers camera");
+        Camera camera = cameraObject.AddComponent<Camera>();
+        RenderTexture target = Created();
+        camera.targetTexture = target;
+        RenderTexture texture = Created();
+        camera.SetTargetBuffers(texture.depthBuffer, texture.colorBuffer);
+        string result = camera.targetTexture == target ? "unchanged" : "changed";
+        Object.DestroyImmediate(cameraObject);
+        Object.DestroyImmediate(target);
+        Object.DestroyImmediate(texture);
+        return result;
+    }
+
     // Buffers taken again after the Release are the re-created texture's and work.
     public static string BuffersTakenAgainAfterRelease()
     {
