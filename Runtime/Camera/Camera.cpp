@@ -412,23 +412,25 @@ void Camera::SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle co
         }
         return;
     }
-    RenderManager& manager = GetRenderManager();
-    const bool wasCurrent = manager.GetCurrentCamera() == this;
-    const bool wasOnScreen = GetTargetTexture() == nullptr && m_TargetBuffersOwner == 0;
     m_TargetTexture = texture;
     m_TargetColorBuffer = color;
     m_TargetDepthBuffer = depth;
     m_TargetBuffersOwner = owner != nullptr ? owner->GetInstanceID() : 0;
     m_TargetDepthBufferOwner = depthOwner != nullptr ? depthOwner->GetInstanceID() : 0;
-    if (IsAddedToManager())
-    {
-        manager.RemoveCamera(this);
-        manager.AddCamera(this);
-    }
+    RejoinManagerLists();
+}
+
+void Camera::RejoinManagerLists()
+{
+    if (!IsAddedToManager())
+        return;
+    RenderManager& manager = GetRenderManager();
+    const bool wasCurrent = manager.GetCurrentCamera() == this;
+    manager.RemoveCamera(this);
+    manager.AddCamera(this);
     // A current camera that now draws into a texture stays current, whichever list it left (the
     // removal made the first on-screen camera current).
-    (void)wasOnScreen;
-    if (wasCurrent && (texture != nullptr || owner != nullptr))
+    if (wasCurrent && (GetTargetTexture() != nullptr || m_TargetBuffersOwner != 0))
         manager.SetCurrentCamera(this);
 }
 
@@ -450,6 +452,9 @@ void Camera::SetReplacementShader(int shaderInstanceID, const std::string& tag)
 
 void Camera::CopyFrom(const Camera& other)
 {
+    // The manager's lists follow the target texture and the depth: a copy that changes either
+    // moves the camera as the setters would.
+    const bool moves = m_TargetTexture.GetInstanceID() != other.m_TargetTexture.GetInstanceID() || m_Depth != other.m_Depth;
     Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
     const Transform* otherTransform = other.GetGameObjectPtr() != nullptr ? other.GetGameObject().GetTransformPtr() : nullptr;
     if (transform != nullptr && otherTransform != nullptr)
@@ -497,6 +502,8 @@ void Camera::CopyFrom(const Camera& other)
     m_TransparencySortMode = other.m_TransparencySortMode;
     m_LayerCullSpherical = other.m_LayerCullSpherical;
     m_UseOcclusionCulling = other.m_UseOcclusionCulling;
+    if (moves)
+        RejoinManagerLists();
 }
 
 const Matrix4x4f& Camera::GetProjectionMatrix() const

@@ -286,6 +286,9 @@ private:
                             const char* globalTextureName);
     void SetTargetBuffersImpl(RenderTexture* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
                               RenderTexture* owner, RenderTexture* depthOwner);
+    // Leaves and rejoins the render manager (when added to it), which files the camera by its
+    // target texture and depth; a current camera that draws into a texture stays current.
+    void RejoinManagerLists();
     // Whether the render textures the target buffers were taken from still own them; the
     // screen's buffers (no texture) are let go by the platform before it frees them.
     bool TargetBuffersAreLive() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,45 @@ TEST_F(CameraTest, CamerasRenderByDepthWithTexturesFirst)
     a.SetTargetTexture(texture);
     EXPECT_EQ(manager.GetCurrentCamera(), &a) << "a current camera given a texture stays current";
     a.SetTargetTexture(nullptr);
+    DeleteObject(texture);
+}
+
+// A copy takes the other camera's target texture and depth, so it is filed as a camera given them
+// by their setters: with textures first, and by depth within its list.
+TEST_F(CameraTest, ACopiedCameraIsFiledByTheTargetAndDepthItTook)
+{
+    MesaDevice device(16, 16);
+    ASSERT_TRUE(device.IsReady()) << "no headless EGL context";
+    RenderManager& manager = GetRenderManager();
+    RenderTexture* texture =
+        static_cast<RenderTexture*>(Object::CreateInstanceOfClass(RenderTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->ResetToDefaults();
+    Camera& offScreenSource = NewCamera("off-screen source");
+    offScreenSource.SetDepth(-5.0f);
+    offScreenSource.SetTargetTexture(texture);
+    Camera& onScreenSource = NewCamera("on-screen source");
+    onScreenSource.SetDepth(3.0f);
+    Camera& first = NewCamera("first");
+    Camera& copy = NewCamera("copy");
+    const auto list = [](const std::list<int>& ids) { return std::vector<int>(ids.begin(), ids.end()); };
+
+    copy.CopyFrom(offScreenSource);
+    EXPECT_EQ(list(manager.GetOffscreenCameras()), (std::vector<int>{offScreenSource.GetInstanceID(), copy.GetInstanceID()}));
+    EXPECT_EQ(list(manager.GetOnscreenCameras()), (std::vector<int>{first.GetInstanceID(), onScreenSource.GetInstanceID()}));
+
+    copy.CopyFrom(onScreenSource);
+    EXPECT_EQ(list(manager.GetOffscreenCameras()), (std::vector<int>{offScreenSource.GetInstanceID()}));
+    EXPECT_EQ(list(manager.GetOnscreenCameras()),
+              (std::vector<int>{first.GetInstanceID(), onScreenSource.GetInstanceID(), copy.GetInstanceID()}));
+
+    // Copying into a disabled camera files nothing; enabling it files it by what it took.
+    copy.SetEnabled(false);
+    copy.CopyFrom(offScreenSource);
+    EXPECT_EQ(list(manager.GetOffscreenCameras()), (std::vector<int>{offScreenSource.GetInstanceID()}));
+    copy.SetEnabled(true);
+    EXPECT_EQ(list(manager.GetOffscreenCameras()), (std::vector<int>{offScreenSource.GetInstanceID(), copy.GetInstanceID()}));
+    copy.SetTargetTexture(nullptr);
+    offScreenSource.SetTargetTexture(nullptr);
     DeleteObject(texture);
 }
 
