@@ -63,6 +63,12 @@ public:
     virtual bool HasIntegrateMainThread() = 0;
     // When true, the next player-loop step waits for everything queued.
     virtual bool MustCompleteNextFrame() { return false; }
+    // Done without its work: nothing could perform it.
+    void GiveUp()
+    {
+        SetProgress(1.0f);
+        SetDone();
+    }
 
 protected:
     void SetDone() { m_Done.store(true, std::memory_order_release); }

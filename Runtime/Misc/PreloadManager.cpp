@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/Log.h"
+#include "Runtime/Utilities/TextUtilities.h"
 
 namespace
 {
@@ -309,6 +310,8 @@ void PreloadManager::UpdatePreloading(bool force)
             m_Thread.SetPriority(Thread::kBelowNormalPriority);
             m_Thread.SetAttachesToScripting(m_ManagedDomain != nullptr);
             m_Thread.Run(&LoadingThreadEntry, this, kLoadingThreadStackSize);
+            if (!m_Thread.IsRunning())
+                GiveUpQueuedOperations();
         }
     }
 
@@ -383,6 +386,23 @@ void PreloadManager::FinishCompletedOperations()
         operation->InvokeCoroutine();
         operation->Release();
     }
+}
+
+void PreloadManager::GiveUpQueuedOperations()
+{
+    int count = 0;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue)
+        {
+            operation->GiveUp();
+            m_Completed.push_back(operation);
+        }
+        count = int(m_Queue.size());
+        m_Queue.clear();
+    }
+    m_ManagedDomain = nullptr;
+    ErrorString(FormatString("The loading thread could not start: %d queued loads are given up", count));
 }
 
 void PreloadManager::Stop()

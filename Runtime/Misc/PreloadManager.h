@@ -93,6 +93,9 @@ private:
     // Removes and returns the operation to perform next; the queue mutex is held.
     PreloadManagerOperation* FindNextOperation();
     void FinishCompletedOperations();
+    // The loading thread could not start: every queued operation is done without its work, so
+    // that nothing waits for it for ever.
+    void GiveUpQueuedOperations();
     double GetIntegrationTimeBudget() const;
 
     Thread m_Thread;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <dirent.h>
 #include <sys/resource.h>
 
 // Caps this process's address space at what it maps now plus headroomBytes, so that a larger
@@ -23,6 +24,20 @@ inline bool CapAddressSpace(std::size_t headroomBytes)
     const rlim_t cap = rlim_t(mappedKb) * 1024 + rlim_t(headroomBytes);
     const rlimit limit{cap, cap};
     return mappedKb != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// The threads of this process: a child joins the runtime's own before it caps, as under the cap
+// their first allocations would fail on their threads.
+inline int CountThreadsOfThisProcess()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
 }
 
 // Runs body in a fresh start of the test program and expects it to exit with 0 (its other codes

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 
 #include <sys/mman.h>
 
@@ -138,17 +137,6 @@ namespace
 // Run in a child: the address space is capped a little above what the process already maps, so
 // the stream's allocations of a gigabyte and more are refused by the system itself. Returns the
 // child's exit code, 0 when every check holds.
-int ThreadCount()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task"))
-    {
-        while (const dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
-}
 
 int StoreIntoRefusedAllocations()
 {
@@ -157,7 +145,7 @@ int StoreIntoRefusedAllocations()
     // With them joined, the only allocations under the cap are the ones checked here.
     DestroyJobScheduler();
     DestroySubstanceSystem();
-    if (ThreadCount() != 1)
+    if (CountThreadsOfThisProcess() != 1)
         return 8;
     // A source as long as the store that cannot be made room for, never touched.
     const size_t huge = size_t(1) << 30;

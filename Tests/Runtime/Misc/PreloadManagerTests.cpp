@@ -8,12 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Filters/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Image/TextureFormat.h"
+#include "Runtime/Graphics/ProceduralMaterial/SubstanceSystem.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -23,6 +26,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -30,6 +34,8 @@
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 #include "Tests/Runtime/Misc/ScopedGfxDevice.h"
+#include "Tests/Support/AddressSpaceCap.h"
+#include "Tests/Support/TestLogCapture.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -593,6 +599,41 @@ TEST_F(PreloadManagerTest, MustCompleteMakesTheNextStepWaitForEverythingQueued)
     EXPECT_EQ(SceneNames(), "Gutter Scoreboard");
     held->Release();
     urgent->Release();
+}
+
+// A loading thread that could not start left the queued loads waiting: a load the next step must
+// complete held the main thread in its wait for ever. They are given up with an error, done. In a
+// fresh start under a cap on the address space that leaves no room for the thread's stack; the
+// exit code says what failed, and an alarm ends a wait that never returns.
+TEST_F(PreloadManagerTest, ALoadingThreadThatCannotStartGivesTheQueuedLoadsUp)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators abort on a refused allocation";
+#endif
+    WriteLevel("level9", {"Pinsetter"});
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            PreloadLevelOperation* load =
+                QueueLevelLoadOperation("level9", "", 9, PreloadLevelOperation::kLoadLevelAdditive, true);
+            TestLogCapture log;
+            DestroyJobScheduler();
+            DestroySubstanceSystem();
+            if (CountThreadsOfThisProcess() != 1)
+                std::_Exit(6);
+            if (!CapAddressSpace(size_t(256) << 10))
+                std::_Exit(2);
+            GetPreloadManager().Update();
+            if (!load->IsDone())
+                std::_Exit(3);
+            if (log.Count("The loading thread could not start: 1 queued loads are given up") != 1)
+                std::_Exit(4);
+            std::_Exit(SceneNames().empty() ? 0 : 5);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(PreloadManagerTest, StoppingFinishesTheCurrentOperationAndDropsTheQueuedOnes)
