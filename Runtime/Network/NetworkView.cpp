@@ -13,6 +13,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Network/BitStreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Scene/Transform.h"
@@ -724,6 +725,13 @@ private:
 bool UnpackAndInvokeRPCMethod(MonoBehaviour& script, ScriptingMethod& method, BitStream& stream, const NetworkMessageInfo& info,
                               NetworkView* view)
 {
+    // The runtime may neither make the call's strings and arrays nor run the method on a thread it
+    // does not know: that is refused before the arguments are read.
+    if (!IsThreadAttachedToScriptingRuntime())
+    {
+        ErrorString("Thread is not attached to scripting runtime");
+        return false;
+    }
     const std::vector<MonoType*> types = ParameterTypes(method);
     BitStreamPacker packer(stream, true);
     std::vector<void*> arguments(types.size(), nullptr);
