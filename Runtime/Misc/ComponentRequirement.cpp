@@ -267,6 +267,9 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
             return RefuseAdd(error, std::string());
         // The script's handlers decide which messages the game object asks for (contact reports).
         gameObject.UpdateHandledMessageMask();
+        // A behaviour has nothing to reset or fit, and its script woke in SetScript, after
+        // attaching, with its owner known: awoken again it would only recount the same masks.
+        return component;
     }
     // Attaching awoke it before it knew its owner: fitted to the owner (a collider to the mesh, a
     // joint's anchor, a LOD group's levels), it is awoken again so that what the first awake
