@@ -479,7 +479,8 @@ void* KorvaDefaultAllocator::AllocateBatch(size_t size, int sizeClass, DefaultAl
         cache.heads[sizeClass] = blocks[i];
     }
     cache.lengths[sizeClass] += held - 1;
-    cache.misses[sizeClass] = 0;
+    // The class stays in its burst: once these are taken, with no block given back between (a
+    // free clears the count), the next miss takes another batch rather than 32 blocks one by one.
     return blocks[0];
 }
 

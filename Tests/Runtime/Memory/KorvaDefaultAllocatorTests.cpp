@@ -474,6 +474,38 @@ TEST_F(ThreadCachedAllocatorTest, ABurstOfBlocksIsCountedBlockByBlockAndLeavesLi
     EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), 0u);
 }
 
+// A class found empty 32 times in a row, no block given back between, is in a burst: it takes
+// half a list at a time, and again as soon as that half is used, not 32 blocks one by one first.
+TEST_F(ThreadCachedAllocatorTest, ABurstTakesItsNextHalfListAsSoonAsTheLastIsUsed)
+{
+    constexpr size_t kSize = 272;
+    constexpr size_t kRaw = kSize + 16 + 11;
+    constexpr size_t kHalfList = (8192 / kSize) / 2;
+    // A block given back clears the class's count of misses.
+    m_Heap.Deallocate(m_Heap.Allocate(kSize, 16));
+    std::vector<void*> blocks;
+    auto take = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i)
+        {
+            blocks.push_back(m_Heap.Allocate(kSize, 16));
+            ASSERT_NE(blocks.back(), nullptr);
+        }
+    };
+    take(1 + 32);  // the cached block, then 32 misses taken one by one
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), 33 * kRaw);
+    take(1);  // the next miss takes half a list
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), (33 + kHalfList) * kRaw);
+    take(kHalfList - 1);
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), (33 + kHalfList) * kRaw);
+    take(1);  // used up, no block given back: the next half at once
+    EXPECT_EQ(m_Heap.GetReservedMemorySize(), (33 + 2 * kHalfList) * kRaw);
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), blocks.size());
+    EXPECT_EQ(m_Heap.GetAllocatedMemorySize(), blocks.size() * kSize);
+    for (void* p : blocks)
+        ASSERT_TRUE(m_Heap.DeallocateIfOwned(p));
+    EXPECT_EQ(m_Heap.GetNumberOfAllocations(), 0u);
+}
+
 TEST(KorvaDefaultAllocatorThreadCacheTest, ACacheSlotServesTheNextAllocatorWithoutTheOldBlocks)
 {
     // A worker keeps a block of the first allocator in its cache while that allocator goes.
