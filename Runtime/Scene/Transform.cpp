@@ -316,6 +316,10 @@ void Transform::VisitSubtree(Visit visit)
         size_t next;
     };
     visit(*this);
+    // Most transforms moved are leaves: no stack to allocate (read after the visit, which may
+    // have given this one children).
+    if (m_Children.empty())
+        return;
     std::vector<Frame> stack{{this, 0}};
     while (!stack.empty())
     {
