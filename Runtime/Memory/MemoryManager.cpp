@@ -347,6 +347,11 @@ void MemoryManager::Deallocate(void* p, MemLabelId label)
     bool temporary;
     BaseAllocator* allocator = RouteTarget(label, temporary);
     FlushPendingFreesOnMainThread(temporary);
+    // The main thread frees a temporary block that another thread handed to it already: freed
+    // once, now, and left out of the queue, whose free would take the next block at its address.
+    if (temporary && g_PendingFreesWaiting.load(std::memory_order_acquire) && m_PendingFrees != nullptr &&
+        CurrentThreadIsMainThread() && TakePendingFree(p)) [[unlikely]]
+        ReportNotOwned(p);
     if (allocator != nullptr && allocator->DeallocateIfOwned(p))
         return;
     if (CurrentThreadIsMainThread())
@@ -444,6 +449,20 @@ void MemoryManager::PushPendingFree(void* p, MemLabelId label)
     Mutex::AutoLock lock(m_PendingFrees->mutex);
     m_PendingFrees->entries.push_back(PendingFreeQueue::Entry{p, label});
     g_PendingFreesWaiting.store(true, std::memory_order_release);
+}
+
+bool MemoryManager::TakePendingFree(const void* p)
+{
+    Mutex::AutoLock lock(m_PendingFrees->mutex);
+    DynamicArray<PendingFreeQueue::Entry>& entries = m_PendingFrees->entries;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].pointer == p)
+        {
+            entries.erase(entries.begin() + i);
+            g_PendingFreesWaiting.store(!entries.empty(), std::memory_order_release);
+            return true;
+        }
+    return false;
 }
 
 void MemoryManager::FlushPendingFrees()

@@ -129,6 +129,8 @@ private:
     void RegisterAllocator(BaseAllocator* allocator);
     void FlushPendingFreesOnMainThread(bool temporary);
     void PushPendingFree(void* p, MemLabelId label);
+    // Takes p out of the pending-free queue; false when it is not there.
+    bool TakePendingFree(const void* p);
     void FreeFromOtherThread(void* p, MemLabelId label);
     void ReportNotOwned(const void* p);
     void DestroyPendingFreeQueue();

@@ -588,6 +588,37 @@ TEST(MemoryManagerTest, AWorkersDoubleFreeNeverFreesTheBlockGivenItsAddressNext)
     }
 }
 
+TEST(MemoryManagerTest, AMainThreadTemporaryBlockFreedHereAndOnAWorkerIsFreedOnce)
+{
+    // A worker hands a temporary block of the main thread to it, and the main thread frees the
+    // block itself too: it is freed once, the second free is reported, and the block the stack
+    // gives next at that address stays when the main thread gets to the worker's free.
+    BaseAllocator* front = GetMemoryManager().GetRegisteredAllocator(0);
+    const size_t before = front->GetAllocatedMemorySize();
+    // Nothing but temporary blocks may be taken on the main thread between the worker's free and
+    // the checks: any other allocation frees what the worker handed over. Captured from before
+    // the worker, as a capture's start allocates.
+    testing::internal::CaptureStdout();
+    void* block = MallocWithLabel(48, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0);
+    ASSERT_NE(block, nullptr);
+    std::thread worker([block] { FreeWithLabel(block, kMemDefaultTemp); });
+    worker.join();
+    FreeWithLabel(block, kMemDefaultTemp);
+    const size_t afterBothFrees = front->GetAllocatedMemorySize();
+    void* next = MallocWithLabel(48, 16, kMemDefaultTemp, kAllocateOptionNone, "", 0);
+    // A non-temporary allocation on the main thread frees what other threads handed to it.
+    FreeWithLabel(MallocWithLabel(8, 16, kMemDefault, kAllocateOptionNone, "", 0), kMemDefault);
+    const size_t afterTheQueue = front->GetAllocatedMemorySize();
+    std::fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << output;
+    EXPECT_EQ(afterBothFrees, before);
+    EXPECT_EQ(next, block);
+    EXPECT_EQ(afterTheQueue, before + 48) << "the next block was freed for the worker";
+    FreeWithLabel(next, kMemDefaultTemp);
+    EXPECT_EQ(front->GetAllocatedMemorySize(), before);
+}
+
 TEST(MemoryManagerTest, BlocksFreedOnAnotherThreadAreCountedOnce)
 {
     MemoryManager& manager = GetMemoryManager();
