@@ -107,7 +107,9 @@ void StartOnce()
     {
         const char* value = getenv(name);
         std::string options = value != nullptr ? value : "";
-        options += (options.empty() ? "" : ":") + std::string("exitcode=") + std::to_string(kSanitizerStatus);
+        if (!options.empty())
+            options += ':';
+        options += "exitcode=" + std::to_string(kSanitizerStatus);
         setenv(name, options.c_str(), 1);
     }
 }

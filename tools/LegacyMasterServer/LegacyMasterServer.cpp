@@ -96,7 +96,11 @@ std::string Describe(const Cell& cell)
         return cell.bytes;
     std::string slots;
     for (size_t at = 0; at + 16 <= cell.bytes.size(); at += 16)
-        slots += (slots.empty() ? "" : ",") + std::string(cell.bytes.c_str() + at, strnlen(cell.bytes.c_str() + at, 16));
+    {
+        if (!slots.empty())
+            slots += ',';
+        slots.append(cell.bytes.c_str() + at, strnlen(cell.bytes.c_str() + at, 16));
+    }
     return slots;
 }
 

@@ -46,7 +46,7 @@ TEST_F(PluginMessageDeliveryTest, AThousandMessagesFromANativeThreadArriveInOrde
     std::thread plugin([&] {
         for (int i = 0; i < kCount; ++i)
         {
-            PlatformSendMessage("Probe", "OnPluginEvent", ("m" + std::to_string(i)).c_str());
+            PlatformSendMessage("Probe", "OnPluginEvent", std::string(1, 'm').append(std::to_string(i)).c_str());
             posted.fetch_add(1);
             if (i % 50 == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -71,7 +71,8 @@ std::vector<double> ReferenceFaces()
     for (int face = 0; face < kFaces; ++face)
     {
         const Vector3f c = MarkerCentre(face);
-        markers += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "),";
+        markers += '(';
+        markers += std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "),";
     }
     markers += "]\n";
     return RunNumpy(

@@ -51,9 +51,12 @@ std::vector<double> ReferenceSelections()
 {
     std::string cases = "cases = [";
     for (const SelectionCase& c : kCases)
-        cases += "(" + std::to_string(c.distance) + "," + std::to_string(c.scale) + "," + std::to_string(c.bias) + "," +
+    {
+        cases += '(';
+        cases += std::to_string(c.distance) + "," + std::to_string(c.scale) + "," + std::to_string(c.bias) + "," +
                  std::to_string(c.maximumLOD) + "," + std::to_string(c.transition) + "," +
                  std::to_string(c.orthographicSize) + "),";
+    }
     cases += "]\n";
     return RunNumpy(cases +
                     "heights = [0.6, 0.3, 0.1]\n"

@@ -140,7 +140,8 @@ TEST_F(TerrainPatchTest, IndexListsCoverThePatchOnceAndStitchCoarseEdges)
         ASSERT_GT(list.count, 0) << mask;
         // Built once: the same list for a mask with higher bits.
         EXPECT_EQ(TerrainIndexBuilder::GetPatchIndexList(mask | 0x30).indices, list.indices);
-        cases += "(" + std::to_string(mask) + "," + PythonList(std::vector<UInt32>(list.indices, list.indices + list.count)) + "," +
+        cases += '(';
+        cases += std::to_string(mask) + "," + PythonList(std::vector<UInt32>(list.indices, list.indices + list.count)) + "," +
                  PythonList(TerrainIndexBuilder::BuildTriangleList(mask)) + "),";
     }
     std::istringstream printed(RunPython(cases + "]\n" + kIndexCheck));
@@ -194,7 +195,10 @@ TEST_F(TerrainPatchTest, PatchVerticesMatchTheNumpyPortAcrossNeighbours)
     const int patches[][3] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 1}};
     std::string list = "patches = [";
     for (const auto& p : patches)
-        list += "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "),";
+    {
+        list += '(';
+        list += std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "),";
+    }
     const std::vector<double> numbers = RunNumpy(list + "]\n" + kPatchReference);
     const int widths[] = {33, 65, 33, 33};
     const Vector3f sizes[] = {Vector3f(32, 8, 48), Vector3f(32, 6, 48), Vector3f(32, 12, 48), Vector3f(32, 4, 48)};

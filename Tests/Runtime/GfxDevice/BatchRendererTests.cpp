@@ -112,7 +112,7 @@ TEST_F(BatchRendererTest, RunsEndWhenBindingsOrKindsChange)
         {
             const Add& add = c.adds[i];
             renderers.push_back(
-                std::make_unique<LoggingRenderer>(add.type, "r" + std::to_string(i), log, add.particleMode));
+                std::make_unique<LoggingRenderer>(add.type, std::string(1, 'r').append(std::to_string(i)), log, add.particleMode));
             batch.Add(renderers.back().get(), 0, add.channels, Translation(float(i), 0, 0), 0);
         }
         EXPECT_EQ(log, c.beforeFlush) << c.what;

@@ -199,7 +199,7 @@ TEST_F(PlayerPrefsTest, TheStoreCanBeUsedFromSeveralThreadsAtOnce)
         threads.emplace_back([t] {
             for (int i = 0; i < 2000; ++i)
             {
-                const std::string key = "k" + std::to_string(t) + "_" + std::to_string(i % 50);
+                const std::string key = std::string(1, 'k').append(std::to_string(t)) + "_" + std::to_string(i % 50);
                 PlayerPrefs::SetInt(key, i);
                 PlayerPrefs::GetInt(key);
                 if (i % 7 == 0)

@@ -231,8 +231,12 @@ TEST(TouchScriptParse, BareKeysReleaseOnTheNextFrameInScriptOrder)
     EXPECT_TRUE(script.Parse("3 key Return\n3 quit\n4 key Space down\n"));
     std::vector<std::string> replayed;
     script.setCommandHandler([&](const TouchScriptEvent& event) {
-        replayed.push_back(std::to_string(event.frame) + (event.kind == TouchScriptEventKind::kQuit ? " quit"
-                                                          : " " + std::to_string(event.key) + (event.down ? " down" : " up")));
+        std::string line = std::to_string(event.frame);
+        if (event.kind == TouchScriptEventKind::kQuit)
+            line += " quit";
+        else
+            line.append(1, ' ').append(std::to_string(event.key)).append(event.down ? " down" : " up");
+        replayed.push_back(line);
     });
     for (int frame = 0; frame <= 4; ++frame)
         script.ReplayFrame(frame, 320, 480, 0.0);

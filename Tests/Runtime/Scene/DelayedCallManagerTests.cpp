@@ -77,7 +77,7 @@ public:
         SetManagerByIndex(kDelayedCallManagerSlot, calls);
         target = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
         other = Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        gPoint = "0";
+        gPoint.assign(1, '0');
         TakeTrace();
     }
     ~DelayedCallWorld()
@@ -273,7 +273,7 @@ TEST(DelayedCallManager, CallsThatRanOrRepeatStayFoundByTheirObject)
     world.Schedule("x", 0, kRunDynamicFrameRate, {.forOther = true, .cleanup = true});
     world.DestroyOther();
     world.RunFrames({0.01, 0.02, 0.03});
-    gPoint = "0";
+    gPoint.assign(1, '0');
     EXPECT_TRUE(world.calls->HasDelayedCall(PPtr<Object>(world.target), &RunCall));
     world.calls->CancelCalls(PPtr<Object>(world.target), &RunCall);
     EXPECT_EQ(TakeTrace(), "0:~r");

@@ -39,9 +39,9 @@ void TraceMessage(Object* receiver, int messageIndex, MessageData& data)
 {
     std::string text = "Msg:" + LabelOf(receiver) + ":" + GetMessageHandler().MessageIDToName(messageIndex);
     if (data.type == kIntMessageParameter)
-        text += ":" + std::to_string(data.GetInt());
+        text.append(1, ':').append(std::to_string(data.GetInt()));
     else if (data.type == Component::kClassID)
-        text += ":" + LabelOf(data.GetPointer<Object>());
+        text.append(1, ':').append(LabelOf(data.GetPointer<Object>()));
     Trace().push_back(text);
     if (receiver->IsDerivedFrom<TestComponent>())
     {

@@ -249,7 +249,7 @@ TEST_F(TransferTest, TypeTreeCompatibilityComparesLayoutOnly)
     EXPECT_TRUE(IsStreamedBinaryCompatible(a, b));
     renamed->m_Name = "yy";
     EXPECT_FALSE(IsStreamedBinaryCompatible(a, b));
-    renamed->m_Name = "y";
+    renamed->m_Name.assign(1, 'y');
     renamed->m_MetaFlag |= kAlignBytesFlag;
     EXPECT_FALSE(IsStreamedBinaryCompatible(a, b));
 }

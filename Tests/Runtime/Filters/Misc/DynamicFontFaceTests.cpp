@@ -26,7 +26,10 @@ std::vector<ReferenceGlyph> ReferenceGlyphs(const std::string& path, int size, c
 {
     std::string arguments = "glyphs '" + path + "' " + std::to_string(size);
     for (int code : codes)
-        arguments += " " + std::to_string(code);
+    {
+        arguments += ' ';
+        arguments += std::to_string(code);
+    }
     std::istringstream lines(RunFontReference(arguments));
     std::vector<ReferenceGlyph> glyphs;
     ReferenceGlyph glyph;

@@ -29,7 +29,10 @@ std::vector<Glyph> ReferenceGlyphs(const std::string& text, int size)
 {
     std::string arguments = "glyphs '" + MatchFont("DejaVu Sans").path + "' " + std::to_string(size);
     for (char c : text)
-        arguments += " " + std::to_string(int(c));
+    {
+        arguments += ' ';
+        arguments += std::to_string(int(c));
+    }
     std::istringstream lines(RunFontReference(arguments));
     std::vector<Glyph> glyphs;
     int code = 0;

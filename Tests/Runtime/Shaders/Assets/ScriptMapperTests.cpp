@@ -26,7 +26,7 @@ protected:
     }
     static std::string Pair(const Shader* shader, const char* name)
     {
-        return "'" + std::to_string(shader->GetInstanceID()) + ":" + name + "' ";
+        return std::string(1, '\'').append(std::to_string(shader->GetInstanceID())) + ":" + name + "' ";
     }
 };
 }
