@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -10,8 +8,8 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeTransfer.h"
-#include "Runtime/Utilities/File.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryResourceImage.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -108,13 +106,9 @@ TEST(AnimationCurveSerialization, KeysFromTheResourceImage)
 {
     // The image holds 8 bytes of something else, then two keys; the stream names count and offset.
     const DynamicArray<UInt8> imageBytes = Pack("8x ffff ffff", "0.0, 3.0, 0.0, 0.0, 2.0, 5.0, 0.0, 0.0");
-    char path[] = "/tmp/korva-curve-image-XXXXXX";
-    const int descriptor = mkstemp(path);
-    ASSERT_GE(descriptor, 0);
-    close(descriptor);
-    ASSERT_TRUE(WriteBytesToFile(imageBytes.data(), imageBytes.size(), path));
-    ResourceImage image(path, false);
-    unlink(path);
+    const std::unique_ptr<ResourceImage> owned = NewResourceImageOfBytes(imageBytes.data(), imageBytes.size());
+    ASSERT_NE(owned, nullptr);
+    ResourceImage& image = *owned;
 
     AnimationCurve curve;
     const DynamicArray<UInt8> stream = Pack("II ii", "2, 8, 2, 2");

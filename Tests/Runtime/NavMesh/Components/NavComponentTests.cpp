@@ -3,7 +3,6 @@
 // settings installed as managers, the NavMesh asset awakened from its baked bytes, and game
 // objects whose components join the navigation manager when they are added.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +24,6 @@
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Utilities/File.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Terrain/TerrainClasses.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -33,6 +31,7 @@
 #include "Tests/Runtime/BaseClasses/ObjectModelTestSupport.h"
 #include "Tests/Runtime/NavMesh/NavTestSupport.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryResourceImage.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Support/TypeTreeLines.h"
 
@@ -469,13 +468,9 @@ TEST(NavSavedForm, TerrainListFromTheResourceImage)
     const std::vector<unsigned char> imageBytes = PackWithPythonStruct(
         "12x fffi fffi", "1.5, 0.25, -2.0, " + std::to_string(near->GetInstanceID()) + ", 10.0, 0.0, 3.5, " +
                              std::to_string(far->GetInstanceID()));
-    char path[] = "/tmp/korva-navmesh-image-XXXXXX";
-    const int descriptor = mkstemp(path);
-    ASSERT_GE(descriptor, 0);
-    close(descriptor);
-    ASSERT_TRUE(WriteBytesToFile(imageBytes.data(), imageBytes.size(), path));
-    ResourceImage image(path, false);
-    unlink(path);
+    const std::unique_ptr<ResourceImage> owned = NewResourceImageOfBytes(imageBytes.data(), imageBytes.size());
+    ASSERT_NE(owned, nullptr);
+    ResourceImage& image = *owned;
 
     // The stream: the name "Baked" and no mesh data, then the list's count and offset.
     const auto read = [&image](NavMesh& navMesh, const std::string& countAndOffset) {
