@@ -927,29 +927,13 @@ TEST_F(DeferredRenderTest, TheCookieBiasIsTheLightingMaterialsNotTheTexturesOwn)
 // which the block turns from red to green: two lights give half green and no red.
 TEST_F(DeferredRenderTest, APropertyBlockReachesTheAdditivePassOfEveryLight)
 {
-    const std::string text = R"SHADER(Shader "Test/AddsAQuarterOfItsColor" {
-Properties { _Color ("Main Color", Color) = (1,0,0,1) }
-SubShader {
-	Pass { Tags { "LightMode" = "ForwardBase" } Color (0,0,0,1) }
-	Pass {
-		Tags { "LightMode" = "ForwardAdd" }
-		ZWrite Off Blend One One
-		Program "vp" { SubProgram "gles " {
-"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-uniform mat4 glstate_matrix_mvp;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
-#endif
-#ifdef FRAGMENT
-uniform lowp vec4 _Color;
-void main() { gl_FragColor = vec4(_Color.rgb * 0.25, 1.0); }
-#endif
-" } }
-	}
-}
-}
-)SHADER";
+    const std::string text = "Shader \"Test/AddsAQuarterOfItsColor\" {\n"
+                             "Properties { _Color (\"Main Color\", Color) = (1,0,0,1) }\n"
+                             "SubShader {\n"
+                             "\tPass { Tags { \"LightMode\" = \"ForwardBase\" } Color (0,0,0,1) }\n" +
+                             SolidColourPass("Tags { \"LightMode\" = \"ForwardAdd\" } ZWrite Off Blend One One",
+                                             "vec4(_Color.rgb * 0.25, 1.0)") +
+                             "}\n}\n";
     Shader* shader = Own(NewShader(text));
     ASSERT_NE(shader, nullptr);
     Material* material = Own(Material::CreateMaterial(*shader, 0));
