@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         assemblies.push_back({argv[i], FileNameOf(argv[i])});
     assemblies.push_back({argv[2], runnerFile});
     assemblies.push_back({argv[3], testsFile});
-    if (StartScriptingTestHost(assemblies, dataFolder) && StartLoadingThread())
+    if (StartScriptingTestHost(assemblies, dataFolder, KORVA_BUILTIN_RESOURCES) && StartLoadingThread())
     {
         RegisterTestHostInternalCalls();
         RegisterTestHostPluginCalls();

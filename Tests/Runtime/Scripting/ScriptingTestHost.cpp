@@ -42,7 +42,7 @@ bool Fail(const char* step)
 }
 }
 
-bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder)
+bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder, const std::string& builtinResources)
 {
     char pattern[] = "/tmp/korva-scripting-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
@@ -69,6 +69,12 @@ bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::st
     }
 
     CreatePersistentManager();
+    if (!builtinResources.empty())
+    {
+        if (!FileExists(builtinResources))
+            return Fail(("finding the built-in resources " + builtinResources).c_str());
+        GetPersistentManager().SetPathRemap("library/korva default resources", builtinResources);
+    }
     InitializeEngine();
     InitializeEngineGraphics();
     // The player reads them with the tag manager from its main data file.

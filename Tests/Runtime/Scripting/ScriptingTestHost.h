@@ -14,7 +14,10 @@ struct HostAssembly
 };
 
 // False (with the reason printed) when a step failed. The data folder is returned for clean-up.
-bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder);
+// A built-in resources file (a data folder's "korva default resources"), when given, serves the
+// built-in shaders, fonts and skin as the player's own does.
+bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder,
+                            const std::string& builtinResources = std::string());
 // One pass of the player loop after `seconds` of real time; with `render` it includes the
 // rendering step.
 void RunHostFrame(double seconds, bool render = false);

@@ -254,5 +254,28 @@ namespace KorvaEngine.Tests
                 Assert.AreEqual(c.count, style.GetNumCharactersThatFitWithinWidth(c.text, c.width), c.text + " in " + c.width);
             Object.DestroyImmediate(font);
         }
+
+        // The default skin is the built-in one the player ships, as the built-in skin's folder
+        // describes it (tools/BundleBuilder/BuiltinSkin/GameSkin.json): the box has a border of 3
+        // and the box picture, its text 0.8 grey.
+        [Test]
+        public void TheDefaultSkinIsTheBuiltInGameSkin()
+        {
+            MethodInfo builtin = typeof(GUIUtility).GetMethod("GetBuiltinSkin", BindingFlags.Static | BindingFlags.NonPublic);
+            Assert.IsNotNull(builtin);
+            GUISkin skin;
+            using (var console = new ConsoleCapture())
+            {
+                skin = builtin.Invoke(null, new object[] { 0 }) as GUISkin;
+                StringAssert.DoesNotContain("could not be loaded from the resource file", console.Text);
+            }
+            Assert.IsNotNull(skin);
+            Assert.AreEqual("GameSkin", skin.name);
+            Assert.AreEqual(3, skin.boxStyle.GetRectOffset0.left);
+            Texture2D box = skin.boxStyle.GetStyleState0.background;
+            Assert.IsNotNull(box);
+            Assert.AreEqual("box", box.name);
+            Assert.AreEqual(0.8f, skin.boxStyle.GetStyleState0.textColor.r, 1e-6f);
+        }
     }
 }

@@ -100,9 +100,10 @@ namespace KorvaEngine.Tests
             var font = new Font("Lane");
             text.font = font;
             Assert.AreSame(font, text.font);
-            // This host has no built-in default font to fall back on.
+            // Without a font of its own the text falls back on the built-in default font.
             text.font = null;
-            Assert.IsNull(text.font);
+            Assert.IsNotNull(text.font);
+            Assert.AreEqual("Arial", text.font.name);
             Object.DestroyImmediate(font);
         }
 
