@@ -58,6 +58,13 @@ def small(name, x, y, text="", codes=True, colour=TEXT, depth=4, pivot=CENTRE):
     return label(name, x, y, text, colour=colour, depth=depth, codes=codes, size=14, pivot=pivot)
 
 
+def covering_frame(w, h, depth=0):
+    """A full-size panel's frame whose opaque middle hides the lane drawn under it (SceneCover)."""
+    made = sprite("Frame", 0, 0, w, h, "frame", depth=depth)
+    made["components"].append(script("SceneCover"))
+    return made
+
+
 def panel_root(name, components, children, x=0, y=0):
     """A panel whose draw calls go in the order of their widgets' depths: the texts, deepest,
     draw over the sprites whichever draw call the panel made first."""
@@ -206,7 +213,7 @@ def player_panel(root):
               "frameGuide": r("FrameGuide", "FrameTutorialGuide"), "missionBoard": r("MissionBoard", "InGameMissionBoard"),
               "stakeLabel": r("StakeLabel", "UILabel"), "flagObject": r("Flag")})
     return panel_root(path, [script("PanelInGameTurnVersus", fields)], [
-        sprite("Frame", 0, 0, 320, 180, "frame", depth=0),
+        covering_frame(320, 180),
         obj("LocalCard", [transform(-80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", local_fields)],
             local_children),
         obj("OpponentCard", [transform(80, -20), animation(["CardNormal", "CardWarning"]), script("InGamePlayerCard", remote_fields)],
@@ -261,7 +268,7 @@ def solo_panel(root):
               "rankingButton": r("RankingButton")})
     # The ranking button's caption at 16: at 20 it was as high as the 22-high face.
     return panel_root(path, [script("PanelInGameTurnSolo", fields)], [
-        sprite("Frame", 0, 0, 320, 180, "frame", depth=0), card, ranking,
+        covering_frame(320, 180), card, ranking,
         obj("TurnMarker", [transform(40, 64)], [sprite("Arrow", 0, 0, 16, 16, "icon_turn", depth=3)], active=False),
         button("PanelButton", 138, 64, "?", w=30, h=26), button("RankingButton", 90, 64, "Rank", w=60, h=22, size=16)]
         + slots + [question_notice(root, path + "/QuestionBoxNotice")], y=-HEIGHT // 2 + 90)
@@ -382,7 +389,7 @@ def score_board():
     card = panel_root("PanelScoreCard", [script("PanelScoreCardVersus", {
         "localStrip": ref(root, "PanelScoreCard/LocalStrip", "PanelScoreCardStrip"),
         "opponentStrip": ref(root, "PanelScoreCard/OpponentStrip", "PanelScoreCardStrip")})],
-        [sprite("Frame", 0, 0, 316, 150, "frame", depth=0), strip(root, "PanelScoreCard/LocalStrip", 32),
+        [covering_frame(316, 150), strip(root, "PanelScoreCard/LocalStrip", 32),
          strip(root, "PanelScoreCard/OpponentStrip", -40)], 0, 20)
     panels = [strike, plain("PanelSparePopup", "Spare!"), plain("PanelPerfectPopup", "Perfect game!"),
               plain("PanelMarkAPopup", "Gutter ball"), plain("PanelMarkBPopup", "Lucky roll!"), pins, start,

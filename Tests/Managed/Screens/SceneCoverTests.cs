@@ -1,0 +1,137 @@
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // Reads the scene back as the main camera ends, before the overlay draws over it.
+    public class SceneProbe : MonoBehaviour
+    {
+        public static readonly int[][] Points = { new[] { 480, 320 }, new[] { 287, 320 }, new[] { 285, 320 },
+                                                  new[] { 480, 227 }, new[] { 100, 100 } };
+        public byte[][] read;
+
+        void OnPostRender()
+        {
+            read = new byte[Points.Length][];
+            for (int i = 0; i < Points.Length; ++i)
+                read[i] = GraphicsHost.ReadPixels(Points[i][0], Points[i][1], 1, 1);
+        }
+    }
+
+    // An opaque sliced frame on an overlay camera over a red scene drawn by the main camera (the
+    // 960 x 640 screen, one overlay unit a pixel around its centre): the scene, read back as the main
+    // camera ends, is left unshaded under the frame's middle only (2 pixels in from its 4-pixel
+    // border), and drawn whole when the frame could let it show; the finished screen is the same.
+    [TestFixture]
+    public class SceneCoverTests : KitFixture
+    {
+        SceneProbe probe;
+        Camera overlay;
+        UISprite frame;
+        UIPanel hud;
+
+        [SetUp]
+        public void MakeScene()
+        {
+            GameObject eye = Make("Main Camera");
+            eye.tag = "MainCamera";
+            Camera main = eye.AddComponent<Camera>();
+            main.clearFlags = CameraClearFlags.SolidColor;
+            main.backgroundColor = Color.black;
+            main.cullingMask = ~(1 << 8);
+            main.depth = 0;
+            probe = eye.AddComponent<SceneProbe>();
+            GameObject wall = Make("Wall");
+            wall.transform.position = new Vector3(0f, 0f, 10f);
+            wall.transform.localScale = new Vector3(100f, 100f, 1f);
+            wall.AddComponent<MeshFilter>().sharedMesh = Keep(Quad());
+            wall.AddComponent<MeshRenderer>().sharedMaterial =
+                Keep(new Material("Shader \"Test/Red\" { SubShader { Pass { Cull Off Color (1, 0, 0, 1) } } }"));
+
+            overlay = OrthographicCamera("Overlay");
+            overlay.clearFlags = CameraClearFlags.Depth;
+            overlay.cullingMask = 1 << 8;
+            overlay.depth = 1;
+            UIAtlas.Sprite record = Record("frame", 0, 0, 12, 12);
+            record.inner = new Rect(4, 4, 4, 4);
+            UIAtlas atlas = MakeAtlas("atlas", 0, 0, record);
+            atlas.spriteMaterial = KitMaterial("atlas", SolidTexture(new Color32(0, 0, 255, 255)));
+            GameObject panel = Make("Panel");
+            panel.layer = 8;
+            hud = panel.AddComponent<UIPanel>();
+            GameObject go = MakeChild(panel, "Frame");
+            go.layer = 8;
+            go.transform.localScale = new Vector3(400f, 200f, 1f);
+            frame = go.AddComponent<UISlicedSprite>();
+            frame.atlas = atlas;
+            frame.spriteName = "frame";
+            frame.pivot = UIWidget.Pivot.Center;
+            go.AddComponent<SceneCover>();
+        }
+
+        static Mesh Quad()
+        {
+            var mesh = new Mesh();
+            mesh.vertices = new[] { new Vector3(-0.5f, -0.5f, 0f), new Vector3(-0.5f, 0.5f, 0f), new Vector3(0.5f, 0.5f, 0f),
+                                    new Vector3(0.5f, -0.5f, 0f) };
+            mesh.triangles = new[] { 0, 1, 2, 0, 2, 3 };
+            mesh.RecalculateBounds();
+            return mesh;
+        }
+
+        static bool IsRed(byte[] pixel) { return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0; }
+
+        static bool IsBlack(byte[] pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
+
+        void RenderFrames()
+        {
+            for (int i = 0; i < 3; ++i)
+                GraphicsHost.RenderFrame(FrameSeconds);
+        }
+
+        [Test]
+        public void TheSceneUnderTheFramesMiddleIsNotDrawnAndTheScreenIsTheSame()
+        {
+            RenderFrames();
+            // The frame spans 280..680 x 220..420; its middle 284..676 x 224..416, covered from 286 and 226.
+            Assert.IsTrue(IsBlack(probe.read[0]), "under the middle");
+            Assert.IsTrue(IsBlack(probe.read[1]), "one pixel inside the cover's edge");
+            Assert.IsTrue(IsRed(probe.read[2]), "under the frame's border");
+            Assert.IsTrue(IsBlack(probe.read[3]), "inside the cover's bottom edge");
+            Assert.IsTrue(IsRed(probe.read[4]), "beside the frame");
+            byte[] middle = GraphicsHost.ReadPixels(480, 320, 1, 1);
+            Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, middle, "the frame drawn over it");
+            Assert.IsTrue(IsRed(GraphicsHost.ReadPixels(100, 100, 1, 1)), "the scene beside it");
+        }
+
+        // Each way the frame may let the scene show, or not be drawn over it at all.
+        [TestCase("faded")]
+        [TestCase("clipped")]
+        [TestCase("turned")]
+        [TestCase("no middle")]
+        [TestCase("overlay drawn first")]
+        [TestCase("overlay keeps the depth")]
+        [TestCase("cover disabled")]
+        public void TheSceneIsDrawnWholeWhenTheFrameMayShowIt(string why)
+        {
+            if (why == "faded")
+                frame.alpha = 0.99f;
+            else if (why == "clipped")
+                hud.clipping = UIDrawCall.Clipping.SoftClip;
+            else if (why == "turned")
+                frame.transform.localRotation = Quaternion.Euler(0f, 0f, 1f);
+            else if (why == "no middle")
+                frame.fillCenter = false;
+            else if (why == "overlay drawn first")
+                overlay.depth = -1;
+            else if (why == "overlay keeps the depth")
+                overlay.clearFlags = CameraClearFlags.Nothing;
+            else
+                frame.GetComponent<SceneCover>().enabled = false;
+            RenderFrames();
+            Assert.IsTrue(IsRed(probe.read[0]), why + ": under the middle");
+            Assert.IsTrue(IsRed(probe.read[4]), why + ": beside the frame");
+        }
+    }
+}
