@@ -50,15 +50,27 @@ void Component::AwakeFromLoad(int awakeMode)
     }
 }
 
+bool Component::EnterIntoItsGameObject(bool awake)
+{
+    GameObject* gameObject = m_GameObject.Get();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(this) != -1)
+        return false;
+    ErrorStringObject(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()),
+                      gameObject->GetInstanceID());
+    if (awake)
+        gameObject->AddComponentInternal(this);
+    else
+    {
+        gameObject->AppendComponentNoAwake(this);
+        SetHideFlags(gameObject->GetHideFlags());
+    }
+    return true;
+}
+
 void Component::CheckConsistency()
 {
     Super::CheckConsistency();
-    GameObject* gameObject = m_GameObject.Get();
-    if (gameObject == nullptr || gameObject->GetComponentIndex(this) != -1)
-        return;
-    ErrorStringObject(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()),
-                      gameObject->GetInstanceID());
-    gameObject->AddComponentInternal(this);
+    EnterIntoItsGameObject(true);
 }
 
 void Component::SendMessageToGameObject(const MessageIdentifier& message, MessageData& data)

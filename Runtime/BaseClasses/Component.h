@@ -46,6 +46,10 @@ public:
     void AwakeFromLoad(int awakeMode) override;
     // Re-enters itself into its game object's list when the game object does not list it.
     void CheckConsistency() override;
+    // A game object that this component names but whose list does not name it takes it into its
+    // list, reported; awoken as an added component, or left for a load to awake. False when
+    // there was nothing to do.
+    bool EnterIntoItsGameObject(bool awake);
 
     // GameObject::SendMessageToComponents on the owner; nothing when not attached.
     void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);

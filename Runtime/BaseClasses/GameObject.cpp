@@ -41,6 +41,22 @@ Component* GameObject::ComponentOf(const ComponentPair& pair) const
     return nullptr;
 }
 
+void GameObject::DropLoadedEntry(size_t index, Component* component)
+{
+    m_Component.erase(m_Component.begin() + index);
+    if (component == nullptr || component->m_GameObject.GetInstanceID() != GetInstanceID())
+        return;
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (pair.component.GetInstanceID() == component->GetInstanceID())
+            return;
+    }
+    // The list decides: a component it no longer names does not point here either. Left pointing
+    // here, its own check would enter it again, or its owner's destruction would leave it holding
+    // freed memory.
+    component->m_GameObject = nullptr;
+}
+
 void GameObject::DropMisfiledComponents()
 {
     for (size_t i = 0; i < m_Component.size();)
@@ -50,7 +66,7 @@ void GameObject::DropMisfiledComponents()
         {
             ErrorStringObject(MisfiledComponentMessage(*this, *component, m_Component[i].classID, "the entry is dropped"),
                               GetInstanceID());
-            m_Component.erase(m_Component.begin() + i);
+            DropLoadedEntry(i, component);
         }
         else
             ++i;
@@ -553,7 +569,7 @@ void GameObject::CheckConsistency()
         ErrorStringObject("Failed to load component (" + className + ")! Removing it!", GetInstanceID());
         if (component != nullptr)
             component->SetHideFlags(13);
-        m_Component.erase(m_Component.begin() + i);
+        DropLoadedEntry(i, component);
     }
 
     if (QueryComponentExactClassID(Transform::kClassID) == nullptr)

@@ -90,6 +90,7 @@ public:
     // Drops, with an error naming this game object, each entry of a loaded list whose object is
     // not of the class the list gives it (a damaged file): lookups cast by that class. Run before
     // anything of a loaded level is awoken.
+    // A dropped component no longer listed keeps no reference to this game object.
     void DropMisfiledComponents();
 
     // Appends, gives it the hide flags and the owner, awakes it (mode 8 when active, else 0),
@@ -153,6 +154,9 @@ private:
     // The entry's component; null when it does not resolve, or (reported) when it is not of the
     // entry's class.
     Component* ComponentOf(const ComponentPair& pair) const;
+    // Removes a loaded list's entry; its component (may be null), when no entry names it any
+    // more and it points here, is detached.
+    void DropLoadedEntry(size_t index, Component* component);
     bool IsActiveUncached() const;
     void ActivateAwakeRecursivelyInternal(int deactivateMode, AwakeFromLoadQueue& queue);
     void SetActiveRecursivelyFlags(bool state);

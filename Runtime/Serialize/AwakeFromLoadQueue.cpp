@@ -125,6 +125,20 @@ void AwakeFromLoadQueue::RepairLoadedTransforms(int awakeMode)
         if (GameObject* gameObject = dynamic_cast<GameObject*>(InstanceIDToObject(item.objectInstanceID)))
             gameObject->DropMisfiledComponents();
     }
+    // Then a component that names a game object whose list does not name it joins that list, as
+    // its own check would, but before any game object's check finds a Transform missing and
+    // adds another: whatever the order of the checks, a game object keeps the Transform its
+    // children and its parent name.
+    for (int queue = 0; queue < kMaxQueues; ++queue)
+    {
+        for (const Item& item : m_ItemArrays[queue])
+        {
+            if (!Object::IsDerivedFromClassID(item.classID, kComponentClassID))
+                continue;
+            if (Component* component = dynamic_cast<Component*>(InstanceIDToObject(item.objectInstanceID)))
+                component->EnterIntoItsGameObject(false);
+        }
+    }
     for (const Item& item : m_ItemArrays[kGameObjectAndComponentQueue])
     {
         if (!Object::IsDerivedFromClassID(item.classID, Transform::kClassID))

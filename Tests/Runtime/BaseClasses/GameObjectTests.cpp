@@ -515,6 +515,103 @@ TEST(GameObject, AComponentListedUnderAnotherClassIsNeverCastToIt)
     TakeTrace();
 }
 
+namespace
+{
+// A game object's stream: its (class ID, component) entries, layer 0, the name, tag 0, active.
+DynamicArray<UInt8> LoadedGameObjectStream(std::initializer_list<std::pair<int, SInt32>> entries, const char* name)
+{
+    StreamBuilder stream;
+    stream.Int(SInt32(entries.size()));
+    for (auto [classID, component] : entries)
+        stream.Int(classID).Reference(component);
+    stream.Int(0).String(name).Short(0).Byte(1);
+    return stream.Bytes();
+}
+}
+
+// A damaged level, as the player-load fuzzing found one: a pin's list names a component in its
+// Transform's place and its Transform nowhere, while that Transform, its child's and its
+// parent's all name each other. The list's repair and the components' own must agree whatever
+// order the loader checks them in: a second Transform made for the pin hid the child from the
+// pin's destruction, which freed the pin under the child's components.
+TEST(GameObject, ALoadedListThatLeavesOutItsTransformKeepsThatTransform)
+{
+    EnsureSceneRuntime();
+    const auto newTransform = [] {
+        return static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    };
+    // The queue takes objects by instance ID: the pin is checked before its Transform, then after.
+    for (bool pinFirst : {true, false})
+    {
+        SCOPED_TRACE(pinFirst ? "the pin checked first" : "its Transform checked first");
+        GameObject* pins = NewUnactivatedGameObject();
+        Transform* pinsTransform = newTransform();
+        GameObject* pin = NewUnactivatedGameObject();
+        Transform* pinTransform = newTransform();
+        if ((pin->GetInstanceID() < pinTransform->GetInstanceID()) != pinFirst)
+        {
+            DeleteObject(pin);
+            DeleteObject(pinTransform);
+            pinTransform = newTransform();
+            pin = NewUnactivatedGameObject();
+        }
+        TestComponent* collider = NewTestComponent<TestComponent>("collider");
+        GameObject* body = NewUnactivatedGameObject();
+        Transform* bodyTransform = newTransform();
+        TestComponent* renderer = NewTestComponent<TestComponent>("renderer");
+        ASSERT_EQ(pin->GetInstanceID() < pinTransform->GetInstanceID(), pinFirst);
+        const SInt32 pinsID = pins->GetInstanceID(), pinID = pin->GetInstanceID(), bodyID = body->GetInstanceID();
+        const SInt32 pinTransformID = pinTransform->GetInstanceID(), rendererID = renderer->GetInstanceID();
+
+        ReadObjectFromVector(*pins, LoadedGameObjectStream({{Transform::kClassID, pinsTransform->GetInstanceID()}}, "Pins"), 0);
+        ReadObjectFromVector(*pinsTransform, TransformStream(pinsID, {pinTransformID}, 0), 0);
+        ReadObjectFromVector(*pin, LoadedGameObjectStream({{Transform::kClassID, collider->GetInstanceID()}}, "Pin 2"), 0);
+        ReadObjectFromVector(*pinTransform,
+                             TransformStream(pinID, {bodyTransform->GetInstanceID()}, pinsTransform->GetInstanceID()), 0);
+        StreamBuilder colliderStream;
+        colliderStream.Reference(pinID);
+        ReadObjectFromVector(*collider, colliderStream.Bytes(), 0);
+        ReadObjectFromVector(*body,
+                             LoadedGameObjectStream({{Transform::kClassID, bodyTransform->GetInstanceID()},
+                                                     {TestComponent::kClassID, rendererID}},
+                                                    "Body"),
+                             0);
+        ReadObjectFromVector(*bodyTransform, TransformStream(bodyID, {}, pinTransformID), 0);
+        StreamBuilder rendererStream;
+        rendererStream.Reference(bodyID);
+        ReadObjectFromVector(*renderer, rendererStream.Bytes(), 0);
+
+        TestLogCapture log;
+        AwakeFromLoadQueue queue(kMemSerializationTemp);
+        for (Object* object : std::initializer_list<Object*>{pins, pinsTransform, pin, pinTransform, collider, body,
+                                                             bodyTransform, renderer})
+            queue.Add(*object);
+        queue.AwakeAll(kDidLoadFromDisk);
+        EXPECT_EQ(log.Count("The game object \"Pin 2\" lists a TestComponent as a Transform: the entry is dropped"), 1);
+        EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component Transform. Fixing."), 1);
+        EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 0);
+
+        // The pin has its own Transform, once, and under it the body.
+        ASSERT_EQ(pin->GetComponentCount(), 1);
+        EXPECT_EQ(&pin->GetComponentAtIndex(0), pinTransform);
+        EXPECT_EQ(pin->GetTransformPtr(), pinTransform);
+        EXPECT_EQ(pinTransform->GetGameObjectPtr(), pin);
+        EXPECT_EQ(pinTransform->GetParent(), pinsTransform);
+        EXPECT_EQ(bodyTransform->GetParent(), pinTransform);
+        // The component the list named wrongly is in no list, and names no game object.
+        EXPECT_EQ(collider->GetGameObjectPtr(), nullptr);
+        EXPECT_TRUE(collider->IsRefusedByLoad());
+
+        // Destroying the top destroys all below it: nothing is left pointing at a freed pin.
+        DestroyGameObjectHierarchy(pins);
+        EXPECT_EQ(Object::IDToPointer(pinID), nullptr);
+        EXPECT_EQ(Object::IDToPointer(bodyID), nullptr);
+        EXPECT_EQ(Object::IDToPointer(rendererID), nullptr);
+        DeleteObject(collider);
+        TakeTrace();
+    }
+}
+
 // A hierarchy's depth comes from loaded data: asking a leaf far down whether it is active must
 // not take a native frame per level. On a 128 KB stack, 20,000 levels would not fit a frame each.
 TEST(GameObject, ActivityOfADeepChainIsAnsweredWithoutRecursion)

@@ -256,3 +256,16 @@ void DestroyComponent(Component* component)
     }
     DeleteObject(component);
 }
+
+DynamicArray<UInt8> TransformStream(SInt32 gameObject, std::initializer_list<SInt32> children, SInt32 father)
+{
+    StreamBuilder stream;
+    stream.Reference(gameObject);
+    const float values[] = {0, 0, 0, 1, 0, 0, 0, 1, 1, 1};
+    stream.Raw(values, sizeof(values));
+    stream.Int(SInt32(children.size()));
+    for (SInt32 child : children)
+        stream.Reference(child);
+    stream.Reference(father);
+    return stream.Bytes();
+}

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ public:
 private:
     DynamicArray<UInt8> m_Bytes;
 };
+
+// A transform's stream: its game object's instance ID (0 for none), identity values, the
+// children's instance IDs and the father's.
+DynamicArray<UInt8> TransformStream(SInt32 gameObject, std::initializer_list<SInt32> children, SInt32 father);
 
 // Test classes use IDs 212 to 218.
 

@@ -549,19 +549,6 @@ Transform* NewBareTransform()
     return static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-// A transform's stream without a game object: identity values, the children, the father.
-DynamicArray<UInt8> TransformStream(std::initializer_list<SInt32> children, SInt32 father)
-{
-    StreamBuilder stream;
-    stream.Reference(0);
-    const float values[] = {0, 0, 0, 1, 0, 0, 0, 1, 1, 1};
-    stream.Raw(values, sizeof(values));
-    stream.Int(SInt32(children.size()));
-    for (SInt32 child : children)
-        stream.Reference(child);
-    stream.Reference(father);
-    return stream.Bytes();
-}
 }
 
 TEST(TransformLifeCycle, LoadedLinksThatFormACycleOrNameAnotherClassAreRemoved)
@@ -575,10 +562,10 @@ TEST(TransformLifeCycle, LoadedLinksThatFormACycleOrNameAnotherClassAreRemoved)
     const SInt32 gameObjectID = notATransform.GetGameObject().GetInstanceID();
     // self is its own father and child; a and b name each other; c names a game object as its
     // child and as its father.
-    ReadObjectFromVector(*self, TransformStream({self->GetInstanceID()}, self->GetInstanceID()), 0);
-    ReadObjectFromVector(*a, TransformStream({b->GetInstanceID()}, b->GetInstanceID()), 0);
-    ReadObjectFromVector(*b, TransformStream({a->GetInstanceID()}, a->GetInstanceID()), 0);
-    ReadObjectFromVector(*c, TransformStream({gameObjectID}, gameObjectID), 0);
+    ReadObjectFromVector(*self, TransformStream(0, {self->GetInstanceID()}, self->GetInstanceID()), 0);
+    ReadObjectFromVector(*a, TransformStream(0, {b->GetInstanceID()}, b->GetInstanceID()), 0);
+    ReadObjectFromVector(*b, TransformStream(0, {a->GetInstanceID()}, a->GetInstanceID()), 0);
+    ReadObjectFromVector(*c, TransformStream(0, {gameObjectID}, gameObjectID), 0);
     TestLogCapture log;
     for (Transform* transform : {self, a, b, c})
         transform->AwakeFromLoad(kDidLoadFromDisk);
@@ -606,8 +593,8 @@ TEST(TransformLifeCycle, CheckConsistencyDoesNotCompleteAParentCycle)
     Transform* a = NewBareTransform();
     Transform* b = NewBareTransform();
     // a lists b as its child and names it as its father; b's father is a.
-    ReadObjectFromVector(*a, TransformStream({b->GetInstanceID()}, b->GetInstanceID()), 0);
-    ReadObjectFromVector(*b, TransformStream({}, a->GetInstanceID()), 0);
+    ReadObjectFromVector(*a, TransformStream(0, {b->GetInstanceID()}, b->GetInstanceID()), 0);
+    ReadObjectFromVector(*b, TransformStream(0, {}, a->GetInstanceID()), 0);
     TestLogCapture log;
     a->CheckConsistency();
     b->CheckConsistency();
@@ -626,8 +613,8 @@ TEST(TransformLifeCycle, ALoadedFatherThatDoesNotListTheTransformGetsItAsAChild)
     {
         Transform* father = NewBareTransform();
         Transform* child = NewBareTransform();
-        ReadObjectFromVector(*father, TransformStream({}, 0), 0);
-        ReadObjectFromVector(*child, TransformStream({}, father->GetInstanceID()), 0);
+        ReadObjectFromVector(*father, TransformStream(0, {}, 0), 0);
+        ReadObjectFromVector(*child, TransformStream(0, {}, father->GetInstanceID()), 0);
         ASSERT_EQ(father->GetChildCount(), 0);
         for (Transform* transform : childFirst ? std::vector<Transform*>{child, father} : std::vector<Transform*>{father, child})
             transform->AwakeFromLoad(kDidLoadFromDisk);
