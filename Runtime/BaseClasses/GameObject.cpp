@@ -520,9 +520,6 @@ void GameObject::ResetToDefaults()
 void GameObject::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    // Nothing else checks a list read from a file before it is used.
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     UpdateHandledMessageMask();
     UpdateActiveGONode();
 }

@@ -48,8 +48,6 @@ void BoxCollider::CheckConsistency()
 
 void BoxCollider::AwakeFromLoad(int awakeMode)
 {
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

@@ -54,8 +54,6 @@ void CapsuleCollider::CheckConsistency()
 
 void CapsuleCollider::AwakeFromLoad(int awakeMode)
 {
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

@@ -134,8 +134,6 @@ void CharacterController::CheckConsistency()
 
 void CharacterController::AwakeFromLoad(int awakeMode)
 {
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (GameObject* gameObject = GetGameObjectPtr(); gameObject != nullptr && gameObject->IsActive())
         CreateShape(nullptr);
     Super::AwakeFromLoad(awakeMode);

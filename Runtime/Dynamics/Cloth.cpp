@@ -85,9 +85,6 @@ void Cloth::CheckConsistency()
 
 void Cloth::AwakeFromLoad(int awakeMode)
 {
-    // Nothing else checks a cloth read from a file before its values reach the kit.
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (m_KitCloth != nullptr)
     {
         SetThickness(m_Thickness);

@@ -31,10 +31,6 @@ Joint::~Joint()
 void Joint::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    // Nothing else checks a joint read from a file: a body joined to itself would give the kit a
-    // descriptor it refuses, and limits, springs or motors that are not finite would reach it.
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (IsActive())
         CreateJoint();
     else

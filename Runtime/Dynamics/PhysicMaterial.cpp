@@ -101,8 +101,6 @@ void PhysicMaterial::FillDescription(kit::KitMaterialDesc& desc) const
 void PhysicMaterial::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     kit::KitScene* scene = GetDynamicsScene();
     if (scene == nullptr)
         return;

@@ -48,8 +48,6 @@ void RaycastCollider::CheckConsistency()
 
 void RaycastCollider::AwakeFromLoad(int awakeMode)
 {
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

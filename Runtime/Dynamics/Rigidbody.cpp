@@ -233,9 +233,6 @@ void Rigidbody::ReleaseActor(bool reattach)
 void Rigidbody::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    // Nothing else checks a body read from a file before its values reach the kit's actor.
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     const bool active = GetGameObjectPtr() != nullptr && GetGameObject().IsActive();
     Create(active);
     if ((awakeMode & 1) == 0 && m_Actor != nullptr)

@@ -48,8 +48,6 @@ void SphereCollider::CheckConsistency()
 
 void SphereCollider::AwakeFromLoad(int awakeMode)
 {
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     if (GetShape() != nullptr)
     {
         UpdateShapeSize();

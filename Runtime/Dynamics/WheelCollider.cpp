@@ -113,8 +113,6 @@ void WheelCollider::CheckConsistency()
 
 void WheelCollider::AwakeFromLoad(int awakeMode)
 {
-    if (awakeMode & kDidLoadFromDisk)
-        CheckConsistency();
     // Loaded values reach an existing shape.
     if (kit::KitWheel* wheel = Wheel())
     {

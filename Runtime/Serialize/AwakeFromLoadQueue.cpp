@@ -95,6 +95,13 @@ void AwakeFromLoadQueue::RegisterObjectsInIDMap()
     UnlockObjectIDMap();
 }
 
+void AwakeLoadedObject(Object& object, int awakeMode)
+{
+    if (awakeMode & kDidLoadFromDisk)
+        object.CheckConsistency();
+    object.AwakeFromLoad(awakeMode);
+}
+
 void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
 {
     for (const Item& item : m_ItemArrays[queue])
@@ -108,7 +115,7 @@ void AwakeFromLoadQueue::AwakeQueue(int queue, int awakeMode)
             refused->MarkRefusedByLoad();
             continue;
         }
-        object->AwakeFromLoad(awakeMode);
+        AwakeLoadedObject(*object, awakeMode);
     }
 }
 

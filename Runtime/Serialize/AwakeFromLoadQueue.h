@@ -55,6 +55,10 @@ private:
     DynamicArray<Item> m_ItemArrays[kMaxQueues];
 };
 
+// Awakes an object with the mode; one read from a file has its stored values checked first
+// (CheckConsistency), as no class's awake step does that for itself.
+void AwakeLoadedObject(Object& object, int awakeMode);
+
 // The scripting runtime fills this in: the execution order of a script behaviour's script
 // (0 when it has none). Without it every behaviour has order 0.
 using ScriptExecutionOrderFunction = int (*)(Object& behaviour);

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
 #include <algorithm>
 
@@ -511,7 +512,7 @@ Object* PersistentManager::ReadObject(int instanceID)
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
     if (object != nullptr)
-        object->AwakeFromLoad(kDidLoadFromDisk);
+        AwakeLoadedObject(*object, kDidLoadFromDisk);
     return object;
 }
 
@@ -535,7 +536,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
     if (Object::IDToPointer(instanceID) == object)
-        object->AwakeFromLoad(kDidLoadFromDisk);
+        AwakeLoadedObject(*object, kDidLoadFromDisk);
     return true;
 }
 

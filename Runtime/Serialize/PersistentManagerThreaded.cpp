@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/BaseClasses/ObjectArena.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/DenseHashRoom.h"
@@ -458,7 +459,7 @@ void PersistentManager::IntegrateAndUnlock(Object* object)
     }
     Object::InsertInIDMapLocked(object);
     m_IntegrationMutex.Unlock();
-    object->AwakeFromLoad(kDidLoadThreaded);
+    AwakeLoadedObject(*object, kDidLoadThreaded);
 }
 
 Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)

@@ -2,13 +2,19 @@
 // from fixtures packed by Python's struct module, with the clamps after reading.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 
+#include "Runtime/Particles/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -183,4 +189,48 @@ print(record(0.5, -0.2))
         EXPECT_FLOAT_EQ(static_cast<ParticleSystemRenderer*>(clamped)->GetNormalDirection(), c.normal);
         DeleteObject(clamped);
     }
+}
+
+// A legacy renderer stored in a file and loaded by the persistent manager, not by hand: the
+// loader itself must check what the file holds.
+TEST(ParticleSerializationTest, LoadingAStoredLegacyRendererChecksItsValues)
+{
+    const bool ownManager = !IsPersistentManagerCreated();
+    if (ownManager)
+        CreatePersistentManager();
+    char root[] = "/tmp/korva-particle-load-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    const std::string previousDirectory = GetCurrentDirectoryString();
+    SetCurrentDirectoryString(root);
+
+    struct Case
+    {
+        const char* file;
+        float storedMaxSize;
+        float maxSize;
+    };
+    for (const Case& c : {Case{"negative.assets", -1.0f, 0.0f}, Case{"nan.assets", NAN, 0.0f}, Case{"kept.assets", 0.4f, 0.4f}})
+    {
+        SCOPED_TRACE(c.file);
+        Object* stored = Object::CreateInstanceOfClass(ParticleRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        ParticleRenderer& written = *static_cast<ParticleRenderer*>(stored);
+        written.m_MaxParticleSize = c.storedMaxSize;
+        {
+            SerializedFileWriter writer;
+            ASSERT_TRUE(writer.AddObject(written, 1));
+            ASSERT_TRUE(writer.WriteToFile(JoinPath(root, c.file)));
+        }
+        DeleteObject(stored);
+
+        ParticleRenderer* loaded = PPtr<ParticleRenderer>::FromInstanceID(GetPersistentManager().GetInstanceIDFromPathAndFileID(c.file, 1));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FLOAT_EQ(loaded->m_MaxParticleSize, c.maxSize);
+        DeleteObject(loaded);
+        GetPersistentManager().UnloadStream(c.file);
+    }
+
+    SetCurrentDirectoryString(previousDirectory);
+    DeleteRecursive(root);
+    if (ownManager)
+        DestroyPersistentManager();
 }
