@@ -110,7 +110,6 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
 void PlayerSettings::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    CheckConsistency();
     if (m_CachedColorSpace == -1)
     {
         m_CachedColorSpace = GetActiveColorSpace();

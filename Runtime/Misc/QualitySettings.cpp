@@ -132,8 +132,7 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    // Loading does not check the data: a stored empty list or index out of range is mended here.
-    CheckConsistency();
+    // A stored empty list or index out of range was mended by the loader (CheckConsistency).
     if ((awakeMode & kDidLoadFromDisk) != 0)
     {
         // The level a script chose in an earlier run wins over the stored one.

@@ -39,8 +39,7 @@ TimeManager::TimeManager(MemLabelId label, ObjectCreationMode mode) : GlobalGame
 void TimeManager::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    // Loading does not check the data: the stored steps are brought into range here.
-    CheckConsistency();
+    // The loader has brought stored steps into range (CheckConsistency); the setters keep them so.
     m_FixedTime.invDeltaTime = 1.0f / m_FixedTime.deltaTime;
     m_FixedTime.smoothDeltaTime = m_FixedTime.deltaTime;
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -20,7 +21,7 @@ T* Create()
     return static_cast<T*>(Object::CreateInstanceOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-// What a fresh object reads from the source object's stream.
+// What a fresh object reads from the source object's stream, checked and awoken as the loader does.
 template <class T>
 T* RoundTrip(T& source)
 {
@@ -28,7 +29,7 @@ T* RoundTrip(T& source)
     WriteObjectToVector(source, bytes, 0);
     T* copy = Create<T>();
     ReadObjectFromVector(*copy, bytes, 0);
-    copy->AwakeFromLoad(kDidLoadFromDisk);
+    AwakeLoadedObject(*copy, kDidLoadFromDisk);
     return copy;
 }
 }

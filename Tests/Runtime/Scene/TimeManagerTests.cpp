@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/ObjectPersistence.h"
 #include "Runtime/Scene/TimeManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/Support/TestLogCapture.h"
 
@@ -26,7 +27,7 @@ TimeManager* LoadTimeManager(float fixedStep, float maximumStep, float timeScale
     TimeManager* time =
         static_cast<TimeManager*>(Object::CreateInstanceOfClass(TimeManager::kClassID, 0, kMemManager, kCreateObjectDefault));
     ReadObjectFromVector(*time, bytes, 0);
-    time->AwakeFromLoad(kDefaultAwakeFromLoad);
+    AwakeLoadedObject(*time, kDidLoadFromDisk);
     return time;
 }
 }
