@@ -137,7 +137,7 @@ btTransform KitActor::bodyTransformFor(const Pose& actorPose) const
 
 void KitActor::addToWorld()
 {
-    if (m_InWorld)
+    if (m_InWorld || m_Releasing)
         return;
     m_Scene.addBodyToWorld(*m_Body, m_BodyId);
     for (KitShape* shape : m_Shapes)
@@ -155,6 +155,12 @@ void KitActor::removeFromWorld()
             m_Scene.getWorld().removeCollisionObject(trigger);
     m_Scene.removeBodyFromWorld(*m_Body, m_BodyId);
     m_InWorld = false;
+}
+
+void KitActor::beginRelease()
+{
+    removeFromWorld();
+    m_Releasing = true;
 }
 
 KitBodyId KitActor::getBodyId() const
@@ -264,6 +270,14 @@ void KitActor::rebuildCollisionShape()
     }
     btCompoundShape* oldCompound = m_Compound;
     m_Compound = nullptr;
+    if (m_Releasing)
+    {
+        // Out of the world and going with its last shape: a compound of the shapes left would be
+        // deleted unused.
+        m_Body->setCollisionShape(m_EmptyShape);
+        delete oldCompound;
+        return;
+    }
     const btTransform toMassFrame = ToBt(m_MassLocal).inverse();
     btCollisionShape* objectShape = m_EmptyShape;
     if (m_CollisionShapes.size() == 1 && IsIdentity(toMassFrame * m_CollisionShapes[0]->bulletLocalTransform()))

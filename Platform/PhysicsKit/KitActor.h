@@ -122,6 +122,10 @@ public:
     void syncTriggerObjects();
     void addToWorld();
     void removeFromWorld();
+    // The actor leaves the world for good and goes once its shapes are released: from here on a
+    // shape's release gives the object the empty shape instead of building a compound of the
+    // shapes left (the object keeps nothing of a released shape meanwhile).
+    void beginRelease();
     // Re-adds the object so that Bullet forgets its pairs and filters them again.
     void refreshFiltering();
     bool isInWorld() const { return m_InWorld; }
@@ -148,6 +152,7 @@ private:
     // The body's broadphase id, kept over every removal from the world; 0 until first added.
     int m_BodyId = 0;
     bool m_InWorld = false;
+    bool m_Releasing = false;
     btRigidBody* m_Body = nullptr;
     KitKinematicMotionState* m_MotionState = nullptr;
     btCompoundShape* m_Compound = nullptr;

@@ -194,11 +194,11 @@ void Rigidbody::ReleaseActor(bool reattach)
     {
         Joint::ReleaseJointsOfActor(*m_Actor, *this);
         // Out of the world first (the same removals, in the same order, as the first shape's
-        // release makes), so that each shape's release and mass update below rebuilds the object
-        // without putting it back in the world and taking it out again, each time making and
-        // dropping its broadphase pairs: the actor goes with its last shape. The mass is not kept
-        // up meanwhile (it was saved before, where a move to the other scene needs it).
-        m_Actor->removeFromWorld();
+        // release makes), so that no shape's release below puts it back in the world and takes it
+        // out again, each time making and dropping its broadphase pairs, nor builds a compound of
+        // the shapes left: the actor goes with its last shape. The mass is not kept up meanwhile
+        // (it was saved before, where a move to the other scene needs it).
+        m_Actor->beginRelease();
         m_ReleasingActor = true;
         while (m_Actor->getNbShapes() > 0)
         {

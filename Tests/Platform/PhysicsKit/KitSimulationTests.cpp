@@ -332,12 +332,15 @@ TEST_F(KitTest, AContinuousBallSharesTheIslandOfTheBodyItsStepReaches)
     EXPECT_GT(target->getGlobalPose().position.x, 5.0f);
 }
 
-TEST_F(KitTest, MassFromShapesFollowsTheirVolumesAndOffsets)
+namespace
+{
+// A dynamic actor of two unit cubes, their centres at x = 1 and x = 3 of its frame.
+KitActor* TwoOffsetUnitCubes(KitScene& scene)
 {
     KitBodyDesc body;
     KitActorDesc desc;
     desc.body = &body;
-    KitActor* actor = scene->createActor(desc);
+    KitActor* actor = scene.createActor(desc);
     KitShapeDesc box;
     box.type = kShapeBox;
     box.dimensions = Vec3{0.5f, 0.5f, 0.5f};
@@ -345,6 +348,13 @@ TEST_F(KitTest, MassFromShapesFollowsTheirVolumesAndOffsets)
     actor->createShape(box);
     box.localPose.position = Vec3{3.0f, 0.0f, 0.0f};
     actor->createShape(box);
+    return actor;
+}
+}
+
+TEST_F(KitTest, MassFromShapesFollowsTheirVolumesAndOffsets)
+{
+    KitActor* actor = TwoOffsetUnitCubes(*scene);
     ASSERT_TRUE(actor->updateMassFromShapes(2.0f, 0.0f));
     EXPECT_FLOAT_EQ(actor->getMass(), 4.0f);
     EXPECT_NEAR(actor->getCMassLocalPose().position.x, 2.0f, 1e-5f);
@@ -547,4 +557,30 @@ TEST_F(KitTest, ABodyIdIsReusedOnlyWhenFreeAndInItsOwnScene)
     KitActor* foreign = otherScene->createActor(desc);
     EXPECT_EQ(foreign->getBodyId().scene, otherScene->getSerial());
     sdk->releaseScene(*otherScene);
+}
+
+TEST_F(KitTest, AnActorOnItsWayOutHoldsNoneOfItsReleasedShapesAndStaysOutOfTheWorld)
+{
+    KitActor* actor = TwoOffsetUnitCubes(*scene);
+    btDynamicsWorld& world = scene->getWorld();
+    const int objects = world.getNumCollisionObjects();
+    ASSERT_TRUE(actor->isInWorld());
+    ASSERT_TRUE(actor->usesCompound());
+
+    actor->beginRelease();
+    EXPECT_FALSE(actor->isInWorld());
+    EXPECT_EQ(world.getNumCollisionObjects(), objects - 1);
+    // One offset box left: a compound of it would be built only to be deleted with the actor.
+    actor->releaseShape(*actor->getShapes()[0]);
+    EXPECT_FALSE(actor->usesCompound());
+    EXPECT_EQ(actor->getBody()->getCollisionShape()->getShapeType(), EMPTY_SHAPE_PROXYTYPE);
+    actor->addToWorld();
+    actor->refreshFiltering();
+    EXPECT_FALSE(actor->isInWorld());
+    EXPECT_EQ(world.getNumCollisionObjects(), objects - 1);
+    actor->releaseShape(*actor->getShapes()[0]);
+    EXPECT_EQ(actor->getNbShapes(), 0);
+    EXPECT_EQ(actor->getBody()->getCollisionShape()->getShapeType(), EMPTY_SHAPE_PROXYTYPE);
+    scene->releaseActor(*actor);
+    EXPECT_EQ(world.getNumCollisionObjects(), objects - 1);
 }
