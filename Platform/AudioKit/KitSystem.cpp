@@ -808,7 +808,7 @@ ChannelState* System::AllocateVoice(int channelIndex, Channel* channel)
     *voice = ChannelState();
     voice->generation = generation;
     voice->history = std::move(history);
-    voice->history.assign(size_t(kHistoryFrames) * m_OutputChannels, 0.0f);
+    voice->history.resize(size_t(kHistoryFrames) * m_OutputChannels);
     voice->active = true;
     voice->group = m_Master;
     *channel = Channel(this, HandleOf(*voice));
@@ -1355,6 +1355,7 @@ void System::MixBlock()
                 voice.history[voice.historyWrite] = m_VoiceBuffer[i];
                 voice.historyWrite = (voice.historyWrite + 1) % voice.history.size();
             }
+            voice.historyFilled = std::min(voice.history.size(), voice.historyFilled + samples);
         }
     }
 

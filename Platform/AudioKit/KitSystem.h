@@ -1,6 +1,8 @@
 #pragma once
 // The kit's system object: device set-up, the voice pool, groups, sounds, DSP units, 3D settings
 // and the listener, the sample clock, recording, and the mixer that turns all of it into blocks.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -87,6 +89,16 @@ struct ChannelState
     void* userData = nullptr;
     std::vector<float> history;  // ring of output frames
     size_t historyWrite = 0;
+    // Samples of the ring written since the voice began, up to its size: the rest is silence,
+    // cleared only when the ring is read (a play that cleared its ring wrote 128 KiB).
+    size_t historyFilled = 0;
+    void ClearUnwrittenHistory()
+    {
+        if (historyFilled >= history.size())
+            return;
+        std::fill(history.begin() + std::ptrdiff_t(historyFilled), history.end(), 0.0f);
+        historyFilled = history.size();
+    }
     // What the last block computed: gains per output channel and the effective frequency.
     float lastAttenuation = 1.0f;
     float lastFrequency = 0.0f;

@@ -642,3 +642,42 @@ TEST_F(AudioKitTest, BuffersTheHostRefusesFailTheCallThatAskedForThemAndMixingAs
     system->release();
     system = nullptr;
 }
+
+TEST_F(AudioKitTest, AVoiceTakenAgainReadsSilenceWhereItHasNotPlayedYet)
+{
+    Start(false);
+    Sound* loud = LoadFile(MakeSineWav(folder.Path(), "loud.wav", 1000.0f, kRate, 2.0f, 0.9f));
+    Sound* quiet = LoadFile(MakeSineWav(folder.Path(), "quiet.wav", 440.0f, kRate, 1.0f, 0.5f));
+    const int kFrames = 16384;  // the voice's whole history
+    const auto loudest = [](const std::vector<float>& values, size_t begin, size_t end) {
+        float peak = 0.0f;
+        for (size_t i = begin; i < end; ++i)
+            peak = std::max(peak, std::fabs(values[i]));
+        return peak;
+    };
+    Channel first;
+    ASSERT_EQ(system->playSound(-1, loud, false, &first), kOK);
+    system->mixFrames(2 * kFrames);
+    std::vector<float> wave(kFrames);
+    ASSERT_EQ(first.getWaveData(wave.data(), kFrames, 0), kOK);
+    EXPECT_GT(loudest(wave, 0, kFrames), 0.5f);
+    ASSERT_EQ(first.stop(), kOK);
+
+    // The first free voice is the one the loud tone had: none of its samples may come back.
+    Channel second;
+    ASSERT_EQ(system->playSound(-1, quiet, false, &second), kOK);
+    ASSERT_EQ(second.getWaveData(wave.data(), kFrames, 0), kOK);
+    EXPECT_EQ(loudest(wave, 0, kFrames), 0.0f);
+    system->mixFrames(1024);
+    ASSERT_EQ(second.getWaveData(wave.data(), kFrames, 0), kOK);
+    EXPECT_EQ(loudest(wave, 0, kFrames - 1024), 0.0f);
+    EXPECT_GT(loudest(wave, kFrames - 1024, kFrames), 0.2f);
+    EXPECT_LT(loudest(wave, kFrames - 1024, kFrames), 0.6f);
+    // Read twice with more played between: the silence stays where nothing was written.
+    system->mixFrames(1024);
+    std::vector<float> spectrum(1024);
+    ASSERT_EQ(second.getSpectrum(spectrum.data(), 1024, 0, kFFTHanning), kOK);
+    ASSERT_EQ(second.getWaveData(wave.data(), kFrames, 0), kOK);
+    EXPECT_EQ(loudest(wave, 0, kFrames - 2048), 0.0f);
+    EXPECT_GT(loudest(wave, kFrames - 2048, kFrames), 0.2f);
+}
