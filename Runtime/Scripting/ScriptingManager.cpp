@@ -112,6 +112,8 @@ void ScriptingManager::FillCommonScriptingClasses()
     auto engineClass = [&](const char* name) { return m_TypeRegistry->FindClass(kEngineNamespace, name); };
     common.vector2 = engineClass("Vector2");
     common.vector3 = engineClass("Vector3");
+    common.collision = engineClass("Collision");
+    common.contactPoint = engineClass("ContactPoint");
     common.vector4 = engineClass("Vector4");
     common.rect = engineClass("Rect");
     common.rectOffset = engineClass("RectOffset");

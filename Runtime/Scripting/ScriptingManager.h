@@ -41,6 +41,8 @@ struct CommonScriptingClasses
     MonoClass* color = nullptr;
     MonoClass* color32 = nullptr;
     MonoClass* layerMask = nullptr;
+    MonoClass* collision = nullptr;  // each collision message's argument
+    MonoClass* contactPoint = nullptr;
     MonoClass* serializeField = nullptr;
     MonoClass* serializePrivateVariables = nullptr;
     MonoClass* imageEffectOpaque = nullptr;           // OnRenderImage attributes

@@ -536,8 +536,10 @@ bool CheckPhysicsRecordLayouts()
 
 MonoObject* ConvertContactRecordToCollision(const ContactRecord& record)
 {
-    MonoClass* collisionClass = EngineClass("Collision");
-    MonoClass* contactClass = EngineClass("ContactPoint");
+    // Found once per load of the assemblies: a lookup by name for each message was half of it.
+    const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    MonoClass* collisionClass = common.collision != nullptr ? common.collision : EngineClass("Collision");
+    MonoClass* contactClass = common.contactPoint != nullptr ? common.contactPoint : EngineClass("ContactPoint");
     if (collisionClass == nullptr || contactClass == nullptr)
         return nullptr;
     // flipped = 0: side 0 receives a description of side 1.
