@@ -316,24 +316,39 @@ void Transform::VisitSubtree(Visit visit)
         size_t next;
     };
     visit(*this);
-    // Most transforms moved are leaves: no stack to allocate (read after the visit, which may
-    // have given this one children).
+    // Most transforms moved are leaves: nothing to walk (read after the visit, which may have
+    // given this one children).
     if (m_Children.empty())
         return;
-    std::vector<Frame> stack{{this, 0}};
-    while (!stack.empty())
+    // The walk's stack: its first levels in place, so that a shallow subtree (a moved body and
+    // its mesh, each step) allocates nothing; deeper ones spill to the heap.
+    constexpr size_t kInPlace = 16;
+    Frame inPlace[kInPlace];
+    std::vector<Frame> spilled;
+    size_t depth = 0;
+    const auto push = [&](Frame frame) {
+        if (depth < kInPlace)
+            inPlace[depth] = frame;
+        else
+            spilled.push_back(frame);
+        ++depth;
+    };
+    push({this, 0});
+    while (depth > 0)
     {
-        Frame& top = stack.back();
+        Frame& top = depth <= kInPlace ? inPlace[depth - 1] : spilled.back();
         // By index, as far as the list reaches now: a visit may change the hierarchy.
         if (top.next >= top.transform->m_Children.size())
         {
-            stack.pop_back();
+            if (depth > kInPlace)
+                spilled.pop_back();
+            --depth;
             continue;
         }
         if (Transform* child = top.transform->m_Children[top.next++].Get())
         {
             visit(*child);
-            stack.push_back({child, 0});
+            push({child, 0});
         }
     }
 }
