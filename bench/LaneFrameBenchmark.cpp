@@ -15,7 +15,10 @@
 // in the steps and the scripts. Godot's physics is its main thread's CPU time over the steps
 // (which Linux gives the peer in /proc) less that of its empty scene over as many steps, less its
 // bowler's time; GDScript has no CPU clock fine enough for one call, so the bowler's calls are
-// timed by the wall clock, each a few microseconds. The engine's wall times are printed beside.
+// timed by the wall clock, each a few microseconds, less what its timer costs around an empty call
+// (as the engine's counters leave out what an empty scope reads). The peer plays the lane's three
+// scripts (the bowler, the ball's rumble, the pins' knocks) with the lines they print. The
+// engine's wall times are printed beside.
 //
 // The two sides' pins do not fall alike, so the shares to the count weigh different work. The
 // rolling steps do not hang on that: 50 steps from 160 after the ball's first moving step, the ball
@@ -184,7 +187,7 @@ struct GodotRun
 // over as many steps, less its bowler's time, gives Godot's physics; its bowler times itself.
 GodotRun RunGodot()
 {
-    const std::vector<std::string> keys = {"usec_physics_frames_cpu", "usec_script", "steps", "pins_down",
+    const std::vector<std::string> keys = {"usec_physics_frames_cpu", "usec_script", "usec_script_timer", "steps", "pins_down",
                                            "usec_rolling", "usec_rolling_script", "rolling_steps", "rolling_pins_asleep",
                                            "first_knock_step"};
     auto full = RunGodotPeerValues(KORVA_GODOT_LANE_PEER_DIR, kGodotStepsPerSecond, false, keys);
@@ -197,8 +200,9 @@ GodotRun RunGodot()
         return run;
     run.steps = int(full["steps"]);
     run.pinsDown = int(full["pins_down"]);
-    run.scriptsMs = full["usec_script"] / 1000.0;
-    run.physicsMs = (full["usec_physics_frames_cpu"] - empty["usec_physics_frames_cpu"]) / 1000.0 - run.scriptsMs;
+    // The physics is what the steps took besides the script's timed calls, timer and all.
+    run.physicsMs = (full["usec_physics_frames_cpu"] - empty["usec_physics_frames_cpu"] - full["usec_script"]) / 1000.0;
+    run.scriptsMs = (full["usec_script"] - full["usec_script_timer"]) / 1000.0;
     // Only while all ten pins slept through the span and the ball touched none before its end.
     const bool untouched = full["first_knock_step"] < 0 || full["first_knock_step"] >= kGodotThrowStep + kRollFrom + kRollSteps;
     if (full["rolling_steps"] == kRollSteps && full["rolling_pins_asleep"] == 10 && untouched && full["usec_rolling"] > 0 &&

@@ -22,6 +22,14 @@
 #   The project's default damping (added to a body's by Godot) is 0, as the engine has none.
 # - A Godot body turns about its origin: a pin's origin is its centre of mass (that of the capsule
 #   and the base box by volume, 0.1867 m up), its shapes below it.
+# The lane's other two scripts are played here too, so that both sides' shares weigh the same work:
+# BallRoll.cs (each step a count of steps off the ground, each of the engine's frames the rumble's
+# volume from the ball's speed; its contacts, reported here by the ball's contact monitor and read
+# outside the timed script, as the engine hands them over in its physics step) and PinSound.cs (a
+# pin's knock played on a hit by the ball or a pin at 0.3 m/s or more, the first printed); the
+# bowler prints the same lines at the throw and the count as LaneBowler.cs.
+# The script's time is less its timer's own cost: an empty call timed the same way each step, as
+# the engine's counters leave out what an empty scope reads.
 extends Spatial
 
 # The step the engine's count of the first throw falls on (and this peer's with the settings below).
@@ -36,6 +44,12 @@ const PIN_CENTRE_OF_MASS = 0.1867
 # from before the throw), the ball not yet near the head pin (a pin wakes at step 264).
 const ROLL_FROM = 160
 const ROLL_STEPS = 50
+# BallRoll.cs and PinSound.cs.
+const FULL_SPEED = 9.0
+const MINIMUM_ROLL_SPEED = 0.5
+const MINIMUM_KNOCK_SPEED = 0.3
+# The engine's frames advance 1/60 s: BallRoll's Update runs once in each.
+const FRAMES_PER_SECOND = 60
 
 var steps = 0
 var started = 0
@@ -55,6 +69,11 @@ var roll_asleep = 10
 var counts = []
 # The empty scene's run ends at the step given in KORVA_BENCH_STEPS (the full scene's count).
 var empty_steps = -1
+var timer_usec = 0
+var reported_knock = false
+var rumble = null
+var steps_off_ground = 2
+var frames = 0
 
 # The main thread's CPU time in microseconds, or -1 where the system does not give it.
 func thread_cpu_usec():
@@ -81,12 +100,54 @@ func box(position, size, physics_material):
 	body.add_child(collision)
 	add_child(body)
 
-func on_knock(other):
+# A silent clip of 0.1 s at 22,050 Hz: the server's audio driver mixes nothing.
+func sound_player(loop):
+	var clip = AudioStreamSample.new()
+	clip.format = AudioStreamSample.FORMAT_16_BITS
+	clip.mix_rate = 22050
+	var data = PoolByteArray()
+	data.resize(4410)
+	clip.data = data
+	if loop:
+		clip.loop_mode = AudioStreamSample.LOOP_FORWARD
+		clip.loop_end = 2205
+	var player = AudioStreamPlayer3D.new()
+	player.stream = clip
+	player.unit_size = 25.0
+	return player
+
+func on_knock(other, pin):
 	# PinSound.cs plays its clip on a hit by the ball or another pin.
 	if other is RigidBody:
 		knocks += 1
 		if first_knock_step < 0:
 			first_knock_step = steps
+		if (other.linear_velocity - pin.linear_velocity).length() >= MINIMUM_KNOCK_SPEED:
+			pin.get_child(2).play()
+			if not reported_knock:
+				reported_knock = true
+				print("PinSound: first knock at %.4f" % (steps / 100.0))
+
+# BallRoll.cs's contacts: any touch of a body other than a pin puts the ball on the ground.
+func ball_contacts():
+	if ball == null:
+		return
+	for body in ball.get_colliding_bodies():
+		if not body.is_in_group("pins"):
+			steps_off_ground = 0
+
+# BallRoll.cs's Update: the rumble plays while the ball rolls on the ground.
+func roll_sound():
+	var speed = ball.linear_velocity.length()
+	if steps_off_ground < 2 and speed >= MINIMUM_ROLL_SPEED:
+		rumble.unit_db = linear2db(clamp(speed / FULL_SPEED, 0.0, 1.0))
+		if not rumble.playing:
+			rumble.play()
+	elif rumble.playing:
+		rumble.stop()
+
+func nothing():
+	pass
 
 func _ready():
 	if OS.get_environment("KORVA_BENCH_EMPTY") != "":
@@ -127,9 +188,11 @@ func _ready():
 		foot.shape = base
 		foot.translation = Vector3(0, 0.01 - PIN_CENTRE_OF_MASS, 0)
 		pin.add_child(foot)
+		pin.add_child(sound_player(false))
 		pin.contact_monitor = true
 		pin.contacts_reported = 4
-		pin.connect("body_entered", self, "on_knock")
+		pin.connect("body_entered", self, "on_knock", [pin])
+		pin.add_to_group("pins")
 		add_child(pin)
 		pins.append(pin)
 		down.append(false)
@@ -144,6 +207,10 @@ func _ready():
 	sphere.shape = SphereShape.new()
 	sphere.shape.radius = BALL_RADIUS
 	ball.add_child(sphere)
+	rumble = sound_player(true)
+	ball.add_child(rumble)
+	ball.contact_monitor = true
+	ball.contacts_reported = 4
 	add_child(ball)
 	release = ball.translation
 
@@ -154,6 +221,7 @@ func throw(speed, x):
 	ball.sleeping = false
 	throw_step = steps
 	rolling = true
+	print("LaneBowler: throw 1 at frame %d, speed %s, angle 0, from x %s" % [steps * FRAMES_PER_SECOND / 100, speed, x])
 
 func count(time_up):
 	rolling = false
@@ -168,6 +236,11 @@ func count(time_up):
 			down[i] = true
 			fallen += 1
 	counts.append(fallen)
+	print("pins down: %d (throw 1, frame %d, %s)" % [fallen, steps * FRAMES_PER_SECOND / 100,
+		"waited %s s" % MAX_WAIT if time_up else "all asleep"])
+	for i in range(pins.size()):
+		var p = pins[i].global_transform.origin - pins[i].global_transform.basis.y * PIN_CENTRE_OF_MASS
+		print("LaneBowler: Pin %d %s at %.4f %.4f %.4f" % [i + 1, "down" if down[i] else "standing", p.x, p.y, p.z])
 	# The engine clears the fallen pins in the count's step.
 	for i in range(pins.size()):
 		if down[i]:
@@ -177,6 +250,13 @@ func count(time_up):
 func bowl():
 	if ball == null:
 		return
+	# BallRoll.cs's FixedUpdate, and its Update where one of the engine's frames begins.
+	if steps_off_ground < 2:
+		steps_off_ground += 1
+	var frame = steps * FRAMES_PER_SECOND / 100
+	if frame > frames:
+		frames = frame
+		roll_sound()
 	if rolling:
 		var asleep = ball.sleeping
 		for i in range(pins.size()):
@@ -188,10 +268,15 @@ func bowl():
 
 func _physics_process(_delta):
 	steps += 1
+	ball_contacts()
 	var begin = OS.get_ticks_usec()
 	bowl()
 	if steps > 1:
 		script_usec += OS.get_ticks_usec() - begin
+	begin = OS.get_ticks_usec()
+	nothing()
+	if steps > 1:
+		timer_usec += OS.get_ticks_usec() - begin
 	# The rolling steps' time: from this call to the one ROLL_STEPS later, their physics steps. By the
 	# wall clock: the thread's CPU time in /proc moves only at the kernel's ticks, as coarse as the
 	# whole span.
@@ -214,6 +299,7 @@ func _physics_process(_delta):
 			print("usec_physics_frames_cpu %d" % (cpu - started_cpu))
 		print("steps %d" % steps)
 		print("usec_script %d" % script_usec)
+		print("usec_script_timer %d" % timer_usec)
 		print("pins_down %d" % (counts[0] if counts.size() > 0 else 0))
 		print("knocks %d" % knocks)
 		print("first_knock_step %d" % first_knock_step)
