@@ -649,3 +649,35 @@ TEST(TransformReferences, PrefetchAccessorsNeverResolve)
     EXPECT_EQ(missing.GetInstanceID(), -999998);
     EXPECT_EQ(ImmediatePtr<Transform>().GetIfResolved(), nullptr);
 }
+
+// A chain of 20 levels with a second child at levels 0, 15 and 17: the walks go back up across
+// the depth where their stack leaves its first frames for the heap, in pre-order all the same.
+TEST(TransformLifeCycle, WalksPastSixteenLevelsComeBackToTheSiblingsAboveInPreOrder)
+{
+    Scene scene;
+    std::vector<Transform*> chain{&scene.Make("c0")};
+    std::vector<std::string> labels;
+    labels.reserve(32);  // the components keep the labels' text
+    for (int level = 1; level < 20; ++level)
+        chain.push_back(&scene.Make(("c" + std::to_string(level)).c_str(), chain.back()));
+    for (int level = 0; level < 20; ++level)
+        scene.Listen(*chain[size_t(level)], labels.emplace_back("c" + std::to_string(level)).c_str());
+    std::string order;
+    for (int level = 0; level < 20; ++level)
+        order += (level > 0 ? " " : "") + std::string("Msg:c") + std::to_string(level) + ":OnLayersChanged";
+    // Each second child comes after the whole chain below its parent: the deepest first.
+    for (int level : {17, 15, 0})
+    {
+        const std::string name = "s" + std::to_string(level);
+        scene.Listen(scene.Make(name.c_str(), chain[size_t(level)]), labels.emplace_back(name).c_str());
+        order += " Msg:" + name + ":OnLayersChanged";
+    }
+    TakeTrace();
+    MessageData data;
+    chain[0]->SendMessageToHierarchy(kOnLayersChanged, data);
+    EXPECT_EQ(TakeTrace(), order);
+    chain[0]->SetLocalPosition(Vector3f(1, 0, 0));
+    const std::string moved = TakeTrace();
+    for (const std::string& label : labels)
+        EXPECT_NE(moved.find("Msg:" + label + ":OnTransformChanged:"), std::string::npos) << label;
+}
