@@ -12,7 +12,8 @@
 //
 // The shares are CPU time, so that neither llvmpipe's drawing threads beside the engine's steps
 // nor the other processes of a loaded machine count: the engine's are its main thread's CPU time
-// in the steps and the scripts. Godot's physics is its main thread's CPU time over the steps
+// in the steps and the scripts after its first frame (the peer leaves out its first step, and its
+// set-up, LaneBowler's Start here, is its _ready). Godot's physics is its main thread's CPU time over the steps
 // (which Linux gives the peer in /proc) less that of its empty scene over as many steps, less its
 // bowler's time; GDScript has no CPU clock fine enough for one call, so the bowler's calls are
 // timed by the wall clock, each a few microseconds, less what its timer costs around an empty call
@@ -64,6 +65,8 @@ struct KorvaRun
     double maxFrameScriptsMs = -1, maxFrameScriptsBeforeMs = -1, maxFrameScriptsIndex = -1;
     // A rolling step's physics, CPU time and wall time, in us.
     double rollingStepUs = -1, rollingStepWallUs = -1;
+    // The first frame's physics and scripts CPU time, in ms (left out of the shares).
+    double firstFramePhysicsMs = 0, firstFrameScriptsMs = 0;
 };
 
 // The throw's frame in LaneBowler's line "throw 1 at frame F", or -1.
@@ -93,8 +96,9 @@ void ReadRollingSteps(const std::string& logPath, const std::string& output, Kor
         return int(std::find(columns.begin(), columns.end(), name) - columns.begin());
     };
     const int frameAt = column("frame"), stepsAt = column("fixedUpdates"), cpuAt = column("physicsFixedStepCpu"),
-              wallAt = column("physicsFixedStep");
-    if (std::max({frameAt, stepsAt, cpuAt, wallAt}) >= int(columns.size()))
+              wallAt = column("physicsFixedStep"), fixedScriptsAt = column("fixedBehaviourUpdateCpu"),
+              scriptsAt = column("behaviourUpdateCpu");
+    if (std::max({frameAt, stepsAt, cpuAt, wallAt, fixedScriptsAt, scriptsAt}) >= int(columns.size()))
         return;
     double cpu = 0, wall = 0;
     long long stepsBefore = 0, firstMoving = -1, counted = 0;
@@ -106,6 +110,11 @@ void ReadRollingSteps(const std::string& logPath, const std::string& output, Kor
             values.push_back(value);
         if (values.size() != columns.size())
             continue;
+        if (int(values[frameAt]) == 0)
+        {
+            run.firstFramePhysicsMs = values[cpuAt] / 1e6;
+            run.firstFrameScriptsMs = (values[fixedScriptsAt] + values[scriptsAt]) / 1e6;
+        }
         const long long steps = (long long)values[stepsAt];
         const long long first = stepsBefore + 1, last = stepsBefore + steps;
         stepsBefore = last;
@@ -164,8 +173,10 @@ KorvaRun RunKorva(const std::string& statsPath, int frames, std::string* output 
     const double kNsPerMs = 1e6;
     run.frames = values["frames"];
     run.fixedUpdates = values["fixedUpdates"];
-    run.physicsMs = values["physicsFixedStepCpu"] / kNsPerMs;
-    run.scriptsMs = (values["fixedBehaviourUpdateCpu"] + values["behaviourUpdateCpu"]) / kNsPerMs;
+    // Less the first frame's (its one step, the scripts' Start and first calls), as the peer leaves
+    // out its first step and does its set-up in _ready.
+    run.physicsMs = values["physicsFixedStepCpu"] / kNsPerMs - run.firstFramePhysicsMs;
+    run.scriptsMs = (values["fixedBehaviourUpdateCpu"] + values["behaviourUpdateCpu"]) / kNsPerMs - run.firstFrameScriptsMs;
     run.physicsWallMs = values["physicsFixedStep"] / kNsPerMs;
     run.scriptsWallMs = (values["fixedBehaviourUpdate"] + values["behaviourUpdate"]) / kNsPerMs;
     run.delayedCallsMs = values["delayedCalls"] / kNsPerMs;
