@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
@@ -204,6 +205,33 @@ void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
 }
 }
 
+namespace
+{
+// GameObject::AddComponentInternal less its recount after "OnDidAddComponent" where no component
+// of the object takes that message. A behaviour without its script counted the masks in its
+// awake, with itself attached, so its message's handlers read the new count; nothing its awake
+// did after (its enabled state: no manager to join without a script) changes them, so the recount
+// found the same count while no handler ran. A handler may add, remove or change components: then
+// it is made as before. The add recounts again after SetScript.
+void AttachScriptBehaviour(GameObject& gameObject, Component& behaviour)
+{
+    gameObject.AppendComponentNoAwake(&behaviour);
+    behaviour.SetHideFlags(gameObject.GetHideFlags());
+    behaviour.AwakeFromLoad(gameObject.IsActive() ? kActivateAwakeFromLoad : kAwakeFromLoadInactive);
+    bool handled = false;
+    if (const MessageHandler* handler = GetMessageHandlerPtr())
+    {
+        for (int i = 0; i < gameObject.GetComponentCount() && !handled; ++i)
+            handled = handler->HasMessageCallback(gameObject.GetComponentClassIDAtIndex(i), kOnDidAddComponent);
+    }
+    if (!handled)
+        return;
+    MessageData data = MessageData::FromObject(Component::kClassID, &behaviour);
+    gameObject.SendMessageToComponents(kOnDidAddComponent, data);
+    gameObject.UpdateHandledMessageMask();
+}
+}
+
 Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
 {
     const std::string className = Object::ClassIDToString(classID);
@@ -258,9 +286,9 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
     Component* component = static_cast<Component*>(object);
     const ObjectDestructionWatch componentWatch(component);
     component->ResetToDefaults();
-    gameObject.AddComponentInternal(component);
     if (classID == MonoBehaviour::kClassID)
     {
+        AttachScriptBehaviour(gameObject, *component);
         static_cast<MonoBehaviour*>(component)->SetScript(*script);
         // Awake or OnEnable may have destroyed it.
         if (componentWatch.Destroyed())
@@ -271,6 +299,7 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
         // attaching, with its owner known: awoken again it would only recount the same masks.
         return component;
     }
+    gameObject.AddComponentInternal(component);
     // Attaching awoke it before it knew its owner: fitted to the owner (a collider to the mesh, a
     // joint's anchor, a LOD group's levels), it is awoken again so that what the first awake
     // built (the kit's shape or joint, the LOD record) takes the fitted values.

@@ -144,8 +144,10 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted, MonoScript* knownSc
     }
     RetainScriptCache(cache);
     m_ScriptCache = cache;
+    // The refusal's subject is named only when there is one: a copy of the class name for every
+    // instance was an allocation an add for a name past the short-string room.
     const char* message = nullptr;
-    std::string subject = cache->className;
+    bool namesScriptFile = false;
     switch (cache->scriptType)
     {
         case kScriptTypeMonoBehaviourDerived:
@@ -156,11 +158,11 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted, MonoScript* knownSc
             break;
         case kScriptTypeClassNotFound:
             message = "The class defined in script file named '%s' does not match the file name!";
-            subject = script->GetName();
+            namesScriptFile = true;
             break;
         case kScriptTypeNotDerived:
             message = "The class defined in the script file named '%s' is not derived from MonoBehaviour or ScriptableObject!";
-            subject = script->GetName();
+            namesScriptFile = true;
             break;
         case kScriptTypeNotInitialized:
             message = "The class in script file named '%s' is not yet initialized!";
@@ -170,6 +172,7 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted, MonoScript* knownSc
     }
     if (message != nullptr)
     {
+        const std::string subject = namesScriptFile ? std::string(script->GetName()) : cache->className;
         ErrorStringObject(FormatString(message, subject.c_str()), GetInstanceID());
         return;
     }
