@@ -64,7 +64,7 @@ public partial class Tween : MonoBehaviour
     // object's components.
     int m_OwnerID;
     Tween m_NextOnOwner;
-    static readonly Dictionary<int, Tween> s_FirstTweenOf = new Dictionary<int, Tween>();
+    static readonly TweenOwnerTable s_FirstTweenOf = new TweenOwnerTable();
     // Whether the object has a rigid body: 1 or 0 while the launch adds the component to it, -1
     // otherwise.
     static int s_AddingWithBody = -1;
@@ -738,10 +738,10 @@ public partial class Tween : MonoBehaviour
 
     void JoinOwner()
     {
-        Tween last;
-        if (!s_FirstTweenOf.TryGetValue(m_OwnerID, out last))
+        var last = (Tween)s_FirstTweenOf.Find(m_OwnerID);
+        if ((object)last == null)
         {
-            s_FirstTweenOf.Add(m_OwnerID, this);
+            s_FirstTweenOf.Set(m_OwnerID, this);
             return;
         }
         while ((object)last.m_NextOnOwner != null)
@@ -751,15 +751,13 @@ public partial class Tween : MonoBehaviour
 
     void LeaveOwner()
     {
-        Tween first;
-        if (!s_FirstTweenOf.TryGetValue(m_OwnerID, out first))
+        var first = (Tween)s_FirstTweenOf.Find(m_OwnerID);
+        if ((object)first == null)
             return;
         if (ReferenceEquals(first, this))
         {
-            if ((object)m_NextOnOwner != null)
-                s_FirstTweenOf[m_OwnerID] = m_NextOnOwner;
-            else
-                s_FirstTweenOf.Remove(m_OwnerID);
+            // The next one takes its place, or the owner leaves the table.
+            s_FirstTweenOf.Set(m_OwnerID, m_NextOnOwner);
             return;
         }
         for (Tween before = first; (object)before.m_NextOnOwner != null; before = before.m_NextOnOwner)
@@ -1087,8 +1085,7 @@ public partial class Tween : MonoBehaviour
     // gives way to an identical one; a value tween earlier on the object stops the examination.
     public void ResolveConflicts()
     {
-        Tween next;
-        s_FirstTweenOf.TryGetValue(m_OwnerID, out next);
+        var next = (Tween)s_FirstTweenOf.Find(m_OwnerID);
         while ((object)next != null)
         {
             Tween other = next;
