@@ -21,6 +21,8 @@ public:
     GameObject* GetGameObjectPtr() const;
     // The owner when its reference is resolved already, else null: never loads anything.
     GameObject* GetGameObjectIfResolved() const;
+    // The owner's instance ID (0 when none): never loads anything.
+    int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     // Attached to a game object that is active in the hierarchy.
     bool IsActive() const;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -511,8 +513,23 @@ Object* PersistentManager::ReadObject(int instanceID)
     m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
-    if (object != nullptr)
-        AwakeLoadedObject(*object, kDidLoadFromDisk);
+    if (object == nullptr)
+        return nullptr;
+    // A check reads what it names, so a game object can be read while a component naming it
+    // waits for its own check. That component joins the list now, before the game object's
+    // check finds a Transform missing and adds a second one next to the file's unlisted one.
+    if (dynamic_cast<GameObject*>(object) != nullptr)
+    {
+        for (int waiting : m_ReadNotChecked)
+        {
+            Component* component = dynamic_cast<Component*>(Object::IDToPointer(waiting));
+            if (component != nullptr && component->GetGameObjectInstanceID() == instanceID)
+                component->EnterIntoItsGameObject(false);
+        }
+    }
+    m_ReadNotChecked.push_back(instanceID);
+    AwakeLoadedObject(*object, kDidLoadFromDisk);
+    m_ReadNotChecked.pop_back();  // the reads its check caused have taken theirs off
     return object;
 }
 

@@ -261,6 +261,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_PathRemap;  // sorted by name, ASCII case ignored
     int m_CacheCount;
     std::deque<int> m_ActiveNameSpace;                               // files whose references convert
+    std::vector<int> m_ReadNotChecked;                               // read one by one, check not done
     std::set<std::string> m_ExplicitlyLoadedNames;
     std::map<std::string, ResourceImage*> m_LoadedResourceImages;    // by path; owned, kept for the
                                                                      // objects that borrow from them

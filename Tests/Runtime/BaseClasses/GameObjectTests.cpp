@@ -3,16 +3,22 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scene/SceneTestSupport.h"
+#include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -610,6 +616,102 @@ TEST(GameObject, ALoadedListThatLeavesOutItsTransformKeepsThatTransform)
         DeleteObject(collider);
         TakeTrace();
     }
+}
+
+// The same damaged pin in a file read object by object, as resources and bundles are: each
+// object's check reads what it names, so the pin is read and checked while its Transform, which
+// named it, still waits for its own check. Loading from the top or from the body below the pin
+// reaches the pin only through its Transform.
+TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
+{
+    EnsureSceneRuntime();
+    const bool ownManager = !IsPersistentManagerCreated();
+    if (ownManager)
+        CreatePersistentManager();
+    char root[] = "/tmp/korva-gameobject-load-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    const std::string previousDirectory = GetCurrentDirectoryString();
+    SetCurrentDirectoryString(root);
+    const auto newTransform = [] {
+        return static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    };
+    // Local identifiers in the file: 1 the top, 2 its Transform, 3 the pin, 4 the pin's unlisted
+    // Transform, 5 the component its list names as its Transform, 6 to 8 the body.
+    for (SInt32 first : {1, 6})
+    {
+        SCOPED_TRACE(first == 1 ? "loaded from the top" : "loaded from the body");
+        const std::string fileName = "pins" + std::to_string(first) + ".assets";
+        {
+            GameObject* pins = NewUnactivatedGameObject();
+            Transform* pinsTransform = newTransform();
+            GameObject* pin = NewUnactivatedGameObject();
+            Transform* pinTransform = newTransform();
+            TestComponent* collider = NewTestComponent<TestComponent>("collider");
+            GameObject* body = NewUnactivatedGameObject();
+            Transform* bodyTransform = newTransform();
+            TestComponent* renderer = NewTestComponent<TestComponent>("renderer");
+            const SInt32 pinID = pin->GetInstanceID(), bodyID = body->GetInstanceID();
+            ReadObjectFromVector(*pins, LoadedGameObjectStream({{Transform::kClassID, pinsTransform->GetInstanceID()}}, "Pins"), 0);
+            ReadObjectFromVector(*pinsTransform, TransformStream(pins->GetInstanceID(), {pinTransform->GetInstanceID()}, 0), 0);
+            ReadObjectFromVector(*pin, LoadedGameObjectStream({{Transform::kClassID, collider->GetInstanceID()}}, "Pin 2"), 0);
+            ReadObjectFromVector(*pinTransform,
+                                 TransformStream(pinID, {bodyTransform->GetInstanceID()}, pinsTransform->GetInstanceID()), 0);
+            StreamBuilder colliderStream;
+            colliderStream.Reference(pinID);
+            ReadObjectFromVector(*collider, colliderStream.Bytes(), 0);
+            ReadObjectFromVector(*body,
+                                 LoadedGameObjectStream({{Transform::kClassID, bodyTransform->GetInstanceID()},
+                                                         {TestComponent::kClassID, renderer->GetInstanceID()}},
+                                                        "Body"),
+                                 0);
+            ReadObjectFromVector(*bodyTransform, TransformStream(bodyID, {}, pinTransform->GetInstanceID()), 0);
+            StreamBuilder rendererStream;
+            rendererStream.Reference(bodyID);
+            ReadObjectFromVector(*renderer, rendererStream.Bytes(), 0);
+            const std::vector<Object*> objects = {pins, pinsTransform, pin, pinTransform, collider, body, bodyTransform, renderer};
+            SerializedFileWriter writer;
+            for (size_t i = 0; i < objects.size(); ++i)
+                ASSERT_TRUE(writer.AddObject(*objects[i], SInt32(i + 1)));
+            ASSERT_TRUE(writer.WriteToFile(JoinPath(root, fileName)));
+            for (Object* object : objects)
+                DeleteObject(object);
+        }
+        PersistentManager& persistent = GetPersistentManager();
+        const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+
+        TestLogCapture log;
+        ASSERT_NE(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(first))), nullptr);
+        GameObject* pins = dynamic_cast<GameObject*>(Object::IDToPointer(idOf(1)));
+        GameObject* pin = dynamic_cast<GameObject*>(Object::IDToPointer(idOf(3)));
+        Transform* pinsTransform = dynamic_cast<Transform*>(Object::IDToPointer(idOf(2)));
+        Transform* pinTransform = dynamic_cast<Transform*>(Object::IDToPointer(idOf(4)));
+        TestComponent* collider = dynamic_cast<TestComponent*>(Object::IDToPointer(idOf(5)));
+        Transform* bodyTransform = dynamic_cast<Transform*>(Object::IDToPointer(idOf(7)));
+        ASSERT_TRUE(pins != nullptr && pin != nullptr && pinsTransform != nullptr && pinTransform != nullptr &&
+                    collider != nullptr && bodyTransform != nullptr);
+        EXPECT_EQ(log.Count("The game object \"Pin 2\" lists a TestComponent as a Transform: the entry is dropped"), 1);
+        EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 0);
+
+        ASSERT_EQ(pin->GetComponentCount(), 1);
+        EXPECT_EQ(&pin->GetComponentAtIndex(0), pinTransform);
+        EXPECT_EQ(pin->GetTransformPtr(), pinTransform);
+        EXPECT_EQ(pinTransform->GetGameObjectPtr(), pin);
+        EXPECT_EQ(pinTransform->GetParent(), pinsTransform);
+        EXPECT_EQ(bodyTransform->GetParent(), pinTransform);
+        EXPECT_EQ(collider->GetGameObjectPtr(), nullptr);
+
+        // Destroying the top destroys all below it: nothing is left pointing at a freed pin.
+        DestroyGameObjectHierarchy(pins);
+        for (SInt32 local : {3, 4, 6, 7, 8})
+            EXPECT_EQ(Object::IDToPointer(idOf(local)), nullptr) << local;
+        DeleteObject(collider);
+        persistent.UnloadStream(fileName);
+        TakeTrace();
+    }
+    SetCurrentDirectoryString(previousDirectory);
+    DeleteRecursive(root);
+    if (ownManager)
+        DestroyPersistentManager();
 }
 
 // A hierarchy's depth comes from loaded data: asking a leaf far down whether it is active must
