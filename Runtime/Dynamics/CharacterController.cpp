@@ -251,7 +251,7 @@ int CharacterController::Move(const Vector3f& motion)
     // The kit refuses a motion that is not finite, with a report: no move was made, so the last
     // move's flags (the grounded state), velocity and position stand.
     if (!IsFinite(motion))
-        return int(flags);
+        return int(m_CollisionFlags);
 
     // Moves made from inside a message collect their own hits.
     std::vector<ControllerHit> hits;

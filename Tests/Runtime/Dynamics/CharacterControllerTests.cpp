@@ -347,12 +347,14 @@ TEST_F(CharacterControllerTest, AMoveThatIsNotFiniteIsRefusedAndTheWalkerStays)
     struct Case
     {
         const char* name;
-        void (*move)(CharacterController&, float bad);
+        // What the call answers: Move its collision flags, SimpleMove whether it stands.
+        int (*move)(CharacterController&, float bad);
+        int standing;
     };
     const Case cases[] = {
-        {"Move sideways", [](CharacterController& c, float bad) { c.Move(Vector3f(bad, 0.0f, 0.0f)); }},
-        {"Move down", [](CharacterController& c, float bad) { c.Move(Vector3f(0.0f, bad, 0.0f)); }},
-        {"SimpleMove", [](CharacterController& c, float bad) { c.SimpleMove(Vector3f(0.0f, 0.0f, bad)); }},
+        {"Move sideways", [](CharacterController& c, float bad) { return c.Move(Vector3f(bad, 0.0f, 0.0f)); }, 4},
+        {"Move down", [](CharacterController& c, float bad) { return c.Move(Vector3f(0.0f, bad, 0.0f)); }, 4},
+        {"SimpleMove", [](CharacterController& c, float bad) { return int(c.SimpleMove(Vector3f(0.0f, 0.0f, bad))); }, 1},
     };
     float x = -60.0f;
     for (const Case& c : cases)
@@ -367,8 +369,9 @@ TEST_F(CharacterControllerTest, AMoveThatIsNotFiniteIsRefusedAndTheWalkerStays)
             const Vector3f before = walker.GetTransformPtr()->GetPosition();
             const Vector3f velocityBefore = controller.GetVelocity();
             TestLogCapture log;
-            c.move(controller, bad);
+            const int answer = c.move(controller, bad);
             EXPECT_TRUE(log.Contains("Controller::move: displacement is not finite!")) << name;
+            EXPECT_EQ(answer & c.standing, c.standing) << name;
             EXPECT_EQ(walker.GetTransformPtr()->GetPosition(), before) << name;
             // No move was made: the walker still stands on the floor, at its last move's speed.
             EXPECT_TRUE(controller.IsGrounded()) << name;
