@@ -50,27 +50,25 @@ void Component::AwakeFromLoad(int awakeMode)
     }
 }
 
-bool Component::EnterIntoItsGameObject(bool awake)
+bool Component::EnterIntoItsGameObject()
 {
     GameObject* gameObject = m_GameObject.Get();
     if (gameObject == nullptr || gameObject->GetComponentIndex(this) != -1)
         return false;
     ErrorStringObject(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()),
                       gameObject->GetInstanceID());
-    if (awake)
-        gameObject->AddComponentInternal(this);
-    else
-    {
-        gameObject->AppendComponentNoAwake(this);
-        SetHideFlags(gameObject->GetHideFlags());
-    }
+    gameObject->AppendComponentNoAwake(this);
+    SetHideFlags(gameObject->GetHideFlags());
     return true;
 }
 
 void Component::CheckConsistency()
 {
     Super::CheckConsistency();
-    EnterIntoItsGameObject(true);
+    // The loader awakes every object right after its check: entering with an add's awake too
+    // would awake a late-read component twice (a collider's shape built twice).
+    if (EnterIntoItsGameObject())
+        GetGameObject().UpdateHandledMessageMask();
 }
 
 void Component::SendMessageToGameObject(const MessageIdentifier& message, MessageData& data)

@@ -49,9 +49,8 @@ public:
     // Re-enters itself into its game object's list when the game object does not list it.
     void CheckConsistency() override;
     // A game object that this component names but whose list does not name it takes it into its
-    // list, reported; awoken as an added component, or left for a load to awake. False when
-    // there was nothing to do.
-    bool EnterIntoItsGameObject(bool awake);
+    // list, reported, and is left for the load to awake. False when there was nothing to do.
+    bool EnterIntoItsGameObject();
 
     // GameObject::SendMessageToComponents on the owner; nothing when not attached.
     void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);

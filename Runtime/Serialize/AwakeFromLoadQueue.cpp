@@ -143,7 +143,7 @@ void AwakeFromLoadQueue::RepairLoadedTransforms(int awakeMode)
             if (!Object::IsDerivedFromClassID(item.classID, kComponentClassID))
                 continue;
             if (Component* component = dynamic_cast<Component*>(InstanceIDToObject(item.objectInstanceID)))
-                component->EnterIntoItsGameObject(false);
+                component->EnterIntoItsGameObject();
         }
     }
     for (const Item& item : m_ItemArrays[kGameObjectAndComponentQueue])

@@ -524,7 +524,7 @@ Object* PersistentManager::ReadObject(int instanceID)
         {
             Component* component = dynamic_cast<Component*>(Object::IDToPointer(waiting));
             if (component != nullptr && component->GetGameObjectInstanceID() == instanceID)
-                component->EnterIntoItsGameObject(false);
+                component->EnterIntoItsGameObject();
         }
     }
     m_ReadNotChecked.push_back(instanceID);

@@ -714,6 +714,68 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
         DestroyPersistentManager();
 }
 
+// A component read after its game object was read and checked, which that game object's list
+// leaves out: its own check enters it into the list, and the load awakes it once, as it awakes
+// every object it reads (an add's awake as well built a collider's shape twice).
+TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
+{
+    EnsureSceneRuntime();
+    const bool ownManager = !IsPersistentManagerCreated();
+    if (ownManager)
+        CreatePersistentManager();
+    char root[] = "/tmp/korva-gameobject-late-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    const std::string previousDirectory = GetCurrentDirectoryString();
+    SetCurrentDirectoryString(root);
+    const std::string fileName = "late.assets";
+    {
+        // Local identifiers: 1 the game object, 2 its Transform, 3 the component it does not list.
+        GameObject* owner = NewUnactivatedGameObject();
+        Transform* transform =
+            static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        TestComponent* late = NewTestComponent<TestComponent>("late");
+        ReadObjectFromVector(*owner, LoadedGameObjectStream({{Transform::kClassID, transform->GetInstanceID()}}, "Owner"), 0);
+        ReadObjectFromVector(*transform, TransformStream(owner->GetInstanceID(), {}, 0), 0);
+        StreamBuilder lateStream;
+        lateStream.Reference(owner->GetInstanceID());
+        ReadObjectFromVector(*late, lateStream.Bytes(), 0);
+        SerializedFileWriter writer;
+        const std::vector<Object*> objects = {owner, transform, late};
+        for (size_t i = 0; i < objects.size(); ++i)
+            ASSERT_TRUE(writer.AddObject(*objects[i], SInt32(i + 1)));
+        ASSERT_TRUE(writer.WriteToFile(JoinPath(root, fileName)));
+        for (Object* object : objects)
+            DeleteObject(object);
+    }
+    PersistentManager& persistent = GetPersistentManager();
+    const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+    TestLogCapture log;
+    GameObject* owner = dynamic_cast<GameObject*>(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(1))));
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->GetComponentCount(), 1);
+    TakeTrace();
+
+    Component* late = dynamic_cast<Component*>(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(3))));
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component"), 1);
+    ASSERT_EQ(owner->GetComponentCount(), 2);
+    EXPECT_EQ(&owner->GetComponentAtIndex(1), late);
+    EXPECT_EQ(late->GetGameObjectPtr(), owner);
+    const std::string trace = TakeTrace();
+    size_t awakes = 0;
+    for (size_t at = trace.find("Awake:"); at != std::string::npos; at = trace.find("Awake:", at + 1))
+        ++awakes;
+    EXPECT_EQ(awakes, 1u) << trace;
+
+    DestroyGameObjectHierarchy(owner);
+    persistent.UnloadStream(fileName);
+    TakeTrace();
+    SetCurrentDirectoryString(previousDirectory);
+    DeleteRecursive(root);
+    if (ownManager)
+        DestroyPersistentManager();
+}
+
 // A hierarchy's depth comes from loaded data: asking a leaf far down whether it is active must
 // not take a native frame per level. On a 128 KB stack, 20,000 levels would not fit a frame each.
 TEST(GameObject, ActivityOfADeepChainIsAnsweredWithoutRecursion)
