@@ -12,6 +12,8 @@ public class SceneCover : MonoBehaviour
     const float Inset = 2f;
 
     static readonly List<SceneCover> sEnabled = new List<SceneCover>();
+    // Every cull asks each cover: one scratch for the corners (main thread only).
+    static readonly Vector3[] sCorners = new Vector3[4];
     UISprite mSprite;
     SceneCoverPass mPass;
 
@@ -57,7 +59,7 @@ public class SceneCover : MonoBehaviour
             overlay.clearFlags == CameraClearFlags.Nothing || overlay.targetTexture != null || sceneCamera.targetTexture != null)
             return false;
         Transform t = sprite.cachedTransform;
-        var corners = new Vector3[4];
+        Vector3[] corners = sCorners;
         for (int i = 0; i < 4; ++i)
             corners[i] = overlay.WorldToScreenPoint(t.TransformPoint(verts[16 + i]));
         float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;

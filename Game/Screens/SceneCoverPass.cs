@@ -13,6 +13,8 @@ public class SceneCoverPass : MonoBehaviour
     MeshRenderer mRenderer;
     Mesh mMesh;
     readonly List<Rect> mRects = new List<Rect>();
+    Vector3[] mVertices = new Vector3[0];
+    int[] mTriangles = new int[0];
     bool mReported;
 
     // The main camera's pass, added on first call; null without a main camera.
@@ -42,8 +44,14 @@ public class SceneCoverPass : MonoBehaviour
         // Between the near plane and anything the camera can draw.
         float depth = mCamera.nearClipPlane * 1.5f;
         Transform own = mCamera.transform;
-        var vertices = new Vector3[mRects.Count * 4];
-        var triangles = new int[mRects.Count * 6];
+        // Culled every frame: the arrays are kept while the number of rectangles stays.
+        if (mVertices.Length != mRects.Count * 4)
+        {
+            mVertices = new Vector3[mRects.Count * 4];
+            mTriangles = new int[mRects.Count * 6];
+        }
+        Vector3[] vertices = mVertices;
+        int[] triangles = mTriangles;
         for (int i = 0; i < mRects.Count; ++i)
         {
             Rect r = mRects[i];
