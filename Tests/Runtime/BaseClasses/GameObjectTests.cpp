@@ -533,6 +533,48 @@ DynamicArray<UInt8> LoadedGameObjectStream(std::initializer_list<std::pair<int, 
     stream.Int(0).String(name).Short(0).Byte(1);
     return stream.Bytes();
 }
+
+// A temporary folder as the current directory, with the persistent manager, for a file of
+// hand-built objects written and then read back object by object.
+class TemporaryAssetFolder
+{
+public:
+    TemporaryAssetFolder() : m_OwnManager(!IsPersistentManagerCreated()), m_Previous(GetCurrentDirectoryString())
+    {
+        if (m_OwnManager)
+            CreatePersistentManager();
+        m_Made = mkdtemp(m_Root) != nullptr;
+        if (m_Made)
+            SetCurrentDirectoryString(m_Root);
+    }
+    ~TemporaryAssetFolder()
+    {
+        SetCurrentDirectoryString(m_Previous);
+        if (m_Made)
+            DeleteRecursive(m_Root);
+        if (m_OwnManager)
+            DestroyPersistentManager();
+    }
+    bool Made() const { return m_Made; }
+    // Writes the objects under local identifiers 1, 2, ... and deletes them.
+    bool Write(const std::string& fileName, const std::vector<Object*>& objects) const
+    {
+        SerializedFileWriter writer;
+        bool written = true;
+        for (size_t i = 0; i < objects.size(); ++i)
+            written = written && writer.AddObject(*objects[i], SInt32(i + 1));
+        written = written && writer.WriteToFile(JoinPath(m_Root, fileName));
+        for (Object* object : objects)
+            DeleteObject(object);
+        return written;
+    }
+
+private:
+    bool m_OwnManager;
+    std::string m_Previous;
+    char m_Root[40] = "/tmp/korva-gameobject-load-XXXXXX";
+    bool m_Made = false;
+};
 }
 
 // A damaged level, as the player-load fuzzing found one: a pin's list names a component in its
@@ -625,13 +667,8 @@ TEST(GameObject, ALoadedListThatLeavesOutItsTransformKeepsThatTransform)
 TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
 {
     EnsureSceneRuntime();
-    const bool ownManager = !IsPersistentManagerCreated();
-    if (ownManager)
-        CreatePersistentManager();
-    char root[] = "/tmp/korva-gameobject-load-XXXXXX";
-    ASSERT_NE(mkdtemp(root), nullptr);
-    const std::string previousDirectory = GetCurrentDirectoryString();
-    SetCurrentDirectoryString(root);
+    const TemporaryAssetFolder folder;
+    ASSERT_TRUE(folder.Made());
     const auto newTransform = [] {
         return static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     };
@@ -668,13 +705,7 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
             StreamBuilder rendererStream;
             rendererStream.Reference(bodyID);
             ReadObjectFromVector(*renderer, rendererStream.Bytes(), 0);
-            const std::vector<Object*> objects = {pins, pinsTransform, pin, pinTransform, collider, body, bodyTransform, renderer};
-            SerializedFileWriter writer;
-            for (size_t i = 0; i < objects.size(); ++i)
-                ASSERT_TRUE(writer.AddObject(*objects[i], SInt32(i + 1)));
-            ASSERT_TRUE(writer.WriteToFile(JoinPath(root, fileName)));
-            for (Object* object : objects)
-                DeleteObject(object);
+            ASSERT_TRUE(folder.Write(fileName, {pins, pinsTransform, pin, pinTransform, collider, body, bodyTransform, renderer}));
         }
         PersistentManager& persistent = GetPersistentManager();
         const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
@@ -708,10 +739,6 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
         persistent.UnloadStream(fileName);
         TakeTrace();
     }
-    SetCurrentDirectoryString(previousDirectory);
-    DeleteRecursive(root);
-    if (ownManager)
-        DestroyPersistentManager();
 }
 
 // A component read after its game object was read and checked, which that game object's list
@@ -720,13 +747,8 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
 TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
 {
     EnsureSceneRuntime();
-    const bool ownManager = !IsPersistentManagerCreated();
-    if (ownManager)
-        CreatePersistentManager();
-    char root[] = "/tmp/korva-gameobject-late-XXXXXX";
-    ASSERT_NE(mkdtemp(root), nullptr);
-    const std::string previousDirectory = GetCurrentDirectoryString();
-    SetCurrentDirectoryString(root);
+    const TemporaryAssetFolder folder;
+    ASSERT_TRUE(folder.Made());
     const std::string fileName = "late.assets";
     {
         // Local identifiers: 1 the game object, 2 its Transform, 3 the component it does not list.
@@ -739,13 +761,7 @@ TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
         StreamBuilder lateStream;
         lateStream.Reference(owner->GetInstanceID());
         ReadObjectFromVector(*late, lateStream.Bytes(), 0);
-        SerializedFileWriter writer;
-        const std::vector<Object*> objects = {owner, transform, late};
-        for (size_t i = 0; i < objects.size(); ++i)
-            ASSERT_TRUE(writer.AddObject(*objects[i], SInt32(i + 1)));
-        ASSERT_TRUE(writer.WriteToFile(JoinPath(root, fileName)));
-        for (Object* object : objects)
-            DeleteObject(object);
+        ASSERT_TRUE(folder.Write(fileName, {owner, transform, late}));
     }
     PersistentManager& persistent = GetPersistentManager();
     const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
@@ -770,10 +786,6 @@ TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
     DestroyGameObjectHierarchy(owner);
     persistent.UnloadStream(fileName);
     TakeTrace();
-    SetCurrentDirectoryString(previousDirectory);
-    DeleteRecursive(root);
-    if (ownManager)
-        DestroyPersistentManager();
 }
 
 // A hierarchy's depth comes from loaded data: asking a leaf far down whether it is active must
