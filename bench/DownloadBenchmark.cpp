@@ -107,11 +107,18 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     InitializeEngineRuntime();
+    // The shell's default body limit (64 MiB) refuses this body; a player reading tables this large
+    // would raise it by its settings (webBodyLimit), as this does.
+    URLLimits limits = URLConnection::GetLimits();
+    limits.bodyLimitBytes = 2 * kBytes;
+    URLConnection::SetLimits(limits);
     const bool ready = Prepare();
+    bool failed = false;
     if (ready)
     {
         RatioReporter reporter("100 MB download from the local server", "ms", "BM_CurlToDevNull", 1.0);
         benchmark::RunSpecifiedBenchmarks(&reporter);
+        failed = reporter.AnyFailed();
     }
     else
         std::fprintf(stderr, "the served file or the local server could not be set up\n");
@@ -119,5 +126,5 @@ int main(int argc, char** argv)
     URLConnection::ServicePendingConnections();
     if (!gFolder.empty())
         DeleteRecursive(gFolder);
-    return ready ? 0 : 1;
+    return ready && !failed ? 0 : 1;
 }

@@ -25,7 +25,15 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            // A run that failed has no time: it reports as failed, never as a figure of 0.
+            if (run.error_occurred)
+            {
+                m_Failed.push_back(run.benchmark_name());
+                continue;
+            }
+            if (run.iterations <= 0)
                 continue;
             const double time = (m_CpuTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) * m_Scale;
             Result* kept = nullptr;
@@ -62,7 +70,11 @@ public:
         for (const Result& result : m_Results)
             std::printf("%-40s %12.2f %9.2fx\n", result.name.c_str(), result.timePerOperation,
                         peerTime > 0 ? result.timePerOperation / peerTime : 0.0);
+        for (const std::string& name : m_Failed)
+            std::printf("%-40s %12s\n", name.c_str(), "failed");
     }
+
+    bool AnyFailed() const { return !m_Failed.empty(); }
 
 private:
     struct Result
@@ -77,4 +89,5 @@ private:
     double m_Scale;
     bool m_CpuTime;
     std::vector<Result> m_Results;
+    std::vector<std::string> m_Failed;
 };
