@@ -370,6 +370,12 @@ public partial class Tween : MonoBehaviour
                 base[key] = word;
         }
 
+        // While untouched: the target the launch wrote, null before it did.
+        public GameObject LaunchTarget
+        {
+            get { return untouched ? m_Target : null; }
+        }
+
         public void SetTarget(GameObject target)
         {
             m_Target = target;
@@ -738,12 +744,9 @@ public partial class Tween : MonoBehaviour
 
     void JoinOwner()
     {
-        var last = (Tween)s_FirstTweenOf.Find(m_OwnerID);
+        var last = (Tween)s_FirstTweenOf.FindOrAdd(m_OwnerID, this);
         if ((object)last == null)
-        {
-            s_FirstTweenOf.Set(m_OwnerID, this);
             return;
-        }
         while ((object)last.m_NextOnOwner != null)
             last = last.m_NextOnOwner;
         last.m_NextOnOwner = this;
@@ -796,13 +799,21 @@ public partial class Tween : MonoBehaviour
 
     void ReadArgs(GameObject owner)
     {
-        foreach (Hashtable table in registry)
+        // The newest table is nearly always the launch's own, an untouched short form that
+        // holds its target in a field: the walk below would take it first.
+        var newest = registry.Newest as ShortFormArgs;
+        if (newest != null && ReferenceEquals(newest.LaunchTarget, owner))
+            arguments = newest;
+        else
         {
-            var target = (GameObject)table[Keys.target];
-            if (ReferenceEquals(target, owner) || target == owner)
+            foreach (Hashtable table in registry)
             {
-                arguments = table;
-                break;
+                var target = (GameObject)table[Keys.target];
+                if (ReferenceEquals(target, owner) || target == owner)
+                {
+                    arguments = table;
+                    break;
+                }
             }
         }
         if (arguments == null)

@@ -1,3 +1,5 @@
+using System;
+
 // Values by instance ID (the first woken tween of each object): an open table of ints probed in
 // turn. A Dictionary<int, Tween> in its place took some 450 instructions a launch for its look-up
 // and add, most of it the code the runtime shares between reference values and its resizing.
@@ -19,6 +21,27 @@ public sealed class TweenOwnerTable
     public object Find(int key)
     {
         return m_Values[SlotOf(key)];
+    }
+
+    // The value under the key; without one, the value given is added under it and null
+    // answered. One probe where a Find and a Set took two.
+    public object FindOrAdd(int key, object value)
+    {
+        if (value == null)
+            throw new ArgumentNullException("value");
+        int slot = SlotOf(key);
+        object found = m_Values[slot];
+        if (found != null)
+            return found;
+        if ((m_Count + 1) * 4 > m_Keys.Length * 3)
+        {
+            Grow();
+            slot = SlotOf(key);
+        }
+        m_Keys[slot] = key;
+        m_Values[slot] = value;
+        ++m_Count;
+        return null;
     }
 
     // Adds or replaces; a null value removes the key.

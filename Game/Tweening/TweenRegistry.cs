@@ -56,6 +56,12 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         }
     }
 
+    // The newest table (index 0), null when there is none: the last slot in use is never a hole.
+    public Hashtable Newest
+    {
+        get { return m_End > m_Start ? m_Slots[m_End - 1] : null; }
+    }
+
     // The newest table.
     public void AddNewest(Hashtable table)
     {

@@ -43,11 +43,21 @@ namespace KorvaGame.Tests
                 for (int round = 0; round < 4000; ++round)
                 {
                     int key = keys[random.Next(round < 2000 ? keys.Count : keys.Count / 3)];
-                    int action = random.Next(3);
+                    int action = random.Next(4);
                     if (action == 2)
                     {
                         table.Remove(key);
                         expected.Remove(key);
+                    }
+                    else if (action == 3)
+                    {
+                        // Answers the value there and keeps it, or adds the one given.
+                        var value = new object();
+                        object had;
+                        expected.TryGetValue(key, out had);
+                        Assert.AreSame(had, table.FindOrAdd(key, value), c.name + " round " + round + ": found or added");
+                        if (had == null)
+                            expected[key] = value;
                     }
                     else
                     {
@@ -63,6 +73,7 @@ namespace KorvaGame.Tests
                     table.Set(key, null);
                 expected.Clear();
                 AssertSame(expected, table, keys, c.name + " emptied by null");
+                Assert.Throws<ArgumentNullException>(() => table.FindOrAdd(keys[0], null), c.name + ": a null value");
             }
         }
     }

@@ -34,6 +34,8 @@ namespace KorvaGame.Tests
         internal static void AssertSame(List<Hashtable> expected, TweenRegistry registry, string step)
         {
             Assert.AreEqual(expected.Count, registry.Count, step + ": count");
+            // Asked before the index closes the holes.
+            Assert.AreSame(expected.Count > 0 ? expected[0] : null, registry.Newest, step + ": newest");
             var walked = new List<Hashtable>();
             foreach (Hashtable table in registry)
                 walked.Add(table);
