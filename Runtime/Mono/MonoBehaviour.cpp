@@ -515,12 +515,13 @@ bool MethodHasAttribute(const ScriptingMethod& method, MonoClass* attribute)
     return found;
 }
 
-// A script with OnRenderImage on a camera's game object filters that camera's picture.
-void AddImageFilterToCamera(MonoBehaviour& behaviour, const ScriptingMethod& method)
+// A script with OnRenderImage on a camera's game object filters that camera's picture; false
+// without a camera.
+bool AddImageFilterToCamera(MonoBehaviour& behaviour, const ScriptingMethod& method)
 {
     Camera* camera = CameraOf(behaviour);
     if (camera == nullptr)
-        return;
+        return false;
     const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
     ImageFilter filter;
     filter.behaviour = &behaviour;
@@ -528,6 +529,7 @@ void AddImageFilterToCamera(MonoBehaviour& behaviour, const ScriptingMethod& met
     filter.transformsToLDR = MethodHasAttribute(method, common.imageEffectTransformsToLDR);
     filter.afterOpaque = MethodHasAttribute(method, common.imageEffectOpaque);
     camera->AddImageFilter(filter);
+    return true;
 }
 }
 
@@ -572,7 +574,7 @@ void MonoBehaviour::JoinManagerWithScript(MonoScript* knownScript)
     if (Method(kGUI) != nullptr)
         GetGUIManager().AddGUIScript(m_GUINode);
     if (ScriptingMethod* renderImage = Method(kRenderImageFilter))
-        AddImageFilterToCamera(*this, *renderImage);
+        m_FiltersCamera = AddImageFilterToCamera(*this, *renderImage);
     if (!m_DidAwake)
     {
         CallAwake();
@@ -592,8 +594,12 @@ void MonoBehaviour::LeaveManager()
     m_LateUpdateNode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
     m_GUINode.RemoveFromList();
-    if (Camera* camera = CameraOf(*this))
-        camera->RemoveImageFilter(this, &RenderImageFilter);
+    if (m_FiltersCamera)
+    {
+        m_FiltersCamera = false;
+        if (Camera* camera = CameraOf(*this))
+            camera->RemoveImageFilter(this, &RenderImageFilter);
+    }
     MonoObject* instance = GetInstance();
     if (instance == nullptr || !m_DidAwake)
         return;

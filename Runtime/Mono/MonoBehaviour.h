@@ -174,6 +174,9 @@ private:
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_IsDestroying = false;
+    // Joining put its image filter on the game object's camera: only then has leaving one to take
+    // off (looking for a camera was most of every script's leave).
+    bool m_FiltersCamera = false;
     UInt8 m_UseGUILayout = 1;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;  // owned
 };

@@ -27,6 +27,36 @@ namespace KorvaEngine.Tests
             effect.enabled = false;
             camera.Render();
             Assert.AreEqual(1, RecordingImageEffect.Calls, "a disabled effect leaves the camera's filters");
+            // Each enabling puts it back and each disabling takes it off again.
+            for (int round = 0; round < 2; ++round)
+            {
+                effect.enabled = true;
+                camera.Render();
+                Assert.AreEqual(2 + round, RecordingImageEffect.Calls, "re-enabled, round " + round);
+                effect.enabled = false;
+                camera.Render();
+                Assert.AreEqual(2 + round, RecordingImageEffect.Calls, "disabled again, round " + round);
+            }
+        }
+
+        [Test]
+        public void AnEffectEnabledBeforeItsCameraFiltersOnlyFromItsNextEnabling()
+        {
+            // Joined without a camera it filtered nothing, so leaving has nothing to take off;
+            // enabled again with the camera there it filters, and leaves when disabled.
+            GameObject made = Make("Late camera", typeof(RecordingImageEffect));
+            RecordingImageEffect effect = (RecordingImageEffect)made.GetComponent(typeof(RecordingImageEffect));
+            Camera camera = (Camera)made.AddComponent(typeof(Camera));
+            RecordingImageEffect.Calls = 0;
+            camera.Render();
+            Assert.AreEqual(0, RecordingImageEffect.Calls, "an effect enabled before the camera came");
+            effect.enabled = false;
+            effect.enabled = true;
+            camera.Render();
+            Assert.AreEqual(1, RecordingImageEffect.Calls, "enabled with the camera there");
+            effect.enabled = false;
+            camera.Render();
+            Assert.AreEqual(1, RecordingImageEffect.Calls, "disabled");
         }
     }
 
