@@ -5,9 +5,14 @@ using KorvaEngine;
 // rectangles the enabled SceneCovers hide this frame, drawn ahead of the scene (the cover shader's
 // background queue), so the scene's pixels there fail the depth test instead of being lit and
 // shaded under an opaque panel. Emptied after this camera's render, so no other camera draws it.
+// A mesh renderer whose whole screen box lies under one rectangle cannot show at all: it is left
+// out of this camera's render (its passes and its lights' passes, its vertices too) and enabled
+// again as the render ends.
 public class SceneCoverPass : MonoBehaviour
 {
     const string ShaderName = "Game/Scene Cover";
+    // Renderers made since the last look are drawn as usual until the next one.
+    const int CandidateFrames = 30;
 
     Camera mCamera;
     MeshRenderer mRenderer;
@@ -16,6 +21,12 @@ public class SceneCoverPass : MonoBehaviour
     Vector3[] mVertices = new Vector3[0];
     int[] mTriangles = new int[0];
     bool mReported;
+    readonly List<Renderer> mCandidates = new List<Renderer>();
+    readonly List<Renderer> mLeftOut = new List<Renderer>();
+    Light[] mLights = new Light[0];
+    int mCandidatesFrame = -1;
+    static readonly Vector3[] sBoxCorners = new Vector3[8];
+    static readonly Dictionary<System.Type, bool> sWatchesVisibility = new Dictionary<System.Type, bool>();
 
     // The main camera's pass, added on first call; null without a main camera.
     public static SceneCoverPass AddToMainCamera()
@@ -31,6 +42,7 @@ public class SceneCoverPass : MonoBehaviour
     {
         if (mCamera == null)
             mCamera = GetComponent<Camera>();
+        EnableLeftOut();
         mRects.Clear();
         List<SceneCover> covers = SceneCover.enabledCovers;
         for (int i = 0; i < covers.Count; ++i)
@@ -70,13 +82,20 @@ public class SceneCoverPass : MonoBehaviour
         mMesh.vertices = vertices;
         mMesh.triangles = triangles;
         mMesh.RecalculateBounds();
+        LeaveOutCovered();
     }
 
     // A frame without covers keeps it empty.
     void OnPostRender()
     {
+        EnableLeftOut();
         if (mMesh != null)
             mMesh.Clear();
+    }
+
+    void OnDisable()
+    {
+        EnableLeftOut();
     }
 
     void OnDestroy()
@@ -117,5 +136,133 @@ public class SceneCoverPass : MonoBehaviour
         mRenderer.castShadows = false;
         mRenderer.receiveShadows = false;
         return true;
+    }
+
+    void EnableLeftOut()
+    {
+        for (int i = 0; i < mLeftOut.Count; ++i)
+        {
+            if (mLeftOut[i] != null)
+                mLeftOut[i].enabled = true;
+        }
+        mLeftOut.Clear();
+    }
+
+    void LeaveOutCovered()
+    {
+        int frame = Time.frameCount;
+        if (mCandidatesFrame < 0 || frame < mCandidatesFrame || frame - mCandidatesFrame >= CandidateFrames)
+            FindCandidates(frame);
+        // A hidden caster may still throw its shadow where it shows.
+        bool shadowed = false;
+        for (int i = 0; i < mLights.Length; ++i)
+        {
+            Light light = mLights[i];
+            if (light != null && light.enabled && light.shadows != LightShadows.None && light.gameObject.activeInHierarchy)
+                shadowed = true;
+        }
+        int mask = mCamera.cullingMask;
+        float near = mCamera.nearClipPlane;
+        for (int i = 0; i < mCandidates.Count; ++i)
+        {
+            Renderer candidate = mCandidates[i];
+            if (candidate == null || !candidate.enabled || (shadowed && candidate.castShadows))
+                continue;
+            GameObject go = candidate.gameObject;
+            if ((mask & (1 << go.layer)) == 0 || !go.activeInHierarchy)
+                continue;
+            Rect box;
+            if (!ScreenBox(candidate.bounds, near, out box))
+                continue;
+            for (int r = 0; r < mRects.Count; ++r)
+            {
+                Rect covered = mRects[r];
+                if (box.xMin >= covered.xMin && box.xMax <= covered.xMax && box.yMin >= covered.yMin && box.yMax <= covered.yMax)
+                {
+                    candidate.enabled = false;
+                    mLeftOut.Add(candidate);
+                    break;
+                }
+            }
+        }
+    }
+
+    // The screen box of a world box wholly in front of the near plane; false when any corner is not.
+    bool ScreenBox(Bounds bounds, float near, out Rect box)
+    {
+        box = new Rect();
+        Vector3 min = bounds.min, max = bounds.max;
+        Vector3[] corners = sBoxCorners;
+        for (int i = 0; i < 8; ++i)
+            corners[i] = new Vector3((i & 1) != 0 ? max.x : min.x, (i & 2) != 0 ? max.y : min.y, (i & 4) != 0 ? max.z : min.z);
+        float xMin = float.MaxValue, yMin = float.MaxValue, xMax = float.MinValue, yMax = float.MinValue;
+        for (int i = 0; i < 8; ++i)
+        {
+            Vector3 p = mCamera.WorldToScreenPoint(corners[i]);
+            if (!(p.z >= near))
+                return false;
+            xMin = Mathf.Min(xMin, p.x);
+            xMax = Mathf.Max(xMax, p.x);
+            yMin = Mathf.Min(yMin, p.y);
+            yMax = Mathf.Max(yMax, p.y);
+        }
+        // NaN corners fail every containment test above but not Min and Max: refused here.
+        if (!(xMin <= xMax) || !(yMin <= yMax))
+            return false;
+        box = new Rect(xMin, yMin, xMax - xMin, yMax - yMin);
+        return true;
+    }
+
+    // The mesh renderers that may be left out: not the cover's own, none whose objects watch their
+    // visibility (their scripts would hear them go and come back), none an animation culls by them.
+    void FindCandidates(int frame)
+    {
+        mCandidatesFrame = frame;
+        mCandidates.Clear();
+        Object[] found = FindObjectsOfType(typeof(MeshRenderer));
+        for (int i = 0; i < found.Length; ++i)
+        {
+            var candidate = (Renderer)found[i];
+            if (candidate != mRenderer && !WatchesVisibility(candidate.gameObject) && !Animated(candidate.transform))
+                mCandidates.Add(candidate);
+        }
+        Object[] lights = FindObjectsOfType(typeof(Light));
+        if (mLights.Length != lights.Length)
+            mLights = new Light[lights.Length];
+        for (int i = 0; i < lights.Length; ++i)
+            mLights[i] = (Light)lights[i];
+    }
+
+    static bool Animated(Transform t)
+    {
+        for (; t != null; t = t.parent)
+        {
+            if (t.GetComponent(typeof(Animation)) != null || t.GetComponent(typeof(Animator)) != null)
+                return true;
+        }
+        return false;
+    }
+
+    static bool WatchesVisibility(GameObject go)
+    {
+        Component[] scripts = go.GetComponents(typeof(MonoBehaviour));
+        for (int i = 0; i < scripts.Length; ++i)
+        {
+            if (scripts[i] == null)
+                continue;
+            System.Type type = scripts[i].GetType();
+            bool watches;
+            if (!sWatchesVisibility.TryGetValue(type, out watches))
+            {
+                const System.Reflection.BindingFlags any = System.Reflection.BindingFlags.Instance |
+                    System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.NonPublic;
+                watches = type.GetMethod("OnBecameVisible", any) != null || type.GetMethod("OnBecameInvisible", any) != null ||
+                          type.GetMethod("OnWillRenderObject", any) != null;
+                sWatchesVisibility[type] = watches;
+            }
+            if (watches)
+                return true;
+        }
+        return false;
     }
 }

@@ -19,6 +19,17 @@ namespace KorvaGame.Tests
         }
     }
 
+    // Counts what a watched renderer hears of its visibility.
+    public class VisibilityWatch : MonoBehaviour
+    {
+        public int invisible;
+
+        void OnBecameInvisible()
+        {
+            ++invisible;
+        }
+    }
+
     // An opaque sliced frame on an overlay camera over a red scene drawn by the main camera (the
     // 960 x 640 screen, one overlay unit a pixel around its centre): the scene, read back as the main
     // camera ends, is left unshaded under the frame's middle only (2 pixels in from its 4-pixel
@@ -70,6 +81,20 @@ namespace KorvaGame.Tests
             go.AddComponent<SceneCover>();
         }
 
+        // A green quad 0.5 units wide at depth 5, drawn over whatever lies behind it (55 pixels wide,
+        // 110.85 pixels a unit there), its centre so many pixels right of the screen's.
+        MeshRenderer Marker(float pixelsRight)
+        {
+            GameObject marker = Make("Marker");
+            marker.transform.position = new Vector3(pixelsRight / 110.85f, 0f, 5f);
+            marker.transform.localScale = new Vector3(0.5f, 0.5f, 0.5f);
+            marker.AddComponent<MeshFilter>().sharedMesh = Keep(Quad());
+            MeshRenderer drawn = marker.AddComponent<MeshRenderer>();
+            drawn.sharedMaterial = Keep(new Material(
+                "Shader \"Test/Green Over\" { SubShader { Pass { ZTest Always Cull Off Color (0, 1, 0, 1) } } }"));
+            return drawn;
+        }
+
         static Mesh Quad()
         {
             var mesh = new Mesh();
@@ -81,6 +106,8 @@ namespace KorvaGame.Tests
         }
 
         static bool IsRed(byte[] pixel) { return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0; }
+
+        static bool IsGreen(byte[] pixel) { return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0; }
 
         static bool IsBlack(byte[] pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
 
@@ -132,6 +159,32 @@ namespace KorvaGame.Tests
             RenderFrames();
             Assert.IsTrue(IsRed(probe.read[0]), why + ": under the middle");
             Assert.IsTrue(IsRed(probe.read[4]), why + ": beside the frame");
+        }
+    
+        // A renderer drawn over the cover's depth shows where it is drawn, so only one left out of the
+        // main camera's render stays unseen there; it is enabled again for the rest of the frame.
+        [TestCase("under the middle", 0f, 0, false)]
+        [TestCase("across the cover's left edge", -193f, 1, true)]
+        [TestCase("under the middle, the frame faded", 0f, 0, true)]
+        [TestCase("under the middle, its object watching its visibility", 0f, 0, true)]
+        public void ARendererWhollyUnderTheMiddleIsLeftOutOfTheScenesRender(string where, float pixelsRight, int point, bool drawn)
+        {
+            MeshRenderer marker = Marker(pixelsRight);
+            VisibilityWatch watch = where.EndsWith("visibility") ? marker.gameObject.AddComponent<VisibilityWatch>() : null;
+            if (where.EndsWith("faded"))
+                frame.alpha = 0.99f;
+            RenderFrames();
+            Assert.AreEqual(drawn, IsGreen(probe.read[point]), where + ": the marker drawn");
+            if (!drawn)
+                Assert.IsTrue(IsBlack(probe.read[point]), where + ": nothing drawn there");
+            Assert.IsTrue(IsRed(probe.read[4]), where + ": the scene beside the frame");
+            Assert.IsTrue(marker.enabled, where + ": enabled after the render");
+            if (watch != null)
+                Assert.AreEqual(0, watch.invisible, where + ": its scripts heard nothing");
+            // The finished screen: the frame over the marker's pixel.
+            if (frame.alpha == 1f)
+                Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, GraphicsHost.ReadPixels(SceneProbe.Points[point][0], SceneProbe.Points[point][1], 1, 1),
+                                where + ": the frame drawn over it");
         }
     }
 }
