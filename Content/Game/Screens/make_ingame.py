@@ -59,7 +59,7 @@ def small(name, x, y, text="", codes=True, colour=TEXT, depth=4, pivot=CENTRE):
 
 
 def covering_frame(w, h, depth=0):
-    """A full-size panel's frame whose opaque middle hides the lane drawn under it (SceneCover)."""
+    """A panel's frame over the lane whose opaque middle hides the lane drawn under it (SceneCover)."""
     made = sprite("Frame", 0, 0, w, h, "frame", depth=depth)
     made["components"].append(script("SceneCover"))
     return made
@@ -298,7 +298,7 @@ def overlay(solo=False):
          obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 40, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
              active=False)], 0, HEIGHT // 2 - 140)
     # The first-frame hint's frame ends above the turn's popup, whose top is 185 points above the centre.
-    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [sprite("Frame", 0, 0, 190, 36, "frame"),
+    hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [covering_frame(190, 36),
                                                                      label("Text", 0, 0, "Knock down all ten!", width=180, size=16)],
                       0, HEIGHT // 2 - 34)
     marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
@@ -365,15 +365,15 @@ def strip(root, path, y):
 def score_board():
     root = "InGameScoreBoard"
     streak = ["Strike!", "Double!", "Turkey!", "4-bagger!", "5-bagger!"]
-    strike = popup("PanelStrikePopup", 150, [sprite("Frame", 0, 0, 220, 50, "frame")] +
+    strike = popup("PanelStrikePopup", 150, [covering_frame(220, 50)] +
                    [obj("Streak%d" % i, [transform()], [label("Text", 0, 0, t)], active=False) for i, t in enumerate(streak)],
                    {"streakObjects": [ref(root, "PanelStrikePopup/Streak%d" % i) for i in range(len(streak))]}, "PanelStrikeStreakPopup")
-    pins = popup("PanelPinCountPopup", 150, [sprite("Frame", 0, 0, 220, 50, "frame")] +
+    pins = popup("PanelPinCountPopup", 150, [covering_frame(220, 50)] +
                  [obj("Count%d" % n, [transform()], [label("Text", 0, 0, "%d pin%s" % (n, "" if n == 1 else "s"))], active=False)
                   for n in range(11)],
                  {"countObjects": [ref(root, "PanelPinCountPopup/Count%d" % n) for n in range(11)]}, "PanelPinCountPopup")
     start = popup("PanelFrameStartPopup", 150, [
-        sprite("Frame", 0, 0, 240, 70, "frame"), label("FrameLabel", 60, -15), label("Caption", -20, -15, "Frame"),
+        covering_frame(240, 70), label("FrameLabel", 60, -15), label("Caption", -20, -15, "Frame"),
         obj("YourTurn", [transform()], [label("Text", 0, 15, "Your turn")], active=False),
         obj("LastFrame", [transform()], [label("Text", 0, 15, "Last frame!")], active=False),
         obj("Opponent", [transform()], [label("NameLabel", 0, 15, codes=False)], active=False)],
@@ -384,7 +384,7 @@ def score_board():
          "turnSound": {"asset": "Clips/TurnSound.asset"}, "soundDelay": 0.4}, "PanelTurnBanner")
 
     def plain(name, text):
-        return popup(name, 150, [sprite("Frame", 0, 0, 220, 50, "frame"), label("Text", 0, 0, text)])
+        return popup(name, 150, [covering_frame(220, 50), label("Text", 0, 0, text)])
 
     card = panel_root("PanelScoreCard", [script("PanelScoreCardVersus", {
         "localStrip": ref(root, "PanelScoreCard/LocalStrip", "PanelScoreCardStrip"),
