@@ -74,6 +74,11 @@ var reported_knock = false
 var rumble = null
 var steps_off_ground = 2
 var frames = 0
+# With KORVA_BENCH_PROBE set (bench/lane_world_counts.py) each step's world is counted from what
+# GDScript sees of it: awake bodies, the contacts each body reports (up to PROBE_CONTACTS) and the
+# physics server's own counts; the settings the scene's shapes and bodies hold are printed first.
+const PROBE_CONTACTS = 64
+var probing = false
 
 # The main thread's CPU time in microseconds, or -1 where the system does not give it.
 func thread_cpu_usec():
@@ -213,6 +218,8 @@ func _ready():
 	ball.contacts_reported = 4
 	add_child(ball)
 	release = ball.translation
+	if OS.get_environment("KORVA_BENCH_PROBE") != "":
+		start_probe()
 
 func throw(speed, x):
 	ball.transform = Transform(Basis(), Vector3(x, release.y, release.z))
@@ -266,8 +273,63 @@ func bowl():
 	if steps == THROW_STEP:
 		throw(9.0, 0.0)
 
+func start_probe():
+	probing = true
+	for body in pins + [ball]:
+		body.contacts_reported = PROBE_CONTACTS
+	for setting in ["physics/3d/physics_engine", "physics/3d/default_gravity", "physics/3d/default_gravity_vector",
+			"physics/3d/default_linear_damp", "physics/3d/default_angular_damp", "physics/common/physics_fps",
+			"physics/3d/smooth_trimesh_collision", "physics/3d/active_soft_world"]:
+		print("probe setting %s %s" % [setting, ProjectSettings.get_setting(setting)])
+	for child in get_children():
+		# One pin stands for the ten.
+		if child is PhysicsBody and (child == ball or child == pins[0] or not child in pins):
+			var line = "probe body %s %s" % [child.get_class(), child.translation]
+			if child is RigidBody:
+				line += " mass %s ccd %s can_sleep %s damp %s %s inverse inertia %s" % [child.mass, child.continuous_cd,
+					child.can_sleep, child.linear_damp, child.angular_damp,
+					PhysicsServer.body_get_direct_state(child.get_rid()).inverse_inertia]
+			if child.physics_material_override != null:
+				line += " friction %s bounce %s rough %s absorbent %s" % [child.physics_material_override.friction,
+					child.physics_material_override.bounce, child.physics_material_override.rough,
+					child.physics_material_override.absorbent]
+			for shape in child.get_children():
+				if shape is CollisionShape:
+					line += "; %s margin %s" % [shape.shape.get_class(), shape.shape.margin]
+			print(line)
+
+# The step before this call, as GDScript sees it: bodies awake, touching shape pairs and their
+# points (a pair of two rigid bodies is reported by both and counted once), the ball on a pin.
+func probe_step():
+	var awake = 0
+	var points = 0
+	var pairs = {}
+	var ball_on_pin = 0
+	for body in pins + [ball]:
+		if not body.sleeping and body.mode == RigidBody.MODE_RIGID:
+			awake += 1
+		var state = PhysicsServer.body_get_direct_state(body.get_rid())
+		for i in range(state.get_contact_count()):
+			var other = state.get_contact_collider_object(i)
+			var key = [body.get_instance_id(), state.get_contact_local_shape(i)]
+			var other_key = [state.get_contact_collider_id(i), state.get_contact_collider_shape(i)]
+			if other is RigidBody:
+				if body == ball or other == ball:
+					ball_on_pin = 1
+				if other.get_instance_id() < body.get_instance_id():
+					continue
+			points += 1
+			pairs[str(key + other_key)] = true
+	print("probe step %d awake %d touching %d points %d ball_on_pin %d server_active %d server_pairs %d server_islands %d ball_speed %.4f" % [
+		steps - 1, awake, pairs.size(), points, ball_on_pin,
+		PhysicsServer.get_process_info(PhysicsServer.INFO_ACTIVE_OBJECTS),
+		PhysicsServer.get_process_info(PhysicsServer.INFO_COLLISION_PAIRS),
+		PhysicsServer.get_process_info(PhysicsServer.INFO_ISLAND_COUNT), ball.linear_velocity.length()])
+
 func _physics_process(_delta):
 	steps += 1
+	if probing and steps > 1:
+		probe_step()
 	ball_contacts()
 	var begin = OS.get_ticks_usec()
 	bowl()
