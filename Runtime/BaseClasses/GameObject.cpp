@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/LabelledNew.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDestructionWatch.h"
+#include "Runtime/BaseClasses/ObjectPersistence.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -524,6 +525,17 @@ void GameObject::AwakeFromLoad(int awakeMode)
     UpdateActiveGONode();
 }
 
+bool GameObject::EnterStoredTransform()
+{
+    // Only an object tied to its file has a stored Transform to find (a level's are not).
+    ObjectPersistence* persistence = IsPersistent() ? GetObjectPersistence() : nullptr;
+    const int stored = persistence != nullptr ? persistence->FindStoredComponent(GetInstanceID(), Transform::kClassID) : 0;
+    // Read now when it was not, its own check enters it; one read before is entered here.
+    if (Component* transform = dynamic_cast<Component*>(InstanceIDToObject(stored)))
+        transform->EnterIntoItsGameObject();
+    return QueryComponentExactClassID(Transform::kClassID) != nullptr;
+}
+
 void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
@@ -569,7 +581,7 @@ void GameObject::CheckConsistency()
         DropLoadedEntry(i, component);
     }
 
-    if (QueryComponentExactClassID(Transform::kClassID) == nullptr)
+    if (QueryComponentExactClassID(Transform::kClassID) == nullptr && !EnterStoredTransform())
     {
         ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
         AddComponentUnchecked(*this, Transform::kClassID, nullptr);

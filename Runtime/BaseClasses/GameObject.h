@@ -81,6 +81,8 @@ public:
     int CountDerivedComponents(int classID) const;
     // -1 when the component is not in the list.
     int GetComponentIndex(const Component* component) const;
+    // The list as it is stored: (class ID, reference) pairs, none resolved.
+    std::vector<ComponentReference> GetComponentReferences() const;
     Transform* GetTransformPtr() const;
     // For prefetching, neither loads anything: the component list's storage, and the transform's
     // storage when its reference is resolved already (else null). Not to be used as objects: an
@@ -157,10 +159,13 @@ private:
     // Removes a loaded list's entry; its component (may be null), when no entry names it any
     // more and it points here, is detached.
     void DropLoadedEntry(size_t index, Component* component);
+    // A damaged list may leave out the Transform that this game object's file stores for it,
+    // read or not yet read: that one is entered, not a second one made. True when the list has
+    // a Transform now.
+    bool EnterStoredTransform();
     bool IsActiveUncached() const;
     void ActivateAwakeRecursivelyInternal(int deactivateMode, AwakeFromLoadQueue& queue);
     void SetActiveRecursivelyFlags(bool state);
-    std::vector<ComponentReference> GetComponentReferences() const;
 
     Container m_Component;
     UInt32 m_Layer = 0;

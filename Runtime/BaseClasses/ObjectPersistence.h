@@ -22,6 +22,9 @@ public:
     // Conversions against the file being written or read.
     virtual void InstanceIDToLocalIdentifier(int instanceID, LocalObjectIdentifier& localIdentifier) = 0;
     virtual void LocalIdentifierToInstanceID(const LocalObjectIdentifier& localIdentifier, int& instanceID) = 0;
+    // The instance ID of an object of exactly the class, stored in the game object's file,
+    // whose game object reference names that game object, read or not; 0 when there is none.
+    virtual int FindStoredComponent(int gameObjectInstanceID, int classID) { return 0; }
 };
 
 void SetObjectPersistence(ObjectPersistence* persistence);

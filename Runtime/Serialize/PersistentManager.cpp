@@ -513,23 +513,8 @@ Object* PersistentManager::ReadObject(int instanceID)
     m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
-    if (object == nullptr)
-        return nullptr;
-    // A check reads what it names, so a game object can be read while a component naming it
-    // waits for its own check. That component joins the list now, before the game object's
-    // check finds a Transform missing and adds a second one next to the file's unlisted one.
-    if (dynamic_cast<GameObject*>(object) != nullptr)
-    {
-        for (int waiting : m_ReadNotChecked)
-        {
-            Component* component = dynamic_cast<Component*>(Object::IDToPointer(waiting));
-            if (component != nullptr && component->GetGameObjectInstanceID() == instanceID)
-                component->EnterIntoItsGameObject();
-        }
-    }
-    m_ReadNotChecked.push_back(instanceID);
-    AwakeLoadedObject(*object, kDidLoadFromDisk);
-    m_ReadNotChecked.pop_back();  // the reads its check caused have taken theirs off
+    if (object != nullptr)
+        AwakeLoadedObject(*object, kDidLoadFromDisk);
     return object;
 }
 
@@ -549,12 +534,66 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
+    // A game object read again takes its stored list, which may leave out components entered
+    // into it since it was first read (a damaged list's repair). They still name it and their
+    // own checks do not run again: each joins the list again before the game object's check.
+    std::vector<ComponentReference> listed;
+    if (const GameObject* gameObject = dynamic_cast<const GameObject*>(object))
+        listed = gameObject->GetComponentReferences();
     m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
-    if (Object::IDToPointer(instanceID) == object)
-        AwakeLoadedObject(*object, kDidLoadFromDisk);
+    if (Object::IDToPointer(instanceID) != object)
+        return true;
+    for (const ComponentReference& reference : listed)
+    {
+        if (Component* component = dynamic_cast<Component*>(Object::IDToPointer(reference.component.GetInstanceID())))
+            component->EnterIntoItsGameObject();
+    }
+    AwakeLoadedObject(*object, kDidLoadFromDisk);
     return true;
+}
+
+int PersistentManager::FindStoredComponent(int gameObjectInstanceID, int classID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier owner;
+    SerializedFile* file = GetSerializedFileOfInstanceID(gameObjectInstanceID, owner);
+    if (file == nullptr)
+        return 0;
+    for (const ObjectInfo& info : file->GetObjectTable())
+    {
+        if (info.destroyed != 0 || info.classID != classID)
+            continue;
+        SerializedObjectIdentifier identifier;
+        identifier.serializedFileIndex = owner.serializedFileIndex;
+        identifier.localIdentifierInFile = info.localIdentifier;
+        const int instanceID = m_Remapper->SerializedObjectIdentifierToInstanceID(identifier);
+        Object* read = Object::IDToPointer(instanceID);
+        if (read == nullptr)
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            auto found = m_ThreadLoadedMap.find(instanceID);
+            if (found != m_ThreadLoadedMap.end() && found->second->completed.load(std::memory_order_acquire))
+                read = found->second->object;
+        }
+        int named = 0;
+        if (read != nullptr)
+        {
+            const Component* component = dynamic_cast<const Component*>(read);
+            named = component != nullptr ? component->GetGameObjectInstanceID() : 0;
+        }
+        else
+        {
+            // Not read: only its stored reference is, and nothing is made of it.
+            m_ActiveNameSpace.push_back(owner.serializedFileIndex);
+            named = file->ReadLeadingReference(info.localIdentifier);
+            m_ActiveNameSpace.pop_back();
+        }
+        if (named == gameObjectInstanceID)
+            return instanceID;
+    }
+    return 0;
 }
 
 void PersistentManager::AwakeQueueAfterLoad(AwakeFromLoadQueue& queue)

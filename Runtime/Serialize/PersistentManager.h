@@ -128,6 +128,9 @@ public:
     Object* ReadObject(int instanceID) override;
     // Reads an object's data again from its file into the same object.
     bool ReloadFromDisk(Object* object);
+    // Looks at the objects of the class in the game object's file: loaded ones, ones the loading
+    // thread has finished, and the stored reference of the rest.
+    int FindStoredComponent(int gameObjectInstanceID, int classID) override;
     void AwakeQueueAfterLoad(AwakeFromLoadQueue& queue);
 
     // --- the loading thread ---
@@ -261,7 +264,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_PathRemap;  // sorted by name, ASCII case ignored
     int m_CacheCount;
     std::deque<int> m_ActiveNameSpace;                               // files whose references convert
-    std::vector<int> m_ReadNotChecked;                               // read one by one, check not done
     std::set<std::string> m_ExplicitlyLoadedNames;
     std::map<std::string, ResourceImage*> m_LoadedResourceImages;    // by path; owned, kept for the
                                                                      // objects that borrow from them

@@ -398,6 +398,21 @@ void SerializedFile::ReadObject(SInt32 localIdentifier, int instanceID, ObjectCr
         object->SetHideFlags(kAllHideFlags);
 }
 
+int SerializedFile::ReadLeadingReference(SInt32 localIdentifier)
+{
+    const ObjectInfo* info = FindObject(localIdentifier);
+    // An entry too short for a reference is reported when it is read, not when looked into.
+    if (info == nullptr || info->destroyed != 0 || info->byteSize < 2 * sizeof(SInt32))
+        return 0;
+    BinaryReadTransfer transfer(static_cast<UInt32>(m_Options) | kReadWriteFromSerializedFile);
+    transfer.GetCachedReader().Init(*m_Reader, static_cast<size_t>(m_StartOffset) + info->byteStart, info->byteSize,
+                                    &m_HeldBlock);
+    SInt32 instanceID = 0;
+    transfer.TransferPPtr(instanceID);
+    transfer.GetCachedReader().End();
+    return instanceID;
+}
+
 void SerializedFile::ReportSizeMismatch(int classID, size_t bytesRead, UInt32 byteSize) const
 {
     if (classID == kMonoBehaviourClassID)

@@ -88,6 +88,10 @@ public:
     // is given.
     void ReadObject(SInt32 localIdentifier, int instanceID, ObjectCreationMode mode, bool persistent,
                     TypeTree** typeTree, bool* safeLoaded, Object*& object, ObjectArena* arena = nullptr);
+    // The instance ID named by the reference a stored object's data opens with (a component's
+    // game object), read without producing the object; 0 for a missing, destroyed or too short
+    // entry. References convert as in ReadObject.
+    int ReadLeadingReference(SInt32 localIdentifier);
 
     // The table has the identifier and it is not destroyed.
     bool IsAvailable(SInt32 localIdentifier) const;

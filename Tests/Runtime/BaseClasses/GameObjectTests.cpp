@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/TestLogCapture.h"
@@ -575,6 +577,68 @@ private:
     char m_Root[40] = "/tmp/korva-gameobject-load-XXXXXX";
     bool m_Made = false;
 };
+
+// How a test file's objects come in: object by object from one of them, that one read and its
+// objects then reloaded from disk, or the whole file read on a loading thread and integrated
+// object by object while it waits, as the preload manager's loads are.
+struct FileLoad
+{
+    const char* name;
+    SInt32 first;                 // local identifier read first; 0: the loading thread reads all
+    SInt32 reloaded;              // local identifier reloaded from disk afterwards, or 0
+};
+
+void LoadOnTheLoadingThread(const std::string& fileName)
+{
+    struct Load
+    {
+        std::string fileName;
+        std::atomic<bool> done{false};
+    } load{fileName};
+    Thread thread;
+    thread.Run(
+        [](void* data) -> void* {
+            Load& load = *static_cast<Load*>(data);
+            LoadProgress progress;
+            GetPersistentManager().LoadFileCompletelyThreaded(load.fileName, nullptr, nullptr, -1, false, progress);
+            GetPersistentManager().WaitForIntegration();
+            load.done.store(true, std::memory_order_release);
+            return nullptr;
+        },
+        &load);
+    while (!load.done.load(std::memory_order_acquire))
+    {
+        GetPersistentManager().IntegrateThreadedObjects(1.0);
+        Thread::Sleep(0.001);
+    }
+    thread.WaitForExit(false);
+}
+
+void Load(const std::string& fileName, const FileLoad& how)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+    if (how.first == 0)
+        LoadOnTheLoadingThread(fileName);
+    else
+    {
+        EXPECT_NE(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(how.first))), nullptr);
+    }
+    if (how.reloaded != 0)
+    {
+        Object* reloaded = Object::IDToPointer(idOf(how.reloaded));
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_TRUE(persistent.ReloadFromDisk(reloaded));
+    }
+}
+
+size_t CountAwakes(const std::string& trace)
+{
+    size_t awakes = 0;
+    for (size_t at = trace.find("Awake:"); at != std::string::npos; at = trace.find("Awake:", at + 1))
+        ++awakes;
+    return awakes;
+}
 }
 
 // A damaged level, as the player-load fuzzing found one: a pin's list names a component in its
@@ -663,7 +727,9 @@ TEST(GameObject, ALoadedListThatLeavesOutItsTransformKeepsThatTransform)
 // The same damaged pin in a file read object by object, as resources and bundles are: each
 // object's check reads what it names, so the pin is read and checked while its Transform, which
 // named it, still waits for its own check. Loading from the top or from the body below the pin
-// reaches the pin only through its Transform.
+// reaches the pin only through its Transform; a bundle asking for the pin itself reads it before
+// anything names it; a reload gives it its stored list again; the loading thread's objects are
+// integrated in file order, the pin before its Transform.
 TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
 {
     EnsureSceneRuntime();
@@ -674,10 +740,17 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
     };
     // Local identifiers in the file: 1 the top, 2 its Transform, 3 the pin, 4 the pin's unlisted
     // Transform, 5 the component its list names as its Transform, 6 to 8 the body.
-    for (SInt32 first : {1, 6})
+    const FileLoad loads[] = {
+        {"loaded from the top", 1, 0},
+        {"loaded from the body", 6, 0},
+        {"the pin read first", 3, 0},
+        {"the pin reloaded from disk", 1, 3},
+        {"read by the loading thread", 0, 0},
+    };
+    for (const FileLoad& how : loads)
     {
-        SCOPED_TRACE(first == 1 ? "loaded from the top" : "loaded from the body");
-        const std::string fileName = "pins" + std::to_string(first) + ".assets";
+        SCOPED_TRACE(how.name);
+        const std::string fileName = "pins" + std::to_string(&how - loads) + ".assets";
         {
             GameObject* pins = NewUnactivatedGameObject();
             Transform* pinsTransform = newTransform();
@@ -709,31 +782,49 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
         }
         PersistentManager& persistent = GetPersistentManager();
         const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+        // Every object is read by the load itself: each check reads what it names.
+        const auto loaded = [&](SInt32 local) { return Object::IDToPointer(idOf(local)); };
 
         TestLogCapture log;
-        ASSERT_NE(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(first))), nullptr);
-        GameObject* pins = dynamic_cast<GameObject*>(Object::IDToPointer(idOf(1)));
-        GameObject* pin = dynamic_cast<GameObject*>(Object::IDToPointer(idOf(3)));
-        Transform* pinsTransform = dynamic_cast<Transform*>(Object::IDToPointer(idOf(2)));
-        Transform* pinTransform = dynamic_cast<Transform*>(Object::IDToPointer(idOf(4)));
-        TestComponent* collider = dynamic_cast<TestComponent*>(Object::IDToPointer(idOf(5)));
-        Transform* bodyTransform = dynamic_cast<Transform*>(Object::IDToPointer(idOf(7)));
-        ASSERT_TRUE(pins != nullptr && pin != nullptr && pinsTransform != nullptr && pinTransform != nullptr &&
-                    collider != nullptr && bodyTransform != nullptr);
-        EXPECT_EQ(log.Count("The game object \"Pin 2\" lists a TestComponent as a Transform: the entry is dropped"), 1);
+        TakeTrace();
+        Load(fileName, how);
+        GameObject* pins = dynamic_cast<GameObject*>(loaded(1));
+        Transform* pinsTransform = dynamic_cast<Transform*>(loaded(2));
+        GameObject* pin = dynamic_cast<GameObject*>(loaded(3));
+        Transform* pinTransform = dynamic_cast<Transform*>(loaded(4));
+        TestComponent* collider = dynamic_cast<TestComponent*>(loaded(5));
+        GameObject* body = dynamic_cast<GameObject*>(loaded(6));
+        Transform* bodyTransform = dynamic_cast<Transform*>(loaded(7));
+        TestComponent* renderer = dynamic_cast<TestComponent*>(loaded(8));
+        ASSERT_TRUE(pins != nullptr && pinsTransform != nullptr && pin != nullptr && pinTransform != nullptr &&
+                    collider != nullptr && body != nullptr && bodyTransform != nullptr && renderer != nullptr);
+        const int readings = how.reloaded != 0 ? 2 : 1;
+        EXPECT_EQ(log.Count("The game object \"Pin 2\" lists a TestComponent as a Transform: the entry is dropped"), readings);
+        // The file's Transform is entered at each reading of the pin's list, and none is made.
+        EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component Transform. Fixing."), readings);
         EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 0);
 
+        // Each game object's list and its components agree: one Transform each, the pin's its own.
         ASSERT_EQ(pin->GetComponentCount(), 1);
         EXPECT_EQ(&pin->GetComponentAtIndex(0), pinTransform);
         EXPECT_EQ(pin->GetTransformPtr(), pinTransform);
         EXPECT_EQ(pinTransform->GetGameObjectPtr(), pin);
         EXPECT_EQ(pinTransform->GetParent(), pinsTransform);
         EXPECT_EQ(bodyTransform->GetParent(), pinTransform);
+        ASSERT_EQ(pins->GetComponentCount(), 1);
+        EXPECT_EQ(pins->GetTransformPtr(), pinsTransform);
+        ASSERT_EQ(body->GetComponentCount(), 2);
+        EXPECT_EQ(body->GetTransformPtr(), bodyTransform);
+        EXPECT_EQ(body->QueryComponent<TestComponent>(), renderer);
+        EXPECT_EQ(renderer->GetGameObjectPtr(), body);
         EXPECT_EQ(collider->GetGameObjectPtr(), nullptr);
+        // The two stored components were awoken once each, at their reading.
+        const std::string trace = TakeTrace();
+        EXPECT_EQ(CountAwakes(trace), 2u) << trace;
 
         // Destroying the top destroys all below it: nothing is left pointing at a freed pin.
         DestroyGameObjectHierarchy(pins);
-        for (SInt32 local : {3, 4, 6, 7, 8})
+        for (SInt32 local : {1, 2, 3, 4, 6, 7, 8})
             EXPECT_EQ(Object::IDToPointer(idOf(local)), nullptr) << local;
         DeleteObject(collider);
         persistent.UnloadStream(fileName);
@@ -743,49 +834,133 @@ TEST(GameObject, AFileReadObjectByObjectKeepsTheTransformItsListLeavesOut)
 
 // A component read after its game object was read and checked, which that game object's list
 // leaves out: its own check enters it into the list, and the load awakes it once, as it awakes
-// every object it reads (an add's awake as well built a collider's shape twice).
+// every object it reads (an add's awake as well built a collider's shape twice). Reloading the
+// game object gives it its stored list again, which still leaves the component out: the
+// component stays listed, not awoken again, and is destroyed with its game object.
 TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
 {
     EnsureSceneRuntime();
     const TemporaryAssetFolder folder;
     ASSERT_TRUE(folder.Made());
-    const std::string fileName = "late.assets";
+    // Local identifiers: 1 the game object, 2 its Transform, 3 the component it does not list.
+    const FileLoad loads[] = {
+        {"the game object read first", 1, 0},
+        {"the game object reloaded from disk", 1, 1},
+        {"read by the loading thread", 0, 0},
+    };
+    for (const FileLoad& how : loads)
     {
-        // Local identifiers: 1 the game object, 2 its Transform, 3 the component it does not list.
-        GameObject* owner = NewUnactivatedGameObject();
-        Transform* transform =
-            static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        TestComponent* late = NewTestComponent<TestComponent>("late");
-        ReadObjectFromVector(*owner, LoadedGameObjectStream({{Transform::kClassID, transform->GetInstanceID()}}, "Owner"), 0);
-        ReadObjectFromVector(*transform, TransformStream(owner->GetInstanceID(), {}, 0), 0);
-        StreamBuilder lateStream;
-        lateStream.Reference(owner->GetInstanceID());
-        ReadObjectFromVector(*late, lateStream.Bytes(), 0);
-        ASSERT_TRUE(folder.Write(fileName, {owner, transform, late}));
+        SCOPED_TRACE(how.name);
+        const std::string fileName = "late" + std::to_string(&how - loads) + ".assets";
+        {
+            GameObject* owner = NewUnactivatedGameObject();
+            Transform* transform =
+                static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            TestComponent* late = NewTestComponent<TestComponent>("late");
+            ReadObjectFromVector(*owner, LoadedGameObjectStream({{Transform::kClassID, transform->GetInstanceID()}}, "Owner"), 0);
+            ReadObjectFromVector(*transform, TransformStream(owner->GetInstanceID(), {}, 0), 0);
+            StreamBuilder lateStream;
+            lateStream.Reference(owner->GetInstanceID());
+            ReadObjectFromVector(*late, lateStream.Bytes(), 0);
+            ASSERT_TRUE(folder.Write(fileName, {owner, transform, late}));
+        }
+        PersistentManager& persistent = GetPersistentManager();
+        const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+        const auto resolved = [&](SInt32 local) { return static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(local))); };
+        TestLogCapture log;
+        TakeTrace();
+        if (how.first == 0)
+            LoadOnTheLoadingThread(fileName);
+        else
+        {
+            GameObject* owner = dynamic_cast<GameObject*>(resolved(1));
+            ASSERT_NE(owner, nullptr);
+            ASSERT_EQ(owner->GetComponentCount(), 1);
+            EXPECT_EQ(CountAwakes(TakeTrace()), 0u);
+            ASSERT_NE(resolved(3), nullptr);
+            if (how.reloaded != 0)
+            {
+                EXPECT_TRUE(persistent.ReloadFromDisk(owner));
+            }
+        }
+
+        GameObject* owner = dynamic_cast<GameObject*>(resolved(1));
+        Component* transform = dynamic_cast<Transform*>(resolved(2));
+        Component* late = dynamic_cast<TestComponent*>(resolved(3));
+        ASSERT_TRUE(owner != nullptr && transform != nullptr && late != nullptr);
+        EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component"), how.reloaded != 0 ? 2 : 1);
+        EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 0);
+        ASSERT_EQ(owner->GetComponentCount(), 2);
+        EXPECT_EQ(owner->GetTransformPtr(), transform);
+        EXPECT_EQ(&owner->GetComponentAtIndex(1), late);
+        EXPECT_EQ(late->GetGameObjectPtr(), owner);
+        const std::string trace = TakeTrace();
+        EXPECT_EQ(CountAwakes(trace), 1u) << trace;
+
+        DestroyGameObjectHierarchy(owner);
+        for (SInt32 local : {1, 2, 3})
+            EXPECT_EQ(Object::IDToPointer(idOf(local)), nullptr) << local;
+        persistent.UnloadStream(fileName);
+        TakeTrace();
     }
-    PersistentManager& persistent = GetPersistentManager();
-    const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
-    TestLogCapture log;
-    GameObject* owner = dynamic_cast<GameObject*>(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(1))));
-    ASSERT_NE(owner, nullptr);
-    ASSERT_EQ(owner->GetComponentCount(), 1);
-    TakeTrace();
+}
 
-    Component* late = dynamic_cast<Component*>(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(3))));
-    ASSERT_NE(late, nullptr);
-    EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component"), 1);
-    ASSERT_EQ(owner->GetComponentCount(), 2);
-    EXPECT_EQ(&owner->GetComponentAtIndex(1), late);
-    EXPECT_EQ(late->GetGameObjectPtr(), owner);
-    const std::string trace = TakeTrace();
-    size_t awakes = 0;
-    for (size_t at = trace.find("Awake:"); at != std::string::npos; at = trace.find("Awake:", at + 1))
-        ++awakes;
-    EXPECT_EQ(awakes, 1u) << trace;
+// A stored game object that has no Transform anywhere in its file still gains one at its check,
+// once: the file's other Transform, read or not, is not taken for it, and a reload does not add a
+// second one beside the one it gained.
+TEST(GameObject, AStoredGameObjectWithoutAStoredTransformGainsOneOnce)
+{
+    EnsureSceneRuntime();
+    const TemporaryAssetFolder folder;
+    ASSERT_TRUE(folder.Made());
+    // Local identifiers: 1 the game object with an empty list, 2 another one, 3 the other's Transform.
+    const FileLoad loads[] = {
+        {"read first", 1, 0},
+        {"read after the other one", 2, 0},
+        {"reloaded from disk", 1, 1},
+        {"read by the loading thread", 0, 0},
+    };
+    for (const FileLoad& how : loads)
+    {
+        SCOPED_TRACE(how.name);
+        const std::string fileName = "loose" + std::to_string(&how - loads) + ".assets";
+        {
+            GameObject* loose = NewUnactivatedGameObject();
+            GameObject* other = NewUnactivatedGameObject();
+            Transform* otherTransform =
+                static_cast<Transform*>(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            ReadObjectFromVector(*loose, LoadedGameObjectStream({}, "Loose"), 0);
+            ReadObjectFromVector(*other, LoadedGameObjectStream({{Transform::kClassID, otherTransform->GetInstanceID()}}, "Other"), 0);
+            ReadObjectFromVector(*otherTransform, TransformStream(other->GetInstanceID(), {}, 0), 0);
+            ASSERT_TRUE(folder.Write(fileName, {loose, other, otherTransform}));
+        }
+        PersistentManager& persistent = GetPersistentManager();
+        const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+        const auto resolved = [&](SInt32 local) { return static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(local))); };
+        TestLogCapture log;
+        Load(fileName, how);
+        GameObject* loose = dynamic_cast<GameObject*>(resolved(1));
+        GameObject* other = dynamic_cast<GameObject*>(resolved(2));
+        Transform* otherTransform = dynamic_cast<Transform*>(resolved(3));
+        ASSERT_TRUE(loose != nullptr && other != nullptr && otherTransform != nullptr);
+        EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 1);
+        ASSERT_EQ(loose->GetComponentCount(), 1);
+        Transform* gained = loose->GetTransformPtr();
+        ASSERT_NE(gained, nullptr);
+        EXPECT_NE(gained, otherTransform);
+        EXPECT_EQ(gained->GetGameObjectPtr(), loose);
+        ASSERT_EQ(other->GetComponentCount(), 1);
+        EXPECT_EQ(other->GetTransformPtr(), otherTransform);
+        EXPECT_EQ(otherTransform->GetGameObjectPtr(), other);
 
-    DestroyGameObjectHierarchy(owner);
-    persistent.UnloadStream(fileName);
-    TakeTrace();
+        const int gainedID = gained->GetInstanceID();
+        DestroyGameObjectHierarchy(loose);
+        DestroyGameObjectHierarchy(other);
+        for (int instanceID : {idOf(1), idOf(2), idOf(3), gainedID})
+            EXPECT_EQ(Object::IDToPointer(instanceID), nullptr) << instanceID;
+        persistent.UnloadStream(fileName);
+        TakeTrace();
+    }
 }
 
 // A hierarchy's depth comes from loaded data: asking a leaf far down whether it is active must
