@@ -206,14 +206,21 @@ std::vector<ComponentReference> GameObject::GetComponentReferences() const
     return references;
 }
 
-void GameObject::AddComponentInternal(Component* component)
+void GameObject::AddComponentInternal(Component* component, bool awakeCountsMasks)
 {
     AppendComponentNoAwake(component);
     component->SetHideFlags(GetHideFlags());
     component->AwakeFromLoad(IsActive() ? kActivateAwakeFromLoad : kAwakeFromLoadInactive);
+    // A handler may destroy this game object at once: nothing of it is read after that.
+    const ObjectDestructionWatch watch(this);
     MessageData data = MessageData::FromObject(Component::kClassID, component);
-    SendMessageToComponents(kOnDidAddComponent, data);
-    UpdateHandledMessageMask();
+    const bool handled = SendMessageToComponents(kOnDidAddComponent, data);
+    if (watch.Destroyed())
+        return;
+    // A handler may add, remove or change components; without one, an awake that counted the
+    // masks with the component attached left nothing to recount.
+    if (handled || !awakeCountsMasks)
+        UpdateHandledMessageMask();
 }
 
 void GameObject::AppendComponentNoAwake(Component* component)
@@ -440,11 +447,12 @@ void GameObject::SetHideFlags(int flags)
 
 // --- messages ---
 
-void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
+bool GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data)
 {
     MessageHandler* handler = GetMessageHandlerPtr();
     if (handler == nullptr || message.messageID < 0)
-        return;
+        return false;
+    bool handled = false;
     // By index: a handler may add or remove components. It may also destroy this game object
     // at once, which ends the message before any member of the freed object is read.
     const ObjectDestructionWatch watch(this);
@@ -456,10 +464,12 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         if (Component* component = ComponentOf(m_Component[i]))
         {
             handler->HandleMessage(component, message.messageID, classID, data);
+            handled = true;
             if (watch.Destroyed())
-                return;
+                return true;
         }
     }
+    return handled;
 }
 
 bool GameObject::WillHandleMessage(const MessageIdentifier& message)

@@ -96,8 +96,11 @@ public:
     void DropMisfiledComponents();
 
     // Appends, gives it the hide flags and the owner, awakes it (mode 8 when active, else 0),
-    // sends "OnDidAddComponent" and updates the message mask.
-    void AddComponentInternal(Component* component);
+    // sends "OnDidAddComponent" and updates the message mask. awakeCountsMasks: the component's
+    // awake counted the masks with it attached (a script behaviour's does), so they are counted
+    // again only when a handler of the message ran. A handler may destroy the game object or the
+    // component: the caller watches them.
+    void AddComponentInternal(Component* component, bool awakeCountsMasks = false);
     // Appends and sets the owner only: for engine-internal game objects.
     void AppendComponentNoAwake(Component* component);
     void RemoveComponentAtIndex(int index);
@@ -135,8 +138,8 @@ public:
     void set_isStatic(bool) {}
 
     // --- messages ---
-    // To each component whose class handles the message, in list order.
-    void SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
+    // To each component whose class handles the message, in list order; true when a handler ran.
+    bool SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
     bool WillHandleMessage(const MessageIdentifier& message);
     int GetSupportedMessages() const { return m_SupportedMessages; }
     void UpdateHandledMessageMask();

@@ -8,7 +8,6 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
@@ -205,33 +204,6 @@ void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
 }
 }
 
-namespace
-{
-// GameObject::AddComponentInternal less its recount after "OnDidAddComponent" where no component
-// of the object takes that message. A behaviour without its script counted the masks in its
-// awake, with itself attached, so its message's handlers read the new count; nothing its awake
-// did after (its enabled state: no manager to join without a script) changes them, so the recount
-// found the same count while no handler ran. A handler may add, remove or change components: then
-// it is made as before. The add recounts again after SetScript.
-void AttachScriptBehaviour(GameObject& gameObject, Component& behaviour)
-{
-    gameObject.AppendComponentNoAwake(&behaviour);
-    behaviour.SetHideFlags(gameObject.GetHideFlags());
-    behaviour.AwakeFromLoad(gameObject.IsActive() ? kActivateAwakeFromLoad : kAwakeFromLoadInactive);
-    bool handled = false;
-    if (const MessageHandler* handler = GetMessageHandlerPtr())
-    {
-        for (int i = 0; i < gameObject.GetComponentCount() && !handled; ++i)
-            handled = handler->HasMessageCallback(gameObject.GetComponentClassIDAtIndex(i), kOnDidAddComponent);
-    }
-    if (!handled)
-        return;
-    MessageData data = MessageData::FromObject(Component::kClassID, &behaviour);
-    gameObject.SendMessageToComponents(kOnDidAddComponent, data);
-    gameObject.UpdateHandledMessageMask();
-}
-}
-
 Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
 {
     const std::string className = Object::ClassIDToString(classID);
@@ -288,7 +260,11 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
     component->ResetToDefaults();
     if (classID == MonoBehaviour::kClassID)
     {
-        AttachScriptBehaviour(gameObject, *component);
+        // Without its script the behaviour's awake counts the masks and does nothing else.
+        gameObject.AddComponentInternal(component, true);
+        // A handler of "OnDidAddComponent" may have destroyed it.
+        if (componentWatch.Destroyed())
+            return RefuseAdd(error, std::string());
         static_cast<MonoBehaviour*>(component)->SetScript(*script);
         // Awake or OnEnable may have destroyed it.
         if (componentWatch.Destroyed())
@@ -300,6 +276,8 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
         return component;
     }
     gameObject.AddComponentInternal(component);
+    if (componentWatch.Destroyed())
+        return RefuseAdd(error, std::string());
     // Attaching awoke it before it knew its owner: fitted to the owner (a collider to the mesh, a
     // joint's anchor, a LOD group's levels), it is awoken again so that what the first awake
     // built (the kit's shape or joint, the LOD record) takes the fitted values.

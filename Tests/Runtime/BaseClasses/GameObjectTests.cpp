@@ -283,30 +283,44 @@ TEST(GameObject, LayerAndName)
 
 // A handler that destroys its own game object at once ends the message there: the loop over the
 // components must not read the freed object, whose memory the next game object made may take
-// (the handler makes one with components of its own, which must not get the message).
+// (the handler makes one with components of its own, which must not get the message). An add
+// whose "OnDidAddComponent" handler does so reads nothing of it after either (its mask count
+// would tell the new components of a mask).
 TEST(GameObject, AHandlerThatDestroysItsGameObjectEndsTheMessage)
 {
-    GameObject* gameObject = NewGameObject("Pin");
-    TestComponent* first = AddTestComponent<TestComponent>(*gameObject, "a");
-    TestComponent* second = AddTestComponent<TestComponent>(*gameObject, "b");
-    const int gameObjectID = gameObject->GetInstanceID(), secondID = second->GetInstanceID();
-    // Static, not captured: the handler's own captures go with the component it destroys.
-    static GameObject* made;
-    made = nullptr;
-    first->m_OnMessage = [](TestComponent& component) {
-        DestroyGameObjectHierarchy(component.GetGameObjectPtr());
-        made = NewGameObject("Made");
-        for (const char* label : {"x", "y", "z", "w"})
-            AddTestComponent<TestComponent>(*made, label);
-        TakeTrace();
+    struct Case
+    {
+        const char* name;
+        void (*send)(GameObject& gameObject);
     };
-    TakeTrace();
-    gameObject->SetLayer(4);
-    EXPECT_EQ(TakeTrace(), "");
-    EXPECT_EQ(Object::IDToPointer(gameObjectID), nullptr);
-    EXPECT_EQ(Object::IDToPointer(secondID), nullptr);
-    DestroyGameObjectHierarchy(made);
-    TakeTrace();
+    const Case cases[] = {
+        {"a layer change", [](GameObject& gameObject) { gameObject.SetLayer(4); }},
+        {"an add", [](GameObject& gameObject) { AddTestComponent<TestComponent>(gameObject, "c"); }},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject* gameObject = NewGameObject("Pin");
+        TestComponent* first = AddTestComponent<TestComponent>(*gameObject, "a");
+        TestComponent* second = AddTestComponent<TestComponent>(*gameObject, "b");
+        const int gameObjectID = gameObject->GetInstanceID(), secondID = second->GetInstanceID();
+        // Static, not captured: the handler's own captures go with the component it destroys.
+        static GameObject* made;
+        made = nullptr;
+        first->m_OnMessage = [](TestComponent& component) {
+            DestroyGameObjectHierarchy(component.GetGameObjectPtr());
+            made = NewGameObject("Made");
+            for (const char* label : {"x", "y", "z", "w"})
+                AddTestComponent<TestComponent>(*made, label)->m_Mask = 64;
+            TakeTrace();
+        };
+        TakeTrace();
+        c.send(*gameObject);
+        EXPECT_EQ(TakeTrace(), "") << c.name;
+        EXPECT_EQ(Object::IDToPointer(gameObjectID), nullptr) << c.name;
+        EXPECT_EQ(Object::IDToPointer(secondID), nullptr) << c.name;
+        DestroyGameObjectHierarchy(made);
+        TakeTrace();
+    }
 }
 
 // A handler that destroys some other game object leaves the message going on to the next

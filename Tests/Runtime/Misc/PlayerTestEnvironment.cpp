@@ -59,6 +59,11 @@ void TracingBehaviour::InitializeClass()
         if (quitHook != nullptr)
             quitHook();
     }, 0);
+    RegisterMessageCallback(kClassID, kOnDidAddComponent, [](Object*, int, MessageData& data) {
+        if (addHook != nullptr)
+            if (Component* added = data.GetPointer<Component>())
+                addHook(*added);
+    }, Component::kClassID);
 }
 
 void TracingBehaviour::Update()

@@ -30,6 +30,8 @@ public:
     // Run by every Update and OnApplicationQuit after its trace entry, while set.
     static inline void (*updateHook)() = nullptr;
     static inline void (*quitHook)() = nullptr;
+    // Run by "OnDidAddComponent" with the added component, while set.
+    static inline void (*addHook)(Component& added) = nullptr;
     void JoinManager() override;
     void LeaveManager() override;
 
