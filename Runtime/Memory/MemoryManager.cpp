@@ -349,9 +349,11 @@ void MemoryManager::Deallocate(void* p, MemLabelId label)
     FlushPendingFreesOnMainThread(temporary);
     // The main thread frees a temporary block that another thread handed to it already: freed
     // once, now, and left out of the queue, whose free would take the next block at its address.
+    // The flag first: with nothing queued no lock is taken (and the label's fast route never
+    // reaches here).
     if (temporary && g_PendingFreesWaiting.load(std::memory_order_acquire) && m_PendingFrees != nullptr &&
         CurrentThreadIsMainThread() && TakePendingFree(p)) [[unlikely]]
-        ReportNotOwned(p);
+        ReportFreedAlready(p);
     if (allocator != nullptr && allocator->DeallocateIfOwned(p))
         return;
     if (CurrentThreadIsMainThread())
@@ -371,15 +373,12 @@ void MemoryManager::FreeFromOtherThread(void* p, MemLabelId label)
         FreeWithoutLabel(p);
         return;
     }
-    if (BaseAllocator* owner = FindAllocatorContaining(p))
-    {
-        owner->Deallocate(p);
+    if (DeallocateThroughOwner(p))
         return;
-    }
     for (int i = 1; i < m_RegisteredAllocatorCount; ++i)
         if (m_RegisteredAllocators[i]->IsFreedBlock(p))
         {
-            ReportNotOwned(p);
+            ReportFreedAlready(p);
             return;
         }
     PushPendingFree(p, label);
@@ -422,15 +421,19 @@ void* MemoryManager::Reallocate(void* p, size_t size, size_t align, MemLabelId l
     return block;
 }
 
+bool MemoryManager::DeallocateThroughOwner(void* p)
+{
+    BaseAllocator* owner = FindAllocatorContaining(p);
+    if (owner == nullptr)
+        return false;
+    owner->Deallocate(p);
+    return true;
+}
+
 void MemoryManager::FreeWithoutLabel(void* p)
 {
-    if (p == nullptr)
+    if (p == nullptr || DeallocateThroughOwner(p))
         return;
-    if (BaseAllocator* owner = FindAllocatorContaining(p))
-    {
-        owner->Deallocate(p);
-        return;
-    }
     // Blocks of the destroyed standard allocators are still freed during exit: left alone then.
     if (m_ShutDown)
         return;
@@ -441,6 +444,13 @@ void MemoryManager::ReportNotOwned(const void* p)
 {
     char message[160];
     std::snprintf(message, sizeof(message), "Could not free memory: %p is not owned by any allocator", p);
+    LogMessage(message, 0, "", __LINE__, kLogMemoryError, 0, 0);
+}
+
+void MemoryManager::ReportFreedAlready(const void* p)
+{
+    char message[160];
+    std::snprintf(message, sizeof(message), "Could not free memory: %p was freed already (a double free)", p);
     LogMessage(message, 0, "", __LINE__, kLogMemoryError, 0, 0);
 }
 

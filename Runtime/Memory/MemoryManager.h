@@ -132,7 +132,11 @@ private:
     // Takes p out of the pending-free queue; false when it is not there.
     bool TakePendingFree(const void* p);
     void FreeFromOtherThread(void* p, MemLabelId label);
+    // Frees p through the allocator that owns it; false when none does.
+    bool DeallocateThroughOwner(void* p);
     void ReportNotOwned(const void* p);
+    // A second free of a block the engine knows to be freed.
+    void ReportFreedAlready(const void* p);
     void DestroyPendingFreeQueue();
     size_t SumOverAllocators(size_t (BaseAllocator::*statistic)() const);
 

@@ -530,7 +530,10 @@ TEST(MemoryManagerTest, ABlockFreedTwiceOnAnotherThreadIsReportedThereAndNotFree
             std::fflush(stdout);
             seen.secondFree = testing::internal::GetCapturedStdout();
         }
-        EXPECT_NE(seen.secondFree.find("is not owned by any allocator"), std::string::npos) << label << seen.secondFree;
+        // The worker's allocator knows the block for a freed one of its own; the queue's free
+        // only finds no owner.
+        const char* report = kThreadCaches ? "was freed already (a double free)" : "is not owned by any allocator";
+        EXPECT_NE(seen.secondFree.find(report), std::string::npos) << label << seen.secondFree;
         BaseAllocator* owner = GetMemoryManager().GetAllocator(label);
         for (void* block : seen.again)
         {
@@ -611,7 +614,8 @@ TEST(MemoryManagerTest, AMainThreadTemporaryBlockFreedHereAndOnAWorkerIsFreedOnc
     const size_t afterTheQueue = front->GetAllocatedMemorySize();
     std::fflush(stdout);
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << output;
+    EXPECT_NE(output.find("was freed already (a double free)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("is not owned by any allocator"), std::string::npos) << output;
     EXPECT_EQ(afterBothFrees, before);
     EXPECT_EQ(next, block);
     EXPECT_EQ(afterTheQueue, before + 48) << "the next block was freed for the worker";
