@@ -128,7 +128,9 @@ void* StackAllocator::Reallocate(void* p, size_t size, size_t requestedAlign)
             return userBlock;
         }
     }
-    if (InBlock(userBlock))
+    // An overflowed block's data sits where its first alignment put it, which a heap resize
+    // keeps: one that a larger alignment would place elsewhere moves like a block of the stack.
+    if (InBlock(userBlock) || !aligned || static_cast<size_t>(userBlock - header.raw) != headerSpace)
     {
         void* moved = Allocate(size, align);
         if (moved == nullptr)

@@ -128,6 +128,38 @@ TEST_F(StackAllocatorTest, ReallocatingAnOverflowedBlockBelowTheTopKeepsTheChain
     EXPECT_FALSE(m_Stack.Contains(fillsTheBlock));
 }
 
+// A larger alignment puts the header and the data of a heap block further in: the block keeps
+// its bytes and takes the alignment, and the chain below and above it still pops whole.
+TEST_F(StackAllocatorTest, ReallocatingAnOverflowedBlockToALargerAlignmentKeepsItsBytes)
+{
+    for (size_t align : {size_t(64), size_t(256), size_t(4096)})
+    {
+        void* fillsTheBlock = m_Stack.Allocate(60000, 16);
+        unsigned char* block = static_cast<unsigned char*>(m_Stack.Allocate(10000, 16));
+        ASSERT_TRUE(Overflowed(block)) << align;
+        for (size_t i = 0; i < 10000; ++i)
+            block[i] = static_cast<unsigned char>(i * 7 + 1);
+        for (size_t size : {size_t(10000), size_t(20000)})
+        {
+            unsigned char* moved = static_cast<unsigned char*>(m_Stack.Reallocate(block, size, align));
+            ASSERT_NE(moved, nullptr) << align << " " << size;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % align, 0u) << align << " " << size;
+            size_t differing = 0;
+            for (size_t i = 0; i < 10000; ++i)
+                differing += moved[i] != static_cast<unsigned char>(i * 7 + 1) ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << align << " " << size;
+            EXPECT_EQ(m_Stack.GetPtrSize(moved), size) << align;
+            EXPECT_TRUE(m_Stack.Contains(moved)) << align;
+            block = moved;
+        }
+        EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 60000u + 20000u) << align;
+        m_Stack.Deallocate(block);
+        m_Stack.Deallocate(fillsTheBlock);
+        EXPECT_EQ(m_Stack.GetAllocatedMemorySize(), 0u) << align;
+        EXPECT_EQ(m_Stack.GetNumberOfAllocations(), 0u) << align;
+    }
+}
+
 TEST(StackAllocatorLifetimeTest, DestructionFreesOverflowedAllocations)
 {
     BaseAllocator* overflowAllocator = GetMemoryManager().GetAllocator(kMemTempOverflow);
