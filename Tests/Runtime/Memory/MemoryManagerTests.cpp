@@ -416,15 +416,27 @@ TEST(MemoryManagerTest, TheSystemAllocatorRefusesBlocksGivenBackToTheSystemWitho
     BaseAllocator* system = GetMemoryManager().GetAllocator(kMemNewDelete);
     for (const Case& c : cases)
     {
-        static void* freed;
-        freed = c.giveBack();
+        // Nothing may be allocated between the give-back and the frees: the system may hand the
+        // address out again at once (ThreadSanitizer's allocator, which keeps no quarantine, does
+        // for the next block of the size), and the frees would then be of that live block.
+        // Captured from before, as a capture's start allocates; the reports allocate nothing that
+        // outlives them.
+        testing::internal::CaptureStdout();
+        void* freed = c.giveBack();
+        const bool owned = freed != nullptr && system->Contains(freed);
+        const bool freedBlock = freed != nullptr && system->IsFreedBlock(freed);
+        if (freed != nullptr)
+        {
+            FreeWithLabel(freed, kMemNewDelete);
+            system->Deallocate(freed);
+        }
+        std::fflush(stdout);
+        const std::string output = testing::internal::GetCapturedStdout();
         ASSERT_NE(freed, nullptr) << c.name;
-        EXPECT_FALSE(system->Contains(freed)) << c.name;
-        EXPECT_FALSE(system->IsFreedBlock(freed)) << c.name;
-        const std::string output = CaptureOutputOf([] { FreeWithLabel(freed, kMemNewDelete); });
+        EXPECT_FALSE(owned) << c.name;
+        EXPECT_FALSE(freedBlock) << c.name;
         EXPECT_NE(output.find("is not owned by any allocator"), std::string::npos) << c.name << output;
-        const std::string direct = CaptureOutputOf([] { GetMemoryManager().GetAllocator(kMemNewDelete)->Deallocate(freed); });
-        EXPECT_NE(direct.find("is not a live block of IOS new_delete"), std::string::npos) << c.name << direct;
+        EXPECT_NE(output.find("is not a live block of IOS new_delete"), std::string::npos) << c.name << output;
         // The allocator still serves and frees blocks of every shape.
         for (size_t size : {size_t(40), size_t(400)})
         {
