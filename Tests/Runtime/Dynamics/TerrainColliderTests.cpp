@@ -11,6 +11,7 @@
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -285,10 +286,23 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     endless.widthScale = std::numeric_limits<float>::infinity();
     data.GetTreeInstances() = {plain, missing, flipped, notANumber, endless};
 
+    // The capsules take the terrain collider's material, not the prototype capsule's.
+    PhysicMaterial* materials[2];
+    for (PhysicMaterial*& material : materials)
+    {
+        material = static_cast<PhysicMaterial*>(
+            Object::CreateInstanceOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        material->ResetToDefaults();
+        material->AwakeFromLoad(0);
+    }
+    ASSERT_NE(materials[0]->GetMaterialIndex(), materials[1]->GetMaterialIndex());
+    capsule.SetMaterial(materials[0]);
+
     TestLogCapture log;
     GameObject& terrain = Make("Terrain", {}, Vector3f(0, 1, 0));
     AddComponentsByName(terrain, {"TerrainCollider"});
     TerrainCollider& collider = Get<TerrainCollider>(terrain);
+    collider.SetMaterial(materials[1]);
     collider.SetTerrainData(PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()));
     EXPECT_EQ(log.Count("Prototype for tree missing."), 1);
     EXPECT_EQ(log.Count("A tree of the terrain has no finite position or size; it gets no collider."), 2);
@@ -297,6 +311,8 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     EXPECT_FLOAT_EQ(first.getRadius(), 0.5f);
     EXPECT_FLOAT_EQ(first.getHeight(), 1e-5f);
     EXPECT_EQ(first.getGroup(), 4u);
+    for (const kit::KitShape* treeShape : collider.GetTreeShapes())
+        EXPECT_EQ(treeShape->getMaterial(), materials[1]->GetMaterialIndex());
     EXPECT_FALSE(first.getActor().isDynamic());
     const kit::Vec3 p = first.getActor().getGlobalPose().position;
     EXPECT_NEAR(p.x, 51.0f, 1e-4f);
@@ -329,6 +345,8 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     terrain.SendMessageToComponents(kOnTerrainChanged, release);
     EXPECT_EQ(collider.GetShape(), nullptr);
     EXPECT_TRUE(collider.GetTreeShapes().empty());
+    for (PhysicMaterial* material : materials)
+        DestroyObjectImmediate(material);
 }
 
 TEST_F(TerrainTest, LoadedSizesThatDoNotFitAreRefused)
