@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
-#include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ActivityIndicatorEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/DeviceSensors.h"
+#include "PlatformDependent/iPhonePlayer/KeyboardEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/MovieEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/PluginMessageQueue.h"
 #include "PlatformDependent/iPhonePlayer/TouchEntryPoints.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -19,7 +20,6 @@
 namespace
 {
 FakeEngine gEngine;
-std::mutex gPluginMessagesMutex;  // the plugin messages come from the services' worker
 
 void Record(const std::string& call)
 {
@@ -64,33 +64,50 @@ void ResetFakeEngine()
 {
     if (IsGfxDeviceCreated())
         DestroyGfxDevice();
-    std::lock_guard<std::mutex> lock(gPluginMessagesMutex);
     gEngine = FakeEngine();
+    // The engine's own records of what the shell installed and sent.
+    SetMovieHooks(nullptr);
+    SetActivityIndicatorHooks(nullptr);
+    SetDeviceInputHooks(nullptr);
+    SetSensorHooks(nullptr);
+    SetKeyboardHooks(nullptr);
+    ResetGyroscopeValues();
+    SetAccelerometerFrequency(60);
+    TakePluginMessages();
 }
 
 std::vector<std::string> TakePluginMessages()
 {
-    std::lock_guard<std::mutex> lock(gPluginMessagesMutex);
     std::vector<std::string> messages;
-    messages.swap(gEngine.pluginMessages);
+    PluginMessageQueue::Get().Drain([&messages](const PluginMessage& message) {
+        messages.push_back(message.objectName + "|" + message.methodName + "|" + message.argument.stringValue);
+    });
     return messages;
 }
 
-void SetMovieHooks(const MovieHooks* hooks)
+// The engine keeps its own copy of each table the shell installs; the tests call the shell's
+// table as the shell handed it over. Linked as the wrappers of the engine's setters
+// (--wrap), which stay the only definitions.
+extern "C" void __real_SetMovieHooks(const MovieHooks* hooks);
+extern "C" void __real_SetActivityIndicatorHooks(const ActivityIndicatorHooks* hooks);
+extern "C" void __real_SetDeviceInputHooks(const DeviceInputHooks* hooks);
+
+extern "C" void __wrap_SetMovieHooks(const MovieHooks* hooks)
 {
     gEngine.movieHooks = hooks;
+    __real_SetMovieHooks(hooks);
 }
 
-void SetActivityIndicatorHooks(const ActivityIndicatorHooks* hooks)
+extern "C" void __wrap_SetActivityIndicatorHooks(const ActivityIndicatorHooks* hooks)
 {
     gEngine.activityIndicatorHooks = hooks;
+    __real_SetActivityIndicatorHooks(hooks);
 }
 
-extern "C" void PlatformSendMessage(const char* objectName, const char* methodName, const char* text)
+extern "C" void __wrap_SetDeviceInputHooks(const DeviceInputHooks* hooks)
 {
-    std::lock_guard<std::mutex> lock(gPluginMessagesMutex);
-    gEngine.pluginMessages.push_back(std::string(objectName ? objectName : "") + "|" + (methodName ? methodName : "") + "|" +
-                                     (text ? text : ""));
+    gEngine.deviceInputHooks = hooks;
+    __real_SetDeviceInputHooks(hooks);
 }
 
 int PlatformProcessCommandLine(int argc, char** argv)
@@ -115,8 +132,7 @@ void PlatformInitEngine(const char* bundlePath, const char* dataPath)
     if (gEngine.deviceCreated)
         StartMainDisplayGraphics(gEngine.screenWidth, gEngine.screenHeight);
     // As the engine does once the device exists.
-    if (gEngine.sensorHooks.startMotionSensors != nullptr)
-        gEngine.sensorHooks.startMotionSensors();
+    StartMotionSensors();
 }
 
 void PlatformUpdateDisplayList()
@@ -165,8 +181,7 @@ int GetDisplayLinkFrameRate()
 void PlatformInputStep()
 {
     Record("PlatformInputStep");
-    if (gEngine.sensorHooks.readMotionSensors != nullptr)
-        gEngine.sensorHooks.readMotionSensors();
+    ReadMotionSensors();
 }
 
 void PlatformLayoutDumpShot(const char*)
@@ -308,11 +323,6 @@ void PlatformReceiveKey(int keyCode, bool down, int character, int modifiers)
     Record(FormatString("PlatformReceiveKey %d %s %d %d", keyCode, down ? "down" : "up", character, modifiers));
 }
 
-void SetDeviceInputHooks(const DeviceInputHooks* hooks)
-{
-    gEngine.deviceInputHooks = hooks;
-}
-
 void PlatformPushAcceleration(float x, float y, float z, double)
 {
     Record(FormatString("PlatformPushAcceleration %g %g %g", x, y, z));
@@ -327,29 +337,6 @@ float PlatformScreenDPI()
 {
     return 326.0f;
 }
-
-void SetKeyboardHooks(const KeyboardHooks*) {}
-
-void SetSensorHooks(const SensorHooks* hooks)
-{
-    gEngine.sensorHooks = hooks != nullptr ? *hooks : SensorHooks{};
-}
-
-int PlatformAccelerometerFrequency()
-{
-    return gEngine.accelerometerFrequency;
-}
-
-void PlatformSetGyroRotationRate(float x, float y, float z)
-{
-    gEngine.rotationRate[0] = x;
-    gEngine.rotationRate[1] = y;
-    gEngine.rotationRate[2] = z;
-}
-
-void PlatformSetGyroRotationRateUnbiased(float, float, float) {}
-void PlatformSetGyroUserAcceleration(float, float, float) {}
-void PlatformSetGyroGravity(float, float, float) {}
 
 int GetRequestedScreenOrientation()
 {

@@ -4,13 +4,14 @@
 // the shell asks for from its fields, writes the life-cycle calls into one ordered list, and
 // does what the engine does with the shell's surface: PlatformInitEngine makes the real
 // graphics device through the shell's hooks and sets the drawing surface up, and each loop step
-// clears the display to clearColor and presents it through the device.
+// clears the display to clearColor and presents it through the device. What the engine's own
+// input, sensor, movie, indicator and plugin-message files define, the program takes from them
+// (both are linked): the shell's sensors, keyboard and messages reach the engine's records.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PlatformDependent/iPhonePlayer/PlatformEntryPoints.h"
-#include "PlatformDependent/iPhonePlayer/SensorEntryPoints.h"
 
 struct FakeEngine
 {
@@ -38,11 +39,6 @@ struct FakeEngine
 
     // What the shell installed with SetDeviceInputHooks (not listed with the calls).
     const struct DeviceInputHooks* deviceInputHooks = nullptr;
-    // The shell's sensors: started by PlatformInitEngine and read by each input step, as the
-    // engine does; the last rotation rate they handed over.
-    SensorHooks sensorHooks{};
-    int accelerometerFrequency = 60;
-    float rotationRate[3] = {0, 0, 0};
 
     // Engine records handed to the shell, and what it blitted.
     int colorSurfacesMade = 0;
@@ -65,15 +61,14 @@ struct FakeEngine
     std::vector<CameraRelease> cameraReleases;
     // What the present step hands the shell with each frame.
     PlatformFrameRecord frameRecord{};
-    // PlatformSendMessage's posts as "object|method|text", from any thread (take them with
-    // TakePluginMessages).
-    std::vector<std::string> pluginMessages;
     // What the shell installed with SetMovieHooks.
     const struct MovieHooks* movieHooks = nullptr;
     // What the shell installed with SetActivityIndicatorHooks.
     const struct ActivityIndicatorHooks* activityIndicatorHooks = nullptr;
 };
 
+// What the shell sent with PlatformSendMessage since the last call (from any thread), as
+// "object|method|text", taken from the engine's plugin-message queue.
 std::vector<std::string> TakePluginMessages();
 
 FakeEngine& GetFakeEngine();
