@@ -7,6 +7,7 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
 #include "Platform/AudioKit/KitDSP.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -132,6 +134,27 @@ void MonoBehaviour::ReleaseMonoInstance()
     m_ScriptCache = nullptr;
 }
 
+namespace
+{
+// An instance of the cache's class. On the main thread it comes from the table the first one
+// kept while the domain stays; other threads (a threaded load) make theirs as before.
+MonoObject* NewScriptInstance(MonoScriptCache& cache)
+{
+    if (!CurrentThreadIsMainThread())
+        return NewManagedObject(cache.klass);
+    MonoDomain* domain = mono_domain_get();
+    if (cache.instanceVTable == nullptr || cache.instanceDomain != domain)
+    {
+        MonoVTable* vtable = mono_class_vtable(domain, cache.klass);
+        if (vtable == nullptr)
+            return NewManagedObject(cache.klass);
+        cache.instanceDomain = domain;
+        cache.instanceVTable = vtable;
+    }
+    return mono_object_new_specific(cache.instanceVTable);
+}
+}
+
 void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted, MonoScript* knownScript)
 {
     ReleaseMonoInstance();
@@ -183,7 +206,7 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* adopted, MonoScript* knownSc
         m_Methods = cache->methods.data();
         return;
     }
-    MonoObject* instance = NewManagedObject(cache->klass);
+    MonoObject* instance = NewScriptInstance(*cache);
     if (instance == nullptr)
     {
         ErrorStringObject(FormatString("The script behaviour '%s' could not be instantiated!", cache->className.c_str()),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
 
@@ -68,6 +69,10 @@ struct MonoScriptCache
     // -1 until first asked: a property of the class, asked several times by every add and
     // removal of a behaviour.
     std::atomic<int> handledMessageMask{-1};
+    // The class's runtime table in the domain it was found for, kept by the main thread's first
+    // instance: each later one is allocated from it without the runtime's look-up by domain.
+    MonoDomain* instanceDomain = nullptr;
+    MonoVTable* instanceVTable = nullptr;
 };
 
 // Called with the name of every instance method that carries the KorvaEngine.RPC attribute
