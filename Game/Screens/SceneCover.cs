@@ -16,12 +16,16 @@ public class SceneCover : MonoBehaviour
     static readonly Vector3[] sCorners = new Vector3[4];
     UISprite mSprite;
     SceneCoverPass mPass;
+    // The frame the cover was enabled in: a widget shown again joins its panel at its next update,
+    // so in that frame its panel may not draw it (shown late, after the widgets' updates).
+    int mEnabledFrame;
 
     public static List<SceneCover> enabledCovers { get { return sEnabled; } }
 
     void OnEnable()
     {
         mSprite = GetComponent<UISprite>();
+        mEnabledFrame = Time.frameCount;
         if (mSprite == null)
             Debug.LogWarning("SceneCover on " + name + " has no sprite to cover with");
         sEnabled.Add(this);
@@ -40,14 +44,16 @@ public class SceneCover : MonoBehaviour
     }
 
     // The screen rectangle, in pixels, that the sprite's opaque middle covers for a scene drawn by
-    // sceneCamera this frame; false while it covers nothing (hidden, faded, clipped, turned, drawn first).
+    // sceneCamera this frame; false while it covers nothing (hidden, just shown, faded, clipped, turned,
+    // drawn first).
     public bool GetCoveredRect(Camera sceneCamera, out Rect covered)
     {
         covered = new Rect();
         UISprite sprite = mSprite;
-        if (sprite == null || !sprite.enabled || !gameObject.activeInHierarchy || sprite.type != UISprite.Type.Sliced ||
-            !sprite.isVisible || sprite.finalAlpha < 1f || sprite.panel == null || !sprite.panel.enabled ||
-            sprite.panel.clipping != UIDrawCall.Clipping.None)
+        // Asked before the sprite's panel: reading it would enter the sprite into the panel mid-frame.
+        if (Time.frameCount <= mEnabledFrame || sprite == null || !sprite.enabled || !gameObject.activeInHierarchy ||
+            sprite.type != UISprite.Type.Sliced || !sprite.isVisible || sprite.finalAlpha < 1f || sprite.panel == null ||
+            !sprite.panel.enabled || sprite.panel.clipping != UIDrawCall.Clipping.None)
             return false;
         // Nine quads, the middle one fifth (the fill's column-major order); eight when the middle is left out.
         BetterList<Vector3> verts = sprite.geometry.verts;

@@ -30,6 +30,20 @@ namespace KorvaGame.Tests
         }
     }
 
+    // Shows its target once, in its late update: after every widget's update of that frame, as a
+    // popup opened by a script late in the frame is.
+    public class LateShow : MonoBehaviour
+    {
+        public GameObject target;
+
+        void LateUpdate()
+        {
+            if (target != null)
+                target.SetActive(true);
+            target = null;
+        }
+    }
+
     // An opaque sliced frame on an overlay camera over a red scene drawn by the main camera (the
     // 960 x 640 screen, one overlay unit a pixel around its centre): the scene, read back as the main
     // camera ends, is left unshaded under the frame's middle only (2 pixels in from its 4-pixel
@@ -130,6 +144,24 @@ namespace KorvaGame.Tests
             byte[] middle = GraphicsHost.ReadPixels(480, 320, 1, 1);
             Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, middle, "the frame drawn over it");
             Assert.IsTrue(IsRed(GraphicsHost.ReadPixels(100, 100, 1, 1)), "the scene beside it");
+        }
+
+        // A frame shown again takes its place in its panel at its next update: in the frame it was shown
+        // in late, the panel draws nothing over the scene, so the scene is drawn whole there; it is
+        // covered again from the next frame, the frame drawn over it.
+        [Test]
+        public void AFrameShownLateInAFrameLeavesThatFramesSceneWhole()
+        {
+            RenderFrames();
+            frame.gameObject.SetActive(false);
+            RenderFrames();
+            Make("Shower").AddComponent<LateShow>().target = frame.gameObject;
+            GraphicsHost.RenderFrame(FrameSeconds);
+            Assert.IsTrue(IsRed(probe.read[0]), "the scene under the middle in the frame it was shown in");
+            Assert.IsTrue(IsRed(GraphicsHost.ReadPixels(480, 320, 1, 1)), "the screen there: the scene, the frame not drawn yet");
+            GraphicsHost.RenderFrame(FrameSeconds);
+            Assert.IsTrue(IsBlack(probe.read[0]), "under the middle from the next frame");
+            Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, GraphicsHost.ReadPixels(480, 320, 1, 1), "the frame drawn over it");
         }
 
         // Each way the frame may let the scene show, or not be drawn over it at all.
