@@ -277,7 +277,7 @@ def solo_panel(root):
 def menu_panel(root, name, x, y, text, caption, w=240, h=120):
     children = []
     if text:
-        children = [sprite("Frame", 0, 0, w, h, "frame"), label("Text", 0, 25, text, width=w - 20)]
+        children = [covering_frame(w, h), label("Text", 0, 25, text, width=w - 20)]
         children.append(button("ActionButton", 0, -25, caption, w=100, h=30))
     else:
         # The lone button is small: its caption at 16 ("Menu" at 20 filled its 56-wide face).
@@ -295,14 +295,14 @@ def overlay(solo=False):
         "normalObject": ref(root, "PanelThrowHint/Normal"), "alternateObject": ref(root, "PanelThrowHint/Alternate"),
         "alternateOpenClip": "PopupShow", "autoClose": 1}), animation(["PopupShow"])],
         [obj("Normal", [transform()], [label("Text", 0, 0, "Swipe to throw", width=260)]),
-         obj("Alternate", [transform()], [sprite("Frame", 0, 0, 260, 40, "frame"), label("Text", 0, 0, "Curve it with a bend!", width=250)],
+         obj("Alternate", [transform()], [covering_frame(260, 40), label("Text", 0, 0, "Curve it with a bend!", width=250)],
              active=False)], 0, HEIGHT // 2 - 140)
     # The first-frame hint's frame ends above the turn's popup, whose top is 185 points above the centre.
     hint = panel_root("PanelFirstFrameHint", [script("PanelBase")], [covering_frame(190, 36),
                                                                      label("Text", 0, 0, "Knock down all ten!", width=180, size=16)],
                       0, HEIGHT // 2 - 34)
     marker = panel_root("PanelTouchMarker", [script("PanelBase")], [sprite("Ring", 0, 0, 24, 24, "button", YELLOW, depth=9)])
-    help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [sprite("Frame", 0, 0, 260, 80, "frame"),
+    help_panel = panel_root("PanelItemHelp", [script("PanelBase")], [covering_frame(260, 80),
                                                                    label("Text", 0, 0, "Items help you score.", width=250)])
     # The menu button's face ends 6 short of the screen's right edge (at 130 it reached the edge)
     # and 3 right of the first-frame hint's frame.
