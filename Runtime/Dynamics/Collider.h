@@ -51,7 +51,8 @@ public:
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
     PPtr<PhysicMaterial> GetMaterial() const { return m_Material; }
-    void SetMaterial(PPtr<PhysicMaterial> material);
+    // Kinds with shapes beyond the main one carry the change to them too.
+    virtual void SetMaterial(PPtr<PhysicMaterial> material);
     // The kit material index of the resolved material, 0 (the default) without one.
     int GetMaterialIndex() const;
 

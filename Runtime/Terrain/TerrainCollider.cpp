@@ -73,6 +73,15 @@ void TerrainCollider::SetTerrainData(PPtr<TerrainData> terrainData)
     CreateShape(nullptr);
 }
 
+void TerrainCollider::SetMaterial(PPtr<PhysicMaterial> material)
+{
+    Collider::SetMaterial(material);
+    // The tree capsules took the collider's material when built: a ball hitting a tree must
+    // bounce by the material the script set, not by the one it replaced.
+    for (kit::KitShape* shape : m_TreeShapes)
+        shape->setMaterial(uint16_t(GetMaterialIndex()));
+}
+
 void TerrainCollider::ReleaseShape()
 {
     Collider::ReleaseShape();

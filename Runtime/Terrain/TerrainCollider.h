@@ -25,6 +25,7 @@ public:
     // 1 / size of the terrain at the last shape creation, for texture coordinates of ray hits.
     const Vector3f& GetInverseSize() const { return m_InverseSize; }
 
+    void SetMaterial(PPtr<PhysicMaterial> material) override;
     void ReleaseShape() override;
     void TransformChanged(int changeMask) override;
     // The height map's changes rebuild the shape.

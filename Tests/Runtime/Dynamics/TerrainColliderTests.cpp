@@ -1,6 +1,8 @@
 // The terrain height map against a numpy port of its rules (heights, Sobel normals, patch errors
 // and bounds of a random map), and the terrain collider: rays down meet the interpolated height,
-// tree capsules, terrain-change messages, loaded sizes that do not fit.
+// tree capsules and the material they share with the height field, terrain-change messages, loaded
+// sizes that do not fit.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -347,6 +349,80 @@ TEST_F(TerrainTest, TreesBecomeStaticCapsulesOfTheirPrototype)
     EXPECT_TRUE(collider.GetTreeShapes().empty());
     for (PhysicMaterial* material : materials)
         DestroyObjectImmediate(material);
+}
+
+TEST_F(TerrainTest, AMaterialChangeReachesTheHeightFieldAndItsTrees)
+{
+    TerrainData& data = Data();
+    data.GetHeightmap().SetSize(Vector3f(100, 20, 50));
+    GameObject& tree = Make("Tree", {"CapsuleCollider"});
+    data.GetTreePrototypes().push_back(TreePrototype{PPtr<GameObject>::FromInstanceID(tree.GetInstanceID()), 0.0f});
+    TreeInstance one;
+    one.position = Vector3f(0.25f, 0.0f, 0.5f);
+    one.widthScale = one.heightScale = 1.0f;
+    TreeInstance two = one;
+    two.position.x = 0.75f;
+    data.GetTreeInstances() = {one, two};
+    const auto newMaterial = [&](const char* name) {
+        auto* material = static_cast<PhysicMaterial*>(
+            Object::CreateInstanceOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        material->ResetToDefaults();
+        material->SetName(name);
+        material->AwakeFromLoad(0);
+        objects.push_back(material);
+        return material;
+    };
+
+    // sharedMaterial's setter (and material's) hands the new material to the collider; material's
+    // getter hands it a copy of its own, which has a kit material of its own.
+    struct Case
+    {
+        const char* property;
+        PhysicMaterial* (*change)(TerrainCollider&, PhysicMaterial* replacement);
+    };
+    const Case cases[] = {
+        {"sharedMaterial",
+         [](TerrainCollider& collider, PhysicMaterial* replacement) {
+             collider.SetMaterial(replacement);
+             return replacement;
+         }},
+        {"material",
+         [](TerrainCollider& collider, PhysicMaterial*) {
+             PhysicMaterial* owned = PhysicMaterial::GetInstantiatedMaterial(collider.GetMaterial().Get(), collider.GetInstanceID());
+             collider.SetMaterial(owned);
+             return owned;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.property);
+        PhysicMaterial* old = newMaterial("Old");
+        GameObject& terrain = Make("Terrain", {"TerrainCollider"});
+        TerrainCollider& collider = Get<TerrainCollider>(terrain);
+        collider.SetMaterial(old);
+        collider.SetTerrainData(PPtr<TerrainData>::FromInstanceID(data.GetInstanceID()));
+        ASSERT_NE(collider.GetShape(), nullptr);
+        ASSERT_EQ(collider.GetTreeShapes().size(), 2u);
+        EXPECT_EQ(collider.GetTreeShapes()[0]->getMaterial(), old->GetMaterialIndex());
+
+        PhysicMaterial* now = c.change(collider, newMaterial("New"));
+        if (now != old && std::find(objects.begin(), objects.end(), now) == objects.end())
+            objects.push_back(now);
+        ASSERT_NE(now->GetMaterialIndex(), old->GetMaterialIndex());
+        const struct
+        {
+            const char* shape;
+            const kit::KitShape* kitShape;
+        } shapes[] = {{"height field", collider.GetShape()},
+                      {"first tree capsule", collider.GetTreeShapes()[0]},
+                      {"second tree capsule", collider.GetTreeShapes()[1]}};
+        for (const auto& shape : shapes)
+            EXPECT_EQ(shape.kitShape->getMaterial(), now->GetMaterialIndex()) << shape.shape;
+        // None falls back to the kit's default material everywhere.
+        collider.SetMaterial(nullptr);
+        for (const auto& shape : shapes)
+            EXPECT_EQ(shape.kitShape->getMaterial(), 0u) << shape.shape;
+    }
 }
 
 TEST_F(TerrainTest, LoadedSizesThatDoNotFitAreRefused)
