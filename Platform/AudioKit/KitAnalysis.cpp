@@ -58,9 +58,9 @@ double Window(int window, size_t i, size_t n)
 }
 
 // The newest `count` samples of one channel, oldest first.
-void Newest(const std::vector<float>& ring, size_t write, int channels, int channel, size_t count, std::vector<double>& out)
+void Newest(const float* ring, size_t ringSize, size_t write, int channels, int channel, size_t count, std::vector<double>& out)
 {
-    const size_t frames = ring.size() / size_t(channels);
+    const size_t frames = ringSize / size_t(channels);
     const size_t writeFrame = write / size_t(channels);
     out.resize(count);
     for (size_t i = 0; i < count; ++i)
@@ -71,27 +71,27 @@ void Newest(const std::vector<float>& ring, size_t write, int channels, int chan
 }
 }  // namespace
 
-Result ReadWaveHistory(const std::vector<float>& ring, size_t write, int channels, float* values, int count, int channelOffset)
+Result ReadWaveHistory(const float* ring, size_t ringSize, size_t write, int channels, float* values, int count, int channelOffset)
 {
-    if (values == nullptr || count < 1 || channelOffset < 0 || channelOffset >= channels || ring.empty() ||
-        size_t(count) > ring.size() / size_t(channels))
+    if (values == nullptr || count < 1 || channelOffset < 0 || channelOffset >= channels || ringSize == 0 ||
+        size_t(count) > ringSize / size_t(channels))
         return kErrInvalidParam;
     std::vector<double> samples;
-    Newest(ring, write, channels, channelOffset, size_t(count), samples);
+    Newest(ring, ringSize, write, channels, channelOffset, size_t(count), samples);
     for (int i = 0; i < count; ++i)
         values[i] = float(samples[size_t(i)]);
     return kOK;
 }
 
-Result ReadSpectrumHistory(const std::vector<float>& ring, size_t write, int channels, float* values, int count, int channelOffset,
-                           int window)
+Result ReadSpectrumHistory(const float* ring, size_t ringSize, size_t write, int channels, float* values, int count,
+                           int channelOffset, int window)
 {
     if (values == nullptr || count < 64 || count > 8192 || (count & (count - 1)) != 0 || channelOffset < 0 || channelOffset >= channels ||
-        ring.empty() || size_t(count) * 2 > ring.size() / size_t(channels))
+        ringSize == 0 || size_t(count) * 2 > ringSize / size_t(channels))
         return kErrInvalidParam;
     const size_t size = size_t(count) * 2;
     std::vector<double> samples;
-    Newest(ring, write, channels, channelOffset, size, samples);
+    Newest(ring, ringSize, write, channels, channelOffset, size, samples);
     std::vector<std::complex<double>> data(size);
     double windowSum = 0.0;
     for (size_t i = 0; i < size; ++i)

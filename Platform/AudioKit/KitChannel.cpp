@@ -345,13 +345,13 @@ Result Channel::getWaveData(float* values, int count, int channelOffset)
 {
     KIT_VOICE();
     voice->ClearUnwrittenHistory();
-    return ReadWaveHistory(voice->history, voice->historyWrite, m_System->OutputChannels(), values, count, channelOffset);
+    return ReadWaveHistory(voice->history.data(), voice->history.size(), voice->historyWrite, m_System->OutputChannels(), values, count, channelOffset);
 }
 
 Result Channel::getSpectrum(float* values, int count, int channelOffset, int window)
 {
     KIT_VOICE();
     voice->ClearUnwrittenHistory();
-    return ReadSpectrumHistory(voice->history, voice->historyWrite, m_System->OutputChannels(), values, count, channelOffset, window);
+    return ReadSpectrumHistory(voice->history.data(), voice->history.size(), voice->historyWrite, m_System->OutputChannels(), values, count, channelOffset, window);
 }
 }  // namespace audiokit

@@ -106,7 +106,7 @@ Result ChannelGroup::getWaveData(float* values, int count, int channelOffset)
     std::lock_guard<std::recursive_mutex> lock(m_System->Lock());
     if (this != m_System->m_Master)
         return kErrUnsupported;
-    return ReadWaveHistory(m_System->m_History, m_System->m_HistoryWrite, m_System->m_OutputChannels, values, count, channelOffset);
+    return ReadWaveHistory(m_System->m_History.data(), m_System->m_History.size(), m_System->m_HistoryWrite, m_System->m_OutputChannels, values, count, channelOffset);
 }
 
 Result ChannelGroup::getSpectrum(float* values, int count, int channelOffset, int window)
@@ -114,7 +114,7 @@ Result ChannelGroup::getSpectrum(float* values, int count, int channelOffset, in
     std::lock_guard<std::recursive_mutex> lock(m_System->Lock());
     if (this != m_System->m_Master)
         return kErrUnsupported;
-    return ReadSpectrumHistory(m_System->m_History, m_System->m_HistoryWrite, m_System->m_OutputChannels, values, count, channelOffset,
+    return ReadSpectrumHistory(m_System->m_History.data(), m_System->m_History.size(), m_System->m_HistoryWrite, m_System->m_OutputChannels, values, count, channelOffset,
                                window);
 }
 

@@ -804,7 +804,7 @@ ChannelState* System::AllocateVoice(int channelIndex, Channel* channel)
     if (voice == nullptr)
         return nullptr;
     const uint32_t generation = voice->generation;
-    std::vector<float> history = std::move(voice->history);
+    auto history = std::move(voice->history);
     *voice = ChannelState();
     voice->generation = generation;
     voice->history = std::move(history);

@@ -87,7 +87,7 @@ struct ChannelState
     float dopplerLevel = 1.0f;
     int reverbRoom = 0;
     void* userData = nullptr;
-    std::vector<float> history;  // ring of output frames
+    std::vector<float, UnsetOnGrowthAllocator<float>> history;  // ring of output frames, unset past historyFilled
     size_t historyWrite = 0;
     // Samples of the ring written since the voice began, up to its size: the rest is silence,
     // cleared only when the ring is read (a play that cleared its ring wrote 128 KiB).
@@ -259,7 +259,7 @@ private:
 };
 
 // Wave data and spectrum over a ring of interleaved frames whose next write is at `write`.
-Result ReadWaveHistory(const std::vector<float>& ring, size_t write, int channels, float* values, int count, int channelOffset);
-Result ReadSpectrumHistory(const std::vector<float>& ring, size_t write, int channels, float* values, int count, int channelOffset,
-                           int window);
+Result ReadWaveHistory(const float* ring, size_t ringSize, size_t write, int channels, float* values, int count, int channelOffset);
+Result ReadSpectrumHistory(const float* ring, size_t ringSize, size_t write, int channels, float* values, int count,
+                           int channelOffset, int window);
 }  // namespace audiokit
