@@ -489,8 +489,21 @@ bool MonoBehaviour::InvokeGUIMethod(int layoutType, int skinMode)
             return;
     }
     ScriptingMethod* method = Method(methodIndex);
-    if (method != nullptr && GameObjectIsActive(*this))
-        CallMethod(method);
+    if (method == nullptr || !GameObjectIsActive(*this))
+        return;
+    // Every message of every frame: straight into the compiled method where it has a thunk, as
+    // CallMethod's invocation would go, without its argument checks and set-up.
+    if (ScriptingMethod::NoArgsThunk thunk = method->GetNoArgsThunk())
+    {
+        // The call may destroy this behaviour.
+        const int instanceID = GetInstanceID();
+        MonoException* raised = nullptr;
+        thunk(GetInstance(), &raised);
+        if (raised != nullptr)
+            LogManagedException(reinterpret_cast<MonoObject*>(raised), instanceID, "");
+        return;
+    }
+    CallMethod(method);
 }
 
 audiokit::DSP* MonoBehaviour::GetOrCreateAudioFilterDSP()
