@@ -1203,9 +1203,19 @@ void KitScene::collectReports()
     // pair's points and force sums come in the order of the manifolds, as the dispatcher has them.
     if (!static_cast<KitWorld&>(*m_World).takeTouchingManifolds(touchDistance, m_TouchingManifolds))
         FindTouchingManifolds(*m_Dispatcher, touchDistance, *this, m_TouchingManifolds);
-    std::sort(m_TouchingManifolds.begin(), m_TouchingManifolds.end(), [](const TouchingManifold& a, const TouchingManifold& b) {
-        return a.key != b.key ? std::less<ActorPair>()(a.key, b.key) : a.manifold < b.manifold;
-    });
+    // While nothing starts or stops touching (a ball rolling by sleeping pins), the solving order
+    // hands over the same list each step: its order is the last step's. No two entries are alike,
+    // so the sorted list is one and the same whichever way it was made.
+    if (m_TouchingManifolds == m_TouchingUnsorted)
+        m_TouchingManifolds.assign(m_TouchingSorted.begin(), m_TouchingSorted.end());
+    else
+    {
+        m_TouchingUnsorted.assign(m_TouchingManifolds.begin(), m_TouchingManifolds.end());
+        std::sort(m_TouchingManifolds.begin(), m_TouchingManifolds.end(), [](const TouchingManifold& a, const TouchingManifold& b) {
+            return a.key != b.key ? std::less<ActorPair>()(a.key, b.key) : a.manifold < b.manifold;
+        });
+        m_TouchingSorted.assign(m_TouchingManifolds.begin(), m_TouchingManifolds.end());
+    }
 
     const auto gatherPoints = [&](KitContactPair& pair, const TouchingManifold& touch) {
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(touch.manifold);
@@ -1242,6 +1252,8 @@ void KitScene::collectReports()
     const auto awake = [](const KitActor* actor) { return actor->isDynamic() && !actor->isSleeping(); };
     const auto before = [](const ActorPair& a, const ActorPair& b) { return std::less<ActorPair>()(a, b); };
     m_TouchingNow.clear();
+    // The pairs come in the order of the last step's list: one walk along it finds each of them.
+    size_t lastAt = 0;
     for (size_t first = 0; first < m_TouchingManifolds.size();)
     {
         const ActorPair key = m_TouchingManifolds[first].key;
@@ -1254,7 +1266,9 @@ void KitScene::collectReports()
         unsigned events = 0;
         if ((pairFlags & (kNotifyOnTouch | kNotifyOnStartTouch)) != 0)
         {
-            const bool wasTouching = std::binary_search(m_TouchingLastStep.begin(), m_TouchingLastStep.end(), key, before);
+            while (lastAt < m_TouchingLastStep.size() && before(m_TouchingLastStep[lastAt], key))
+                ++lastAt;
+            const bool wasTouching = lastAt < m_TouchingLastStep.size() && m_TouchingLastStep[lastAt] == key;
             events = (wasTouching && !awake(key.first) && !awake(key.second))
                          ? 0u
                          : (wasTouching ? kNotifyOnTouch : kNotifyOnStartTouch) & pairFlags;

@@ -172,6 +172,7 @@ public:
         ActorPair key;
         int manifold;  // the dispatcher's index
         bool flip;     // the manifold's bodies are the pair's in the other order
+        bool operator==(const TouchingManifold&) const = default;
     };
 
 private:
@@ -218,6 +219,8 @@ private:
     std::vector<ActorPair> m_TouchingLastStep;
     std::vector<ActorPair> m_TouchingNow;
     std::vector<TouchingManifold> m_TouchingManifolds;
+    // The last list sorted, as it came and as it was sorted.
+    std::vector<TouchingManifold> m_TouchingUnsorted, m_TouchingSorted;
     std::set<ShapePair> m_TriggerOverlapsLastStep;
     struct PendingContact
     {

@@ -127,6 +127,63 @@ TEST_F(KitTest, ContactReportsFollowTheGroupPairFlags)
     }
 }
 
+// Each step's reports name the pairs touching then, also when one pair leaves and another
+// comes in the same step (as many pairs touch as before) and when the pairs stay the same.
+TEST_F(KitTest, ContactReportsFollowThePairsWhenAsManyTouchAsBefore)
+{
+    class ByBall : public KitContactReport
+    {
+    public:
+        void onContactNotify(const KitContactPair& pair, unsigned events) override
+        {
+            KitActor* ball = pair.actors[0] == floor ? pair.actors[1] : pair.actors[0];
+            step.push_back({ball, events});
+        }
+        KitActor* floor = nullptr;
+        std::vector<std::pair<KitActor*, unsigned>> step;
+    } contacts;
+    scene->setUserContactReport(&contacts);
+    contacts.floor = StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    KitActor* a = DynamicSphere(Vec3{-2.0f, 0.3f, 0.0f}, 0.3f);
+    KitActor* b = DynamicSphere(Vec3{0.0f, 0.3f, 0.0f}, 0.3f);
+    KitActor* c = DynamicSphere(Vec3{2.0f, 20.0f, 0.0f}, 0.3f);
+    c->setGroup(2);
+    a->setGroup(2);
+    b->setGroup(2);
+    const auto eventsOf = [&](KitActor* ball) {
+        unsigned events = 0;
+        for (const auto& [who, what] : contacts.step)
+            if (who == ball)
+                events |= what;
+        return events;
+    };
+    Step(0.02f, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        contacts.step.clear();
+        Step(0.02f);
+        EXPECT_EQ(eventsOf(a), unsigned(kNotifyOnTouch)) << i;
+        EXPECT_EQ(eventsOf(b), unsigned(kNotifyOnTouch)) << i;
+        EXPECT_EQ(eventsOf(c), 0u) << i;
+    }
+    // a leaves the floor as c lands on it: two pairs touch, as before.
+    a->setGlobalPosition(Vec3{-2.0f, 20.0f, 0.0f});
+    a->setLinearVelocity(Vec3{});
+    c->setGlobalPosition(Vec3{2.0f, 0.3f, 0.0f});
+    c->setLinearVelocity(Vec3{});
+    contacts.step.clear();
+    Step(0.02f);
+    EXPECT_EQ(eventsOf(a), unsigned(kNotifyOnEndTouch));
+    EXPECT_EQ(eventsOf(b), unsigned(kNotifyOnTouch));
+    EXPECT_EQ(eventsOf(c), unsigned(kNotifyOnStartTouch));
+    contacts.step.clear();
+    Step(0.02f);
+    EXPECT_EQ(eventsOf(a), 0u);
+    EXPECT_EQ(eventsOf(b), unsigned(kNotifyOnTouch));
+    EXPECT_EQ(eventsOf(c), unsigned(kNotifyOnTouch));
+    scene->setUserContactReport(nullptr);
+}
+
 TEST_F(KitTest, ReleasedActorsEndTheirContactsSilently)
 {
     RecordingContacts contacts;
