@@ -113,13 +113,20 @@ void MessageHandler::Initialize(std::vector<ClassMessageCallbacks>& classes)
     m_Forwarder.swap(classes);
     classes.clear();
     m_ClassCount = static_cast<int>(m_Forwarder.size());
+    const size_t bits = static_cast<size_t>(m_ClassCount) * m_MessageCount;
     m_SupportedMessages.Resize(0, false);
-    m_SupportedMessages.Resize(static_cast<size_t>(m_ClassCount) * m_MessageCount, false);
+    m_SupportedMessages.Resize(bits, false);
+    m_RegistryMessages.Resize(0, false);
+    m_RegistryMessages.Resize(bits, false);
     for (int classID = 0; classID < m_ClassCount; ++classID)
     {
         for (int messageIndex = 0; messageIndex < m_MessageCount; ++messageIndex)
-            m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex,
-                                       RegistryHandles(classID, messageIndex, true));
+        {
+            const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex;
+            const bool handles = RegistryHandles(classID, messageIndex, true);
+            m_SupportedMessages.SetBit(bit, handles);
+            m_RegistryMessages.SetBit(bit, handles);
+        }
     }
 }
 
@@ -141,8 +148,8 @@ void MessageHandler::SetMessageCallbackEnabled(int classID, const MessageIdentif
         return;
     // Switching on gives back what the registry decided: a callback refused for its parameter
     // type stays refused (it would read the data as another type).
-    m_SupportedMessages.SetBit(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex,
-                               enabled && RegistryHandles(classID, messageIndex, false));
+    const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex;
+    m_SupportedMessages.SetBit(bit, enabled && m_RegistryMessages.Test(bit));
 }
 
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageIndex)

@@ -63,6 +63,10 @@ private:
     bool RegistryHandles(int classID, int messageIndex, bool reportMismatch) const;
 
     DynamicBitset m_SupportedMessages{kMemNewDelete};  // bit classID + classCount * messageIndex
+    // The registry's answers as Initialize found them: switching a message on again reads one
+    // bit, not the class's callback records (the physics does it for each collider class twice
+    // a step, where those records were cold).
+    DynamicBitset m_RegistryMessages{kMemNewDelete};
     std::vector<ClassMessageCallbacks> m_Forwarder;
     int m_ClassCount = 0;
     int m_MessageCount = 0;
