@@ -459,7 +459,7 @@ void PersistentManager::IntegrateAndUnlock(Object* object)
     }
     Object::InsertInIDMapLocked(object);
     m_IntegrationMutex.Unlock();
-    AwakeReadObject(*object, kDidLoadThreaded);
+    AwakeLoadedObject(*object, kDidLoadThreaded);
 }
 
 Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
