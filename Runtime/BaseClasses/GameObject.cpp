@@ -594,7 +594,10 @@ void GameObject::CheckConsistency()
     if (QueryComponentExactClassID(Transform::kClassID) == nullptr && !EnterStoredTransform())
     {
         ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
+        const ObjectDestructionWatch watch(this);
         AddComponentUnchecked(*this, Transform::kClassID, nullptr);
+        if (watch.Destroyed())
+            return;
     }
     UpdateHandledMessageMask();
 }

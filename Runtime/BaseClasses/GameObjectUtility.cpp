@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/LabelledNew.h"
+#include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -125,7 +126,12 @@ Component* AddComponentUnchecked(GameObject& gameObject, int classID, std::strin
     }
     Component* component = static_cast<Component*>(object);
     component->ResetToDefaults();
+    // An "OnDidAddComponent" handler may destroy either; then neither is touched again.
+    const ObjectDestructionWatch componentWatch(component);
+    const ObjectDestructionWatch gameObjectWatch(&gameObject);
     gameObject.AddComponentInternal(component);
+    if (componentWatch.Destroyed() || gameObjectWatch.Destroyed())
+        return nullptr;
     component->ResetFromOwner();
     return component;
 }

@@ -24,23 +24,28 @@ TEST(AddComponentWithChecks, AnAddWhoseHandlerDestroysTheComponentOrItsGameObjec
         {"the component", [](Component& added) { DestroyObjectImmediate(&added); }, true},
         {"the game object", [](Component& added) { DestroyObjectImmediate(added.GetGameObjectPtr()); }, false},
     };
-    for (const Case& c : cases)
-    {
-        GameObject& gameObject = CreateGameObject("Lane", {"Transform"});
-        ASSERT_NE(AddComponentUnchecked(gameObject, TracingBehaviour::kClassID, nullptr), nullptr);
-        const int gameObjectID = gameObject.GetInstanceID();
-        TracingBehaviour::addHook = c.hook;
-        std::string error;
-        Component* added = AddComponentWithChecks(gameObject, Object::StringToClassID("MeshFilter"), nullptr, &error);
-        TracingBehaviour::addHook = nullptr;
-        EXPECT_EQ(added, nullptr) << c.name;
-        EXPECT_EQ(error, "") << c.name;
-        EXPECT_EQ(Object::IDToPointer(gameObjectID) != nullptr, c.gameObjectStays) << c.name;
-        if (c.gameObjectStays)
+    // The unchecked add (a load's missing Transform) must stop the same way as the checked one.
+    for (const bool checked : {true, false})
+        for (const Case& c : cases)
         {
-            EXPECT_EQ(gameObject.GetComponentCount(), 2) << c.name;
-            DestroyObjectImmediate(&gameObject);
+            const std::string name = std::string(checked ? "checked, " : "unchecked, ") + c.name;
+            GameObject& gameObject = CreateGameObject("Lane", {"Transform"});
+            ASSERT_NE(AddComponentUnchecked(gameObject, TracingBehaviour::kClassID, nullptr), nullptr);
+            const int gameObjectID = gameObject.GetInstanceID();
+            TracingBehaviour::addHook = c.hook;
+            std::string error;
+            const int meshFilter = Object::StringToClassID("MeshFilter");
+            Component* added = checked ? AddComponentWithChecks(gameObject, meshFilter, nullptr, &error)
+                                       : AddComponentUnchecked(gameObject, meshFilter, &error);
+            TracingBehaviour::addHook = nullptr;
+            EXPECT_EQ(added, nullptr) << name;
+            EXPECT_EQ(error, "") << name;
+            EXPECT_EQ(Object::IDToPointer(gameObjectID) != nullptr, c.gameObjectStays) << name;
+            if (c.gameObjectStays)
+            {
+                EXPECT_EQ(gameObject.GetComponentCount(), 2) << name;
+                DestroyObjectImmediate(&gameObject);
+            }
+            TakeLoopTrace();
         }
-        TakeLoopTrace();
-    }
 }
