@@ -534,11 +534,13 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         ErrorString("Trying to reload asset but can't find object on disk");
         return false;
     }
-    // A game object read again takes its stored list, which may leave out components entered
-    // into it since it was first read (a damaged list's repair). They still name it and their
-    // own checks do not run again: each joins the list again before the game object's check.
+    // A game object read again takes its stored list, which leaves out components entered into
+    // it since it was first read (added at run time, or a damaged list's repair). They still name
+    // it and their own checks do not run again: each joins the list again before the game
+    // object's check, a stored one reported as the damage it is, one added at run time quietly.
     std::vector<ComponentReference> listed;
-    if (const GameObject* gameObject = dynamic_cast<const GameObject*>(object))
+    GameObject* gameObject = dynamic_cast<GameObject*>(object);
+    if (gameObject != nullptr)
         listed = gameObject->GetComponentReferences();
     m_ActiveNameSpace.push_back(identifier.serializedFileIndex);
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
@@ -547,8 +549,13 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         return true;
     for (const ComponentReference& reference : listed)
     {
-        if (Component* component = dynamic_cast<Component*>(Object::IDToPointer(reference.component.GetInstanceID())))
+        Component* component = dynamic_cast<Component*>(Object::IDToPointer(reference.component.GetInstanceID()));
+        if (component == nullptr || component->GetGameObjectInstanceID() != instanceID)
+            continue;
+        if (component->IsPersistent())
             component->EnterIntoItsGameObject();
+        else if (gameObject->GetComponentIndex(component) == -1)
+            gameObject->AppendComponentNoAwake(component);
     }
     AwakeLoadedObject(*object, kDidLoadFromDisk);
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -883,6 +884,7 @@ TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
         const auto resolved = [&](SInt32 local) { return static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(local))); };
         TestLogCapture log;
         TakeTrace();
+        Component* added = nullptr;
         if (how.first == 0)
             LoadOnTheLoadingThread(fileName);
         else
@@ -894,6 +896,9 @@ TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
             ASSERT_NE(resolved(3), nullptr);
             if (how.reloaded != 0)
             {
+                // One added at run time is no damage: the reload keeps it listed, unreported.
+                added = AddComponentUnchecked(*owner, TestComponent::kClassID, nullptr);
+                ASSERT_NE(added, nullptr);
                 EXPECT_TRUE(persistent.ReloadFromDisk(owner));
             }
         }
@@ -904,12 +909,16 @@ TEST(GameObject, AComponentReadAfterItsGameObjectIsEnteredAndAwokenOnce)
         ASSERT_TRUE(owner != nullptr && transform != nullptr && late != nullptr);
         EXPECT_EQ(log.Count("CheckConsistency: GameObject does not reference component"), how.reloaded != 0 ? 2 : 1);
         EXPECT_EQ(log.Count("Transform component could not be found on game object. Adding one!"), 0);
-        ASSERT_EQ(owner->GetComponentCount(), 2);
+        ASSERT_EQ(owner->GetComponentCount(), added != nullptr ? 3 : 2);
         EXPECT_EQ(owner->GetTransformPtr(), transform);
         EXPECT_EQ(&owner->GetComponentAtIndex(1), late);
         EXPECT_EQ(late->GetGameObjectPtr(), owner);
+        if (added != nullptr)
+        {
+            EXPECT_EQ(&owner->GetComponentAtIndex(2), added);
+        }
         const std::string trace = TakeTrace();
-        EXPECT_EQ(CountAwakes(trace), 1u) << trace;
+        EXPECT_EQ(CountAwakes(trace), added != nullptr ? 2u : 1u) << trace;
 
         DestroyGameObjectHierarchy(owner);
         for (SInt32 local : {1, 2, 3})
