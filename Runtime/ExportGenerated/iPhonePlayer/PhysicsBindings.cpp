@@ -596,17 +596,15 @@ void RegisterPhysicsInternalCalls()
 #define KORVA_BODY_PAIR(prefix, name) \
     KORVA_ICALL("KorvaEngine.Rigidbody::" #prefix "get_" #name, Rigidbody_##prefix##get_##name), \
         KORVA_ICALL("KorvaEngine.Rigidbody::" #prefix "set_" #name, Rigidbody_##prefix##set_##name)
-        // A body's velocities and pose are read by scripts every frame: each read is a copy out of
-        // its actor, so it goes in raw, as Transform's do.
+        // A body's velocities are read by scripts every frame, each a copy out of its actor: they go
+        // in raw, as Transform's do. Its pose does not: without an actor it reads its game object's
+        // Transform, a reference that may load and so wait on the loader's lock.
         KORVA_RAW_ICALL("KorvaEngine.Rigidbody::INTERNAL_get_velocity", Rigidbody_INTERNAL_get_velocity),
         KORVA_ICALL("KorvaEngine.Rigidbody::INTERNAL_set_velocity", Rigidbody_INTERNAL_set_velocity),
         KORVA_RAW_ICALL("KorvaEngine.Rigidbody::INTERNAL_get_angularVelocity", Rigidbody_INTERNAL_get_angularVelocity),
         KORVA_ICALL("KorvaEngine.Rigidbody::INTERNAL_set_angularVelocity", Rigidbody_INTERNAL_set_angularVelocity),
         KORVA_BODY_PAIR(INTERNAL_, centerOfMass), KORVA_BODY_PAIR(INTERNAL_, inertiaTensorRotation), KORVA_BODY_PAIR(INTERNAL_, inertiaTensor),
-        KORVA_RAW_ICALL("KorvaEngine.Rigidbody::INTERNAL_get_position", Rigidbody_INTERNAL_get_position),
-        KORVA_ICALL("KorvaEngine.Rigidbody::INTERNAL_set_position", Rigidbody_INTERNAL_set_position),
-        KORVA_RAW_ICALL("KorvaEngine.Rigidbody::INTERNAL_get_rotation", Rigidbody_INTERNAL_get_rotation),
-        KORVA_ICALL("KorvaEngine.Rigidbody::INTERNAL_set_rotation", Rigidbody_INTERNAL_set_rotation),
+        KORVA_BODY_PAIR(INTERNAL_, position), KORVA_BODY_PAIR(INTERNAL_, rotation),
         KORVA_ICALL("KorvaEngine.Rigidbody::INTERNAL_get_worldCenterOfMass", Rigidbody_INTERNAL_get_worldCenterOfMass),
         KORVA_BODY_PAIR(, drag), KORVA_BODY_PAIR(, angularDrag), KORVA_BODY_PAIR(, mass), KORVA_BODY_PAIR(, sleepVelocity),
         KORVA_BODY_PAIR(, sleepAngularVelocity), KORVA_BODY_PAIR(, maxAngularVelocity), KORVA_BODY_PAIR(, useGravity),
