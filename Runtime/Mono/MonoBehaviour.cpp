@@ -492,15 +492,10 @@ bool MonoBehaviour::InvokeGUIMethod(int layoutType, int skinMode)
     if (method == nullptr || !GameObjectIsActive(*this))
         return;
     // Every message of every frame: straight into the compiled method where it has a thunk, as
-    // CallMethod's invocation would go, without its argument checks and set-up.
-    if (ScriptingMethod::NoArgsThunk thunk = method->GetNoArgsThunk())
+    // CallMethod's invocation would go, without building an invocation.
+    if (method->GetNoArgsThunk() != nullptr)
     {
-        // The call may destroy this behaviour.
-        const int instanceID = GetInstanceID();
-        MonoException* raised = nullptr;
-        thunk(GetInstance(), &raised);
-        if (raised != nullptr)
-            LogManagedException(reinterpret_cast<MonoObject*>(raised), instanceID, "");
+        InvokeWithoutArgumentsLogged(method, instance, GetInstanceID());
         return;
     }
     CallMethod(method);

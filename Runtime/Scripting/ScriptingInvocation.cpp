@@ -47,6 +47,14 @@ MonoObject* InvokeWithoutArguments(ScriptingMethod* method, MonoObject* target, 
 }
 }
 
+void InvokeWithoutArgumentsLogged(ScriptingMethod* method, MonoObject* target, int contextInstanceID)
+{
+    MonoObject* raised = nullptr;
+    InvokeWithoutArguments(method, target, &raised);
+    if (raised != nullptr)
+        LogManagedException(raised, contextInstanceID, "");
+}
+
 void ScriptingArguments::AddBoolean(bool value)
 {
     values[count] = value ? 1 : 0;

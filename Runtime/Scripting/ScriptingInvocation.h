@@ -93,6 +93,9 @@ private:
 MonoObject* InvokeManagedMethod(ScriptingMethod* method, MonoObject* target, ScriptingArguments& arguments,
                                 MonoObject** exceptionOut);
 // Static calls by name; a missing method, an unattached thread and an exception are logged.
+// Calls a method taking no arguments on the target (through its thunk where it has one) and logs
+// what it raises against the context object, which the call may destroy.
+void InvokeWithoutArgumentsLogged(ScriptingMethod* method, MonoObject* target, int contextInstanceID);
 MonoObject* CallStaticMethodInClass(MonoClass* klass, const char* methodName, void** arguments);
 MonoObject* CallStaticMethodByName(const char* className, const char* methodName, void** arguments);
 MonoObject* InvokeStaticMethod(MonoMethod* method, void** arguments, MonoObject** exceptionOut);
