@@ -33,14 +33,7 @@ public sealed class TweenOwnerTable
         object found = m_Values[slot];
         if (found != null)
             return found;
-        if ((m_Count + 1) * 4 > m_Keys.Length * 3)
-        {
-            Grow();
-            slot = SlotOf(key);
-        }
-        m_Keys[slot] = key;
-        m_Values[slot] = value;
-        ++m_Count;
+        Add(slot, key, value);
         return null;
     }
 
@@ -54,17 +47,23 @@ public sealed class TweenOwnerTable
         }
         int slot = SlotOf(key);
         if (m_Values[slot] == null)
+            Add(slot, key, value);
+        else
+            m_Values[slot] = value;
+    }
+
+    // Adds the key at the empty slot its probe ended at.
+    void Add(int slot, int key, object value)
+    {
+        // At most three quarters full, so that a probe meets an empty slot soon.
+        if ((m_Count + 1) * 4 > m_Keys.Length * 3)
         {
-            // At most three quarters full, so that a probe meets an empty slot soon.
-            if ((m_Count + 1) * 4 > m_Keys.Length * 3)
-            {
-                Grow();
-                slot = SlotOf(key);
-            }
-            m_Keys[slot] = key;
-            ++m_Count;
+            Grow();
+            slot = SlotOf(key);
         }
+        m_Keys[slot] = key;
         m_Values[slot] = value;
+        ++m_Count;
     }
 
     public void Remove(int key)
