@@ -101,6 +101,8 @@ def run_godot(args):
                                 capture_output=True, text=True, errors="replace", timeout=300)
     except FileNotFoundError:
         return None
+    if result.returncode != 0:
+        raise SystemExit("the Godot peer failed:\n" + result.stdout[-2000:] + result.stderr[-2000:])
     return result.stdout.splitlines()
 
 
