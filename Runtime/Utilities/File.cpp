@@ -322,7 +322,8 @@ bool CreateDirectoryAtPath(const std::string& path)
         return false;
     if (IsDirectory(absolutePath))
         return true;
-    return mkdir(absolutePath.c_str(), 0755) == 0;
+    // Another process may make it between the look and the mkdir (two test runs sharing a parent).
+    return mkdir(absolutePath.c_str(), 0755) == 0 || (errno == EEXIST && IsDirectory(absolutePath));
 }
 
 bool CreateDirectoryRecursive(const std::string& path)
