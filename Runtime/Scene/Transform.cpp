@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
@@ -955,24 +954,41 @@ std::vector<PPtr<Transform>> Transform::GetChildReferences() const
 bool Transform::BreakParentCycle()
 {
     // Walks up from here; the first father already seen closes a cycle, and that link goes.
-    std::unordered_set<const Transform*> seen{this};
-    for (Transform* member = this; member != nullptr;)
+    // Every loaded transform walks its fathers at its check, so the walk keeps nothing per step
+    // (a set of the fathers seen cost most of a deep chain's load): a cycle is found by a marker
+    // left at doubling distances, which gives its length; a second walk that far ahead finds
+    // where it closes.
+    Transform* marker = this;
+    Transform* walker = GetParent();
+    size_t length = 1;
+    for (size_t stride = 1; walker != marker; ++length)
     {
-        Transform* father = member->GetParent();
-        if (father == nullptr)
+        if (walker == nullptr)
             return false;
-        if (!seen.insert(father).second)
+        if (length == stride)
         {
-            ErrorStringObject("Transform hierarchy is cyclic: the parent link is removed", member->GetInstanceID());
-            member->m_Father = nullptr;
-            auto found = father->FindChild(member);
-            if (found != father->end())
-                father->m_Children.erase(father->m_Children.begin() + (found - father->begin()));
-            return true;
+            marker = walker;
+            stride *= 2;
+            length = 0;
         }
-        member = father;
+        walker = walker->GetParent();
     }
-    return false;
+    Transform* father = this;
+    Transform* ahead = this;
+    for (size_t i = 0; i < length; ++i)
+        ahead = ahead->GetParent();
+    for (; father != ahead; ahead = ahead->GetParent())
+        father = father->GetParent();
+    // The father is the first transform met twice; the link into it from the cycle goes.
+    Transform* member = father;
+    for (size_t i = 1; i < length; ++i)
+        member = member->GetParent();
+    ErrorStringObject("Transform hierarchy is cyclic: the parent link is removed", member->GetInstanceID());
+    member->m_Father = nullptr;
+    auto found = father->FindChild(member);
+    if (found != father->end())
+        father->m_Children.erase(father->m_Children.begin() + (found - father->begin()));
+    return true;
 }
 
 void Transform::RemoveChildrenWithOtherParents()

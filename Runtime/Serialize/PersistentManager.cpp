@@ -514,8 +514,51 @@ Object* PersistentManager::ReadObject(int instanceID)
     file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveNameSpace.pop_back();
     if (object != nullptr)
-        AwakeLoadedObject(*object, kDidLoadFromDisk);
+        AwakeReadObject(*object, kDidLoadFromDisk);
     return object;
+}
+
+void PersistentManager::AwakeReadObject(Object& object, int awakeMode)
+{
+    if (m_CheckingReadObject)
+    {
+        m_ReadsOfChecks.emplace_back(object.GetInstanceID(), awakeMode);
+        return;
+    }
+    // Reads made by an awake come back awoken: this loop runs inside that awake. An object
+    // destroyed while it waits is skipped.
+    const size_t base = m_ReadsAwaitingAwake.size();
+    m_ReadsAwaitingAwake.push_back({object.GetInstanceID(), awakeMode, false, 0, 0});
+    while (m_ReadsAwaitingAwake.size() > base)
+    {
+        const size_t top = m_ReadsAwaitingAwake.size() - 1;
+        const ReadAwaitingAwake current = m_ReadsAwaitingAwake[top];
+        if (!current.checked)
+        {
+            m_ReadsAwaitingAwake[top].checked = true;
+            m_ReadsAwaitingAwake[top].firstRead = m_ReadsAwaitingAwake[top].nextRead = m_ReadsOfChecks.size();
+            if (Object* read = Object::IDToPointer(current.instanceID); read != nullptr && (current.awakeMode & kDidLoadFromDisk))
+            {
+                m_CheckingReadObject = true;
+                read->CheckConsistency();
+                m_CheckingReadObject = false;
+            }
+            continue;
+        }
+        // The reads of this object's check follow every read of an earlier one's, and those
+        // are worked off and dropped before this object is on top again.
+        if (current.nextRead < m_ReadsOfChecks.size())
+        {
+            const auto [instanceID, mode] = m_ReadsOfChecks[current.nextRead];
+            ++m_ReadsAwaitingAwake[top].nextRead;
+            m_ReadsAwaitingAwake.push_back({instanceID, mode, false, 0, 0});
+            continue;
+        }
+        m_ReadsAwaitingAwake.pop_back();
+        m_ReadsOfChecks.resize(current.firstRead);
+        if (Object* read = Object::IDToPointer(current.instanceID))
+            read->AwakeFromLoad(current.awakeMode);
+    }
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object)
@@ -557,7 +600,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
         else if (gameObject->GetComponentIndex(component) == -1)
             gameObject->AppendComponentNoAwake(component);
     }
-    AwakeLoadedObject(*object, kDidLoadFromDisk);
+    AwakeReadObject(*object, kDidLoadFromDisk);
     return true;
 }
 

@@ -256,6 +256,12 @@ private:
     void RemoveRecord(ThreadLoadedObject* record);
     // Enters the object in the instance-ID map, releases the integration mutex and awakes it.
     void IntegrateAndUnlock(Object* object);
+    // Checks and awakes an object read from a file, in the order a call per read would: the objects
+    // its check reads are checked and awoken, in the order read, before its own awake. Those reads
+    // are only deserialized while the check runs (it sees them read, not yet awoken, as a level's
+    // checks do) and are worked off by a loop, not by a call inside the check, so a chain of
+    // references as deep as a file makes it takes no native frame per level.
+    void AwakeReadObject(Object& object, int awakeMode);
 
     std::vector<StreamNameSpace> m_Streams;
     std::vector<FileIndexTable> m_GlobalToLocalNameSpace;
@@ -264,6 +270,17 @@ private:
     std::vector<std::pair<std::string, std::string>> m_PathRemap;  // sorted by name, ASCII case ignored
     int m_CacheCount;
     std::deque<int> m_ActiveNameSpace;                               // files whose references convert
+    struct ReadAwaitingAwake
+    {
+        int instanceID;
+        int awakeMode;
+        bool checked;
+        size_t firstRead;  // into m_ReadsOfChecks: where its check's reads begin
+        size_t nextRead;   // the next of them to work off
+    };
+    std::vector<ReadAwaitingAwake> m_ReadsAwaitingAwake;               // the loop's stack
+    std::vector<std::pair<int, int>> m_ReadsOfChecks;                // (instance ID, awake mode)
+    bool m_CheckingReadObject = false;                               // a read's check runs
     std::set<std::string> m_ExplicitlyLoadedNames;
     std::map<std::string, ResourceImage*> m_LoadedResourceImages;    // by path; owned, kept for the
                                                                      // objects that borrow from them

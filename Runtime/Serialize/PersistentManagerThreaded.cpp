@@ -459,7 +459,7 @@ void PersistentManager::IntegrateAndUnlock(Object* object)
     }
     Object::InsertInIDMapLocked(object);
     m_IntegrationMutex.Unlock();
-    AwakeLoadedObject(*object, kDidLoadThreaded);
+    AwakeReadObject(*object, kDidLoadThreaded);
 }
 
 Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -1060,4 +1061,119 @@ TEST(GameObject, ParentsLeadingBackToTheObjectMakeItInactive)
     DeleteObject(second);
     DestroyGameObjectHierarchy(looped);
     TakeTrace();
+}
+
+namespace
+{
+// Holds the main thread's stack to a size for its lifetime: a walk taking a native frame per
+// level of a deep chain then runs out of it at any depth the test can afford.
+class StackLimit
+{
+public:
+    explicit StackLimit(rlim_t bytes)
+    {
+        m_Set = getrlimit(RLIMIT_STACK, &m_Previous) == 0;
+        if (!m_Set)
+            return;
+        rlimit lowered = m_Previous;
+        lowered.rlim_cur = m_Previous.rlim_cur == RLIM_INFINITY ? bytes : std::min(bytes, m_Previous.rlim_cur);
+        m_Set = setrlimit(RLIMIT_STACK, &lowered) == 0;
+    }
+    ~StackLimit()
+    {
+        if (m_Set)
+            setrlimit(RLIMIT_STACK, &m_Previous);
+    }
+    bool Set() const { return m_Set; }
+
+private:
+    rlimit m_Previous{};
+    bool m_Set = false;
+};
+}
+
+// A file's hierarchy is as deep as the file makes it: a chain of game objects, each Transform the
+// only child of the one above, read object by object (each check reads what it names, from the
+// top or from the bottom) and as a level is (all read, then checked and awoken through the
+// queue). Read one check inside another, it took native frames per level and ran out of stack.
+// Each load of the chain stays quadratic in its depth (every Transform's check walks its fathers,
+// its awake its subtree), so the chain is held short and the stack made small instead.
+TEST(GameObject, ADeepStoredChainIsLoadedAndDestroyedWithoutRecursion)
+{
+    EnsureSceneRuntime();
+    const TemporaryAssetFolder folder;
+    ASSERT_TRUE(folder.Made());
+    constexpr SInt32 kDepth = 4000;
+    // Local identifiers: 2i + 1 the game object of level i (0 the root), 2i + 2 its Transform.
+    const FileLoad loads[] = {
+        {"read object by object from the root", 1, 0},
+        {"read object by object from the leaf", 2 * kDepth - 1, 0},
+        {"read as a level", 0, 0},
+    };
+    for (const FileLoad& how : loads)
+    {
+        SCOPED_TRACE(how.name);
+        const std::string fileName = "chain" + std::to_string(&how - loads) + ".assets";
+        {
+            std::vector<Object*> objects;
+            objects.reserve(2 * kDepth);
+            for (SInt32 i = 0; i < kDepth; ++i)
+            {
+                objects.push_back(NewUnactivatedGameObject());
+                objects.push_back(Object::CreateInstanceOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            }
+            const auto idAt = [&](SInt32 local) { return local >= 1 && local <= 2 * kDepth ? objects[local - 1]->GetInstanceID() : 0; };
+            for (SInt32 i = 0; i < kDepth; ++i)
+            {
+                const SInt32 gameObject = 2 * i + 1, transform = 2 * i + 2;
+                ReadObjectFromVector(*objects[gameObject - 1],
+                                     LoadedGameObjectStream({{Transform::kClassID, idAt(transform)}}, "Link"), 0);
+                const DynamicArray<UInt8> stream = i + 1 < kDepth ? TransformStream(idAt(gameObject), {idAt(transform + 2)}, idAt(transform - 2))
+                                                                  : TransformStream(idAt(gameObject), {}, idAt(transform - 2));
+                ReadObjectFromVector(*objects[transform - 1], stream, 0);
+            }
+            ASSERT_TRUE(folder.Write(fileName, objects));
+        }
+        PersistentManager& persistent = GetPersistentManager();
+        const auto idOf = [&](SInt32 local) { return persistent.GetInstanceIDFromPathAndFileID(fileName, local); };
+        TestLogCapture log;
+        {
+            const StackLimit limit(512 * 1024);
+            ASSERT_TRUE(limit.Set());
+            if (how.first != 0)
+            {
+                EXPECT_NE(static_cast<Object*>(PPtr<Object>::FromInstanceID(idOf(how.first))), nullptr);
+            }
+            else
+            {
+                LoadProgress progress;
+                EXPECT_FALSE(persistent.LoadFileCompletelyThreaded(fileName, nullptr, nullptr, -1, false, progress));
+                persistent.IntegrateAllThreadedObjects();
+            }
+        }
+        EXPECT_EQ(log.Count("Transform"), 0);
+
+        GameObject* root = dynamic_cast<GameObject*>(Object::IDToPointer(idOf(1)));
+        Transform* leaf = dynamic_cast<Transform*>(Object::IDToPointer(idOf(2 * kDepth)));
+        ASSERT_TRUE(root != nullptr && leaf != nullptr);
+        ASSERT_EQ(root->GetTransformPtr(), Object::IDToPointer(idOf(2)));
+        // Every level was read and linked: the leaf's fathers lead to the root in kDepth - 1 steps.
+        int depth = 0;
+        const Transform* top = leaf;
+        for (; top->GetParent() != nullptr; top = top->GetParent())
+            ++depth;
+        EXPECT_EQ(depth, kDepth - 1);
+        EXPECT_EQ(top, root->GetTransformPtr());
+        EXPECT_EQ(&leaf->GetRoot(), root->GetTransformPtr());
+        EXPECT_EQ(leaf->GetGameObjectPtr(), Object::IDToPointer(idOf(2 * kDepth - 1)));
+
+        {
+            const StackLimit limit(512 * 1024);
+            DestroyGameObjectHierarchy(root);
+        }
+        for (SInt32 local : {1, 2, kDepth, kDepth + 1, 2 * kDepth - 1, 2 * kDepth})
+            EXPECT_EQ(Object::IDToPointer(idOf(local)), nullptr) << local;
+        persistent.UnloadStream(fileName);
+        TakeTrace();
+    }
 }
