@@ -87,6 +87,10 @@ public:
     // Called on the loading thread for objects read there, before integration.
     virtual void AwakeOnLoadingThread() {}
     virtual void CheckConsistency() {}
+    // True for an object that others' reading uses awoken (a script, whose class lays out its
+    // behaviours' data) and whose check and awake read nothing: it is awoken as soon as it is
+    // read, even while another object's check runs.
+    virtual bool AwakesAsSoonAsRead() const { return false; }
     virtual void ResetToDefaults() {}
     virtual void ResetFromOwner() {}
     virtual const char* GetName() const { return ""; }

@@ -32,6 +32,7 @@ public:
     // Resolves the class and builds the cache, unless the loading thread did (mode bit 1).
     void AwakeFromLoad(int awakeMode) override;
     void AwakeOnLoadingThread() override { RebuildCache(); }
+    bool AwakesAsSoonAsRead() const override { return true; }
     bool IgnoreInDependencyScan() override { return true; }
     const std::string& GetScriptClassName() const override { return m_ClassName; }
 

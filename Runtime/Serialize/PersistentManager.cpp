@@ -2,6 +2,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -520,11 +521,13 @@ Object* PersistentManager::ReadObject(int instanceID)
 
 void PersistentManager::AwakeReadObject(Object& object, int awakeMode)
 {
-    if (m_CheckingReadObject)
+    if (m_CheckingReadObject && !object.AwakesAsSoonAsRead())
     {
         m_ReadsOfChecks.emplace_back(object.GetInstanceID(), awakeMode);
         return;
     }
+    // A read awoken at once inside a check leaves that check's later reads deferred.
+    const bool insideCheck = std::exchange(m_CheckingReadObject, false);
     // Reads made by an awake come back awoken: this loop runs inside that awake. An object
     // destroyed while it waits is skipped.
     const size_t base = m_ReadsAwaitingAwake.size();
@@ -559,6 +562,7 @@ void PersistentManager::AwakeReadObject(Object& object, int awakeMode)
         if (Object* read = Object::IDToPointer(current.instanceID))
             read->AwakeFromLoad(current.awakeMode);
     }
+    m_CheckingReadObject = insideCheck;
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object)
