@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
 
 #include "Runtime/BaseClasses/GameObject.h"
@@ -11,6 +12,7 @@
 #include "Runtime/BaseClasses/ObjectDestructionWatch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -118,23 +120,22 @@ bool DeclaresRequiredComponents(MonoClass* scriptClass, ScriptingMethod& getRequ
 }
 
 // The component classes a script class declares it needs (AttributeHelperEngine), nulls left
-// out; an exception is logged and gives none. Asked once per class.
-std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
+// out; an exception is logged and gives none. Asked once per class; the answer is the cache's own
+// entry (kept until the scripting tables are cleared), not a copy for every add.
+const std::vector<MonoClass*>& ScriptRequiredClasses(MonoClass* scriptClass)
 {
+    static const std::vector<MonoClass*> kNone;
     ScriptingManager* manager = GetScriptingManagerIfExists();
     ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().getRequiredComponents : nullptr;
     if (method == nullptr || scriptClass == nullptr)
-        return {};
+        return kNone;
     auto& cache = manager->GetRequiredClassesCache();
     auto found = cache.find(scriptClass);
     if (found != cache.end())
         return found->second;
     std::vector<MonoClass*> classes;
     if (!DeclaresRequiredComponents(scriptClass, *method))
-    {
-        cache.emplace(scriptClass, classes);
-        return classes;
-    }
+        return cache.emplace(scriptClass, classes).first->second;
     ScriptingInvocation invocation(method);
     invocation.arguments.AddObject(
         reinterpret_cast<MonoObject*>(mono_type_get_object(mono_domain_get(), mono_class_get_type(scriptClass))));
@@ -144,8 +145,7 @@ std::vector<MonoClass*> ScriptRequiredClasses(MonoClass* scriptClass)
         if (MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i))
             classes.push_back(mono_class_from_mono_type(mono_reflection_type_get_type(type)));
     }
-    cache.emplace(scriptClass, classes);
-    return classes;
+    return cache.emplace(scriptClass, classes).first->second;
 }
 
 // The component's own managed class (its script's for a behaviour) is or derives from the class.
@@ -172,8 +172,13 @@ bool IsSatisfied(GameObject& gameObject, MonoClass* required, const Component* e
 // Adds what the script class declares; each failure is logged and the rest still added.
 void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
 {
+    const std::vector<MonoClass*>& declared = ScriptRequiredClasses(scriptClass);
+    if (declared.empty())
+        return;
+    // A copy: the adds below run scripts, and the cache's entry is not theirs to keep.
+    const std::vector<MonoClass*> requiredClasses = declared;
     const int gameObjectID = gameObject.GetInstanceID();
-    for (MonoClass* required : ScriptRequiredClasses(scriptClass))
+    for (MonoClass* required : requiredClasses)
     {
         // An added script may have destroyed the game object.
         if (Object::IDToPointer(gameObjectID) == nullptr)
@@ -206,22 +211,24 @@ void AddScriptRequiredComponents(GameObject& gameObject, MonoClass* scriptClass)
 
 Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScript* script, std::string* error)
 {
-    const std::string className = Object::ClassIDToString(classID);
+    // The class's own name, read only by the refusals: copying it was a string an add.
+    const ClassInfo* classInfo = Object::ClassIDToClassInfo(classID);
+    const char* className = classInfo != nullptr ? classInfo->className.c_str() : "";
     // Scripts called below (required scripts' Awake, this one's Awake and OnEnable) may destroy
     // the game object or the component: watched, not looked up again in the ID map, whose entry
     // for an object made long before is seldom in the cache.
     const ObjectDestructionWatch gameObjectWatch(&gameObject);
     if (!Object::IsDerivedFromClassID(classID, Component::kClassID))
         return RefuseAdd(error,
-                         FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
+                         FormatString("Can't add component because '%s' is not derived from Component.", className));
     if (gameObject.QueryComponentByClassID(classID) != nullptr && !CanAddMultiple(classID))
         return RefuseAdd(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
                                              "game object!",
-                                             className.c_str(), gameObject.GetName()));
+                                             className, gameObject.GetName()));
     if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kGeneratedPrefabHideFlag) != 0)
         return RefuseAdd(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and "
                                              "can only be modified through an AssetPostprocessor.",
-                                             className.c_str(), gameObject.GetName()));
+                                             className, gameObject.GetName()));
 
     for (int required : GetRequiredComponents(classID))
     {
@@ -249,12 +256,12 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
     if (IsAbstractClass(classID))
         return RefuseAdd(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
                                              "that is derived from '%s' instead.",
-                                             className.c_str(), className.c_str()));
+                                             className, className));
 
     Object* object = Object::CreateInstanceOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (object == nullptr)
         return RefuseAdd(error, FormatString("Can't add component because the component '%s' can't be produced.",
-                                             className.c_str()));
+                                             className));
     Component* component = static_cast<Component*>(object);
     const ObjectDestructionWatch componentWatch(component);
     component->ResetToDefaults();
@@ -287,24 +294,96 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
     return component;
 }
 
-Component* AddComponentByName(GameObject& gameObject, const std::string& name, std::string* error)
+namespace
 {
-    const std::string className =
-        BeginsWith(name, kEnginePrefix) ? name.substr(sizeof(kEnginePrefix) - 1) : name;
+// A native component class's ID, else -1 with the loaded script of that class name (or null).
+int ResolveAddName(const std::string& className, MonoScript** script)
+{
+    *script = nullptr;
     const int classID = Object::StringToClassID(className);
     if (classID >= 0 && Object::IsDerivedFromClassID(classID, Component::kClassID))
+        return classID;
+    *script = FindScriptByClassName(className);
+    return -1;
+}
+
+std::string WithoutEnginePrefix(const std::string& name)
+{
+    return BeginsWith(name, kEnginePrefix) ? name.substr(sizeof(kEnginePrefix) - 1) : name;
+}
+
+Component* AddByNameOrLoadedClass(GameObject& gameObject, const std::string& name, const std::string& className,
+                                  int classID, MonoScript* script, std::string* error)
+{
+    if (classID >= 0)
         return AddComponentWithChecks(gameObject, classID, nullptr, error);
-    if (MonoScript* script = FindScriptByClassName(className))
+    if (script != nullptr)
         return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, error);
     // A loaded script class that nothing has added yet has no script asset: make it, as adding by
     // type does.
-    if (MonoScript* script = FindOrCreateScriptForLoadedClass(name))
-        return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, script, error);
-    if (classID < 0)
+    if (MonoScript* made = FindOrCreateScriptForLoadedClass(name))
+        return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, made, error);
+    if (Object::StringToClassID(className) < 0)
         Refuse(error, FormatString("Can't add component because class '%s' doesn't exist!", className.c_str()));
     else
         Refuse(error, FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
     return nullptr;
+}
+}
+
+Component* AddComponentByManagedName(GameObject& gameObject, MonoString* name, std::string* error)
+{
+    ScriptLookupCache* cache = name != nullptr ? CurrentScriptLookupCache() : nullptr;
+    if (cache != nullptr)
+    {
+        const size_t length = size_t(mono_string_length(name));
+        const char16_t* units = reinterpret_cast<const char16_t*>(mono_string_chars(name));
+        for (const ScriptLookupCache::AddByName& entry : cache->addByName)
+        {
+            if (entry.name.size() != length || entry.name.compare(0, length, units, length) != 0 ||
+                (entry.classID < 0 && entry.script == nullptr))
+                continue;
+            if (entry.classID >= 0)
+                return AddComponentWithChecks(gameObject, entry.classID, nullptr, error);
+            // A destroyed script changes the count, so the script is alive; one renamed in a way
+            // the count has not seen yet is looked up again, as by the script lookup's own table.
+            if (entry.script->GetScriptClassName() == entry.scriptClassName)
+                return AddComponentWithChecks(gameObject, MonoBehaviour::kClassID, entry.script, error);
+            break;
+        }
+    }
+    const std::string fullName = ManagedStringToUtf8(name);
+    const std::string className = WithoutEnginePrefix(fullName);
+    MonoScript* script = nullptr;
+    const int classID = ResolveAddName(className, &script);
+    if (cache != nullptr && (classID >= 0 || script != nullptr))
+    {
+        const size_t length = size_t(mono_string_length(name));
+        const char16_t* units = reinterpret_cast<const char16_t*>(mono_string_chars(name));
+        // The name's own entry when it was there with a stale script, else the oldest.
+        ScriptLookupCache::AddByName* slot = nullptr;
+        for (ScriptLookupCache::AddByName& entry : cache->addByName)
+            if (entry.name.size() == length && entry.name.compare(0, length, units, length) == 0)
+                slot = &entry;
+        if (slot == nullptr)
+        {
+            slot = &cache->addByName[cache->nextAddByName];
+            cache->nextAddByName = (cache->nextAddByName + 1) % ScriptLookupCache::kAddByNameCount;
+        }
+        slot->name.assign(units, length);
+        slot->classID = classID;
+        slot->script = script;
+        slot->scriptClassName = script != nullptr ? script->GetScriptClassName() : std::string();
+    }
+    return AddByNameOrLoadedClass(gameObject, fullName, className, classID, script, error);
+}
+
+Component* AddComponentByName(GameObject& gameObject, const std::string& name, std::string* error)
+{
+    const std::string className = WithoutEnginePrefix(name);
+    MonoScript* script = nullptr;
+    const int classID = ResolveAddName(className, &script);
+    return AddByNameOrLoadedClass(gameObject, name, className, classID, script, error);
 }
 
 bool CanRemoveComponent(Component& component, std::string* error)

@@ -29,18 +29,10 @@ template <class Key, class Predicate>
 MonoScript* FindLoadedScriptRemembered(std::unordered_map<Key, int> ScriptLookupCache::*table, const Key& key,
                                        Predicate matches)
 {
-    ScriptingManager* manager = GetScriptingManagerIfExists();
-    if (manager == nullptr || !CurrentThreadIsMainThread())
+    ScriptLookupCache* cache = CurrentScriptLookupCache();
+    if (cache == nullptr)
         return FindLoadedScript(matches);
-    ScriptLookupCache& cache = manager->GetScriptLookupCache();
-    const uint32_t changes = MonoScript::GetChangeCount();
-    if (cache.changeCount != changes)
-    {
-        cache.byClassName.clear();
-        cache.byClass.clear();
-        cache.changeCount = changes;
-    }
-    std::unordered_map<Key, int>& remembered = cache.*table;
+    std::unordered_map<Key, int>& remembered = cache->*table;
     auto found = remembered.find(key);
     if (found != remembered.end())
     {
@@ -54,6 +46,25 @@ MonoScript* FindLoadedScriptRemembered(std::unordered_map<Key, int> ScriptLookup
     remembered[key] = script != nullptr ? script->GetInstanceID() : 0;
     return script;
 }
+}
+
+ScriptLookupCache* CurrentScriptLookupCache()
+{
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    if (manager == nullptr || !CurrentThreadIsMainThread())
+        return nullptr;
+    ScriptLookupCache& cache = manager->GetScriptLookupCache();
+    const uint32_t changes = MonoScript::GetChangeCount();
+    if (cache.changeCount != changes)
+    {
+        cache.byClassName.clear();
+        cache.byClass.clear();
+        for (ScriptLookupCache::AddByName& entry : cache.addByName)
+            entry = ScriptLookupCache::AddByName();
+        cache.nextAddByName = 0;
+        cache.changeCount = changes;
+    }
+    return &cache;
 }
 
 MonoScript* FindScriptByClassName(const std::string& className)

@@ -14,10 +14,30 @@ class MonoScript;
 // changes (MonoScript::GetChangeCount); each remembered script is checked again on use.
 struct ScriptLookupCache
 {
+    // What an add by name resolved a managed name to: a native component class, or the script
+    // of that class name (its class name checked again on use; a script's destruction changes
+    // the count, which empties the cache). A game adds a few classes by name over and over (a
+    // tween library four): the last few names, compared unit by unit, answer without the
+    // name's UTF-8 copy and the two tables' hashing.
+    struct AddByName
+    {
+        std::u16string name;
+        int classID = -1;
+        MonoScript* script = nullptr;
+        std::string scriptClassName;
+    };
+    static constexpr int kAddByNameCount = 8;
+
     uint32_t changeCount = 0;
     std::unordered_map<std::string, int> byClassName;
     std::unordered_map<MonoClass*, int> byClass;
+    AddByName addByName[kAddByNameCount];
+    int nextAddByName = 0;
 };
+
+// The scripting manager's cache, emptied first when a script asset changed since it was last
+// asked for; null without a scripting manager or off the main thread (where nothing is kept).
+ScriptLookupCache* CurrentScriptLookupCache();
 
 // The first loaded script whose class name is the name; null when none.
 MonoScript* FindScriptByClassName(const std::string& className);

@@ -211,7 +211,7 @@ MonoObject* GameObject_CUSTOM_AddComponent(MonoObject* self, MonoString* classNa
 {
     GameObject& gameObject = Self(self);
     std::string error;
-    Component* component = AddComponentByName(gameObject, ManagedStringArgToStdString(className), &error);
+    Component* component = AddComponentByManagedName(gameObject, className, &error);
     return AddedComponentOrReport(gameObject, component, error);
 }
 

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Misc/GameObjectCreation.h"
 #include "Runtime/Misc/GameObjectMessages.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
@@ -94,6 +99,67 @@ TEST(ComponentRequirements, AddingRefusesWithTheRulesTexts)
     ASSERT_NE(camera, nullptr) << error;
     EXPECT_EQ(camera->GetClassID(), ClassID("Camera"));
     DestroyObjectImmediate(&gameObject);
+}
+
+// An add by a managed name remembers what the last few names resolved to: the answers stay those
+// of the add by a native name through more names than it keeps and repeats of each, and a script
+// destroyed after an add is never handed out again.
+TEST(ComponentRequirements, AnAddByManagedNameAnswersAsTheAddByNameThroughRepeatsAndScriptChanges)
+{
+    // One name for both: the refusals name the game object.
+    GameObject& byName = CreateGameObject("Added", {"Transform"});
+    GameObject& byManagedName = CreateGameObject("Added", {"Transform"});
+    const char* const names[] = {"MessageRecorder", "KorvaEngine.BoxCollider", "RpcReceiver", "Camera",
+                                 "PluginReceiver", "SecondPluginReceiver", "KorvaEngine.SphereCollider",
+                                 "NoSuchClassAtAll", "GameObject", "Behaviour", "HingeJoint", "KorvaEngine.Light"};
+    auto managedAdd = [](GameObject& gameObject, const char* name, std::string* error) {
+        return AddComponentByManagedName(gameObject, mono_string_new(mono_domain_get(), name), error);
+    };
+    auto scriptOf = [](Component* component) {
+        return component != nullptr && component->GetClassID() == MonoBehaviour::kClassID
+                   ? static_cast<MonoBehaviour*>(component)->GetScript()
+                   : nullptr;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const char* name : names)
+        {
+            std::string error, managedError;
+            Component* added = AddComponentByName(byName, name, &error);
+            Component* managedAdded = managedAdd(byManagedName, name, &managedError);
+            ASSERT_EQ(added == nullptr, managedAdded == nullptr) << name << " " << error << " " << managedError;
+            EXPECT_EQ(managedError, error) << name;
+            if (added == nullptr)
+                continue;
+            EXPECT_EQ(managedAdded->GetClassID(), added->GetClassID()) << name;
+            EXPECT_EQ(scriptOf(managedAdded), scriptOf(added)) << name;
+            EXPECT_EQ(managedAdded->GetGameObjectPtr(), &byManagedName) << name;
+        }
+    }
+    DestroyObjectImmediate(&byName);
+    DestroyObjectImmediate(&byManagedName);
+
+    // Every script of the name goes, after an add by that name found one.
+    GameObject& before = CreateGameObject("BeforeTheScriptsGo", {"Transform"});
+    ASSERT_NE(managedAdd(before, "RpcReceiver", nullptr), nullptr);
+    DestroyObjectImmediate(&before);
+    std::vector<int> destroyed;
+    for (MonoScript* script : MonoScript::GetMappedScripts())
+    {
+        if (script->GetScriptClassName() != "RpcReceiver")
+            continue;
+        destroyed.push_back(script->GetInstanceID());
+        DestroyObjectImmediate(script);
+    }
+    ASSERT_FALSE(destroyed.empty());
+    GameObject& after = CreateGameObject("AfterTheScriptsWent", {"Transform"});
+    MonoScript* script = scriptOf(managedAdd(after, "RpcReceiver", nullptr));
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(IsAlive(script->GetInstanceID()));
+    EXPECT_EQ(std::find(destroyed.begin(), destroyed.end(), script->GetInstanceID()), destroyed.end());
+    EXPECT_EQ(script->GetScriptClassName(), "RpcReceiver");
+    EXPECT_EQ(scriptOf(managedAdd(after, "RpcReceiver", nullptr)), script);
+    DestroyObjectImmediate(&after);
 }
 
 TEST(ComponentRequirements, AScriptThatIsNoBehaviourIsRefused)
