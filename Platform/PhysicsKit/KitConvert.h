@@ -1,5 +1,8 @@
 #pragma once
 // Conversions between the kit's value types and Bullet's (kit sources only).
+#include <cstdint>
+#include <cstring>
+
 #include <LinearMath/btTransform.h>
 
 #include "Platform/PhysicsKit/KitTypes.h"
@@ -23,5 +26,21 @@ inline Mat33 FromBt(const btMatrix3x3& b)
         for (int c = 0; c < 3; ++c)
             m.m[r][c] = float(b[r][c]);
     return m;
+}
+// The same bits, padding and all (a value copied whole compares equal; the pads of two values
+// worked out apart may not). T's size a multiple of 8, as Bullet's vectors and transforms are.
+template <class T>
+inline bool SameBits(const T& a, const T& b)
+{
+    static_assert(sizeof(T) % 8 == 0);
+    uint64_t differ = 0;
+    for (size_t i = 0; i < sizeof(T); i += 8)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, reinterpret_cast<const char*>(&a) + i, 8);
+        std::memcpy(&y, reinterpret_cast<const char*>(&b) + i, 8);
+        differ |= x ^ y;
+    }
+    return differ == 0;
 }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -19,14 +20,17 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btDefaultSoftBodySolver.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <LinearMath/btQuickprof.h>
 #include <btBulletCollisionCommon.h>
 
 #include "Platform/PhysicsKit/KitActor.h"
+#include "Platform/PhysicsKit/KitBoxCache.h"
 #include "Platform/PhysicsKit/KitController.h"
 #include "Platform/PhysicsKit/KitConvert.h"
 #include "Platform/PhysicsKit/KitJoint.h"
+#include "Platform/PhysicsKit/KitRestingPrediction.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Platform/PhysicsKit/KitWheel.h"
 #include "Platform/PhysicsKit/KitCloth.h"
@@ -765,12 +769,19 @@ private:
 // hangs on the whole history of the scene (how many steps it ran, what left it when), and the
 // solver's result hangs on the order. Solved in the order of their objects instead, equal bodies
 // in equal poses give equal results however the scene got there.
-class KitWorld : public btSoftRigidDynamicsWorld
+// The world's soft-body solver, Bullet's default, made before the world so that the world can be
+// handed it and the kit can reach it.
+struct KitSoftSolver
+{
+    std::unique_ptr<btDefaultSoftBodySolver> softSolver = std::make_unique<btDefaultSoftBodySolver>();
+};
+
+class KitWorld : private KitSoftSolver, public btSoftRigidDynamicsWorld
 {
 public:
     KitWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
              btCollisionConfiguration* configuration, const KitScene& scene)
-        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration), m_Scene(scene)
+        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration, softSolver.get()), m_Scene(scene)
     {
         // The world owns its island manager and frees it as Bullet allocated it.
         m_islandManager->~btSimulationIslandManager();
@@ -848,6 +859,36 @@ public:
         btSoftRigidDynamicsWorld::solveConstraints(info);
     }
 
+    void updateAabbs() override { m_Boxes.updateAabbs(*this, static_cast<btDbvtBroadphase&>(*getBroadphase())); }
+    // Whatever comes into the world or leaves it moves the objects after it in the world's array.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override
+    {
+        forgetResting();
+        btSoftRigidDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override
+    {
+        forgetResting();
+        btSoftRigidDynamicsWorld::removeCollisionObject(object);
+    }
+    void addRigidBody(btRigidBody* body) override
+    {
+        forgetResting();
+        btSoftRigidDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override
+    {
+        forgetResting();
+        btSoftRigidDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override
+    {
+        forgetResting();
+        btSoftRigidDynamicsWorld::removeRigidBody(body);
+    }
+    const KitBoxCache& boxes() const { return m_Boxes; }
+    const KitRestingPrediction& prediction() const { return m_Prediction; }
+
     void setTouchDistance(float distance) { m_TouchDistance = distance; }
     // The touching manifolds this step's solving found for touchDistance, swapped into touching;
     // false when there are none for it (a step of collision detection alone, another distance).
@@ -861,6 +902,12 @@ public:
     }
 
 protected:
+    // As btSoftRigidDynamicsWorld's, the resting bodies left as they are.
+    void predictUnconstraintMotion(btScalar dt) override
+    {
+        m_Prediction.predict(m_nonStaticRigidBodies, float(dt));
+        softSolver->predictMotion(float(dt));
+    }
     void createPredictiveContacts(btScalar dt) override
     {
         SweepStep sweeping(*getDispatcher(), dt);
@@ -908,6 +955,13 @@ private:
         KitDispatcher& dispatcher;
     };
     const KitScene& m_Scene;
+    void forgetResting()
+    {
+        m_Boxes.forget();
+        m_Prediction.forget();
+    }
+    KitBoxCache m_Boxes;
+    KitRestingPrediction m_Prediction;
     bool m_Stepping = false;
     float m_TouchDistance = 0.0f;
     bool m_TouchingFound = false;
