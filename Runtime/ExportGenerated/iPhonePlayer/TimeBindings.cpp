@@ -182,7 +182,7 @@ const InternalCall kInternalCalls[] = {
     KORVA_RAW_ICALL("KorvaEngine.Random::Range", Random_CUSTOM_Range),
     KORVA_RAW_ICALL("KorvaEngine.Random::RandomRangeInt", Random_CUSTOM_RandomRangeInt),
     KORVA_RAW_ICALL("KorvaEngine.Random::get_value", Random_Get_Custom_PropValue),
-    KORVA_ICALL("KorvaEngine.Random::FillRange", Random_CUSTOM_FillRange),
+    KORVA_RAW_ICALL("KorvaEngine.Random::FillRange", Random_CUSTOM_FillRange),
     KORVA_RAW_ICALL("KorvaEngine.Random::INTERNAL_get_insideUnitSphere", Random_CUSTOM_INTERNAL_get_insideUnitSphere),
     KORVA_RAW_ICALL("KorvaEngine.Random::GetRandomUnitCircle", Random_CUSTOM_GetRandomUnitCircle),
     KORVA_RAW_ICALL("KorvaEngine.Random::INTERNAL_get_onUnitSphere", Random_CUSTOM_INTERNAL_get_onUnitSphere),
