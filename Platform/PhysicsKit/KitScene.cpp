@@ -32,6 +32,7 @@
 #include "Platform/PhysicsKit/KitJoint.h"
 #include "Platform/PhysicsKit/KitRestingPrediction.h"
 #include "Platform/PhysicsKit/KitShape.h"
+#include "Platform/PhysicsKit/KitSleepingPairs.h"
 #include "Platform/PhysicsKit/KitWheel.h"
 #include "Platform/PhysicsKit/KitCloth.h"
 
@@ -566,6 +567,10 @@ public:
         if (!btCollisionDispatcher::needsCollision(body0, body1))
             return false;
         return !(m_SweepStep > 0.0f && SweptSphereClearOfBox(*body0, m_SweepStep, *body1));
+    }
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher* dispatcher) override
+    {
+        DispatchPairsOfAwakeObjects(*this, *pairs, info, dispatcher);
     }
     btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
     {
