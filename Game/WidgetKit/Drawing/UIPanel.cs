@@ -46,6 +46,11 @@ public class UIPanel : MonoBehaviour
     float mMatrixTime = 0f;
     Vector2 mMin = Vector2.zero;
     Vector2 mMax = Vector2.zero;
+    // What of an atlas's batch cannot show is left out (UIHiddenQuads) while this frame's camera
+    // keeps the panel's axes; mCutScale is the largest screen scale a batch drawn now was cut at.
+    UIHiddenQuads mHidden;
+    float mFillScale = -1f;
+    float mCutScale = 0f;
 
     static float[] mTemp = new float[4];
 
@@ -335,6 +340,7 @@ public class UIPanel : MonoBehaviour
     void Fill(Material mat)
     {
         int highest = -100;
+        bool atlas = false;
         for (int i = 0; i < mWidgets.size;)
         {
             UIWidget w = mWidgets.buffer[i];
@@ -349,6 +355,11 @@ public class UIPanel : MonoBehaviour
                 {
                     if (highest < w.depth)
                         highest = w.depth;
+                    if (!atlas)
+                    {
+                        var sprite = w as UISprite;
+                        atlas = sprite != null && sprite.atlas != null && sprite.atlas.spriteMaterial == mat;
+                    }
                     if (generateNormals)
                         w.WriteToBuffers(mVerts, mUvs, mCols, mNorms, mTans);
                     else
@@ -367,7 +378,22 @@ public class UIPanel : MonoBehaviour
             UIDrawCall dc = GetDrawCall(mat, true);
             dc.depthPass = depthPass && mClipping == UIDrawCall.Clipping.None;
             dc.depth = sortByDepth ? highest : 0;
-            dc.Set(mVerts, generateNormals ? mNorms : null, generateNormals ? mTans : null, mUvs, mCols);
+            if (atlas && UIHiddenQuads.CanCut(mat) && FillScale() > 0f)
+            {
+                if (mHidden == null)
+                    mHidden = new UIHiddenQuads();
+                if (mHidden.Cut((Texture2D)mat.mainTexture, FillScale(), mVerts, mUvs, mCols,
+                                generateNormals ? mNorms : null, generateNormals ? mTans : null))
+                {
+                    mCutScale = Mathf.Max(mCutScale, mFillScale);
+                    dc.Set(mHidden.verts, generateNormals ? mHidden.normals : null,
+                           generateNormals ? mHidden.tangents : null, mHidden.uvs, mHidden.colours);
+                }
+                else
+                    dc.Set(mVerts, generateNormals ? mNorms : null, generateNormals ? mTans : null, mUvs, mCols);
+            }
+            else
+                dc.Set(mVerts, generateNormals ? mNorms : null, generateNormals ? mTans : null, mUvs, mCols);
             dc.mainTexture = mat.mainTexture;
         }
         else
@@ -454,6 +480,14 @@ public class UIPanel : MonoBehaviour
             if (w != null && w.UpdateGeometry(this, forceVisible) && !mChanged.Contains(w.material))
                 mChanged.Add(w.material);
         }
+        mFillScale = -1f;
+        // A cut stays exact while the camera keeps the panel's axes and draws it no smaller than
+        // half the scale it was cut at (its margins then still above a 40th of a pixel).
+        if (mCutScale > 0f && FillScale() < mCutScale * 0.5f)
+        {
+            mCutScale = 0f;
+            MarkAllMaterialsAsChanged();
+        }
         if (mChanged.size != 0 && onChange != null)
             onChange();
         if (mDepthChanged)
@@ -465,6 +499,20 @@ public class UIPanel : MonoBehaviour
             Fill(mChanged.buffer[i]);
         UpdateDrawcalls();
         mChanged.Clear();
+    }
+
+    // The screen pixels per unit this frame's batches may be cut at (0 when none may be), taken
+    // once a late update, as the draw calls will be placed (UpdateDrawcalls).
+    float FillScale()
+    {
+        if (mFillScale < 0f)
+        {
+            Transform t = cachedTransform;
+            mFillScale = mClipping == UIDrawCall.Clipping.None && !depthPass
+                ? UIHiddenQuads.PixelsPerUnit(mCam, Matrix4x4.TRS(t.position, t.rotation, t.lossyScale))
+                : 0f;
+        }
+        return mFillScale;
     }
 
     // Runs the widgets' updates and this late update at once.

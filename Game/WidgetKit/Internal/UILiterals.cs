@@ -12,6 +12,8 @@ public static class UILiterals
     public const string ClipSharpnessProperty = "_ClipSharpness";
     public const string TextureDefaultShader = "Kit/Unlit Transparent Colored";
     public const string TextureFallbackShader = "Unlit/Transparent";
+    // The kit's blends of a tinted texture: straight alpha and premultiplied.
+    public const string PremultipliedDefaultShader = "Kit/Premultiplied Colored";
 
     public const string EvenMeshPrefix = "[Kit] Mesh 0 for ";
     public const string OddMeshPrefix = "[Kit] Mesh 1 for ";

@@ -1,0 +1,391 @@
+using System.Collections.Generic;
+using KorvaEngine;
+
+// Leaves out of an atlas material's batch the parts of quads that cannot show: those lying under a
+// later quad of the same draw that is opaque there (its texels all of alpha 255, sampled bilinearly,
+// at vertex alpha 255). A blend with source alpha 1 writes the source, so whatever was drawn under
+// such a quad is lost, and a software rasterizer still pays for every one of its fragments. Only
+// what keeps every pixel is cut: quads of one colour and one depth whose edges and texture axes
+// follow the panel's axes, drawn by an orthographic camera that keeps those axes on the screen's
+// (so the pieces' shared edges and corners fall on the same lines), from a texture of one level
+// whose texels are read once (an atlas's texture is taken to stay as it was read).
+public class UIHiddenQuads
+{
+    // How far inside an opaque quad a left-out part keeps: in texels, for the sampled footprint,
+    // and in screen pixels, for the pixel centres the quad covers.
+    const float TexelMargin = 1f / 64f;
+    const float PixelMargin = 0.05f;
+    // At most this many opaque quads are looked under, the nearest kept, and at most so many
+    // quad-and-cover pairs tried a batch: the quads past that are drawn whole.
+    const int MaxCovers = 128;
+    const int MaxTries = 16384;
+
+    // Each texture's texels of alpha below 255, a bit each, rows of whole words, by instance id.
+    static Dictionary<int, ulong[]> sTranslucent = new Dictionary<int, ulong[]>();
+
+    struct Quad
+    {
+        public float x0, x1, y0, y1, z, u0, u1, v0, v1;
+        // For each of the four vertices, two bits: bit 0 set when at x1, bit 1 when at y1.
+        public int corners;
+        public bool plain;
+        // Its pieces in the piece list, or a count of -1 when it is kept whole.
+        public int firstPiece, pieceCount;
+    }
+
+    struct Cover
+    {
+        public Vector4 rect;
+        public float z;
+    }
+
+    Quad[] mQuads = new Quad[0];
+    List<Cover> mCovers = new List<Cover>();
+    List<Vector4> mPieces = new List<Vector4>();
+    List<Vector4> mWork = new List<Vector4>();
+    List<Vector4> mNext = new List<Vector4>();
+    BetterList<Vector3> mVerts = new BetterList<Vector3>();
+    BetterList<Vector3> mNorms = new BetterList<Vector3>();
+    BetterList<Vector4> mTans = new BetterList<Vector4>();
+    BetterList<Vector2> mUvs = new BetterList<Vector2>();
+    BetterList<Color32> mCols = new BetterList<Color32>();
+
+    // The last cut batch, valid until the next cut.
+    public BetterList<Vector3> verts { get { return mVerts; } }
+    public BetterList<Vector3> normals { get { return mNorms; } }
+    public BetterList<Vector4> tangents { get { return mTans; } }
+    public BetterList<Vector2> uvs { get { return mUvs; } }
+    public BetterList<Color32> colours { get { return mCols; } }
+
+    // Whether the material's draw can be cut at all: the kit's two blended shaders over a texture
+    // of one level, sampled without anisotropy.
+    public static bool CanCut(Material mat)
+    {
+        if (mat == null || mat.shader == null)
+            return false;
+        string shader = mat.shader.name;
+        if (shader != UILiterals.TextureDefaultShader && shader != UILiterals.PremultipliedDefaultShader)
+            return false;
+        var texture = mat.mainTexture as Texture2D;
+        return texture != null && texture.mipmapCount == 1 && texture.anisoLevel <= 1 &&
+               Texture.anisotropicFiltering != AnisotropicFiltering.ForceEnable &&
+               Mathf.IsPowerOfTwo(texture.width) && Mathf.IsPowerOfTwo(texture.height);
+    }
+
+    // The screen pixels per panel unit along the panel's axes as the camera draws a panel placed
+    // so, or 0 when that camera would turn, skew or project them.
+    public static float PixelsPerUnit(Camera cam, Matrix4x4 panelToWorld)
+    {
+        if (cam == null || !cam.orthographic)
+            return 0f;
+        Matrix4x4 m = cam.projectionMatrix * cam.worldToCameraMatrix * panelToWorld;
+        // Screen x from x alone, y from y alone, depth from neither (so quads of one depth test alike).
+        if (m.m01 != 0f || m.m10 != 0f || m.m20 != 0f || m.m21 != 0f || m.m30 != 0f || m.m31 != 0f ||
+            m.m32 != 0f || m.m33 == 0f)
+            return 0f;
+        float x = Mathf.Abs(m.m00 / m.m33) * cam.pixelWidth * 0.5f;
+        float y = Mathf.Abs(m.m11 / m.m33) * cam.pixelHeight * 0.5f;
+        float least = Mathf.Min(x, y);
+        return least > 0f && !float.IsInfinity(least) && !float.IsNaN(least) ? least : 0f;
+    }
+
+    // Writes the batch without what cannot show into this object's lists; returns false when
+    // nothing was cut (or the cut batch would be too large to draw), and the batch is drawn as it is.
+    public bool Cut(Texture2D texture, float pixelsPerUnit, BetterList<Vector3> verts, BetterList<Vector2> uvs,
+                    BetterList<Color32> cols, BetterList<Vector3> norms, BetterList<Vector4> tans)
+    {
+        if (pixelsPerUnit <= 0f || verts.size % 4 != 0 || verts.size == 0)
+            return false;
+        ulong[] translucent = TranslucentOf(texture);
+        if (translucent == null)
+            return false;
+        int count = verts.size / 4;
+        if (mQuads.Length < count)
+            mQuads = new Quad[count];
+        float margin = PixelMargin / pixelsPerUnit;
+        int width = texture.width, height = texture.height;
+        mCovers.Clear();
+        mPieces.Clear();
+        bool cut = false;
+        int vertices = 0, tries = MaxTries;
+        // Last quad first: each is cut by the opaque parts of those drawn after it.
+        for (int q = count - 1; q >= 0; --q)
+        {
+            Quad quad = Describe(verts, uvs, cols, q * 4);
+            quad.pieceCount = -1;
+            if (quad.plain && mCovers.Count > 0 && tries > 0)
+            {
+                tries -= mCovers.Count;
+                mWork.Clear();
+                mWork.Add(new Vector4(quad.x0, quad.x1, quad.y0, quad.y1));
+                bool changed = false;
+                for (int c = 0; c < mCovers.Count && mWork.Count > 0; ++c)
+                    if (mCovers[c].z == quad.z)
+                        changed |= Subtract(mCovers[c].rect);
+                if (changed)
+                {
+                    cut = true;
+                    quad.firstPiece = mPieces.Count;
+                    quad.pieceCount = mWork.Count;
+                    mPieces.AddRange(mWork);
+                }
+            }
+            vertices += quad.pieceCount < 0 ? 4 : quad.pieceCount * 4;
+            Cover cover;
+            if (quad.plain && cols[q * 4].a == 255 && mCovers.Count < MaxCovers &&
+                OpaqueRect(quad, translucent, width, height, margin, out cover.rect))
+            {
+                cover.z = quad.z;
+                mCovers.Add(cover);
+            }
+            mQuads[q] = quad;
+        }
+        if (!cut || vertices >= UIDrawCall.MaxVertices)
+            return false;
+
+        mVerts.Clear();
+        mNorms.Clear();
+        mTans.Clear();
+        mUvs.Clear();
+        mCols.Clear();
+        for (int q = 0; q < count; ++q)
+        {
+            Quad quad = mQuads[q];
+            int first = q * 4;
+            if (quad.pieceCount < 0)
+            {
+                for (int k = 0; k < 4; ++k)
+                {
+                    mVerts.Add(verts.buffer[first + k]);
+                    mUvs.Add(uvs.buffer[first + k]);
+                    mCols.Add(cols.buffer[first + k]);
+                    if (norms != null)
+                    {
+                        mNorms.Add(norms.buffer[first + k]);
+                        mTans.Add(tans.buffer[first + k]);
+                    }
+                }
+                continue;
+            }
+            for (int p = 0; p < quad.pieceCount; ++p)
+            {
+                Vector4 piece = mPieces[quad.firstPiece + p];
+                for (int k = 0; k < 4; ++k)
+                {
+                    int corner = (quad.corners >> (2 * k)) & 3;
+                    bool high = (corner & 1) != 0, top = (corner & 2) != 0;
+                    float x = high ? piece.y : piece.x, y = top ? piece.w : piece.z;
+                    mVerts.Add(new Vector3(x, y, quad.z));
+                    mUvs.Add(new Vector2(Along(x, quad.x0, quad.x1, quad.u0, quad.u1),
+                                         Along(y, quad.y0, quad.y1, quad.v0, quad.v1)));
+                    mCols.Add(cols.buffer[first]);
+                    if (norms != null)
+                    {
+                        mNorms.Add(norms.buffer[first]);
+                        mTans.Add(tans.buffer[first]);
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    // A texture coordinate at p between the edges p0 and p1, exact at the edges themselves.
+    static float Along(float p, float p0, float p1, float t0, float t1)
+    {
+        if (p == p0)
+            return t0;
+        if (p == p1)
+            return t1;
+        return t0 + (p - p0) / (p1 - p0) * (t1 - t0);
+    }
+
+    // Takes the cover's rectangle out of every piece it overlaps, leaving up to four pieces of each:
+    // the rows below and above it, and the parts left and right of it between them.
+    bool Subtract(Vector4 cover)
+    {
+        bool changed = false;
+        mNext.Clear();
+        for (int i = 0; i < mWork.Count; ++i)
+        {
+            Vector4 s = mWork[i];
+            float x0 = Mathf.Max(s.x, cover.x), x1 = Mathf.Min(s.y, cover.y);
+            float y0 = Mathf.Max(s.z, cover.z), y1 = Mathf.Min(s.w, cover.w);
+            if (!(x0 < x1) || !(y0 < y1))
+            {
+                mNext.Add(s);
+                continue;
+            }
+            changed = true;
+            if (s.z < y0)
+                mNext.Add(new Vector4(s.x, s.y, s.z, y0));
+            if (y1 < s.w)
+                mNext.Add(new Vector4(s.x, s.y, y1, s.w));
+            if (s.x < x0)
+                mNext.Add(new Vector4(s.x, x0, y0, y1));
+            if (x1 < s.y)
+                mNext.Add(new Vector4(x1, s.y, y0, y1));
+        }
+        List<Vector4> swap = mWork;
+        mWork = mNext;
+        mNext = swap;
+        return changed;
+    }
+
+    // A quad's rectangle, texture rectangle and corner order; plain when it is one the cut keeps
+    // exact: one colour, one depth, its edges along the panel's axes and its texture coordinates
+    // following them (u with x alone, v with y alone), neither rectangle empty.
+    static Quad Describe(BetterList<Vector3> verts, BetterList<Vector2> uvs, BetterList<Color32> cols, int first)
+    {
+        var quad = new Quad();
+        Vector3 a = verts.buffer[first];
+        quad.x0 = quad.x1 = a.x;
+        quad.y0 = quad.y1 = a.y;
+        quad.z = a.z;
+        for (int k = 1; k < 4; ++k)
+        {
+            Vector3 v = verts.buffer[first + k];
+            if (v.z != a.z)
+                return quad;
+            quad.x0 = Mathf.Min(quad.x0, v.x);
+            quad.x1 = Mathf.Max(quad.x1, v.x);
+            quad.y0 = Mathf.Min(quad.y0, v.y);
+            quad.y1 = Mathf.Max(quad.y1, v.y);
+        }
+        if (!(quad.x0 < quad.x1) || !(quad.y0 < quad.y1))
+            return quad;
+        Color32 colour = cols.buffer[first];
+        int seen = 0, haveU = 0, haveV = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            Vector3 p = verts.buffer[first + k];
+            Vector2 uv = uvs.buffer[first + k];
+            Color32 c = cols.buffer[first + k];
+            if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a)
+                return quad;
+            int xi = p.x == quad.x1 ? 1 : p.x == quad.x0 ? 0 : -1;
+            int yi = p.y == quad.y1 ? 1 : p.y == quad.y0 ? 0 : -1;
+            if (xi < 0 || yi < 0)
+                return quad;
+            int corner = xi | (yi << 1);
+            if ((seen & (1 << corner)) != 0)
+                return quad;
+            seen |= 1 << corner;
+            quad.corners |= corner << (2 * k);
+            float u = xi == 1 ? quad.u1 : quad.u0, v = yi == 1 ? quad.v1 : quad.v0;
+            if (((haveU >> xi) & 1) != 0 && u != uv.x)
+                return quad;
+            if (((haveV >> yi) & 1) != 0 && v != uv.y)
+                return quad;
+            haveU |= 1 << xi;
+            haveV |= 1 << yi;
+            if (xi == 1)
+                quad.u1 = uv.x;
+            else
+                quad.u0 = uv.x;
+            if (yi == 1)
+                quad.v1 = uv.y;
+            else
+                quad.v0 = uv.y;
+        }
+        quad.plain = quad.u0 != quad.u1 && quad.v0 != quad.v1;
+        return quad;
+    }
+
+    // The part of an opaque quad that every pixel centre inside it is drawn opaque: the whole quad
+    // when every texel its samples reach is opaque, else the part whose samples reach only the
+    // texels wholly inside its texture rectangle, when those are.
+    static bool OpaqueRect(Quad quad, ulong[] translucent, int width, int height, float margin, out Vector4 rect)
+    {
+        rect = Vector4.zero;
+        float ax0, ax1, ay0, ay1;
+        for (int choice = 0; choice < 4; ++choice)
+        {
+            int x0, x1, y0, y1;
+            if (!Span(quad.u0 * width, quad.u1 * width, quad.x0, quad.x1, (choice & 1) != 0, out x0, out x1, out ax0, out ax1) ||
+                !Span(quad.v0 * height, quad.v1 * height, quad.y0, quad.y1, (choice & 2) != 0, out y0, out y1, out ay0, out ay1))
+                continue;
+            if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || AnyTranslucent(translucent, width, x0, y0, x1, y1))
+                continue;
+            rect = new Vector4(Mathf.Max(ax0, quad.x0) + margin, Mathf.Min(ax1, quad.x1) - margin,
+                               Mathf.Max(ay0, quad.y0) + margin, Mathf.Min(ay1, quad.y1) - margin);
+            return rect.x < rect.y && rect.z < rect.w;
+        }
+        return false;
+    }
+
+    // Along one axis: t0 and t1 the texel coordinates at the quad's edges p0 and p1. The texels
+    // first to last that bilinear samples reach, and the positions whose samples reach no others.
+    static bool Span(float t0, float t1, float p0, float p1, bool inner, out int first, out int last,
+                     out float from, out float to)
+    {
+        float lo = Mathf.Min(t0, t1), hi = Mathf.Max(t0, t1);
+        if (!inner)
+        {
+            first = Mathf.FloorToInt(lo - TexelMargin - 0.5f);
+            last = Mathf.FloorToInt(hi + TexelMargin - 0.5f) + 1;
+            from = p0;
+            to = p1;
+            return true;
+        }
+        first = Mathf.CeilToInt(lo);
+        last = Mathf.FloorToInt(hi) - 1;
+        from = to = 0f;
+        if (last < first)
+            return false;
+        // Samples between first + 1/2 and last + 1/2 read only texels first to last.
+        float a = first + 0.5f + TexelMargin, b = last + 0.5f - TexelMargin;
+        if (!(a < b))
+            return false;
+        float pa = p0 + (a - t0) / (t1 - t0) * (p1 - p0);
+        float pb = p0 + (b - t0) / (t1 - t0) * (p1 - p0);
+        from = Mathf.Min(pa, pb);
+        to = Mathf.Max(pa, pb);
+        return true;
+    }
+
+    static bool AnyTranslucent(ulong[] bits, int width, int x0, int y0, int x1, int y1)
+    {
+        int words = (width + 63) >> 6;
+        int first = x0 >> 6, last = x1 >> 6;
+        ulong firstMask = ~0UL << (x0 & 63), lastMask = ~0UL >> (63 - (x1 & 63));
+        for (int y = y0; y <= y1; ++y)
+        {
+            int row = y * words;
+            for (int w = first; w <= last; ++w)
+            {
+                ulong mask = ~0UL;
+                if (w == first)
+                    mask &= firstMask;
+                if (w == last)
+                    mask &= lastMask;
+                if ((bits[row + w] & mask) != 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    static ulong[] TranslucentOf(Texture2D texture)
+    {
+        int id = texture.GetInstanceID();
+        ulong[] bits;
+        if (sTranslucent.TryGetValue(id, out bits))
+            return bits;
+        Color32[] texels = texture.GetPixels32();
+        int width = texture.width, height = texture.height;
+        if (texels == null || texels.Length != width * height)
+        {
+            sTranslucent[id] = null;
+            return null;
+        }
+        int words = (width + 63) >> 6;
+        bits = new ulong[words * height];
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (texels[y * width + x].a != 255)
+                    bits[y * words + (x >> 6)] |= 1UL << (x & 63);
+        sTranslucent[id] = bits;
+        return bits;
+    }
+}

@@ -1,0 +1,157 @@
+using System.Collections.Generic;
+using KorvaEngine;
+using KorvaEngine.Tests;
+using NUnit.Framework;
+
+namespace KorvaGame.Tests
+{
+    // An atlas panel leaves out what lies under later opaque quads of its draw, and the screen is
+    // the same, byte for byte, as the widgets' own quads drawn whole by a plain mesh renderer with
+    // the atlas's material. The 32 x 32 atlas (rows from the top, as sprite records count them):
+    // "back" a translucent gradient, "card" an opaque gradient with a one-texel ring of alpha 100,
+    // "block" opaque to its edges; the screen (960 x 640) shows one unit per pixel.
+    [TestFixture]
+    public class UIHiddenQuadsTests : KitFixture
+    {
+        const int Width = 960, Height = 640;
+        UIAtlas mAtlas;
+        UIPanel mPanel;
+        Camera mCamera;
+
+        [SetUp]
+        public void MakeScene()
+        {
+            var texels = new Color32[32 * 32];
+            for (int top = 0; top < 32; ++top)
+                for (int x = 0; x < 32; ++x)
+                {
+                    Color32 texel = new Color32(0, 0, 0, 0);
+                    if (x < 16 && top < 16)
+                        texel = new Color32((byte)(x * 16), (byte)(top * 16), 90, 160);
+                    else if (x >= 16 && x < 28 && top < 12)
+                    {
+                        bool ring = x == 16 || x == 27 || top == 0 || top == 11;
+                        texel = new Color32(200, (byte)((x - 16) * 21), (byte)(top * 21), (byte)(ring ? 100 : 255));
+                    }
+                    else if (x < 16 && top >= 16)
+                        texel = new Color32((byte)(255 - x * 9), 60, (byte)((top - 16) * 15), 255);
+                    texels[(31 - top) * 32 + x] = texel;
+                }
+            var texture = Keep(new Texture2D(32, 32, TextureFormat.ARGB32, false));
+            texture.SetPixels32(texels);
+            texture.Apply();
+            mAtlas = MakeAtlas("hidden quads", 0, 0, Record("back", 0, 0, 16, 16), Record("card", 16, 0, 12, 12),
+                               Record("block", 0, 16, 16, 16));
+            mAtlas.spriteMaterial = KitMaterial("hidden quads", texture);
+
+            mCamera = OrthographicCamera("camera");
+            mCamera.clearFlags = CameraClearFlags.SolidColor;
+            mCamera.backgroundColor = Color.black;
+            mPanel = Make("panel").AddComponent<UIPanel>();
+            Sprite("back", 0f, 0f, 400f, 300f, 0, 1f);
+            // Inside the back, under the block; across the back's corner; translucent by its colour.
+            Sprite("card", -100f, 50f, 120f, 90f, 1, 1f);
+            Sprite("card", 180f, -130f, 100f, 100f, 2, 1f);
+            Sprite("card", 100f, 80f, 80f, 60f, 3, 0.99f);
+            Sprite("block", -110f, 40f, 50f, 40f, 4, 1f);
+        }
+
+        UISprite Sprite(string spriteName, float x, float y, float width, float height, int depth, float alpha)
+        {
+            UISprite sprite = MakeChild(mPanel.gameObject, spriteName + depth).AddComponent<UISprite>();
+            sprite.transform.localPosition = new Vector3(x, y, 0f);
+            sprite.transform.localScale = new Vector3(width, height, 1f);
+            sprite.atlas = mAtlas;
+            sprite.spriteName = spriteName;
+            sprite.type = UISprite.Type.Simple;
+            sprite.depth = depth;
+            sprite.color = new Color(1f, 1f, 1f, alpha);
+            return sprite;
+        }
+
+        Mesh Drawn()
+        {
+            return mPanel.GetDrawCall(mAtlas.spriteMaterial, false).GetComponent<MeshFilter>().sharedMesh;
+        }
+
+        // The screen with the panel's draw, then with the widgets' own quads drawn whole instead.
+        void ScreensWithAndWithoutTheCut(out byte[] panel, out byte[] whole)
+        {
+            GraphicsHost.RenderFrame(FrameSeconds);
+            panel = GraphicsHost.ReadPixels(0, 0, Width, Height);
+            int shown = 0;
+            for (int i = 0; i < panel.Length; i += 4)
+                if (panel[i] != 0 || panel[i + 1] != 0 || panel[i + 2] != 0)
+                    ++shown;
+            Assert.Greater(shown, 400 * 300, "the widgets are on the screen");
+
+            var verts = new BetterList<Vector3>();
+            var uvs = new BetterList<Vector2>();
+            var cols = new BetterList<Color32>();
+            var widgets = new List<UIWidget>(mPanel.GetComponentsInChildren<UIWidget>());
+            widgets.Sort((a, b) => a.depth.CompareTo(b.depth));
+            foreach (UIWidget w in widgets)
+                w.WriteToBuffers(verts, uvs, cols, null, null);
+            var indices = new List<int>();
+            for (int i = 0; i < verts.size; i += 4)
+                indices.AddRange(new[] { i, i + 1, i + 2, i + 2, i + 3, i });
+            var mesh = Keep(new Mesh());
+            mesh.vertices = verts.ToArray();
+            mesh.uv = uvs.ToArray();
+            mesh.colors32 = cols.ToArray();
+            mesh.triangles = indices.ToArray();
+            GameObject plain = Make("whole quads");
+            plain.transform.position = mPanel.transform.position;
+            plain.transform.rotation = mPanel.transform.rotation;
+            plain.AddComponent<MeshFilter>().sharedMesh = mesh;
+            plain.AddComponent<MeshRenderer>().sharedMaterial = mAtlas.spriteMaterial;
+            mPanel.GetDrawCall(mAtlas.spriteMaterial, false).GetComponent<Renderer>().enabled = false;
+            GraphicsHost.RenderFrame(FrameSeconds);
+            whole = GraphicsHost.ReadPixels(0, 0, Width, Height);
+            Object.DestroyImmediate(plain);
+            mPanel.GetDrawCall(mAtlas.spriteMaterial, false).GetComponent<Renderer>().enabled = true;
+        }
+
+        static void AreSame(byte[] expected, byte[] actual)
+        {
+            Assert.AreEqual(expected.Length, actual.Length);
+            int differ = 0, first = -1;
+            for (int i = 0; i < expected.Length; ++i)
+                if (expected[i] != actual[i])
+                {
+                    ++differ;
+                    if (first < 0)
+                        first = i;
+                }
+            Assert.AreEqual(0, differ, "bytes differ, the first at pixel (" + (first / 4 % Width) + ", " +
+                                       (first / 4 / Width) + ")");
+        }
+
+        [Test]
+        public void WhatLiesUnderOpaqueQuadsIsLeftOutAndTheScreenIsTheSame()
+        {
+            Frames(2);
+            // The back cut round the two cards' opaque middles, the first card round the block;
+            // nothing under the translucent card or the cards' rings.
+            Assert.Greater(Drawn().vertexCount, 5 * 4, "the quads under opaque ones are cut");
+            byte[] panel, whole;
+            ScreensWithAndWithoutTheCut(out panel, out whole);
+            AreSame(whole, panel);
+        }
+
+        [Test]
+        public void ATurnedCameraDrawsTheQuadsWholeAgain()
+        {
+            Frames(2);
+            Assert.Greater(Drawn().vertexCount, 5 * 4);
+            // Turned a quarter round its view: the pieces' corners would no longer fall on the
+            // same screen lines, so the next frame refills the batch whole.
+            mCamera.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+            Frames(1);
+            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
+            byte[] panel, whole;
+            ScreensWithAndWithoutTheCut(out panel, out whole);
+            AreSame(whole, panel);
+        }
+    }
+}
