@@ -272,6 +272,27 @@ std::string MonoBehaviour::GetScriptFullClassName() const
         ReportWrongParameterCount(method, argument != nullptr);
         return nullptr;
     }
+    // An object passed as it is (a collision to its message, every contact of every step): through
+    // the method's thunk, without the runtime's invoke and the signature's reading below.
+    MonoClass* thunkParameterClass = nullptr;
+    MonoObject* instance = GetInstance();
+    ScriptingMethod::ObjectArgThunk thunk = instance != nullptr ? method->GetObjectArgThunk(&thunkParameterClass) : nullptr;
+    if (thunk != nullptr)
+    {
+        MonoClass* given = mono_object_get_class(argument);
+        if (given == thunkParameterClass || mono_class_is_subclass_of(given, thunkParameterClass, 0))
+        {
+            // The call may destroy this behaviour.
+            const int instanceID = GetInstanceID();
+            MonoException* raised = nullptr;
+            thunk(instance, argument, &raised);
+            if (exception != nullptr)
+                *exception = reinterpret_cast<MonoObject*>(raised);
+            if (raised != nullptr)
+                LogManagedException(reinterpret_cast<MonoObject*>(raised), instanceID, "");
+            return nullptr;
+        }
+    }
 
     MonoMethodSignature* signature = mono_method_signature(method->monoMethod);
     void* iterator = nullptr;

@@ -2,6 +2,7 @@
 
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/metadata.h>
 
 namespace
 {
@@ -34,6 +35,29 @@ const char* ScriptingMethod::GetName() const
         !mono_class_is_valuetype(mono_method_get_class(monoMethod)))
         m_Thunk = reinterpret_cast<NoArgsThunk>(mono_method_get_unmanaged_thunk(monoMethod));
     return m_Thunk;
+}
+
+[[gnu::hot]] ScriptingMethod::ObjectArgThunk ScriptingMethod::GetObjectArgThunk(MonoClass** parameterClass) const
+{
+    if (!m_ObjectArgThunkChecked)
+    {
+        m_ObjectArgThunkChecked = true;
+        if (isInstance && GetParameterCount() == 1 && GetReturnClass() == nullptr &&
+            !mono_class_is_valuetype(mono_method_get_class(monoMethod)))
+        {
+            void* iterator = nullptr;
+            MonoType* parameter = mono_signature_get_params(SignatureOf(monoMethod), &iterator);
+            MonoClass* klass = parameter != nullptr ? mono_class_from_mono_type(parameter) : nullptr;
+            // A value type or a reference parameter would need its argument other than as it is.
+            if (klass != nullptr && !mono_type_is_byref(parameter) && !mono_class_is_valuetype(klass))
+            {
+                m_ObjectArgClass = klass;
+                m_ObjectArgThunk = reinterpret_cast<ObjectArgThunk>(mono_method_get_unmanaged_thunk(monoMethod));
+            }
+        }
+    }
+    *parameterClass = m_ObjectArgClass;
+    return m_ObjectArgThunk;
 }
 
 MonoClass* ScriptingMethod::GetReturnClass() const

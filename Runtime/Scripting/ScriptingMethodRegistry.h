@@ -14,6 +14,8 @@ struct ScriptingMethod
     // A direct entry for an instance method of a reference type with no parameters that returns
     // nothing: the runtime's invoke looks its wrapper up in a hash table on every call.
     using NoArgsThunk = void (*)(MonoObject* target, MonoException** exception);
+    // The same for one parameter of a reference type (a collision, a collider, an object).
+    using ObjectArgThunk = void (*)(MonoObject* target, MonoObject* argument, MonoException** exception);
 
     MonoMethod* monoMethod;
     bool isInstance;  // the signature has a `this` argument
@@ -25,12 +27,18 @@ struct ScriptingMethod
     MonoClass* GetReturnClass() const;
     // Null when the signature does not allow one; made on the first request.
     NoArgsThunk GetNoArgsThunk() const;
+    // Null when the signature does not allow one; made on the first request, with the class of
+    // its parameter, which an argument must be or derive from to be passed through it.
+    ObjectArgThunk GetObjectArgThunk(MonoClass** parameterClass) const;
 
 private:
     static constexpr int kNotRead = -1;
     mutable int m_ParameterCount = kNotRead;
     mutable bool m_ThunkChecked = false;
     mutable NoArgsThunk m_Thunk = nullptr;
+    mutable bool m_ObjectArgThunkChecked = false;
+    mutable ObjectArgThunk m_ObjectArgThunk = nullptr;
+    mutable MonoClass* m_ObjectArgClass = nullptr;
 };
 
 // Filter flags of method lookups.

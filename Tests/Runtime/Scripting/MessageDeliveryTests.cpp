@@ -56,6 +56,17 @@ TEST_F(MessageDeliveryTest, EachParameterKindArrivesAsItsManagedValue)
     EXPECT_EQ(log.Count("OnControllerColliderHit couldn't be called because the expected parameter String doesn't match Int32."), 1);
 }
 
+TEST_F(MessageDeliveryTest, AnExceptionOfAHandlerTakingAnObjectIsLoggedAndTheNextMessageArrives)
+{
+    TestLogCapture log;
+    EXPECT_EQ(Send(kOnControllerColliderHit, ManagedObject(reinterpret_cast<MonoObject*>(CreateManagedString("refused")))), "");
+    EXPECT_EQ(log.Count("InvalidOperationException: the hit was refused"), 1);
+    EXPECT_NE(log.StackTraceOf("the hit was refused").find("MessageProbe.OnControllerColliderHit"), std::string::npos);
+    EXPECT_TRUE(behaviour->GetEnabled());
+    EXPECT_EQ(Send(kOnControllerColliderHit, ManagedObject(reinterpret_cast<MonoObject*>(CreateManagedString("hit")))),
+              "OnControllerColliderHit:hit");
+}
+
 TEST_F(MessageDeliveryTest, AHandlerReturningAnEnumeratorRunsAsACoroutine)
 {
     EXPECT_EQ(Send(kOnApplicationFocus, MessageData::FromBool(true)), "focus:0");

@@ -17,7 +17,12 @@ public class MessageProbe : MonoBehaviour
     void OnBecameVisible() { Record("OnBecameVisible"); }
     void OnWillRenderObject() { Record("OnWillRenderObject"); }
     void OnParticleCollision(GameObject other) { Record("OnParticleCollision:" + other.name); }
-    void OnControllerColliderHit(string hit) { Record("OnControllerColliderHit:" + hit); }
+    void OnControllerColliderHit(string hit)
+    {
+        if (hit == "refused")
+            throw new System.InvalidOperationException("the hit was refused");
+        Record("OnControllerColliderHit:" + hit);
+    }
     void OnCollisionEnter() { Record("OnCollisionEnter"); }
     void OnCollisionStay() { Record("OnCollisionStay"); }
 
