@@ -114,6 +114,10 @@ void ScriptingManager::FillCommonScriptingClasses()
     common.vector3 = engineClass("Vector3");
     common.collision = engineClass("Collision");
     common.contactPoint = engineClass("ContactPoint");
+    MonoDomain* domain = mono_domain_get();
+    common.collisionVTable = common.collision != nullptr ? mono_class_vtable(domain, common.collision) : nullptr;
+    common.contactPointArrayVTable =
+        common.contactPoint != nullptr ? mono_class_vtable(domain, mono_array_class_get(common.contactPoint, 1)) : nullptr;
     common.vector4 = engineClass("Vector4");
     common.rect = engineClass("Rect");
     common.rectOffset = engineClass("RectOffset");

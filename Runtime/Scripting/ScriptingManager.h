@@ -43,6 +43,9 @@ struct CommonScriptingClasses
     MonoClass* layerMask = nullptr;
     MonoClass* collision = nullptr;  // each collision message's argument
     MonoClass* contactPoint = nullptr;
+    // What a collision message's argument and its contacts are allocated from, made with them.
+    MonoVTable* collisionVTable = nullptr;
+    MonoVTable* contactPointArrayVTable = nullptr;
     MonoClass* serializeField = nullptr;
     MonoClass* serializePrivateVariables = nullptr;
     MonoClass* imageEffectOpaque = nullptr;           // OnRenderImage attributes

@@ -536,30 +536,44 @@ bool CheckPhysicsRecordLayouts()
 
 MonoObject* ConvertContactRecordToCollision(const ContactRecord& record)
 {
-    // Found once per load of the assemblies: a lookup by name for each message was half of it.
+    // Every message of every contact: allocated from the vtables found with the common classes
+    // (no class or array class looked up per message), and the new objects' fields written as
+    // they are. The runtime's collector is Boehm's, whose write barriers store and nothing more.
     const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
-    MonoClass* collisionClass = common.collision != nullptr ? common.collision : EngineClass("Collision");
-    MonoClass* contactClass = common.contactPoint != nullptr ? common.contactPoint : EngineClass("ContactPoint");
-    if (collisionClass == nullptr || contactClass == nullptr)
+    if (common.collisionVTable == nullptr || common.contactPointArrayVTable == nullptr)
         return nullptr;
     // flipped = 0: side 0 receives a description of side 1.
     const bool receiverIsSide1 = record.flipped;
-    MonoObject* object = NewManagedObject(collisionClass);
+    MonoObject* object = mono_object_new_specific(common.collisionVTable);
+    MonoArray* contacts = mono_array_new_specific(common.contactPointArrayVTable, record.points.size());
+    if (object == nullptr || contacts == nullptr)
+        return nullptr;
     ManagedCollision& collision = *reinterpret_cast<ManagedCollision*>(object);
     collision.relativeVelocity = receiverIsSide1 ? record.relativeVelocity : -record.relativeVelocity;
-    mono_gc_wbarrier_set_field(object, &collision.rigidbody, GetManagedWrapper(receiverIsSide1 ? record.rigidbody0 : record.rigidbody1));
-    mono_gc_wbarrier_set_field(object, &collision.collider, GetManagedWrapper(receiverIsSide1 ? record.collider0 : record.collider1));
-    MonoArray* contacts = mono_array_new(mono_domain_get(), contactClass, record.points.size());
+    collision.rigidbody = GetManagedWrapper(receiverIsSide1 ? record.rigidbody0 : record.rigidbody1);
+    collision.collider = GetManagedWrapper(receiverIsSide1 ? record.collider0 : record.collider1);
+    collision.contacts = contacts;
+    // A manifold's points mostly name the same two colliders: each wrapper is asked for once.
+    Collider* lastColliders[2] = {nullptr, nullptr};
+    MonoObject* lastWrappers[2] = {nullptr, nullptr};
+    const auto wrapperOf = [&](int side, Collider* collider) {
+        if (collider != lastColliders[side] || lastWrappers[side] == nullptr)
+        {
+            lastColliders[side] = collider;
+            lastWrappers[side] = GetManagedWrapper(collider);
+        }
+        return lastWrappers[side];
+    };
+    ManagedContactPoint* elements = reinterpret_cast<ManagedContactPoint*>(mono_array_addr_with_size(contacts, sizeof(ManagedContactPoint), 0));
     for (size_t i = 0; i < record.points.size(); ++i)
     {
         const ContactRecordPoint& point = record.points[i];
-        ManagedContactPoint* element = reinterpret_cast<ManagedContactPoint*>(mono_array_addr_with_size(contacts, sizeof(ManagedContactPoint), i));
-        element->point = point.point;
-        element->normal = receiverIsSide1 ? -point.normal : point.normal;
-        mono_gc_wbarrier_generic_store(&element->thisCollider, GetManagedWrapper(receiverIsSide1 ? point.collider1 : point.collider0));
-        mono_gc_wbarrier_generic_store(&element->otherCollider, GetManagedWrapper(receiverIsSide1 ? point.collider0 : point.collider1));
+        ManagedContactPoint& element = elements[i];
+        element.point = point.point;
+        element.normal = receiverIsSide1 ? -point.normal : point.normal;
+        element.thisCollider = wrapperOf(0, receiverIsSide1 ? point.collider1 : point.collider0);
+        element.otherCollider = wrapperOf(1, receiverIsSide1 ? point.collider0 : point.collider1);
     }
-    mono_gc_wbarrier_set_field(object, &collision.contacts, reinterpret_cast<MonoObject*>(contacts));
     return object;
 }
 
