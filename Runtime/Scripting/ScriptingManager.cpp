@@ -5,6 +5,7 @@
 #include <mono/metadata/appdomain.h>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
@@ -27,7 +28,38 @@ ScriptingManager::ScriptingManager(MemLabelId label, ObjectCreationMode mode)
     SetManagerByIndex(kMonoManagerSlot, this);
 }
 
-ScriptingManager::~ScriptingManager() = default;
+ScriptingManager::~ScriptingManager()
+{
+    // After the runtime's shutdown its handles go with the process.
+    if (IsScriptingRuntimeInitialized())
+        ReleaseTagStrings();
+}
+
+MonoString* ScriptingManager::GetTagString(unsigned tag, const std::string& name)
+{
+    auto entry = std::find_if(m_TagStrings.begin(), m_TagStrings.end(), [tag](const TagString& held) { return held.tag == tag; });
+    if (entry != m_TagStrings.end() && entry->name == name)
+        return entry->string;
+    MonoString* string = CreateManagedStringFromStd(name);
+    if (string == nullptr)
+        return nullptr;
+    // A tag renamed since (the tag manager loaded again) gets its new name's string.
+    if (entry != m_TagStrings.end())
+    {
+        FreeGCHandle(entry->handle);
+        *entry = TagString{tag, name, CreatePinnedGCHandle(reinterpret_cast<MonoObject*>(string)), string};
+    }
+    else
+        m_TagStrings.push_back(TagString{tag, name, CreatePinnedGCHandle(reinterpret_cast<MonoObject*>(string)), string});
+    return string;
+}
+
+void ScriptingManager::ReleaseTagStrings()
+{
+    for (const TagString& held : m_TagStrings)
+        FreeGCHandle(held.handle);
+    m_TagStrings.clear();
+}
 
 MonoClass* ScriptingManager::ClassForClassID(int classID) const
 {
@@ -174,6 +206,7 @@ void ScriptingManager::ClearScriptingTables()
     m_ClassIDToVTable.clear();
     m_ClassToClassID.clear();
     m_RequiredClasses.clear();
+    ReleaseTagStrings();
 }
 
 ScriptingManager& GetScriptingManager()

@@ -2,7 +2,9 @@
 // The scripting side of manager slot 5 (MonoManager derives from it): which managed class
 // stands for which native class, the method and type caches, and the managed classes and
 // methods the engine itself calls.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,8 +111,20 @@ public:
     // The component classes each script class declares it needs, as first asked (a class's
     // attributes do not change while its assembly is loaded).
     std::unordered_map<MonoClass*, std::vector<MonoClass*>>& GetRequiredClassesCache() { return m_RequiredClasses; }
+    // The managed string of a tag's name (as the tag manager names it now), made once per tag and
+    // held until the scripts are loaded again: `tag` is read by scripts in every contact.
+    MonoString* GetTagString(unsigned tag, const std::string& name);
 
 private:
+    struct TagString
+    {
+        unsigned tag;
+        std::string name;
+        uint32_t handle;  // pinned, so that the string stays where it was made
+        MonoString* string;
+    };
+    void ReleaseTagStrings();
+
     CommonScriptingClasses m_CommonClasses;
     std::vector<MonoClass*> m_ClassIDToClass;
     std::vector<MonoVTable*> m_ClassIDToVTable;
@@ -119,6 +133,7 @@ private:
     std::unique_ptr<ScriptingMethodRegistry> m_MethodRegistry;
     ScriptLookupCache m_ScriptLookupCache;
     std::unordered_map<MonoClass*, std::vector<MonoClass*>> m_RequiredClasses;
+    std::vector<TagString> m_TagStrings;
 };
 
 ScriptingManager& GetScriptingManager();

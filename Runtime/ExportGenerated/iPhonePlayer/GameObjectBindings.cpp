@@ -46,10 +46,19 @@ GameObject& GameObjectOfComponent(MonoObject* self)
 
 MonoString* TagOf(GameObject& gameObject)
 {
-    const std::string tag = TagToString(gameObject.GetTag());
-    if (tag.empty())
+    const unsigned number = gameObject.GetTag();
+    MonoString* string = nullptr;
+    bool undefined = false;
+    {
+        // Raising skips native destructors: the name's string is gone before the raise.
+        const std::string tag = TagToString(number);
+        undefined = tag.empty();
+        if (!undefined)
+            string = GetScriptingManager().GetTagString(number, tag);
+    }
+    if (undefined)
         RaiseKorvaException("GameObject has undefined tag!");
-    return CreateManagedStringFromStd(tag);
+    return string;
 }
 
 // --- GameObject ---

@@ -8,6 +8,7 @@
 
 #include <mono/metadata/class.h>
 
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Misc/DestroyObject.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scene/Transform.h"
@@ -46,6 +47,29 @@ TEST(ManagedWrappers, ADestroyedEngineObjectComparesEqualToNullInManagedCode)
     EXPECT_EQ(CallTestScriptString("ObjectProbe", "Describe"), "==null false equals-null");
     EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptName"), "NullReferenceException");
     Keep(nullptr);
+}
+
+TEST(ManagedWrappers, ATagReadsAsOneStringAndAsItsNewNameOnceTheTagsAreRegisteredAgain)
+{
+    // Scripts read a tag in every contact: its name's string is made once. Loading a project's
+    // tags again may give a number another name, which the next read then shows.
+    GameObject* gameObject = CreateTestGameObject("Tagged");
+    RegisterTag(kFirstUserTag + 40, "Lane");
+    gameObject->SetTag(kFirstUserTag + 40);
+    Keep(GetManagedWrapper(gameObject));
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptTag"), "Lane one");
+    gameObject->SetTag(kUntagged);
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptTag"), "Untagged one");
+
+    RegisterDefaultTagsAndLayers();
+    RegisterTag(kFirstUserTag + 40, "Gutter");
+    gameObject->SetTag(kFirstUserTag + 40);
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptTag"), "Gutter one");
+    // A number without a name raises, as before.
+    RegisterDefaultTagsAndLayers();
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptTag"), "GameObject has undefined tag!");
+    Keep(nullptr);
+    DestroyObjectImmediate(gameObject);
 }
 
 TEST(ManagedWrappers, DestroyFromAScriptDisablesAtOnceAndDestroysAtTheNextDelayedCallPoint)

@@ -29,6 +29,21 @@ public static class ObjectProbe
 
     public static void Rename(string name) { s_Kept.name = name; }
 
+    // The kept game object's tag, read twice: its name, then "one" when both reads gave one string.
+    public static string KeptTag()
+    {
+        KorvaEngine.GameObject kept = (KorvaEngine.GameObject)s_Kept;
+        try
+        {
+            string first = kept.tag;
+            return first + " " + (ReferenceEquals(first, kept.tag) ? "one" : "two");
+        }
+        catch (KorvaEngine.KorvaException raised)
+        {
+            return raised.Message;
+        }
+    }
+
     public static void DestroyKept() { KorvaEngine.Object.Destroy(s_Kept); }
 
     public static bool SameObject(KorvaEngine.Object a, KorvaEngine.Object b) { return a == b && ReferenceEquals(a, b); }
