@@ -429,6 +429,9 @@ void SortMostlySortedByKey(std::vector<Item>& items, std::vector<Item>& kept, st
                            std::vector<std::pair<Item, uint32_t>>& out, std::vector<uint32_t>& counts)
 {
     const size_t count = items.size();
+    // Most steps keep the last step's manifolds as they were: a walk that copies nothing.
+    if (std::is_sorted(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; }))
+        return;
     kept.clear();
     keptAt.clear();
     out.clear();
