@@ -152,6 +152,21 @@ void MessageHandler::SetMessageCallbackEnabled(int classID, const MessageIdentif
     m_SupportedMessages.SetBit(bit, enabled && m_RegistryMessages.Test(bit));
 }
 
+void MessageHandler::SetMessageCallbacksEnabled(const std::vector<int>& classIDs, const MessageIdentifier& message, bool enabled)
+{
+    const int messageIndex = message.messageID;
+    if (messageIndex < 0 || messageIndex >= m_MessageCount)
+        return;
+    const size_t row = static_cast<size_t>(m_ClassCount) * messageIndex;
+    for (int classID : classIDs)
+    {
+        if (classID < 0 || classID >= m_ClassCount)
+            continue;
+        const size_t bit = static_cast<size_t>(classID) + row;
+        m_SupportedMessages.SetBit(bit, enabled && m_RegistryMessages.Test(bit));
+    }
+}
+
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageIndex)
 {
     if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)

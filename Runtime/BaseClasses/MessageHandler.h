@@ -50,6 +50,8 @@ public:
     // Switches the delivery of the message to the class off, and on again as the registry built
     // it (the physics silences OnTransformChanged while it writes poses).
     void SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled);
+    // The same for each of the classes (every collider class, twice a step).
+    void SetMessageCallbacksEnabled(const std::vector<int>& classIDs, const MessageIdentifier& message, bool enabled);
     int GetMessageCount() const { return m_MessageCount; }
     // -1 for an unknown name.
     int MessageNameToIndex(const std::string& name) const;

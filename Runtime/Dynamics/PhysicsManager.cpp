@@ -658,9 +658,7 @@ void PhysicsManager::RemoveInterpolationNode(RigidbodyInterpolationNode& node)
 
 void PhysicsManager::SetColliderTransformMessagesEnabled(bool enabled)
 {
-    MessageHandler& handler = GetMessageHandler();
-    for (int classID : m_ColliderClasses)
-        handler.SetMessageCallbackEnabled(classID, kOnTransformChanged, enabled);
+    GetMessageHandler().SetMessageCallbacksEnabled(m_ColliderClasses, kOnTransformChanged, enabled);
     m_CollidersListenToTransformChanges = enabled;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/ObjectPersistence.h"
@@ -144,6 +145,23 @@ TEST(Messages, SwitchedOnAgainAsTheRegistryBuiltThePair)
         handler.SetMessageCallbackEnabled(c.classID, *c.message, true);
         EXPECT_EQ(handler.HasMessageCallback(c.classID, *c.message), c.built) << c.classID << " " << c.message->messageName;
     }
+}
+
+TEST(Messages, ClassesSwitchedTogetherComeBackAsTheRegistryBuiltEachAndOthersStayAsTheyWere)
+{
+    EnsureSceneRuntime();
+    MessageHandler& handler = GetMessageHandler();
+    // A class ID outside the table is passed over.
+    const std::vector<int> classes = {TestComponent::kClassID, MismatchedComponent::kClassID, -1, 1 << 30};
+    handler.SetMessageCallbacksEnabled(classes, kOnTransformChanged, false);
+    EXPECT_FALSE(handler.HasMessageCallback(TestComponent::kClassID, kOnTransformChanged));
+    EXPECT_FALSE(handler.HasMessageCallback(MismatchedComponent::kClassID, kOnTransformChanged));
+    // Another message of the same classes and another class are left alone.
+    EXPECT_TRUE(handler.HasMessageCallback(MismatchedComponent::kClassID, kOnLayersChanged));
+    EXPECT_TRUE(handler.HasMessageCallback(TestBehaviour::kClassID, kOnCollisionEnter));
+    handler.SetMessageCallbacksEnabled(classes, kOnTransformChanged, true);
+    EXPECT_TRUE(handler.HasMessageCallback(TestComponent::kClassID, kOnTransformChanged));
+    EXPECT_FALSE(handler.HasMessageCallback(MismatchedComponent::kClassID, kOnTransformChanged));
 }
 
 TEST(Messages, SentToTheComponentsThatHandleThem)
