@@ -19,7 +19,9 @@ namespace kit
 // of resting boxes, and the order in which pairs are found would change with it), so an object
 // whose pose, shape and contact threshold are those of its last box gets the mark alone: the
 // broadphase ends each step as Bullet's own pass leaves it, bit for bit, without working the box
-// out again. Any object coming into or leaving the world, or a shape built anew, starts afresh.
+// out again. Any object coming into or leaving the world starts every box afresh: the kit gives an
+// object in the world another shape, or builds its shape anew, only by taking it out and putting
+// it back (a shape changed in place, in the world, would need forget()).
 class KitBoxCache
 {
 public:
