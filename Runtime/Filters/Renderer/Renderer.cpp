@@ -174,6 +174,13 @@ void Renderer::UpdateRenderer()
     }
     if (m_SceneHandle == -1)
         m_SceneHandle = GetScene().AddRenderer(this);
+    // Refused while a camera culls or renders (a script's render from a render callback): it would
+    // otherwise stay out of the scene until something links it again.
+    if (m_SceneHandle == -1)
+    {
+        SetUpdateListed(true);
+        return;
+    }
     UpdateSceneNode();
 }
 

@@ -151,6 +151,21 @@ TEST_F(SceneTest, RenderersJoinTheSceneOnTheirNextUpdate)
     DestroyGameObject(object);
 }
 
+// An update inside a render (a script's own render from a render callback) cannot add the
+// renderer: it waits for the next update instead of staying out for good.
+TEST_F(SceneTest, ARendererRefusedWhileCullingJoinsOnTheNextUpdate)
+{
+    GameObject* object = NewGameObject("renderer", {MeshFilter::kClassID, MeshRenderer::kClassID});
+    MeshRenderer& renderer = *object->QueryComponent<MeshRenderer>();
+    SetCullingInProgress(true);
+    UpdateRenderersBeforeRendering();
+    EXPECT_FALSE(renderer.IsInScene()) << "refused while culling";
+    SetCullingInProgress(false);
+    UpdateRenderersBeforeRendering();
+    EXPECT_TRUE(renderer.IsInScene());
+    DestroyGameObject(object);
+}
+
 // The occlusion paths through a stand-in kit: a renderer listed twice keeps one slot and the
 // second index gets a placeholder; indices the query returns are checked.
 TEST_F(SceneTest, OcclusionDataPlacesStaticRenderersAndChecksIndices)
