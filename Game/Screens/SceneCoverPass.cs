@@ -5,9 +5,10 @@ using KorvaEngine;
 // rectangles the enabled SceneCovers hide this frame, drawn ahead of the scene (the cover shader's
 // background queue), so the scene's pixels there fail the depth test instead of being lit and
 // shaded under an opaque panel. Emptied after this camera's render, so no other camera draws it.
-// A mesh renderer whose whole screen box lies under one rectangle cannot show at all: it is left
-// out of this camera's render (its passes and its lights' passes, its vertices too) and enabled
-// again as the render ends.
+// A mesh renderer whose whole screen box lies under one rectangle cannot show at all: it is taken
+// out of the culling scene for this frame (its passes and its lights' passes, its vertices too) by
+// switching it off and on again at once, so it reads enabled throughout and a script's own switch
+// stands; it comes back with the next frame's renderer update, before any camera culls.
 public class SceneCoverPass : MonoBehaviour
 {
     const string ShaderName = "Game/Scene Cover";
@@ -22,9 +23,11 @@ public class SceneCoverPass : MonoBehaviour
     int[] mTriangles = new int[0];
     bool mReported;
     readonly List<Renderer> mCandidates = new List<Renderer>();
-    readonly List<Renderer> mLeftOut = new List<Renderer>();
-    Light[] mLights = new Light[0];
     int mCandidatesFrame = -1;
+    // Per cull: the layers some light casting shadows lights (known, shadowed), and those a camera
+    // drawing after this one sees.
+    int mShadowKnown, mShadowed, mSeenLater;
+    static readonly LightType[] sLightTypes = { LightType.Spot, LightType.Directional, LightType.Point, LightType.Area };
     static readonly Vector3[] sBoxCorners = new Vector3[8];
     static readonly Dictionary<System.Type, bool> sWatchesVisibility = new Dictionary<System.Type, bool>();
 
@@ -42,7 +45,6 @@ public class SceneCoverPass : MonoBehaviour
     {
         if (mCamera == null)
             mCamera = GetComponent<Camera>();
-        EnableLeftOut();
         mRects.Clear();
         List<SceneCover> covers = SceneCover.enabledCovers;
         for (int i = 0; i < covers.Count; ++i)
@@ -88,14 +90,8 @@ public class SceneCoverPass : MonoBehaviour
     // A frame without covers keeps it empty.
     void OnPostRender()
     {
-        EnableLeftOut();
         if (mMesh != null)
             mMesh.Clear();
-    }
-
-    void OnDisable()
-    {
-        EnableLeftOut();
     }
 
     void OnDestroy()
@@ -138,38 +134,27 @@ public class SceneCoverPass : MonoBehaviour
         return true;
     }
 
-    void EnableLeftOut()
-    {
-        for (int i = 0; i < mLeftOut.Count; ++i)
-        {
-            if (mLeftOut[i] != null)
-                mLeftOut[i].enabled = true;
-        }
-        mLeftOut.Clear();
-    }
-
     void LeaveOutCovered()
     {
         int frame = Time.frameCount;
         if (mCandidatesFrame < 0 || frame < mCandidatesFrame || frame - mCandidatesFrame >= CandidateFrames)
             FindCandidates(frame);
-        // A hidden caster may still throw its shadow where it shows.
-        bool shadowed = false;
-        for (int i = 0; i < mLights.Length; ++i)
-        {
-            Light light = mLights[i];
-            if (light != null && light.enabled && light.shadows != LightShadows.None && light.gameObject.activeInHierarchy)
-                shadowed = true;
-        }
+        mShadowKnown = 0;
+        mShadowed = 0;
+        mSeenLater = LayersSeenLater();
         int mask = mCamera.cullingMask;
         float near = mCamera.nearClipPlane;
         for (int i = 0; i < mCandidates.Count; ++i)
         {
             Renderer candidate = mCandidates[i];
-            if (candidate == null || !candidate.enabled || (shadowed && candidate.castShadows))
+            if (candidate == null || !candidate.enabled)
                 continue;
             GameObject go = candidate.gameObject;
-            if ((mask & (1 << go.layer)) == 0 || !go.activeInHierarchy)
+            int layer = 1 << go.layer;
+            if ((mask & layer) == 0 || (mSeenLater & layer) != 0 || !go.activeInHierarchy)
+                continue;
+            // A hidden caster may still throw its shadow where it shows.
+            if (candidate.castShadows && Shadowed(go.layer))
                 continue;
             Rect box;
             if (!ScreenBox(candidate.bounds, near, out box))
@@ -179,12 +164,56 @@ public class SceneCoverPass : MonoBehaviour
                 Rect covered = mRects[r];
                 if (box.xMin >= covered.xMin && box.xMax <= covered.xMax && box.yMin >= covered.yMin && box.yMax <= covered.yMax)
                 {
+                    // Out of the scene until the next renderer update, enabled all the while.
                     candidate.enabled = false;
-                    mLeftOut.Add(candidate);
+                    candidate.enabled = true;
                     break;
                 }
             }
         }
+    }
+
+    // The layers of the cameras that draw to the screen after this one in this frame: the render walk
+    // goes in the order of allCameras' screen cameras, and what this frame takes out they would miss.
+    int LayersSeenLater()
+    {
+        Camera[] cameras = Camera.allCameras;
+        int seen = 0;
+        bool after = false;
+        for (int i = 0; i < cameras.Length; ++i)
+        {
+            Camera other = cameras[i];
+            if (other == mCamera)
+                after = true;
+            else if (after && other.targetTexture == null)
+                seen |= other.cullingMask;
+        }
+        // Not in the walk (a script's own render): every later camera of the frame may see it.
+        return after ? seen : ~0;
+    }
+
+    // Whether a light now lighting the layer casts shadows: looked up at every cull, so a light made
+    // or switched on in this frame counts in it.
+    bool Shadowed(int layer)
+    {
+        int bit = 1 << layer;
+        if ((mShadowKnown & bit) == 0)
+        {
+            mShadowKnown |= bit;
+            for (int t = 0; t < sLightTypes.Length && (mShadowed & bit) == 0; ++t)
+            {
+                Light[] lights = Light.GetLights(sLightTypes[t], layer);
+                for (int i = 0; i < lights.Length; ++i)
+                {
+                    if (lights[i].shadows != LightShadows.None)
+                    {
+                        mShadowed |= bit;
+                        break;
+                    }
+                }
+            }
+        }
+        return (mShadowed & bit) != 0;
     }
 
     // The screen box of a world box wholly in front of the near plane; false when any corner is not.
@@ -226,11 +255,6 @@ public class SceneCoverPass : MonoBehaviour
             if (candidate != mRenderer && !WatchesVisibility(candidate.gameObject) && !Animated(candidate.transform))
                 mCandidates.Add(candidate);
         }
-        Object[] lights = FindObjectsOfType(typeof(Light));
-        if (mLights.Length != lights.Length)
-            mLights = new Light[lights.Length];
-        for (int i = 0; i < lights.Length; ++i)
-            mLights[i] = (Light)lights[i];
     }
 
     static bool Animated(Transform t)

@@ -30,6 +30,35 @@ namespace KorvaGame.Tests
         }
     }
 
+    // Hides its target once as the camera it is on starts drawing (after its cull), noting whether it
+    // read enabled then.
+    public class HideInRender : MonoBehaviour
+    {
+        public Renderer target;
+        public bool seenEnabled;
+
+        void OnPreRender()
+        {
+            if (target == null)
+                return;
+            seenEnabled = target.enabled;
+            target.enabled = false;
+            target = null;
+        }
+    }
+
+    // Renders another camera of its own as the camera it is on ends its render.
+    public class RenderAnother : MonoBehaviour
+    {
+        public Camera other;
+
+        void OnPostRender()
+        {
+            if (other != null)
+                other.Render();
+        }
+    }
+
     // Shows its target once, in its late update: after every widget's update of that frame, as a
     // popup opened by a script late in the frame is.
     public class LateShow : MonoBehaviour
@@ -217,6 +246,82 @@ namespace KorvaGame.Tests
             if (frame.alpha == 1f)
                 Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, GraphicsHost.ReadPixels(SceneProbe.Points[point][0], SceneProbe.Points[point][1], 1, 1),
                                 where + ": the frame drawn over it");
+        }
+
+        // A script's own switch of a renderer taken out of the render stands: it reads enabled all
+        // through the render, and one the script switches off then stays off.
+        [Test]
+        public void ARendererAScriptSwitchesOffDuringTheRenderStaysOff()
+        {
+            MeshRenderer marker = Marker(0f);
+            RenderFrames();
+            HideInRender hider = probe.gameObject.AddComponent<HideInRender>();
+            hider.target = marker;
+            GraphicsHost.RenderFrame(FrameSeconds);
+            Assert.IsTrue(IsBlack(probe.read[0]), "left out under the middle");
+            RenderFrames();
+            Assert.IsFalse(marker.enabled, "the script's switch stands");
+            Assert.IsTrue(hider.seenEnabled, "enabled in the render");
+            frame.alpha = 0.99f;
+            RenderFrames();
+            Assert.IsTrue(IsRed(probe.read[0]), "the wall, not the marker, when the frame no longer covers it");
+        }
+
+        // The marker under the middle on layer 9, and a camera keeping the depth that sees layer 9 alone.
+        Camera LayerNineCamera(string name)
+        {
+            Marker(0f).gameObject.layer = 9;
+            Camera made = Make(name).AddComponent<Camera>();
+            made.clearFlags = CameraClearFlags.Depth;
+            made.cullingMask = 1 << 9;
+            return made;
+        }
+
+        // A camera drawing after the main one (before the overlay) sees what the main camera leaves out:
+        // the marker on a layer both see is drawn by both.
+        [Test]
+        public void ACameraDrawingLaterInTheFrameStillDrawsARendererUnderTheMiddle()
+        {
+            Camera later = LayerNineCamera("Second Camera");
+            later.depth = 0.5f;
+            SceneProbe secondProbe = later.gameObject.AddComponent<SceneProbe>();
+            RenderFrames();
+            Assert.IsTrue(IsGreen(secondProbe.read[0]), "the later camera draws the marker");
+            Assert.IsTrue(IsRed(secondProbe.read[4]), "over the main camera's scene");
+        }
+
+        // A script's render of another camera from inside the main camera's render cannot put the
+        // marker back in the scene then (a render is under way): it comes back at the next frame's
+        // update, and the main camera draws it once the frame fades.
+        [Test]
+        public void ARendererLeftOutComesBackAfterAScriptsRenderInTheMainCamerasRender()
+        {
+            Camera other = LayerNineCamera("Script's Camera");
+            other.enabled = false;
+            probe.gameObject.AddComponent<RenderAnother>().other = other;
+            RenderFrames();
+            Assert.IsTrue(IsBlack(probe.read[0]), "left out under the middle");
+            frame.alpha = 0.99f;
+            RenderFrames();
+            Assert.IsTrue(IsGreen(probe.read[0]), "the main camera draws it once the frame fades");
+        }
+
+        // A caster under the middle is drawn from the frame a light casting shadows on its layer comes,
+        // however soon after the pass last looked for renderers; a light of another layer changes nothing.
+        [TestCase(0, true)]
+        [TestCase(9, false)]
+        public void ALightCastingShadowsOnItsLayerKeepsACasterUnderTheMiddleDrawn(int lightLayer, bool drawn)
+        {
+            MeshRenderer marker = Marker(0f);
+            RenderFrames();
+            Assert.IsTrue(IsBlack(probe.read[0]), "left out without a light");
+            Light sun = Make("Sun").AddComponent<Light>();
+            sun.type = LightType.Directional;
+            sun.shadows = LightShadows.Hard;
+            sun.cullingMask = 1 << lightLayer;
+            GraphicsHost.RenderFrame(FrameSeconds);
+            Assert.AreEqual(drawn, IsGreen(probe.read[0]), "the marker drawn in the light's first frame");
+            Assert.IsTrue(marker.castShadows);
         }
     }
 }
