@@ -14,6 +14,9 @@ public class SceneCover : MonoBehaviour
     static readonly List<SceneCover> sEnabled = new List<SceneCover>();
     // Every cull asks each cover: one scratch for the corners (main thread only).
     static readonly Vector3[] sCorners = new Vector3[4];
+    // The overlay camera of one layer, looked up once per cull: the look-up walks every object.
+    static int sOverlayLayer = -1;
+    static Camera sOverlay;
     UISprite mSprite;
     SceneCoverPass mPass;
     // The frame the cover was enabled in: a widget shown again joins its panel at its next update,
@@ -43,6 +46,23 @@ public class SceneCover : MonoBehaviour
         sEnabled.Remove(this);
     }
 
+    // Called by the pass at each cull before it asks the covers: the cameras may have changed since.
+    public static void BeginCull()
+    {
+        sOverlayLayer = -1;
+        sOverlay = null;
+    }
+
+    static Camera OverlayCamera(int layer)
+    {
+        if (layer != sOverlayLayer)
+        {
+            sOverlay = UITools.FindCameraSeeingLayer(layer);
+            sOverlayLayer = layer;
+        }
+        return sOverlay;
+    }
+
     // The screen rectangle, in pixels, that the sprite's opaque middle covers for a scene drawn by
     // sceneCamera this frame; false while it covers nothing (hidden, just shown, faded, clipped, turned,
     // drawn first).
@@ -59,7 +79,7 @@ public class SceneCover : MonoBehaviour
         BetterList<Vector3> verts = sprite.geometry.verts;
         if (verts.size != 36)
             return false;
-        Camera overlay = UITools.FindCameraSeeingLayer(gameObject.layer);
+        Camera overlay = OverlayCamera(gameObject.layer);
         // The overlay must draw later onto the same screen, and clear the depth the cover leaves there.
         if (overlay == null || overlay == sceneCamera || !overlay.enabled || overlay.depth <= sceneCamera.depth ||
             overlay.clearFlags == CameraClearFlags.Nothing || overlay.targetTexture != null || sceneCamera.targetTexture != null)
