@@ -192,11 +192,26 @@ void KorvaDefaultAllocator::ReleaseNode(OwnershipMapNode* node, int level)
 
 inline bool KorvaDefaultAllocator::HoldBlock(const void* p)
 {
+    MapNode* path[kInnerLevelCount + 1];
+    return HoldBlock(p, path, false);
+}
+
+inline bool KorvaDefaultAllocator::HoldBlock(const void* p, OwnershipMapNode** path, bool pathKept)
+{
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if (!IsMappable(address))
         return false;
+    // A batch's blocks come from the system one after another, mostly in the leaf of the one
+    // before: the nodes of that block's walk are this one's, held while the mutex is.
+    if (pathKept && LeafNames(path[kInnerLevelCount], address))
+    {
+        for (int level = 0; level <= kInnerLevelCount; ++level)
+            ++path[level]->count;
+        std::atomic_ref<uint32_t> word(LeafWord(path[kInnerLevelCount], address));
+        word.store(word.load(std::memory_order_relaxed) | LeafBit(address), std::memory_order_release);
+        return true;
+    }
     MapNode** slot = &m_OwnershipRoot;
-    MapNode* path[kInnerLevelCount + 1];
     for (int level = 0; level <= kInnerLevelCount; ++level)
     {
         MapNode* node = LoadNode(*slot, std::memory_order_relaxed);
@@ -219,8 +234,8 @@ inline bool KorvaDefaultAllocator::HoldBlock(const void* p)
         if (level < kInnerLevelCount)
             slot = &ChildSlot(node, address, level);
     }
-    for (MapNode* node : path)
-        ++node->count;
+    for (int level = 0; level <= kInnerLevelCount; ++level)
+        ++path[level]->count;
     // Bits change only under the mutex, so no read-modify-write is needed; readers see the
     // header written before the bit.
     std::atomic_ref<uint32_t> word(LeafWord(path[kInnerLevelCount], address));
@@ -459,7 +474,8 @@ void* KorvaDefaultAllocator::AllocateBatch(size_t size, int sizeClass, DefaultAl
     int held = 0;
     {
         Mutex::AutoLock lock(m_Mutex);
-        while (held < taken && HoldBlock(blocks[held]))
+        MapNode* path[kInnerLevelCount + 1];
+        while (held < taken && HoldBlock(blocks[held], path, held != 0))
             ++held;
         if (held != 0)
         {

@@ -116,6 +116,9 @@ private:
     // Under m_Mutex. HoldBlock records a block just taken from the system (false when a map node
     // cannot be had); ReleaseBlock forgets one whose bit is already clear.
     bool HoldBlock(const void* p);
+    // The same, leaving the block's nodes from the root to its leaf in path; with pathKept, path
+    // holds the nodes of a block recorded under the same lock, reused when its leaf is this one's.
+    bool HoldBlock(const void* p, OwnershipMapNode** path, bool pathKept);
     void ReleaseBlock(const void* p);
     // Under m_Mutex: the nodes from the root to the address's leaf; false when one is missing.
     bool FindPathLocked(uintptr_t address, OwnershipMapNode** path);
