@@ -61,6 +61,7 @@ BaseBehaviourManager::~BaseBehaviourManager() = default;
 void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOrder)
 {
     m_Lists[executionOrder].pending.push_back(node);
+    m_HasPending = true;
 }
 
 // The update passes and what one behaviour's call runs through down to the managed method and
@@ -72,15 +73,19 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
 // lane took about 15 % longer).
 [[gnu::hot]] void BaseBehaviourManager::IntegrateLists()
 {
+    m_HasPending = false;
     for (auto& [executionOrder, queue] : m_Lists)
         queue.active.splice_back(queue.pending);
 }
 
 [[gnu::hot]] void BaseBehaviourManager::CommonUpdate(BehaviourCall call)
 {
-    IntegrateLists();
+    if (m_HasPending)
+        IntegrateLists();
     for (auto& [executionOrder, queue] : m_Lists)
     {
+        if (queue.active.empty())
+            continue;
         // Nodes not yet called wait in a list of the pass's own; each is back in the active list
         // before its call, so whatever the call unlinks or adds never confuses the walk.
         List<Behaviour> notYetCalled;

@@ -39,6 +39,8 @@ private:
         List<Behaviour> pending;
     };
     std::map<int, BehaviourQueue> m_Lists;
+    // Set by every add; a pass with nothing added since the last one skips the integration.
+    bool m_HasPending = false;
 };
 
 // Behaviour::Update once per frame.
