@@ -514,9 +514,9 @@ bool MonoBehaviour::InvokeGUIMethod(int layoutType, int skinMode)
         return;
     // Every message of every frame: straight into the compiled method where it has a thunk, as
     // CallMethod's invocation would go, without building an invocation.
-    if (method->GetNoArgsThunk() != nullptr)
+    if (ScriptingMethod::NoArgsThunk thunk = method->GetNoArgsThunk())
     {
-        InvokeWithoutArgumentsLogged(method, instance, GetInstanceID());
+        InvokeThunkLogged(thunk, instance, GetInstanceID());
         return;
     }
     CallMethod(method);

@@ -49,6 +49,11 @@ MonoObject* InvokeWithoutArguments(ScriptingMethod* method, MonoObject* target, 
 
 void InvokeWithoutArgumentsLogged(ScriptingMethod* method, MonoObject* target, int contextInstanceID)
 {
+    if (ScriptingMethod::NoArgsThunk thunk = target != nullptr ? method->GetNoArgsThunk() : nullptr)
+    {
+        InvokeThunkLogged(thunk, target, contextInstanceID);
+        return;
+    }
     MonoObject* raised = nullptr;
     InvokeWithoutArguments(method, target, &raised);
     if (raised != nullptr)

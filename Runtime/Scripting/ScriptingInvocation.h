@@ -103,6 +103,14 @@ MonoObject* InvokeStaticMethod(MonoMethod* method, void** arguments, MonoObject*
 // Logs a managed exception with its message, stack trace, and the file and line of the first
 // frame in the project.
 void LogManagedException(MonoObject* exception, int instanceID, const char* prefix);
+// InvokeWithoutArgumentsLogged through a thunk the caller has in hand (the target not null).
+inline void InvokeThunkLogged(ScriptingMethod::NoArgsThunk thunk, MonoObject* target, int contextInstanceID)
+{
+    MonoException* raised = nullptr;
+    thunk(target, &raised);
+    if (raised != nullptr)
+        LogManagedException(reinterpret_cast<MonoObject*>(raised), contextInstanceID, "");
+}
 // Reads "(at file:line)" of the first frame of a processed stack trace, skipping absolute paths
 // outside the current directory when a later frame has a relative one.
 bool ExtractFileAndLineFromStackTrace(const std::string& stackTrace, int& line, std::string& file);

@@ -24,10 +24,8 @@ const char* ScriptingMethod::GetName() const
     return m_ParameterCount;
 }
 
-[[gnu::hot]] ScriptingMethod::NoArgsThunk ScriptingMethod::GetNoArgsThunk() const
+ScriptingMethod::NoArgsThunk ScriptingMethod::MakeNoArgsThunk() const
 {
-    if (m_ThunkChecked)
-        return m_Thunk;
     m_ThunkChecked = true;
     // A value type's method would need its receiver unboxed; a value returned would come back
     // unboxed: both stay with the runtime's invoke.

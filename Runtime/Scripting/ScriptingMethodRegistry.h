@@ -25,13 +25,15 @@ struct ScriptingMethod
     int GetParameterCount() const;
     // Null when the method returns void.
     MonoClass* GetReturnClass() const;
-    // Null when the signature does not allow one; made on the first request.
-    NoArgsThunk GetNoArgsThunk() const;
+    // Null when the signature does not allow one; made on the first request (every update
+    // message asks, so the answer once known is read in place).
+    NoArgsThunk GetNoArgsThunk() const { return m_ThunkChecked ? m_Thunk : MakeNoArgsThunk(); }
     // Null when the signature does not allow one; made on the first request, with the class of
     // its parameter, which an argument must be or derive from to be passed through it.
     ObjectArgThunk GetObjectArgThunk(MonoClass** parameterClass) const;
 
 private:
+    NoArgsThunk MakeNoArgsThunk() const;
     static constexpr int kNotRead = -1;
     mutable int m_ParameterCount = kNotRead;
     mutable bool m_ThunkChecked = false;
