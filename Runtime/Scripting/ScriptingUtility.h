@@ -3,6 +3,7 @@
 // scripting layer and the internal calls share.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <mono/metadata/appdomain.h>
@@ -12,6 +13,8 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Threads/Thread.h"
+
+class Component;
 
 // The instance fields of KorvaEngine.Object, right after the runtime's object header.
 struct ManagedObjectRecord
@@ -58,9 +61,16 @@ T* ManagedWrapperToNative(MonoObject* wrapper)
     // A wrapper reaches here wherever a script passes one, so the cached object's class is checked
     // too: the stored class ID needs no visit to the object's code.
     if (Object* cached = GetManagedObjectRecord(wrapper).cachedPtr)
-        return Object::IsDerivedFromClassID(cached->GetCachedClassID(), T::GetClassIDStatic()) && IsReachableFromScripts(*cached)
-                   ? static_cast<T*>(cached)
-                   : nullptr;
+    {
+        if (!Object::IsDerivedFromClassID(cached->GetCachedClassID(), T::GetClassIDStatic()))
+            return nullptr;
+        // A component class needs only the load's mark: the test above was the class test that
+        // IsReachableFromScripts would repeat (every internal call of a component passes here).
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(cached)->IsRefusedByLoad() ? nullptr : static_cast<T*>(cached);
+        else
+            return IsReachableFromScripts(*cached) ? static_cast<T*>(cached) : nullptr;
+    }
     Object* resolved = ResolveManagedWrapper(wrapper);
     if (resolved == nullptr || !Object::IsDerivedFromClassID(resolved->GetClassID(), T::GetClassIDStatic()))
         return nullptr;
