@@ -618,13 +618,14 @@ bool AudioSource::IsPlaying() const
     if (!m_Channel)
         return false;
     Channel channel = m_Channel;
-    bool playing = false;
     bool paused = false;
-    channel.isPlaying(&playing);
     if (channel.getPaused(&paused) != kOK)
         return false;
     if (!m_PausedByScript)
         return true;
+    // Asked only here: a rumble's script asks every frame, and each question takes the mixer's lock.
+    bool playing = false;
+    channel.isPlaying(&playing);
     return playing && !paused;
 }
 
