@@ -8,7 +8,7 @@ using KorvaEngine;
 // what keeps every pixel is cut: quads of one colour and one depth whose edges and texture axes
 // follow the panel's axes, drawn by an orthographic camera that keeps those axes on the screen's
 // (so the pieces' shared edges and corners fall on the same lines), from a texture of one level
-// whose texels are read once (an atlas's texture is taken to stay as it was read).
+// whose texels are read once for each size (an atlas's texture is taken to keep what was read).
 public class UIHiddenQuads
 {
     // How far inside an opaque quad a left-out part keeps: in texels, for the sampled footprint,
@@ -20,8 +20,14 @@ public class UIHiddenQuads
     const int MaxCovers = 128;
     const int MaxTries = 16384;
 
-    // Each texture's texels of alpha below 255, a bit each, rows of whole words, by instance id.
-    static Dictionary<int, ulong[]> sTranslucent = new Dictionary<int, ulong[]>();
+    // Each texture's texels of alpha below 255, a bit each, rows of whole words, by instance id,
+    // with the size they were read at: a texture resized or loaded again is read again.
+    class Alpha
+    {
+        public int width, height;
+        public ulong[] translucent;
+    }
+    static Dictionary<int, Alpha> sTranslucent = new Dictionary<int, Alpha>();
 
     struct Quad
     {
@@ -369,23 +375,22 @@ public class UIHiddenQuads
     static ulong[] TranslucentOf(Texture2D texture)
     {
         int id = texture.GetInstanceID();
-        ulong[] bits;
-        if (sTranslucent.TryGetValue(id, out bits))
-            return bits;
-        Color32[] texels = texture.GetPixels32();
         int width = texture.width, height = texture.height;
+        Alpha alpha;
+        if (sTranslucent.TryGetValue(id, out alpha) && alpha.width == width && alpha.height == height)
+            return alpha.translucent;
+        alpha = new Alpha { width = width, height = height };
+        sTranslucent[id] = alpha;
+        Color32[] texels = texture.GetPixels32();
         if (texels == null || texels.Length != width * height)
-        {
-            sTranslucent[id] = null;
             return null;
-        }
         int words = (width + 63) >> 6;
-        bits = new ulong[words * height];
+        ulong[] bits = new ulong[words * height];
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 if (texels[y * width + x].a != 255)
                     bits[y * words + (x >> 6)] |= 1UL << (x & 63);
-        sTranslucent[id] = bits;
+        alpha.translucent = bits;
         return bits;
     }
 }

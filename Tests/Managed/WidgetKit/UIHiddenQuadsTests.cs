@@ -17,6 +17,7 @@ namespace KorvaGame.Tests
         UIAtlas mAtlas;
         UIPanel mPanel;
         Camera mCamera;
+        Texture2D mTexture;
 
         [SetUp]
         public void MakeScene()
@@ -40,6 +41,7 @@ namespace KorvaGame.Tests
             var texture = Keep(new Texture2D(32, 32, TextureFormat.ARGB32, false));
             texture.SetPixels32(texels);
             texture.Apply();
+            mTexture = texture;
             mAtlas = MakeAtlas("hidden quads", 0, 0, Record("back", 0, 0, 16, 16), Record("card", 16, 0, 12, 12),
                                Record("block", 0, 16, 16, 16));
             mAtlas.spriteMaterial = KitMaterial("hidden quads", texture);
@@ -147,6 +149,26 @@ namespace KorvaGame.Tests
             // Turned a quarter round its view: the pieces' corners would no longer fall on the
             // same screen lines, so the next frame refills the batch whole.
             mCamera.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
+            Frames(1);
+            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
+            byte[] panel, whole;
+            ScreensWithAndWithoutTheCut(out panel, out whole);
+            AreSame(whole, panel);
+        }
+
+        [Test]
+        public void AnAtlasTextureGivenAnotherSizeIsReadAgain()
+        {
+            Frames(2);
+            Assert.Greater(Drawn().vertexCount, 5 * 4);
+            // Twice the size and translucent everywhere: no quad hides another any more.
+            Assert.IsTrue(mTexture.Resize(64, 64));
+            var texels = new Color32[64 * 64];
+            for (int i = 0; i < texels.Length; ++i)
+                texels[i] = new Color32(120, 40, 200, 100);
+            mTexture.SetPixels32(texels);
+            mTexture.Apply();
+            mPanel.MarkAllMaterialsAsChanged();
             Frames(1);
             Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
             byte[] panel, whole;
