@@ -51,6 +51,10 @@ public class UIPanel : MonoBehaviour
     UIHiddenQuads mHidden;
     float mFillScale = -1f;
     float mCutScale = 0f;
+    // The materials whose batches are cut, with the texture each was cut for: a material given
+    // another texture is filled again (its widgets need not change).
+    BetterList<Material> mCutMats = new BetterList<Material>();
+    BetterList<Texture> mCutTextures = new BetterList<Texture>();
 
     static float[] mTemp = new float[4];
 
@@ -339,6 +343,7 @@ public class UIPanel : MonoBehaviour
 
     void Fill(Material mat)
     {
+        ForgetCut(mat);
         int highest = -100;
         bool atlas = false;
         for (int i = 0; i < mWidgets.size;)
@@ -386,6 +391,8 @@ public class UIPanel : MonoBehaviour
                                 generateNormals ? mNorms : null, generateNormals ? mTans : null))
                 {
                     mCutScale = Mathf.Max(mCutScale, mFillScale);
+                    mCutMats.Add(mat);
+                    mCutTextures.Add(mat.mainTexture);
                     dc.Set(mHidden.verts, generateNormals ? mHidden.normals : null,
                            generateNormals ? mHidden.tangents : null, mHidden.uvs, mHidden.colours);
                 }
@@ -488,6 +495,12 @@ public class UIPanel : MonoBehaviour
             mCutScale = 0f;
             MarkAllMaterialsAsChanged();
         }
+        for (int i = 0; i < mCutMats.size; ++i)
+        {
+            Material mat = mCutMats.buffer[i];
+            if (mat != null && mat.mainTexture != mCutTextures.buffer[i])
+                MarkMaterialAsChanged(mat, false);
+        }
         if (mChanged.size != 0 && onChange != null)
             onChange();
         if (mDepthChanged)
@@ -499,6 +512,18 @@ public class UIPanel : MonoBehaviour
             Fill(mChanged.buffer[i]);
         UpdateDrawcalls();
         mChanged.Clear();
+    }
+
+    void ForgetCut(Material mat)
+    {
+        for (int i = mCutMats.size - 1; i >= 0; --i)
+        {
+            if (mCutMats.buffer[i] == mat || mCutMats.buffer[i] == null)
+            {
+                mCutMats.RemoveAt(i);
+                mCutTextures.RemoveAt(i);
+            }
+        }
     }
 
     // The screen pixels per unit this frame's batches may be cut at (0 when none may be), taken

@@ -175,5 +175,25 @@ namespace KorvaGame.Tests
             ScreensWithAndWithoutTheCut(out panel, out whole);
             AreSame(whole, panel);
         }
+
+        [Test]
+        public void AnAtlasMaterialGivenAnotherTextureIsCutForIt()
+        {
+            Frames(2);
+            Assert.Greater(Drawn().vertexCount, 5 * 4);
+            // The same size, translucent everywhere: the widgets themselves do not change.
+            var texels = new Color32[32 * 32];
+            for (int i = 0; i < texels.Length; ++i)
+                texels[i] = new Color32(40, 200, 120, 100);
+            var other = Keep(new Texture2D(32, 32, TextureFormat.ARGB32, false));
+            other.SetPixels32(texels);
+            other.Apply();
+            mAtlas.spriteMaterial.mainTexture = other;
+            Frames(1);
+            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
+            byte[] panel, whole;
+            ScreensWithAndWithoutTheCut(out panel, out whole);
+            AreSame(whole, panel);
+        }
     }
 }
