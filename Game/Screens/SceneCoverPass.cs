@@ -268,6 +268,25 @@ public class SceneCoverPass : MonoBehaviour
         return false;
     }
 
+    // The engine finds a message in the script's class or any base, private ones too.
+    static bool DeclaresVisibilityMessage(System.Type type)
+    {
+        const System.Reflection.BindingFlags declared = System.Reflection.BindingFlags.Instance |
+            System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.NonPublic |
+            System.Reflection.BindingFlags.DeclaredOnly;
+        for (; type != null && type != typeof(MonoBehaviour); type = type.BaseType)
+        {
+            System.Reflection.MethodInfo[] methods = type.GetMethods(declared);
+            for (int i = 0; i < methods.Length; ++i)
+            {
+                string name = methods[i].Name;
+                if (name == "OnBecameVisible" || name == "OnBecameInvisible" || name == "OnWillRenderObject")
+                    return true;
+            }
+        }
+        return false;
+    }
+
     static bool WatchesVisibility(GameObject go)
     {
         Component[] scripts = go.GetComponents(typeof(MonoBehaviour));
@@ -279,10 +298,7 @@ public class SceneCoverPass : MonoBehaviour
             bool watches;
             if (!sWatchesVisibility.TryGetValue(type, out watches))
             {
-                const System.Reflection.BindingFlags any = System.Reflection.BindingFlags.Instance |
-                    System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.NonPublic;
-                watches = type.GetMethod("OnBecameVisible", any) != null || type.GetMethod("OnBecameInvisible", any) != null ||
-                          type.GetMethod("OnWillRenderObject", any) != null;
+                watches = DeclaresVisibilityMessage(type);
                 sWatchesVisibility[type] = watches;
             }
             if (watches)

@@ -30,6 +30,11 @@ namespace KorvaGame.Tests
         }
     }
 
+    // Hears its visibility through its base class's own message.
+    public class InheritedVisibilityWatch : VisibilityWatch
+    {
+    }
+
     // Hides its target once as the camera it is on starts drawing (after its cull), noting whether it
     // read enabled then.
     public class HideInRender : MonoBehaviour
@@ -228,10 +233,12 @@ namespace KorvaGame.Tests
         [TestCase("across the cover's left edge", -193f, 1, true)]
         [TestCase("under the middle, the frame faded", 0f, 0, true)]
         [TestCase("under the middle, its object watching its visibility", 0f, 0, true)]
+        [TestCase("under the middle, its object watching its visibility through a base class", 0f, 0, true)]
         public void ARendererWhollyUnderTheMiddleIsLeftOutOfTheScenesRender(string where, float pixelsRight, int point, bool drawn)
         {
             MeshRenderer marker = Marker(pixelsRight);
-            VisibilityWatch watch = where.EndsWith("visibility") ? marker.gameObject.AddComponent<VisibilityWatch>() : null;
+            VisibilityWatch watch = where.EndsWith("base class") ? marker.gameObject.AddComponent<InheritedVisibilityWatch>()
+                                    : where.EndsWith("visibility") ? marker.gameObject.AddComponent<VisibilityWatch>() : null;
             if (where.EndsWith("faded"))
                 frame.alpha = 0.99f;
             RenderFrames();
