@@ -1191,7 +1191,10 @@ void KitScene::fetchResults()
 {
     std::vector<PendingTrigger> triggers;
     triggers.swap(m_PendingTriggers);
-    std::vector<PendingContact> contacts;
+    // Delivered from a list of their own (a report may release what they name), whose buffer the
+    // next step's contacts fill again: a contact every step then allocates only its points.
+    std::vector<PendingContact> contacts = std::move(m_SpareContacts);
+    contacts.clear();
     contacts.swap(m_PendingContacts);
     if (m_TriggerReport != nullptr)
         for (const PendingTrigger& trigger : triggers)
@@ -1199,6 +1202,8 @@ void KitScene::fetchResults()
     if (m_ContactReport != nullptr)
         for (const PendingContact& contact : contacts)
             m_ContactReport->onContactNotify(contact.pair, contact.events);
+    contacts.clear();
+    m_SpareContacts = std::move(contacts);
     std::vector<PendingBreak> breaks;
     breaks.swap(m_PendingBreaks);
     for (const PendingBreak& broken : breaks)

@@ -228,6 +228,8 @@ private:
         unsigned events;
     };
     std::vector<PendingContact> m_PendingContacts;
+    // The buffer the last delivery of contacts emptied, taken up by the next step's pending list.
+    std::vector<PendingContact> m_SpareContacts;
     struct PendingTrigger
     {
         KitShape* trigger;
