@@ -38,10 +38,18 @@ private:
 class ContactMessage : public kit::KitContactReport
 {
 public:
-    explicit ContactMessage(std::vector<ContactRecord>& queue) : m_Queue(queue) {}
+    ContactMessage(std::vector<ContactRecord>& queue, std::vector<std::vector<ContactRecordPoint>>& sparePoints)
+        : m_Queue(queue), m_SparePoints(sparePoints)
+    {
+    }
     void onContactNotify(const kit::KitContactPair& pair, unsigned events) override
     {
         ContactRecord& record = m_Queue.emplace_back();
+        if (!m_SparePoints.empty())
+        {
+            record.points.swap(m_SparePoints.back());
+            m_SparePoints.pop_back();
+        }
         record.events = int(events);
         record.rigidbody0 = static_cast<Rigidbody*>(pair.actors[0]->userData);
         record.rigidbody1 = static_cast<Rigidbody*>(pair.actors[1]->userData);
@@ -63,6 +71,7 @@ public:
 
 private:
     std::vector<ContactRecord>& m_Queue;
+    std::vector<std::vector<ContactRecordPoint>>& m_SparePoints;
 };
 
 // The kit releases a broken joint when told true: the component forgets it first.
@@ -98,7 +107,10 @@ void Send(GameObject* target, const MessageIdentifier& message, MessageData& dat
 
 struct PhysicsReports::Reporters
 {
-    Reporters(PhysicsReports& reports) : trigger(reports.triggers), contact(reports.contacts), jointBreak(reports.jointBreaks) {}
+    Reporters(PhysicsReports& reports)
+        : trigger(reports.triggers), contact(reports.contacts, reports.sparePoints), jointBreak(reports.jointBreaks)
+    {
+    }
     TriggerMessage trigger;
     ContactMessage contact;
     JointBreakMessage jointBreak;
@@ -167,6 +179,14 @@ void PhysicsReports::Process()
                 Send(GameObjectOf(receiver), *kind.message, data);
             }
         }
+    }
+    // The points lists keep their room for the next step's records (a contact every step); a
+    // burst of contacts leaves no more than a step's usual few held.
+    constexpr size_t kMostSparePoints = 256;
+    for (size_t i = 0; i < contacts.size() && sparePoints.size() < kMostSparePoints; ++i)
+    {
+        contacts[i].points.clear();
+        sparePoints.push_back(std::move(contacts[i].points));
     }
     contacts.clear();
 

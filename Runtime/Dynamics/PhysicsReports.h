@@ -67,6 +67,9 @@ public:
     std::vector<ContactRecord> contacts;
     std::vector<JointBreakRecord> jointBreaks;
 
+    // Emptied points lists of records already sent, taken up by the next ones queued.
+    std::vector<std::vector<ContactRecordPoint>> sparePoints;
+
 private:
     struct Reporters;
     std::unique_ptr<Reporters> m_Reporters;
