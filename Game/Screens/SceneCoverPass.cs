@@ -165,6 +165,9 @@ public class SceneCoverPass : MonoBehaviour
                 Rect covered = mRects[r];
                 if (box.xMin >= covered.xMin && box.xMax <= covered.xMax && box.yMin >= covered.yMin && box.yMax <= covered.yMax)
                 {
+                    // A script or an animation added since the candidates were found counts at once.
+                    if (WatchesVisibility(go) || Animated(candidate.transform))
+                        break;
                     // Out of the scene until the next renderer update, enabled all the while.
                     candidate.enabled = false;
                     candidate.enabled = true;

@@ -255,6 +255,26 @@ namespace KorvaGame.Tests
                                 where + ": the frame drawn over it");
         }
 
+        // What keeps a renderer in the render counts from the frame it is added, not from the next
+        // look for candidates.
+        [TestCase("a visibility watch")]
+        [TestCase("an animator")]
+        public void ARendererLeftOutIsDrawnOnceSomethingThatKeepsItIsAdded(string added)
+        {
+            MeshRenderer marker = Marker(0f);
+            RenderFrames();
+            Assert.IsFalse(IsGreen(probe.read[0]), added + ": left out before");
+            VisibilityWatch watch = null;
+            if (added == "an animator")
+                marker.gameObject.AddComponent<Animator>();
+            else
+                watch = marker.gameObject.AddComponent<VisibilityWatch>();
+            RenderFrames();
+            Assert.IsTrue(IsGreen(probe.read[0]), added + ": drawn after");
+            if (watch != null)
+                Assert.AreEqual(0, watch.invisible, added + ": its script heard nothing");
+        }
+
         // A script's own switch of a renderer taken out of the render stands: it reads enabled all
         // through the render, and one the script switches off then stays off.
         [Test]
