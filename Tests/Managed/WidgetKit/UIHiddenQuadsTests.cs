@@ -129,6 +129,27 @@ namespace KorvaGame.Tests
                                        (first / 4 / Width) + ")");
         }
 
+        void TheScreenIsTheSameWithoutTheCut()
+        {
+            byte[] panel, whole;
+            ScreensWithAndWithoutTheCut(out panel, out whole);
+            AreSame(whole, panel);
+        }
+
+        void DrawnWholeAndTheSame()
+        {
+            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
+            TheScreenIsTheSameWithoutTheCut();
+        }
+
+        static Color32[] Filled(int count, Color32 colour)
+        {
+            var texels = new Color32[count];
+            for (int i = 0; i < texels.Length; ++i)
+                texels[i] = colour;
+            return texels;
+        }
+
         [Test]
         public void WhatLiesUnderOpaqueQuadsIsLeftOutAndTheScreenIsTheSame()
         {
@@ -136,9 +157,7 @@ namespace KorvaGame.Tests
             // The back cut round the two cards' opaque middles, the first card round the block;
             // nothing under the translucent card or the cards' rings.
             Assert.Greater(Drawn().vertexCount, 5 * 4, "the quads under opaque ones are cut");
-            byte[] panel, whole;
-            ScreensWithAndWithoutTheCut(out panel, out whole);
-            AreSame(whole, panel);
+            TheScreenIsTheSameWithoutTheCut();
         }
 
         [Test]
@@ -150,10 +169,7 @@ namespace KorvaGame.Tests
             // same screen lines, so the next frame refills the batch whole.
             mCamera.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
             Frames(1);
-            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
-            byte[] panel, whole;
-            ScreensWithAndWithoutTheCut(out panel, out whole);
-            AreSame(whole, panel);
+            DrawnWholeAndTheSame();
         }
 
         [Test]
@@ -163,17 +179,11 @@ namespace KorvaGame.Tests
             Assert.Greater(Drawn().vertexCount, 5 * 4);
             // Twice the size and translucent everywhere: no quad hides another any more.
             Assert.IsTrue(mTexture.Resize(64, 64));
-            var texels = new Color32[64 * 64];
-            for (int i = 0; i < texels.Length; ++i)
-                texels[i] = new Color32(120, 40, 200, 100);
-            mTexture.SetPixels32(texels);
+            mTexture.SetPixels32(Filled(64 * 64, new Color32(120, 40, 200, 100)));
             mTexture.Apply();
             mPanel.MarkAllMaterialsAsChanged();
             Frames(1);
-            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
-            byte[] panel, whole;
-            ScreensWithAndWithoutTheCut(out panel, out whole);
-            AreSame(whole, panel);
+            DrawnWholeAndTheSame();
         }
 
         [Test]
@@ -182,18 +192,12 @@ namespace KorvaGame.Tests
             Frames(2);
             Assert.Greater(Drawn().vertexCount, 5 * 4);
             // The same size, translucent everywhere: the widgets themselves do not change.
-            var texels = new Color32[32 * 32];
-            for (int i = 0; i < texels.Length; ++i)
-                texels[i] = new Color32(40, 200, 120, 100);
             var other = Keep(new Texture2D(32, 32, TextureFormat.ARGB32, false));
-            other.SetPixels32(texels);
+            other.SetPixels32(Filled(32 * 32, new Color32(40, 200, 120, 100)));
             other.Apply();
             mAtlas.spriteMaterial.mainTexture = other;
             Frames(1);
-            Assert.AreEqual(5 * 4, Drawn().vertexCount, "the batch drawn whole");
-            byte[] panel, whole;
-            ScreensWithAndWithoutTheCut(out panel, out whole);
-            AreSame(whole, panel);
+            DrawnWholeAndTheSame();
         }
     }
 }
