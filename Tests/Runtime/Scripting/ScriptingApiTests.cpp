@@ -160,6 +160,8 @@ TEST(ComponentRequirements, AnAddByManagedNameAnswersAsTheAddByNameThroughRepeat
     EXPECT_EQ(script->GetScriptClassName(), "RpcReceiver");
     EXPECT_EQ(scriptOf(managedAdd(after, "RpcReceiver", nullptr)), script);
     DestroyObjectImmediate(&after);
+    // The probes' messages are recorded for every test: the next one must not read these.
+    TakeCalls();
 }
 
 TEST(ComponentRequirements, AScriptThatIsNoBehaviourIsRefused)
