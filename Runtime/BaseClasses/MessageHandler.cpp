@@ -143,20 +143,16 @@ void MessageHandler::HandleMessage(Object* receiver, int messageIndex, int class
 
 void MessageHandler::SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled)
 {
-    const int messageIndex = message.messageID;
-    if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
-        return;
-    // Switching on gives back what the registry decided: a callback refused for its parameter
-    // type stays refused (it would read the data as another type).
-    const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex;
-    m_SupportedMessages.SetBit(bit, enabled && m_RegistryMessages.Test(bit));
+    SetMessageCallbacksEnabled(std::span<const int>(&classID, 1), message, enabled);
 }
 
-void MessageHandler::SetMessageCallbacksEnabled(const std::vector<int>& classIDs, const MessageIdentifier& message, bool enabled)
+void MessageHandler::SetMessageCallbacksEnabled(std::span<const int> classIDs, const MessageIdentifier& message, bool enabled)
 {
     const int messageIndex = message.messageID;
     if (messageIndex < 0 || messageIndex >= m_MessageCount)
         return;
+    // Switching on gives back what the registry decided: a callback refused for its parameter
+    // type stays refused (it would read the data as another type).
     const size_t row = static_cast<size_t>(m_ClassCount) * messageIndex;
     for (int classID : classIDs)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
     // it (the physics silences OnTransformChanged while it writes poses).
     void SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled);
     // The same for each of the classes (every collider class, twice a step).
-    void SetMessageCallbacksEnabled(const std::vector<int>& classIDs, const MessageIdentifier& message, bool enabled);
+    void SetMessageCallbacksEnabled(std::span<const int> classIDs, const MessageIdentifier& message, bool enabled);
     int GetMessageCount() const { return m_MessageCount; }
     // -1 for an unknown name.
     int MessageNameToIndex(const std::string& name) const;
