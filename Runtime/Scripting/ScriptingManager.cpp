@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/TextUtilities.h"
 
@@ -37,6 +38,10 @@ ScriptingManager::~ScriptingManager()
 
 MonoString* ScriptingManager::GetTagString(unsigned tag, const std::string& name)
 {
+    // The table is the main thread's. The bindings do not refuse a script's own thread, whose
+    // read gets a string of its own; a lock would be paid by every read of the main thread.
+    if (!CurrentThreadIsMainThread()) [[unlikely]]
+        return CreateManagedStringFromStd(name);
     auto entry = std::find_if(m_TagStrings.begin(), m_TagStrings.end(), [tag](const TagString& held) { return held.tag == tag; });
     if (entry != m_TagStrings.end() && entry->name == name)
         return entry->string;

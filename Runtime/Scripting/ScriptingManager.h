@@ -112,7 +112,8 @@ public:
     // attributes do not change while its assembly is loaded).
     std::unordered_map<MonoClass*, std::vector<MonoClass*>>& GetRequiredClassesCache() { return m_RequiredClasses; }
     // The managed string of a tag's name (as the tag manager names it now), made once per tag and
-    // held until the scripts are loaded again: `tag` is read by scripts in every contact.
+    // held until the scripts are loaded again: `tag` is read by scripts in every contact. Another
+    // thread gets a new string each time.
     MonoString* GetTagString(unsigned tag, const std::string& name);
 
 private:

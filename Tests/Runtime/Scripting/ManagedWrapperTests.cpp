@@ -72,6 +72,21 @@ TEST(ManagedWrappers, ATagReadsAsOneStringAndAsItsNewNameOnceTheTagsAreRegistere
     DestroyObjectImmediate(gameObject);
 }
 
+// The tag strings are the main thread's table; a script's own thread may read a tag too (the
+// bindings do not refuse it), and gets its name without touching the table.
+TEST(ManagedWrappers, ATagReadOnAScriptsOwnThreadLeavesTheMainThreadsStringAsItWas)
+{
+    GameObject* gameObject = CreateTestGameObject("Tagged");
+    RegisterTag(kFirstUserTag + 41, "Pinsetter");
+    gameObject->SetTag(kFirstUserTag + 41);
+    Keep(GetManagedWrapper(gameObject));
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptTagOnAThread"), "Pinsetter own one");
+    EXPECT_EQ(CallTestScriptString("ObjectProbe", "KeptTagOnAThread"), "Pinsetter own one");
+    Keep(nullptr);
+    RegisterDefaultTagsAndLayers();
+    DestroyObjectImmediate(gameObject);
+}
+
 TEST(ManagedWrappers, DestroyFromAScriptDisablesAtOnceAndDestroysAtTheNextDelayedCallPoint)
 {
     GameObject* gameObject = CreateTestGameObject("Doomed");

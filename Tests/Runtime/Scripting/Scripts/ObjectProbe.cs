@@ -29,6 +29,21 @@ public static class ObjectProbe
 
     public static void Rename(string name) { s_Kept.name = name; }
 
+    // The kept game object's tag read on a thread of the script's own, then twice on this one:
+    // "own" when the thread's string is not the one this thread reads, "one" when this thread
+    // reads one string twice.
+    public static string KeptTagOnAThread()
+    {
+        KorvaEngine.GameObject kept = (KorvaEngine.GameObject)s_Kept;
+        string onThread = null;
+        var thread = new System.Threading.Thread(() => { onThread = kept.tag; });
+        thread.Start();
+        thread.Join();
+        string here = kept.tag;
+        return onThread + " " + (ReferenceEquals(onThread, here) ? "shared" : "own") + " " +
+               (ReferenceEquals(here, kept.tag) ? "one" : "two");
+    }
+
     // The kept game object's tag, read twice: its name, then "one" when both reads gave one string.
     public static string KeptTag()
     {
