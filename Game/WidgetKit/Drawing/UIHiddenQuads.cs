@@ -21,13 +21,23 @@ public class UIHiddenQuads
     const int MaxTries = 16384;
 
     // Each texture's texels of alpha below 255, a bit each, rows of whole words, by instance id,
-    // with the size they were read at: a texture resized or loaded again is read again.
+    // with the size they were read at and the texture they were read from: a texture resized, or
+    // another one under the same id, is read again. The texture is held weakly, so that the table
+    // keeps no atlas from an unused-asset sweep; a destroyed texture's bits go at the next read.
     class Alpha
     {
         public int width, height;
         public ulong[] translucent;
+        public System.WeakReference texture;
     }
     static Dictionary<int, Alpha> sTranslucent = new Dictionary<int, Alpha>();
+    static List<int> sGone = new List<int>();
+
+    // Whether the alpha of the texture of that instance id is held.
+    public static bool HoldsAlphaOf(int instanceID)
+    {
+        return sTranslucent.ContainsKey(instanceID);
+    }
 
     struct Quad
     {
@@ -377,9 +387,11 @@ public class UIHiddenQuads
         int id = texture.GetInstanceID();
         int width = texture.width, height = texture.height;
         Alpha alpha;
-        if (sTranslucent.TryGetValue(id, out alpha) && alpha.width == width && alpha.height == height)
+        if (sTranslucent.TryGetValue(id, out alpha) && alpha.width == width && alpha.height == height &&
+            ReferenceEquals(alpha.texture.Target, texture))
             return alpha.translucent;
-        alpha = new Alpha { width = width, height = height };
+        ForgetDestroyedTextures();
+        alpha = new Alpha { width = width, height = height, texture = new System.WeakReference(texture) };
         sTranslucent[id] = alpha;
         Color32[] texels = texture.GetPixels32();
         if (texels == null || texels.Length != width * height)
@@ -392,5 +404,18 @@ public class UIHiddenQuads
                     bits[y * words + (x >> 6)] |= 1UL << (x & 63);
         alpha.translucent = bits;
         return bits;
+    }
+
+    static void ForgetDestroyedTextures()
+    {
+        sGone.Clear();
+        foreach (KeyValuePair<int, Alpha> entry in sTranslucent)
+        {
+            var held = entry.Value.texture.Target as Texture2D;
+            if (held == null)
+                sGone.Add(entry.Key);
+        }
+        for (int i = 0; i < sGone.Count; ++i)
+            sTranslucent.Remove(sGone[i]);
     }
 }

@@ -187,6 +187,24 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ADestroyedAtlasTexturesAlphaIsLetGoAtTheNextRead()
+        {
+            Frames(2);
+            Assert.Greater(Drawn().vertexCount, 5 * 4);
+            int destroyed = mTexture.GetInstanceID();
+            Assert.IsTrue(UIHiddenQuads.HoldsAlphaOf(destroyed));
+            var other = Keep(new Texture2D(32, 32, TextureFormat.ARGB32, false));
+            other.SetPixels32(Filled(32 * 32, new Color32(40, 200, 120, 100)));
+            other.Apply();
+            mAtlas.spriteMaterial.mainTexture = other;
+            Object.DestroyImmediate(mTexture);
+            Frames(1);
+            Assert.IsFalse(UIHiddenQuads.HoldsAlphaOf(destroyed), "a destroyed texture's alpha is held");
+            Assert.IsTrue(UIHiddenQuads.HoldsAlphaOf(other.GetInstanceID()));
+            DrawnWholeAndTheSame();
+        }
+
+        [Test]
         public void AnAtlasMaterialGivenAnotherTextureIsCutForIt()
         {
             Frames(2);
