@@ -887,9 +887,12 @@ void MonoBehaviour::InitializeClass()
     RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
 }
 
+// A behaviour without an instance (its assemblies loaded again) keeps its class's methods but
+// runs none: an animator would wait for its OnAnimatorMove instead of moving the object itself.
 bool MonoBehaviour::CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData&)
 {
-    return static_cast<MonoBehaviour*>(receiver)->Method(kFirstMessageMethod + messageIndex) != nullptr;
+    const MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    return behaviour.GetInstance() != nullptr && behaviour.Method(kFirstMessageMethod + messageIndex) != nullptr;
 }
 
 void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data)

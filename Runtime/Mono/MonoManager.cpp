@@ -7,6 +7,7 @@
 #include <mono/metadata/exception.h>
 #include <mono/metadata/image.h>
 
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -118,6 +119,13 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const DynamicBitset& selec
     {
         if (object->GetCachedScriptingObject() != nullptr)
             object->SetCachedScriptingObject(nullptr);
+    }
+    // Behaviours left without instances ask for no messages: their game objects' masks would
+    // keep the contact reports and cull callbacks for them until the next add or removal.
+    for (Object* object : objects)
+    {
+        if (object->GetClassID() == GameObject::kClassID)
+            static_cast<GameObject*>(object)->UpdateHandledMessageMask();
     }
     ClearScriptingTables();
 

@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Misc/DestroyObject.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Scripting/ScriptMessages.h"
+#include "Tests/Support/FreshStart.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestEnvironment.h"
 
@@ -181,4 +184,31 @@ TEST(BehaviourMessages, AChainOfTwoHundredThousandGameObjectsIsActivatedAndDestr
     EXPECT_TRUE(DestroyObjectImmediate(root));
     for (int id : ids)
         ASSERT_EQ(Object::IDToPointer(id), nullptr);
+}
+
+// Loading the script assemblies again while behaviours live (reported: the player loads them once)
+// leaves the behaviours without instances. Their game objects then ask for none of their messages:
+// the contact reports and cull callbacks are not made for them, and an animator whose script had
+// OnAnimatorMove moves its object itself again, where it waited for a script that no longer runs.
+TEST(BehaviourMessages, BehavioursLeftWithoutInstancesByAReloadAskForNoMessages)
+{
+    ExpectPassesInAFreshStart([] {
+        GameObject* gameObject = CreateTestGameObject("Reloaded");
+        MonoBehaviour* behaviour = AddScript(*gameObject, CreateTestScript("MessageProbe"));
+        gameObject->Activate();
+        constexpr int kCollisionsAndWillRender = 1 | 2 | 16;
+        EXPECT_EQ(gameObject->GetSupportedMessages() & kCollisionsAndWillRender, kCollisionsAndWillRender);
+        EXPECT_TRUE(gameObject->WillHandleMessage(kOnControllerColliderHit));
+
+        TestLogCapture log;
+        MonoManager& manager = GetMonoManager();
+        DynamicBitset selection;
+        selection.Resize(manager.GetAssemblyNames().size(), true);
+        selection.SetBit(MonoManager::kEditorAssemblySlot, false);
+        EXPECT_EQ(manager.ReloadAssembly(selection), MonoManager::kEverythingLoaded);
+        EXPECT_EQ(log.Count("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0"), 1);
+        EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        EXPECT_EQ(gameObject->GetSupportedMessages(), 0);
+        EXPECT_FALSE(gameObject->WillHandleMessage(kOnControllerColliderHit));
+    });
 }
