@@ -33,6 +33,7 @@
 #include "Platform/PhysicsKit/KitRestingPrediction.h"
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Platform/PhysicsKit/KitSleepingPairs.h"
+#include "Platform/PhysicsKit/KitSplitImpulseSolver.h"
 #include "Platform/PhysicsKit/KitWheel.h"
 #include "Platform/PhysicsKit/KitCloth.h"
 
@@ -1039,7 +1040,7 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(pools);
     m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
-    m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_Solver = std::make_unique<KitSplitImpulseSolver>();
     m_World = std::make_unique<KitWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get(), *this);
     m_Filter = std::make_unique<KitOverlapFilter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+namespace kit
+{
+// Bullet's sequential impulse solver, its split-impulse pass visiting only the contact rows with a
+// penetration to push apart. Bullet's pass calls the row function for every contact row in every
+// iteration, and a row whose penetration term is zero (most rows, touching within the skin) returns
+// at once with a zero residual. Those rows are found once per solve and passed over in the later
+// iterations, their zero residual still folded into the iteration's residual at the same places,
+// so the pass pushes the same rows by the same impulses in the same order and stops at the same
+// iteration, bit for bit. Where a passed-over row's first answer was not a plain zero, every row is
+// visited as Bullet does.
+class KitSplitImpulseSolver : public btSequentialImpulseConstraintSolver
+{
+public:
+    // Of the last solve's split-impulse pass: the row calls made, and those passed over.
+    long long rowsVisited() const { return m_Visited; }
+    long long rowsPassedOver() const { return m_PassedOver; }
+
+protected:
+    void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
+                                                       int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                                       const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer) override;
+
+private:
+    btScalar solveRow(int j)
+    {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        return m_resolveSplitPenetrationImpulse(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+    }
+    // A row to call in the later iterations, and whether rows passed over follow it.
+    struct Visit
+    {
+        int order;
+        bool zerosAfter;
+    };
+    std::vector<Visit> m_Visits;
+    long long m_Visited = 0;
+    long long m_PassedOver = 0;
+};
+}

@@ -1,0 +1,124 @@
+// The kit's split-impulse pass against Bullet's own solver, on twin dynamics worlds.
+#include <cfloat>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "Platform/PhysicsKit/KitSplitImpulseSolver.h"
+
+namespace
+{
+// A floor with boxes, balls and a capsule put into it and into each other, some within the 1 cm
+// skin (nothing to push apart) and some deeper, so that one solve has rows of both kinds.
+template <class Solver>
+struct World
+{
+    World(float splitThreshold, int iterations, float residualThreshold)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    {
+        btContactSolverInfo& info = world.getSolverInfo();
+        info.m_splitImpulse = 1;
+        info.m_splitImpulsePenetrationThreshold = splitThreshold;
+        info.m_numIterations = iterations;
+        info.m_leastSquaresResidualThreshold = residualThreshold;
+        info.m_linearSlop = 0.01f;
+        add(floor, 0.0f, btVector3(0.0f, -0.5f, 0.0f), btQuaternion::getIdentity());
+        // Boxes of half-size 0.25: 0.005 m into the floor, 0.03 m, and one 0.08 m into the one below.
+        add(box, 1.0f, btVector3(-1.5f, 0.245f, 0.0f), btQuaternion::getIdentity());
+        add(box, 1.0f, btVector3(-0.8f, 0.22f, 0.0f), btQuaternion(btVector3(0.0f, 1.0f, 0.0f), 0.3f));
+        add(box, 1.0f, btVector3(-0.8f, 0.64f, 0.02f), btQuaternion(btVector3(0.0f, 1.0f, 0.0f), 0.5f));
+        add(ball, 2.0f, btVector3(0.3f, 0.29f, 0.0f), btQuaternion::getIdentity());
+        add(ball, 0.5f, btVector3(0.86f, 0.275f, 0.1f), btQuaternion::getIdentity());
+        add(capsule, 1.0f, btVector3(1.8f, 0.18f, -0.3f), btQuaternion(btVector3(0.0f, 0.0f, 1.0f), 1.5707963f));
+        // A box turned on its edge, falling onto the first ball.
+        add(box, 1.0f, btVector3(0.35f, 1.2f, 0.0f), btQuaternion(btVector3(1.0f, 0.0f, 1.0f).normalized(), 0.7f));
+    }
+    ~World()
+    {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    void add(btCollisionShape& shape, float mass, const btVector3& at, const btQuaternion& turn)
+    {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (mass > 0.0f)
+            shape.calculateLocalInertia(mass, inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, &shape, inertia));
+        bodies.back()->setWorldTransform(btTransform(turn, at));
+        bodies.back()->setFriction(0.5f);
+        world.addRigidBody(bodies.back().get());
+    }
+    // Every body's pose, velocities and activation, as bits.
+    std::vector<float> state() const
+    {
+        std::vector<float> out;
+        for (const auto& body : bodies)
+        {
+            const btTransform& pose = body->getWorldTransform();
+            for (const btVector3& v : {pose.getOrigin(), pose.getBasis()[0], pose.getBasis()[1], pose.getBasis()[2],
+                                       body->getLinearVelocity(), body->getAngularVelocity(), body->getPushVelocity(),
+                                       body->getTurnVelocity()})
+                out.insert(out.end(), {float(v.x()), float(v.y()), float(v.z())});
+            out.push_back(float(body->getActivationState()));
+        }
+        return out;
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    Solver solver;
+    btDiscreteDynamicsWorld world;
+    btBoxShape floor{btVector3(5.0f, 0.5f, 5.0f)};
+    btBoxShape box{btVector3(0.25f, 0.25f, 0.25f)};
+    btSphereShape ball{0.3f};
+    btCapsuleShape capsule{0.2f, 0.6f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+}
+
+// Every body the same to the bit after each step as with Bullet's own solver, while the bodies
+// are pushed apart, fall and settle: with every penetration pushed apart (the kit's setting) or
+// only the deep ones (Bullet's), one iteration or ten, and a residual that ends the pass early.
+// Rows with nothing to push are passed over after the first iteration.
+TEST(KitSplitImpulseSolverTest, SolvesEachStepAsBulletsSolverAndPassesOverRowsWithNothingToPush)
+{
+    struct Case
+    {
+        float splitThreshold;
+        int iterations;
+        float residualThreshold;
+        bool passesOver;
+    };
+    const Case cases[] = {
+        {FLT_MAX, 10, 0.0f, true},
+        {-0.04f, 10, 0.0f, true},
+        {FLT_MAX, 1, 0.0f, false},
+        {FLT_MAX, 10, 1e-6f, true},
+        {FLT_MAX, 0, 0.0f, false},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(index++);
+        World<btSequentialImpulseConstraintSolver> bullet(c.splitThreshold, c.iterations, c.residualThreshold);
+        World<kit::KitSplitImpulseSolver> kit(c.splitThreshold, c.iterations, c.residualThreshold);
+        long long visited = 0, passedOver = 0;
+        for (int step = 0; step < 300; ++step)
+        {
+            bullet.world.stepSimulation(0.01f, 0, 0.01f);
+            kit.world.stepSimulation(0.01f, 0, 0.01f);
+            visited += kit.solver.rowsVisited();
+            passedOver += kit.solver.rowsPassedOver();
+            const std::vector<float> expected = bullet.state(), actual = kit.state();
+            ASSERT_EQ(expected.size(), actual.size());
+            ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+        }
+        EXPECT_EQ(passedOver > 0, c.passesOver);
+        EXPECT_EQ(visited > 0, c.iterations > 0);
+    }
+}
