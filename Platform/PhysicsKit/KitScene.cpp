@@ -35,6 +35,7 @@
 #include "Platform/PhysicsKit/KitShape.h"
 #include "Platform/PhysicsKit/KitSleepingPairs.h"
 #include "Platform/PhysicsKit/KitSplitImpulseSolver.h"
+#include "Platform/PhysicsKit/KitSweepingBodies.h"
 #include "Platform/PhysicsKit/KitWheel.h"
 #include "Platform/PhysicsKit/KitCloth.h"
 
@@ -918,10 +919,14 @@ protected:
         m_Prediction.predict(m_nonStaticRigidBodies, float(dt));
         softSolver->predictMotion(float(dt));
     }
+    // As Bullet's, over the bodies that may sweep (KitSweepingBodies.h).
     void createPredictiveContacts(btScalar dt) override
     {
         SweepStep sweeping(*getDispatcher(), dt);
-        btSoftRigidDynamicsWorld::createPredictiveContacts(dt);
+        releasePredictiveContacts();
+        SelectSweepingBodies(m_nonStaticRigidBodies, getDispatchInfo().m_useContinuous, m_Sweeping);
+        if (m_Sweeping.size() > 0)
+            createPredictiveContactsInternal(&m_Sweeping[0], m_Sweeping.size(), dt);
     }
     void integrateTransforms(btScalar dt) override
     {
@@ -972,6 +977,7 @@ private:
     }
     KitBoxCache m_Boxes;
     KitRestingPrediction m_Prediction;
+    btAlignedObjectArray<btRigidBody*> m_Sweeping;
     bool m_Stepping = false;
     float m_TouchDistance = 0.0f;
     bool m_TouchingFound = false;

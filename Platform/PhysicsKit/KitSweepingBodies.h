@@ -1,0 +1,17 @@
+#pragma once
+
+#include <LinearMath/btAlignedObjectArray.h>
+
+class btRigidBody;
+
+namespace kit
+{
+// Before its collision pass Bullet predicts every awake moving body's pose, only to ask whether a
+// continuous body (one with a motion threshold) moves beyond it and so sweeps for predictive
+// contacts; for every other body the prediction is dropped and only its hit fraction is set back
+// to a whole step. Puts in sweeping the bodies Bullet's pass would sweep or could (awake, moving,
+// with a threshold, while continuous detection is on), in their order, and gives every other body
+// its whole step, as the pass does: the pass run over sweeping leaves the world as Bullet's own
+// over every body, bit for bit.
+void SelectSweepingBodies(btAlignedObjectArray<btRigidBody*>& bodies, bool continuous, btAlignedObjectArray<btRigidBody*>& sweeping);
+}
