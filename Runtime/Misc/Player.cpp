@@ -32,6 +32,7 @@
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/Scene/DestroyDelayed.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -248,6 +249,8 @@ bool PlayerCleanup(bool cleanupEngine, bool forced)
     }
     if (cleanupEngine)
     {
+        // Its thread compiles scripts' code: not alongside the engine's clean-up.
+        StopBackgroundWarmUps();
         CleanupEngine();
         CleanupScriptingRuntime();
         // Coroutine handles finalized since the last frame queued their records' release.

@@ -1,5 +1,8 @@
 #include "Runtime/Mono/ScriptWarmUp.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,6 +11,8 @@
 #include <vector>
 
 #include <deque>
+#include <mutex>
+#include <thread>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/loader.h>
@@ -15,8 +20,10 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/image.h>
+#include <mono/metadata/threads.h>
 
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
 #include "Runtime/Utilities/Log.h"
 
@@ -198,14 +205,48 @@ void CollectCallees(MonoMethod* method, bool withInstantiations, std::vector<uin
 }
 }
 
-void WarmUpScript(const MonoScriptCache& cache)
+namespace
 {
-    static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
-    // Each method with the fewest calls it was reached by: one another script reached deeper is
-    // followed again to this script's depth (the compile itself is then the runtime's lookup).
-    static std::unordered_map<MonoMethod*, int>* reached = new std::unordered_map<MonoMethod*, int>();
-    if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
-        return;
+// The messages the engine calls on a behaviour as it is added, runs and goes, by the class's own
+// or its nearest base's definition below MonoBehaviour.
+const char* const kBehaviourMessages[] = {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "FixedUpdate", "OnDisable", "OnDestroy"};
+
+// Whether the class is a behaviour of the game's own assemblies (the engine's own behaviours and
+// the class library are compiled as they are reached).
+bool IsGameBehaviourClass(MonoClass* klass, MonoClass* monoBehaviour)
+{
+    return monoBehaviour != nullptr && klass != monoBehaviour && mono_class_get_image(klass) != mono_class_get_image(monoBehaviour) &&
+           mono_class_is_subclass_of(klass, monoBehaviour, false);
+}
+
+void AddBehaviourMessages(MonoClass* klass, MonoClass* monoBehaviour, std::vector<MonoMethod*>& roots)
+{
+    for (const char* name : kBehaviourMessages)
+    {
+        for (MonoClass* level = klass; level != nullptr && level != monoBehaviour; level = mono_class_get_parent(level))
+        {
+            if (MonoMethod* method = mono_class_get_method_from_name(level, name, 0))
+            {
+                roots.push_back(method);
+                break;
+            }
+        }
+    }
+    if (MonoMethod* constructor = mono_class_get_method_from_name(klass, ".ctor", 0))
+        roots.push_back(constructor);
+}
+
+using BehavioursReached = std::vector<std::pair<MonoClass*, std::vector<MonoMethod*>>>;
+// Each method with the fewest calls it was reached by: one another class reached deeper is
+// followed again to this class's depth (the compile itself is then the runtime's lookup).
+using ReachedDepths = std::unordered_map<MonoMethod*, int>;
+
+// A class's roots and what they call to the depth; the game's behaviour classes the class's own
+// code calls, with the methods of theirs it calls, go to behaviours when it is given. Compiling
+// ends early once stop is set.
+void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoClass* monoBehaviour,
+                 BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop)
+{
     // What the engine calls on the script (its messages and constructor), then what those call
     // by name to this depth: the engine's API and the class library. The script's own helpers
     // count as the script: a message's count or throw reaches the engine's API through them.
@@ -217,13 +258,8 @@ void WarmUpScript(const MonoScriptCache& cache)
         bool instantiation;
     };
     std::deque<Pending> pending;
-    for (ScriptingMethod* method : cache.methods)
-    {
-        if (method != nullptr && method->monoMethod != nullptr)
-            pending.push_back({method->monoMethod, 0, false});
-    }
-    if (MonoMethod* constructor = mono_class_get_method_from_name(cache.klass, ".ctor", 0))
-        pending.push_back({constructor, 0, false});
+    for (MonoMethod* root : roots)
+        pending.push_back({root, 0, false});
     std::vector<uint32_t> tokens;
     std::vector<Callee> callees;
     std::vector<MonoMethod*> reachedInOrder;
@@ -252,7 +288,17 @@ void WarmUpScript(const MonoScriptCache& cache)
             MonoClass* calleeClass = mono_method_get_class(callee.method);
             // A value type's methods calling each other (Vector3.Angle, normalized, Normalize,
             // Magnitude) are one piece of arithmetic: as deep as the first of them.
-            const bool ownHelper = calleeClass == cache.klass || (callerIsValueType && calleeClass == caller);
+            const bool ownHelper = calleeClass == klass || (callerIsValueType && calleeClass == caller);
+            // Only what the script itself calls: a library's own calls into other behaviours
+            // are left to their first run.
+            if (behaviours != nullptr && depth == 0 && calleeClass != klass && IsGameBehaviourClass(calleeClass, monoBehaviour))
+            {
+                auto reached = std::find_if(behaviours->begin(), behaviours->end(),
+                                            [&](const auto& entry) { return entry.first == calleeClass; });
+                if (reached == behaviours->end())
+                    reached = behaviours->insert(behaviours->end(), {calleeClass, {}});
+                reached->second.push_back(callee.method);
+            }
             pending.push_back({callee.method, ownHelper ? depth : depth + 1, callee.instantiation});
         }
     }
@@ -262,7 +308,149 @@ void WarmUpScript(const MonoScriptCache& cache)
     std::unordered_set<MonoMethod*> compiled;
     for (auto method = reachedInOrder.rbegin(); method != reachedInOrder.rend(); ++method)
     {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return;
         if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
             ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(*method));
     }
+}
+}
+
+namespace
+{
+// The warm-up of the behaviours scripts call into, on a thread of its own: what a class calls
+// reaches managers and much of the class library, 90 to 140 ms of compiling at the game's load
+// on the main thread. One thread at a time, started for queued classes and gone (detached from
+// the runtime, so the collector no longer stops it) once the queue is empty.
+class BackgroundWarmUps
+{
+public:
+    struct Job
+    {
+        MonoDomain* domain;
+        MonoClass* klass;
+        std::vector<MonoMethod*> roots;
+        MonoClass* monoBehaviour;
+    };
+
+    void Queue(Job job)
+    {
+        std::unique_lock<std::mutex> hold(m_Lock);
+        if (m_Stopped)
+            return;
+        m_Queue.push_back(std::move(job));
+        if (m_Running)
+            return;
+        // The last thread has left its loop: only its detach can be left to wait for.
+        if (m_Thread.joinable())
+            m_Thread.join();
+        m_Running = true;
+        m_Thread = std::thread(&BackgroundWarmUps::Run, this, m_Queue.front().domain);
+    }
+
+    // Waits until every queued class is warmed.
+    void Finish()
+    {
+        std::unique_lock<std::mutex> hold(m_Lock);
+        m_Idle.wait(hold, [this] { return !m_Running; });
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    // Drops what is queued, ends the class being warmed after its current method and waits for
+    // the thread; nothing is queued after it.
+    void Stop()
+    {
+        std::unique_lock<std::mutex> hold(m_Lock);
+        m_Stopped = true;
+        m_Stop.store(true, std::memory_order_relaxed);
+        m_Queue.clear();
+        m_Idle.wait(hold, [this] { return !m_Running; });
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+private:
+    void Run(MonoDomain* domain)
+    {
+        MonoThread* attached = mono_thread_attach(domain);
+        for (;;)
+        {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(m_Lock);
+                if (m_Queue.empty())
+                {
+                    m_Running = false;
+                    m_Idle.notify_all();
+                    break;
+                }
+                job = std::move(m_Queue.front());
+                m_Queue.pop_front();
+            }
+            WarmUpClass(job.klass, job.roots, job.monoBehaviour, nullptr, &m_Reached, &m_Stop);
+        }
+        mono_thread_detach(attached);
+    }
+
+    std::mutex m_Lock;
+    std::condition_variable m_Idle;
+    std::deque<Job> m_Queue;
+    std::thread m_Thread;
+    bool m_Running = false;
+    bool m_Stopped = false;
+    std::atomic<bool> m_Stop{false};
+    // Read and written only by the warm-up thread, one after another.
+    ReachedDepths m_Reached;
+};
+
+BackgroundWarmUps& GetBackgroundWarmUps()
+{
+    // Never destroyed: a thread still running at exit must not meet a destroyed queue.
+    static BackgroundWarmUps* const warmUps = new BackgroundWarmUps;
+    return *warmUps;
+}
+}
+
+void WarmUpScript(const MonoScriptCache& cache)
+{
+    static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
+    static ReachedDepths* reached = new ReachedDepths();
+    if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
+        return;
+    std::vector<MonoMethod*> roots;
+    for (ScriptingMethod* method : cache.methods)
+    {
+        if (method != nullptr && method->monoMethod != nullptr)
+            roots.push_back(method->monoMethod);
+    }
+    if (MonoMethod* constructor = mono_class_get_method_from_name(cache.klass, ".ctor", 0))
+        roots.push_back(constructor);
+    ScriptingManager* manager = GetScriptingManagerIfExists();
+    MonoClass* monoBehaviour = manager != nullptr ? manager->GetCommonClasses().monoBehaviour : nullptr;
+    BehavioursReached behaviours;
+    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr);
+    // A game behaviour the script calls into (a library's launch that adds its own component by
+    // name, with no script asset of its own to warm it) is warmed as a script too, from its
+    // messages and from what the script calls of it, once a run, off the main thread: its first
+    // add would otherwise compile them in the frame of the call.
+    for (auto& [klass, reachedOfClass] : behaviours)
+    {
+        if (!warmed->insert(klass).second)
+            continue;
+        std::vector<MonoMethod*> classRoots;
+        AddBehaviourMessages(klass, monoBehaviour, classRoots);
+        classRoots.insert(classRoots.end(), reachedOfClass.begin(), reachedOfClass.end());
+        GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(classRoots), monoBehaviour});
+    }
+}
+
+void FinishBackgroundWarmUps()
+{
+    GetBackgroundWarmUps().Finish();
+}
+
+void StopBackgroundWarmUps()
+{
+    GetBackgroundWarmUps().Stop();
 }

@@ -16,8 +16,20 @@ typedef struct _MonoMethod MonoMethod;
 // as the instantiation a call site of a non-generic body names (GetComponent<AudioSource>);
 // abstract methods, native imports, open generic methods and the methods of generic classes are
 // left to the runtime, as are the overrides a virtual call reaches and the methods only reached
-// through them. Callees are compiled before their callers.
+// through them. Callees are compiled before their callers. A behaviour class of the game's own
+// assemblies that the script's own code calls into is warmed the same way, once, from its
+// messages and from what the script calls of it (a library whose launch adds its component by
+// name has no script asset to warm it), on a thread of its own after the call returns; not what
+// that class calls of other behaviours. A method the main thread calls meanwhile is compiled by
+// the runtime as ever (one being compiled by the warm-up is waited for).
 void WarmUpScript(const MonoScriptCache& cache);
+
+// Waits until the behaviours queued for the warm-up thread are compiled.
+void FinishBackgroundWarmUps();
+
+// Ends the warm-up thread (its current method compiled, the rest dropped) before the runtime
+// goes; later warm-ups of behaviours are not made.
+void StopBackgroundWarmUps();
 
 // Whether the warm-up compiles the method: one with IL or an internal call of the engine's;
 // abstract methods, native imports and the methods the runtime makes for array types are not.

@@ -16,6 +16,7 @@
 #include <mono/metadata/threads.h>
 
 #include "Runtime/Mono/ManagedOwnedValues.h"
+#include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Utilities/Log.h"
@@ -111,6 +112,8 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
 
 void CleanupScriptingRuntime()
 {
+    // Its thread compiles into the runtime.
+    StopBackgroundWarmUps();
     FreeManagedOwnedValues();
     SetScriptingLogCallback(nullptr, false);
     // The script log hook calls into the runtime, which is about to go.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -276,14 +277,36 @@ std::vector<std::string>& CompiledNames()
     return names;
 }
 
+// The methods compiled on a thread other than the test's.
+std::vector<std::string>& CompiledElsewhere()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::thread::id& TestThread()
+{
+    static std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+
 void RecordCompiled(MonoProfiler*, MonoMethod* method, MonoJitInfo*)
 {
     char* name = mono_method_full_name(method, 1);
     {
         std::lock_guard<std::mutex> hold(CompiledNamesLock());
         CompiledNames().push_back(name != nullptr ? name : "");
+        if (std::this_thread::get_id() != TestThread())
+            CompiledElsewhere().push_back(name != nullptr ? name : "");
     }
     mono_free(name);
+}
+
+bool CompiledOffTheTestThread(const std::string& name)
+{
+    std::lock_guard<std::mutex> hold(CompiledNamesLock());
+    const std::vector<std::string>& names = CompiledElsewhere();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool Compiled(const std::string& name)
@@ -406,4 +429,108 @@ void ExpectCallsCountedOutOfTheScript()
 TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
 {
     ExpectPassesInAFreshStart(&ExpectCallsCountedOutOfTheScript);
+}
+
+namespace
+{
+// A script class of the behaviours' test assembly, its Update as its one message.
+void SetWarmUpBehavioursScript(MonoImage* image, const char* className, ScriptingMethod& update, MonoScriptCache& cache)
+{
+    cache.klass = mono_class_from_name(image, "WarmUpBehaviours", className);
+    update.monoMethod = cache.klass != nullptr ? mono_class_get_method_from_name(cache.klass, "Update", 0) : nullptr;
+    update.isInstance = true;
+    cache.methods = {&update};
+}
+
+MonoImage* OpenWarmUpBehaviours()
+{
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoAssembly* behaviours = mono_assembly_open(KORVA_WARM_UP_BEHAVIOURS_ASSEMBLY, &status);
+    return behaviours != nullptr ? mono_assembly_get_image(behaviours) : nullptr;
+}
+
+// Records every compile from here on, with those made off this thread.
+MonoProfilerHandle RecordCompilesFromHere()
+{
+    {
+        std::lock_guard<std::mutex> hold(CompiledNamesLock());
+        CompiledNames().clear();
+        CompiledElsewhere().clear();
+        TestThread() = std::this_thread::get_id();
+    }
+    MonoProfilerHandle profiler = mono_profiler_create(nullptr);
+    mono_profiler_set_jit_done_callback(profiler, &RecordCompiled);
+    return profiler;
+}
+
+void ExpectCalledBehavioursWarmedWithTheScript()
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = OpenWarmUpBehaviours();
+    ASSERT_NE(image, nullptr);
+    ScriptingMethod update;
+    MonoScriptCache cache;
+    SetWarmUpBehavioursScript(image, "LaunchingScript", update, cache);
+    ASSERT_NE(update.monoMethod, nullptr);
+    MonoProfilerHandle profiler = RecordCompilesFromHere();
+    WarmUpScript(cache);
+    // The script and what it calls are compiled before the call returns, on the caller's thread.
+    for (const char* name : {"WarmUpBehaviours.LaunchingScript:Update ()", "WarmUpBehaviours.LaunchedBehaviour:Launch ()",
+                             "WarmUpBehaviours.LaunchedBehaviour:Prepare ()"})
+    {
+        EXPECT_TRUE(Compiled(name)) << name;
+        EXPECT_FALSE(CompiledOffTheTestThread(name)) << name;
+    }
+    FinishBackgroundWarmUps();
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+
+    // The launched behaviour as a script, on the warm-up's own thread: its messages and what
+    // they call.
+    for (const char* name : {"WarmUpBehaviours.LaunchedBehaviour:Awake ()", "WarmUpBehaviours.LaunchedBehaviour:Join ()",
+                             "WarmUpBehaviours.LaunchedBehaviour:OnDestroy ()", "WarmUpBehaviours.LaunchedBehaviour:.ctor ()",
+                             "WarmUpBehaviours.FurtherBehaviour:Touch ()"})
+        EXPECT_TRUE(CompiledOffTheTestThread(name)) << name;
+    EXPECT_FALSE(Compiled("WarmUpBehaviours.LaunchedBehaviour:NeverCalled ()"));
+    // What the launched behaviour calls of another is compiled, not the other's messages.
+    EXPECT_FALSE(Compiled("WarmUpBehaviours.FurtherBehaviour:Awake ()"));
+    DeleteObject(manager);
+}
+}  // namespace
+
+TEST(ScriptWarmUp, ABehaviourTheScriptCallsIntoIsWarmedFromItsMessagesOnAThreadOfItsOwn)
+{
+    ExpectPassesInAFreshStart(&ExpectCalledBehavioursWarmedWithTheScript);
+}
+
+namespace
+{
+// Once stopped (the runtime going), the warm-up thread is not started again: a script loaded
+// later still has its own warm-up, the behaviours it calls into are left to their first call.
+void ExpectNoBackgroundWarmUpAfterTheStop()
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = OpenWarmUpBehaviours();
+    ASSERT_NE(image, nullptr);
+    ScriptingMethod update, lateUpdate;
+    MonoScriptCache first, late;
+    SetWarmUpBehavioursScript(image, "LaunchingScript", update, first);
+    SetWarmUpBehavioursScript(image, "LateLaunchingScript", lateUpdate, late);
+    ASSERT_NE(update.monoMethod, nullptr);
+    ASSERT_NE(lateUpdate.monoMethod, nullptr);
+    WarmUpScript(first);
+    StopBackgroundWarmUps();
+    MonoProfilerHandle profiler = RecordCompilesFromHere();
+    WarmUpScript(late);
+    FinishBackgroundWarmUps();
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+    EXPECT_TRUE(Compiled("WarmUpBehaviours.LateLaunchingScript:Update ()"));
+    EXPECT_TRUE(Compiled("WarmUpBehaviours.LateBehaviour:Launch ()"));
+    EXPECT_FALSE(Compiled("WarmUpBehaviours.LateBehaviour:Awake ()"));
+    DeleteObject(manager);
+}
+}  // namespace
+
+TEST(ScriptWarmUp, NoBehaviourIsWarmedOnItsOwnThreadOnceTheWarmUpsAreStopped)
+{
+    ExpectPassesInAFreshStart(&ExpectNoBackgroundWarmUpAfterTheStop);
 }

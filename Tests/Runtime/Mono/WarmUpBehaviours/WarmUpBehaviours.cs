@@ -1,0 +1,40 @@
+using KorvaEngine;
+
+// A script calling into a behaviour of the game's own that it never has a script asset for (as a
+// library's launch adds its component by name): the warm-up of the script compiles the
+// behaviour's messages and what the script calls of it, not what the behaviour calls of others.
+namespace WarmUpBehaviours
+{
+    public class LaunchingScript : MonoBehaviour
+    {
+        void Update() { LaunchedBehaviour.Launch(); }
+    }
+
+    public class LaunchedBehaviour : MonoBehaviour
+    {
+        public static void Launch() { Prepare(); }
+        static void Prepare() { }
+        void Awake() { Join(); }
+        void Join() { FurtherBehaviour.Touch(); }
+        void OnDestroy() { }
+        public void NeverCalled() { }
+    }
+
+    public class FurtherBehaviour : MonoBehaviour
+    {
+        public static void Touch() { }
+        void Awake() { }
+    }
+
+    // Loaded after the warm-up thread was stopped (the runtime going).
+    public class LateLaunchingScript : MonoBehaviour
+    {
+        void Update() { LateBehaviour.Launch(); }
+    }
+
+    public class LateBehaviour : MonoBehaviour
+    {
+        public static void Launch() { }
+        void Awake() { }
+    }
+}
