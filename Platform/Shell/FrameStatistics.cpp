@@ -98,7 +98,9 @@ void ShellFrameStatistics::add(const PlatformFrameRecord& record)
     t.triangles += count(record.triangles);
     t.vertices += count(record.vertices);
     t.batches += count(record.batches);
-    const uint64_t scripts = record.fixedBehaviourUpdate + record.behaviourUpdate;
+    // By the main thread's CPU time, as the totals' shares are: the wall clock also counts what
+    // ran on the core meanwhile (a reader of the player's output woken by each printed line).
+    const uint64_t scripts = record.fixedBehaviourUpdateCpu + record.behaviourUpdateCpu;
     if (scripts > t.maxFrameScripts)
     {
         t.maxFrameScripts = scripts;

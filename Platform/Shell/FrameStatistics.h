@@ -35,8 +35,9 @@ public:
         uint64_t fixedBehaviourUpdate = 0, physicsFixedStep = 0, behaviourUpdate = 0, delayedCalls = 0;
         uint64_t skinning = 0, animation = 0, rendering = 0;
         uint64_t drawCalls = 0, triangles = 0, vertices = 0, batches = 0;
-        // The frame whose scripts (FixedUpdate, Update and LateUpdate) took longest, and the
-        // frame before it: a first call's compilation shows as their difference.
+        // The frame whose scripts (FixedUpdate, Update and LateUpdate) took the most CPU time of
+        // the main thread, and the frame before it: a first call's compilation shows as their
+        // difference.
         uint64_t maxFrameScripts = 0, maxFrameScriptsBefore = 0, maxFrameScriptsIndex = 0;
         // The main thread's CPU time of the scripts' and physics' totals.
         uint64_t fixedBehaviourUpdateCpu = 0, physicsFixedStepCpu = 0, behaviourUpdateCpu = 0;

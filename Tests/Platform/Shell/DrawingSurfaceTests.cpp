@@ -240,7 +240,7 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     ASSERT_TRUE(statistics.writeFile());
     EXPECT_EQ(FileText(path), "frames 2\nfixedUpdates 2\nfixedBehaviourUpdate 0\nphysicsFixedStep 2000\nbehaviourUpdate 40\n"
                           "delayedCalls 0\nskinning 0\nanimation 0\nrendering 8000000000\ndrawCalls 12\ntriangles 0\n"
-                          "vertices 0\nbatches 1\nmaxFrameScripts 20\nmaxFrameScriptsBefore 0\nmaxFrameScriptsIndex 0\n"
+                          "vertices 0\nbatches 1\nmaxFrameScripts 15\nmaxFrameScriptsBefore 0\nmaxFrameScriptsIndex 0\n"
                           "fixedBehaviourUpdateCpu 0\nphysicsFixedStepCpu 1000\nbehaviourUpdateCpu 30\n");
     std::filesystem::remove(path);
 
@@ -285,30 +285,36 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreLoggedOneLineEach)
     statistics.reset();
 }
 
-// The slowest frame's scripts (fixed and per-frame behaviours together) are kept with the frame
-// before it: a method's first call, compiled then, shows as their difference.
+// The slowest frame's scripts (fixed and per-frame behaviours together) by the main thread's CPU
+// time, as the totals' shares are counted, are kept with the frame before it: a method's first
+// call, compiled then, shows as their difference. A frame the thread was taken off the core in
+// (its wall time longer) is not the slowest for that.
 TEST_F(DrawingSurfaceTest, TheSlowestScriptFrameIsKeptWithTheFrameBeforeIt)
 {
     Start();
     ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
     statistics.enable((std::filesystem::temp_directory_path() / "korva_shell_frame_stats_max.txt").string());
     PlatformFrameRecord& record = GetFakeEngine().frameRecord;
-    // {fixed behaviours, behaviours} per frame; the third is the slowest, the last only ties it.
+    // {fixed behaviours, behaviours} of CPU time per frame; the third is the slowest, the last
+    // only ties it; the fourth's wall time is the longest.
     const std::pair<uint64_t, uint64_t> frames[] = {{4, 6}, {0, 12}, {100, 400}, {30, 0}, {250, 250}};
     for (const auto& [fixed, update] : frames)
     {
         record = PlatformFrameRecord{};
+        record.fixedBehaviourUpdateCpu = fixed;
+        record.behaviourUpdateCpu = update;
         record.fixedBehaviourUpdate = fixed;
-        record.behaviourUpdate = update;
+        record.behaviourUpdate = fixed == 30 ? 900 : update;
         GetGfxDevicePlatform().presentDisplayFrame();
     }
     EXPECT_EQ(statistics.totals().maxFrameScripts, 500u);
     EXPECT_EQ(statistics.totals().maxFrameScriptsBefore, 12u);
     EXPECT_EQ(statistics.totals().maxFrameScriptsIndex, 2u) << "the first of equal frames";
-    EXPECT_EQ(statistics.totals().behaviourUpdate, 668u);
+    EXPECT_EQ(statistics.totals().behaviourUpdate, 1568u);
 
     statistics.enable((std::filesystem::temp_directory_path() / "korva_shell_frame_stats_max.txt").string());
     record = PlatformFrameRecord{};
+    record.behaviourUpdateCpu = 7;
     record.behaviourUpdate = 7;
     GetGfxDevicePlatform().presentDisplayFrame();
     EXPECT_EQ(statistics.totals().maxFrameScripts, 7u);
