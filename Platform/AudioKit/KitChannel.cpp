@@ -178,7 +178,7 @@ Result Channel::setChannelGroup(ChannelGroup* group)
     KIT_VOICE();
     if (group == nullptr)
         return kErrInvalidParam;
-    voice->group = group;
+    m_System->SetVoiceGroup(*voice, group);
     return kOK;
 }
 

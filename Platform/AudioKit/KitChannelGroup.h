@@ -44,6 +44,8 @@ private:
     float m_Volume = 1.0f;
     bool m_Mute = false;
     bool m_Paused = false;
+    // The playing voices whose group this is: releasing a group none plays in looks at no voice.
+    int m_PlayingVoices = 0;
     KitFloats m_Buffer;
 };
 }  // namespace audiokit

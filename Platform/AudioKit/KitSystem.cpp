@@ -545,9 +545,12 @@ void System::ReleaseGroup(ChannelGroup* group)
         child->m_Parent = m_Master;
         m_Master->m_Children.push_back(child);
     }
-    for (ChannelState& voice : m_Voices)
-        if (voice.group == group)
-            voice.group = m_Master;
+    // A stopped voice holds no group, so only a group something plays in has voices to move.
+    if (group->m_PlayingVoices > 0)
+        for (ChannelState& voice : m_Voices)
+            if (voice.group == group)
+                voice.group = m_Master;
+    m_Master->m_PlayingVoices += group->m_PlayingVoices;
     for (DSP* dsp : group->m_Chain)
         dsp->m_Chain = nullptr;
     if (group->m_Parent != nullptr)
@@ -811,12 +814,24 @@ ChannelState* System::AllocateVoice(int channelIndex, Channel* channel)
     voice->history.resize(size_t(kHistoryFrames) * m_OutputChannels);
     voice->active = true;
     voice->group = m_Master;
+    ++m_Master->m_PlayingVoices;
     *channel = Channel(this, HandleOf(*voice));
     return voice;
 }
 
+void System::SetVoiceGroup(ChannelState& voice, ChannelGroup* group)
+{
+    if (voice.group != nullptr)
+        --voice.group->m_PlayingVoices;
+    ++group->m_PlayingVoices;
+    voice.group = group;
+}
+
 void System::StopVoice(ChannelState& voice)
 {
+    if (voice.active && voice.group != nullptr)
+        --voice.group->m_PlayingVoices;
+    voice.group = nullptr;
     voice.active = false;
     voice.reader.Close();
     voice.sound = nullptr;

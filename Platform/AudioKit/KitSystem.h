@@ -61,7 +61,7 @@ struct ChannelState
     Sound* sound = nullptr;
     DSP* dsp = nullptr;  // a custom unit played as the voice's source
     VoiceReader reader;
-    ChannelGroup* group = nullptr;
+    ChannelGroup* group = nullptr;  // while the voice plays; none once it stops
     bool paused = false;
     bool mute = false;
     float volume = 1.0f;
@@ -201,6 +201,8 @@ public:
     void ReleaseDSP(DSP* dsp);
     void ReleaseReverb(Reverb3D* reverb);
     void StopVoice(ChannelState& voice);
+    // A playing voice into another group, each group's count of playing voices kept.
+    void SetVoiceGroup(ChannelState& voice, ChannelGroup* group);
     uint32_t HandleOf(const ChannelState& voice) const;
     static constexpr int kHistoryFrames = 16384;
 

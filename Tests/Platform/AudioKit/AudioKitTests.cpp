@@ -591,6 +591,63 @@ struct RefusingMemoryHooks
 // The mixer's buffers, the limiter's and a channel group's are asked of the host when the system
 // starts and when the group is made: a refused one fails that call with the memory error, and a
 // mix (on the mixer thread with a real-time device) asks for nothing.
+// A released group's playing voices go on in the master group, heard there; a voice moved out of
+// it, or stopped while in it, is not touched, and the voices played after it start in the master.
+TEST_F(AudioKitTest, AReleasedGroupsVoicesPlayOnInTheMasterGroup)
+{
+    Start(false);
+    Sound* sound = LoadFile(MakeSineWav(folder.Path(), "tone.wav", 440.0f, kRate, 2.0f, 0.8f));
+    ChannelGroup* master = nullptr;
+    ASSERT_EQ(system->getMasterChannelGroup(&master), kOK);
+    ChannelGroup* released = nullptr;
+    ChannelGroup* kept = nullptr;
+    ASSERT_EQ(system->createChannelGroup("Released", &released), kOK);
+    ASSERT_EQ(system->createChannelGroup("Kept", &kept), kOK);
+    ASSERT_EQ(released->setMute(true), kOK);
+    ASSERT_EQ(kept->setMute(true), kOK);
+    Channel playing, stopped, moved, other;
+    for (Channel* channel : {&playing, &stopped, &moved, &other})
+        ASSERT_EQ(system->playSound(-1, sound, false, channel), kOK);
+    for (Channel* channel : {&playing, &stopped, &moved})
+        ASSERT_EQ(channel->setChannelGroup(released), kOK);
+    ASSERT_EQ(other.setChannelGroup(kept), kOK);
+    ASSERT_EQ(moved.setChannelGroup(kept), kOK);
+    ASSERT_EQ(stopped.stop(), kOK);
+    // Both groups muted: nothing is heard.
+    std::vector<float> wave(1024);
+    system->mixFrames(4096);
+    ASSERT_EQ(master->getWaveData(wave.data(), int(wave.size()), 0), kOK);
+    EXPECT_EQ(*std::max_element(wave.begin(), wave.end()), 0.0f);
+
+    ASSERT_EQ(released->release(), kOK);
+    ChannelGroup* group = nullptr;
+    ASSERT_EQ(playing.getChannelGroup(&group), kOK);
+    EXPECT_EQ(group, master);
+    ASSERT_EQ(moved.getChannelGroup(&group), kOK);
+    EXPECT_EQ(group, kept);
+    ASSERT_EQ(other.getChannelGroup(&group), kOK);
+    EXPECT_EQ(group, kept);
+    EXPECT_EQ(stopped.getChannelGroup(&group), kErrInvalidHandle);
+    system->mixFrames(4096);
+    ASSERT_EQ(master->getWaveData(wave.data(), int(wave.size()), 0), kOK);
+    EXPECT_GT(*std::max_element(wave.begin(), wave.end()), 0.5f) << "the released group's voice is heard in the master";
+
+    // The kept group released too, after its voices stopped: a new voice takes a freed slot in
+    // the master group, and releasing the last group leaves it there.
+    ASSERT_EQ(moved.stop(), kOK);
+    ASSERT_EQ(other.stop(), kOK);
+    ASSERT_EQ(kept->release(), kOK);
+    Channel next;
+    ASSERT_EQ(system->playSound(-1, sound, false, &next), kOK);
+    ASSERT_EQ(next.getChannelGroup(&group), kOK);
+    EXPECT_EQ(group, master);
+    ASSERT_EQ(playing.stop(), kOK);
+    ASSERT_EQ(next.stop(), kOK);
+    system->mixFrames(4096);
+    ASSERT_EQ(master->getWaveData(wave.data(), int(wave.size()), 0), kOK);
+    EXPECT_EQ(*std::max_element(wave.begin(), wave.end()), 0.0f);
+}
+
 TEST_F(AudioKitTest, BuffersTheHostRefusesFailTheCallThatAskedForThemAndMixingAsksForNone)
 {
     RefusingMemoryHooks hooks;
