@@ -54,7 +54,8 @@ bool IsExactIdentity(const Pose& pose)
 }
 }
 
-KitActor::KitActor(KitScene& scene, const KitActorDesc& desc) : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body != nullptr)
+KitActor::KitActor(KitScene& scene, const KitActorDesc& desc)
+    : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body != nullptr), m_Parked(desc.parked)
 {
     m_Group = desc.group;
     if (desc.bodyId.scene == scene.getSerial())
@@ -137,7 +138,7 @@ btTransform KitActor::bodyTransformFor(const Pose& actorPose) const
 
 void KitActor::addToWorld()
 {
-    if (m_InWorld || m_Releasing)
+    if (m_InWorld || m_Releasing || m_Parked)
         return;
     m_Scene.addBodyToWorld(*m_Body, m_BodyId);
     for (KitShape* shape : m_Shapes)

@@ -153,6 +153,7 @@ private:
     int m_BodyId = 0;
     bool m_InWorld = false;
     bool m_Releasing = false;
+    bool m_Parked = false;  // never added to the world (KitActorDesc::parked)
     btRigidBody* m_Body = nullptr;
     KitKinematicMotionState* m_MotionState = nullptr;
     btCompoundShape* m_Compound = nullptr;

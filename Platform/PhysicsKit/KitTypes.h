@@ -314,6 +314,9 @@ struct KitActorDesc
     void* userData = nullptr;
     unsigned group = 0;                 // report group
     KitBodyId bodyId;                   // the id the actor's body had before, if any
+    // Only held, never in its scene's world: no broadphase proxy nor pairs are made for it, and
+    // nothing the scene steps or asks meets it (a deactivated body keeping its state).
+    bool parked = false;
 };
 
 // Force modes.

@@ -175,6 +175,8 @@ void Rigidbody::Create(bool active)
     desc.userData = this;
     if (active)
         desc.bodyId = m_BodyId;
+    // The scene of inactive bodies is neither stepped nor asked: a body there only keeps its state.
+    desc.parked = !active;
     m_Actor = scene->createActor(desc);
     m_InDynamicsScene = active;
     if (active && m_Actor != nullptr)

@@ -282,6 +282,43 @@ TEST_F(PhysicsTest, HidingABodyOfSeveralCollidersTakesItOutOnceAndShowingItGives
     EXPECT_NEAR(body.GetInertiaTensor().z, 0.0166231f, 1e-6f);
 }
 
+// A hidden body is only held, in no world (the scene of inactive bodies is neither stepped nor
+// asked): what a script sets on it meanwhile is kept, and shown again it comes back with its pose
+// and velocities, awake, and it meets the others again.
+TEST_F(PhysicsTest, AHiddenBodyIsHeldInNoWorldAndComesBackAsItWas)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(floor).SetSize(Vector3f(20, 1, 20));
+    GameObject& ball = Make("Ball", {"SphereCollider", "Rigidbody"}, Vector3f(0, 2, 0));
+    Make("Other", {"BoxCollider", "Rigidbody"}, Vector3f(3, 2, 0));
+    Rigidbody& body = Get<Rigidbody>(ball);
+    body.SetVelocity(Vector3f(1, 0, 0));
+    body.SetAngularVelocity(Vector3f(0, 2, 0));
+    const btDiscreteDynamicsWorld& hidden = GetInactiveScene()->getWorld();
+    const int inWorld = GetDynamicsScene()->getWorld().getNumCollisionObjects();
+    const int hiddenBefore = hidden.getNumCollisionObjects();
+
+    ball.Deactivate(kNormalDeactivate);
+    EXPECT_EQ(GetDynamicsScene()->getWorld().getNumCollisionObjects(), inWorld - 1);
+    EXPECT_EQ(hidden.getNumCollisionObjects(), hiddenBefore) << "no body is made in a world nothing steps";
+    ASSERT_NE(body.GetActor(), nullptr);
+    EXPECT_EQ(body.GetVelocity(), Vector3f(1, 0, 0));
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3f(0, 2, 0));
+    EXPECT_FALSE(body.IsSleeping());
+    body.SetVelocity(Vector3f(0, -1, 0));
+
+    ball.Activate();
+    EXPECT_EQ(GetDynamicsScene()->getWorld().getNumCollisionObjects(), inWorld);
+    EXPECT_EQ(body.GetPosition(), Vector3f(0, 2, 0));
+    EXPECT_EQ(body.GetVelocity(), Vector3f(0, -1, 0));
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3f(0, 2, 0));
+    EXPECT_FALSE(body.IsSleeping());
+    // Back in the world, the ball falls onto the floor and rests there.
+    for (int i = 0; i < 200; ++i)
+        manager->FixedStep();
+    EXPECT_NEAR(body.GetPosition().y, 0.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, FreezingRotationKeepsThePositionBitsAndExplosionsFadeToTheirRadius)
 {
     GameObject& box = Make("Box", {"BoxCollider", "Rigidbody"});
