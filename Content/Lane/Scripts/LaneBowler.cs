@@ -1,4 +1,5 @@
 using System;
+using System.Text;
 using KorvaEngine;
 
 // Bowls one frame on the lane: the first throw at a frame the scene gives, a count of the pins
@@ -115,14 +116,18 @@ public class LaneBowler : MonoBehaviour
             }
         }
         m_TotalDown += down;
-        Console.WriteLine("pins down: " + down + " (throw " + m_Throw + ", frame " + Time.frameCount + ", " +
-                          (allAsleep ? "all asleep" : "waited " + maxWait + " s") + ")");
+        // The count and the pins' lines in one write: the console flushes at every write, each a
+        // system call that wakes whatever reads the output.
+        StringBuilder lines = new StringBuilder(640);
+        lines.Append("pins down: ").Append(down).Append(" (throw ").Append(m_Throw).Append(", frame ").Append(Time.frameCount)
+            .Append(", ").Append(allAsleep ? "all asleep" : "waited " + maxWait + " s").Append(")\n");
         for (int i = 0; i < m_Pins.Length; ++i)
         {
             Vector3 p = m_Pins[i].transform.position;
-            Console.WriteLine("LaneBowler: " + m_Pins[i].name + (m_Down[i] ? " down" : " standing") + " at " +
-                              p.x.ToString("F4") + " " + p.y.ToString("F4") + " " + p.z.ToString("F4"));
+            lines.Append("LaneBowler: ").Append(m_Pins[i].name).Append(m_Down[i] ? " down" : " standing").Append(" at ")
+                .Append(p.x.ToString("F4")).Append(' ').Append(p.y.ToString("F4")).Append(' ').Append(p.z.ToString("F4")).Append('\n');
         }
+        Console.Write(lines.ToString());
         if (m_Throw == 1)
         {
             // Clear the fallen pins for the second throw.

@@ -243,11 +243,13 @@ func count(time_up):
 			down[i] = true
 			fallen += 1
 	counts.append(fallen)
-	print("pins down: %d (throw 1, frame %d, %s)" % [fallen, steps * FRAMES_PER_SECOND / 100,
-		"waited %s s" % MAX_WAIT if time_up else "all asleep"])
+	# In one print, as LaneBowler.cs writes its count's lines at once.
+	var lines = "pins down: %d (throw 1, frame %d, %s)" % [fallen, steps * FRAMES_PER_SECOND / 100,
+		"waited %s s" % MAX_WAIT if time_up else "all asleep"]
 	for i in range(pins.size()):
 		var p = pins[i].global_transform.origin - pins[i].global_transform.basis.y * PIN_CENTRE_OF_MASS
-		print("LaneBowler: Pin %d %s at %.4f %.4f %.4f" % [i + 1, "down" if down[i] else "standing", p.x, p.y, p.z])
+		lines += "\nLaneBowler: Pin %d %s at %.4f %.4f %.4f" % [i + 1, "down" if down[i] else "standing", p.x, p.y, p.z]
+	print(lines)
 	# The engine clears the fallen pins in the count's step.
 	for i in range(pins.size()):
 		if down[i]:
