@@ -6,9 +6,10 @@
 // against Godot 3's headless runner on the same shapes and the same bowler (bench/peers/godot-lane),
 // which ends at its own count of the same throw: both wait out the throw's 10 s at the same step,
 // and the pins each knocked down are printed beside it. Rendering is given in frames per second,
-// as the server build of Godot draws nothing. The largest single frame of scripts (the throw's,
-// where the runtime compiles what is called for the first time) is printed beside the total,
-// with the frame before it.
+// as the server build of Godot draws nothing. The largest single frame of scripts by the main
+// thread's CPU time, as the shares are counted (the count's, which hides the fallen pins), is
+// printed beside the total, with the frame before it. (By the wall clock it was up to half again
+// as long: the benchmark itself, on the same core, woke to read each line the count printed.)
 //
 // The shares are CPU time, so that neither llvmpipe's drawing threads beside the engine's steps
 // nor the other processes of a loaded machine count: the engine's are its main thread's CPU time

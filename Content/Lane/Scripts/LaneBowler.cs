@@ -1,5 +1,4 @@
 using System;
-using System.Text;
 using KorvaEngine;
 
 // Bowls one frame on the lane: the first throw at a frame the scene gives, a count of the pins
@@ -117,17 +116,19 @@ public class LaneBowler : MonoBehaviour
         }
         m_TotalDown += down;
         // The count and the pins' lines in one write: the console flushes at every write, each a
-        // system call that wakes whatever reads the output.
-        StringBuilder lines = new StringBuilder(640);
-        lines.Append("pins down: ").Append(down).Append(" (throw ").Append(m_Throw).Append(", frame ").Append(Time.frameCount)
-            .Append(", ").Append(allAsleep ? "all asleep" : "waited " + maxWait + " s").Append(")\n");
+        // system call that wakes whatever reads the output. (Joined by a concatenation the lines
+        // have run by now: a method called here for the first time would be compiled in this frame.)
+        string[] lines = new string[2 * m_Pins.Length + 1];
+        lines[0] = "pins down: " + down + " (throw " + m_Throw + ", frame " + Time.frameCount + ", " +
+                   (allAsleep ? "all asleep" : "waited " + maxWait + " s") + ")";
         for (int i = 0; i < m_Pins.Length; ++i)
         {
             Vector3 p = m_Pins[i].transform.position;
-            lines.Append("LaneBowler: ").Append(m_Pins[i].name).Append(m_Down[i] ? " down" : " standing").Append(" at ")
-                .Append(p.x.ToString("F4")).Append(' ').Append(p.y.ToString("F4")).Append(' ').Append(p.z.ToString("F4")).Append('\n');
+            lines[2 * i + 1] = "\n";
+            lines[2 * i + 2] = "LaneBowler: " + m_Pins[i].name + (m_Down[i] ? " down" : " standing") + " at " +
+                               p.x.ToString("F4") + " " + p.y.ToString("F4") + " " + p.z.ToString("F4");
         }
-        Console.Write(lines.ToString());
+        Console.WriteLine(string.Concat(lines));
         if (m_Throw == 1)
         {
             // Clear the fallen pins for the second throw.
