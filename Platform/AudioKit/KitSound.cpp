@@ -113,6 +113,11 @@ Result Sound::lock(unsigned offset, unsigned length, void** pointer1, void** poi
         *length2 = 0;
     if (m_Kind != Kind::kSample)
         return kErrBadCommand;
+    if (m_System != nullptr)
+    {
+        if (const Result result = m_System->DecodeDeferredSamples(*this); result != kOK)
+            return result;
+    }
     const size_t size = m_Samples.size();
     if (offset >= size || length == 0)
         return kErrInvalidParam;

@@ -57,7 +57,8 @@ private:
     uint64_t m_LengthFrames = 0;
     void* m_UserData = nullptr;
     KitBytes m_Samples;  // kSample, in m_Format
-    KitBytes m_Encoded;  // kCompressedSample
+    KitBytes m_Encoded;  // kCompressedSample; a kSample's file until it is first played or read
+    bool m_SamplesDeferred = false;  // a kSample whose m_Samples are still in m_Encoded
     std::unique_ptr<Decoder> m_Decoder;  // kStream
     CreateSoundExInfo m_Info;
     unsigned m_DecodeFrames = 1024;

@@ -81,6 +81,27 @@ std::string Utf16ToUtf8(const uint16_t* text)
     }
     return out;
 }
+
+// The whole of a decoder's sound into samples, block by block; kErrMemory past the kit's limit.
+Result DecodeWhole(Decoder& decoder, KitBytes& samples)
+{
+    const unsigned frameBytes = unsigned(decoder.BytesPerFrame());
+    if (decoder.lengthFrames * frameBytes > kMaxSampleBytes)
+        return kErrMemory;
+    samples.reserve(size_t(decoder.lengthFrames * frameBytes));
+    std::vector<uint8_t> block(size_t(4096) * frameBytes);
+    for (;;)
+    {
+        unsigned got = 0;
+        const Result result = decoder.read(block.data(), 4096, &got);
+        if (result != kOK || got == 0)
+            break;
+        if (samples.size() + size_t(got) * frameBytes > kMaxSampleBytes)
+            return kErrMemory;
+        samples.insert(samples.end(), block.begin(), block.begin() + size_t(got) * frameBytes);
+    }
+    return kOK;
+}
 }  // namespace
 
 Result CreateSystem(System** system)
@@ -719,27 +740,54 @@ Result System::CreateSoundInternal(const char* name, uint32_t mode, CreateSoundE
     {
         created->m_Kind = Sound::Kind::kSample;
         const unsigned frameBytes = unsigned(decoder->BytesPerFrame());
-        if (decoder->lengthFrames * frameBytes > kMaxSampleBytes)
-            return kErrMemory;
-        created->m_Samples.reserve(size_t(decoder->lengthFrames * frameBytes));
-        std::vector<uint8_t> block(size_t(4096) * frameBytes);
-        for (;;)
-        {
-            unsigned got = 0;
-            const Result result = decoder->read(block.data(), 4096, &got);
-            if (result != kOK || got == 0)
-                break;
-            if (created->m_Samples.size() + size_t(got) * frameBytes > kMaxSampleBytes)
-                return kErrMemory;
-            created->m_Samples.insert(created->m_Samples.end(), block.begin(), block.begin() + size_t(got) * frameBytes);
-        }
+        if (const Result result = DecodeWhole(*decoder, created->m_Samples); result != kOK)
+            return result;
         created->m_LengthFrames = created->m_Samples.size() / frameBytes;
         if (created->m_LengthFrames == 0)
             return kErrFileEOF;
+        // A game loads far more clips than it plays (every language's voices): a sample decoded
+        // from a compressed file in memory keeps that file, several times smaller, and is decoded
+        // again when first played or read. This decode found its length and that it decodes.
+        if (fromMemory && !pcmType && !(mode & kModeOpenRaw) && size_t(given.length) < created->m_Samples.size())
+        {
+            const uint8_t* file = reinterpret_cast<const uint8_t*>(name);
+            created->m_Encoded.assign(file, file + given.length);
+            KitBytes().swap(created->m_Samples);
+            created->m_SamplesDeferred = true;
+        }
     }
     Sound* result = created.release();
     m_Sounds.push_back(result);
     *sound = result;
+    return kOK;
+}
+
+Result System::DecodeDeferredSamples(Sound& sound)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (!sound.m_SamplesDeferred)
+        return kOK;
+    try
+    {
+        std::unique_ptr<Decoder> decoder;
+        if (const Result result = OpenDecoder(sound.m_Info.suggestedSoundType, false, sound.m_Info,
+                                              MakeMemorySource(sound.m_Encoded.data(), sound.m_Encoded.size()), decoder);
+            result != kOK)
+            return result;
+        KitBytes samples;
+        if (const Result result = DecodeWhole(*decoder, samples); result != kOK)
+            return result;
+        // The same bytes through the same decoder: anything else is a fault, not a new sound.
+        if (samples.size() != sound.m_LengthFrames * uint64_t(decoder->BytesPerFrame()))
+            return kErrFormat;
+        sound.m_Samples = std::move(samples);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kErrMemory;
+    }
+    KitBytes().swap(sound.m_Encoded);
+    sound.m_SamplesDeferred = false;
     return kOK;
 }
 
@@ -856,6 +904,8 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel* c
         for (ChannelState& voice : m_Voices)
             if (voice.active && voice.sound == sound)
                 StopVoice(voice);
+    if (const Result result = DecodeDeferredSamples(*sound); result != kOK)
+        return result;
     ChannelState* voice = AllocateVoice(channelIndex, channel);
     if (voice == nullptr)
         return kErrChannelAlloc;
@@ -1026,6 +1076,8 @@ Result System::recordStart(int id, Sound* sound, bool loop)
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (id < 0 || size_t(id) >= m_Records.size() || sound == nullptr || sound->m_Kind != Sound::Kind::kSample)
         return kErrInvalidParam;
+    if (const Result result = DecodeDeferredSamples(*sound); result != kOK)
+        return result;
     RecordState& record = m_Records[size_t(id)];
     record.sound = sound;
     record.loop = loop;

@@ -738,3 +738,56 @@ TEST_F(AudioKitTest, AVoiceTakenAgainReadsSilenceWhereItHasNotPlayedYet)
     EXPECT_EQ(loudest(wave, 0, kFrames - 2048), 0.0f);
     EXPECT_GT(loudest(wave, kFrames - 2048, kFrames), 0.2f);
 }
+
+// A sample decoded from an Ogg file in memory holds that file, several times smaller than its
+// samples, until it is first played or read: its length is known at once, the samples it then has
+// are the independent decode's by either way, and a decode the host's memory refuses fails that
+// play alone.
+TEST_F(AudioKitTest, AnOggSampleHoldsItsFileUntilFirstPlayedOrRead)
+{
+    RefusingMemoryHooks hooks;
+    Start(false);
+    const std::string wav = MakeSineWav(folder.Path(), "voice.wav", 440.0f, kRate, 1.0f, 0.8f, 1, 16);
+    ASSERT_TRUE(RunCommand("oggenc -Q '" + wav + "' -o '" + folder.File("voice.ogg") + "'"));
+    const DecodedSamples reference = ReferenceDecode(folder.File("voice.ogg"));
+    ASSERT_FALSE(reference.samples.empty());
+    const unsigned fileBytes = unsigned(ReadFileBytes(folder.File("voice.ogg")).size());
+    Sound* read = LoadFile(folder.File("voice.ogg"));
+    Sound* played = LoadFile(folder.File("voice.ogg"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(played, nullptr);
+    unsigned frames = 0;
+    for (Sound* sound : {read, played})
+    {
+        unsigned held = 0;
+        ASSERT_EQ(sound->getMemoryUsed(&held), kOK);
+        EXPECT_EQ(held, fileBytes);
+        ASSERT_EQ(sound->getLength(&frames, kTimeUnitPCM), kOK);
+        EXPECT_NEAR(double(frames), double(reference.frames), 1.0);
+    }
+    const unsigned sampleBytes = frames * 2;
+    ASSERT_GT(sampleBytes, 4 * fileBytes);
+
+    const std::vector<float> ours = Samples(read);
+    ASSERT_EQ(ours.size(), size_t(frames));
+    EXPECT_LT(BestAlignedError(reference.samples, ours, 0, std::min<size_t>(8192, reference.samples.size())), 0.002);
+    unsigned held = 0;
+    read->getMemoryUsed(&held);
+    EXPECT_EQ(held, sampleBytes);
+
+    Channel channel;
+    gRefuseBlocks = true;
+    Result result = kOK;
+    EXPECT_NO_THROW(result = system->playSound(-1, played, false, &channel));
+    gRefuseBlocks = false;
+    EXPECT_EQ(result, kErrMemory);
+    played->getMemoryUsed(&held);
+    EXPECT_EQ(held, fileBytes) << "a refused decode keeps the file";
+    ASSERT_EQ(system->playSound(-1, played, false, &channel), kOK);
+    bool playing = false;
+    EXPECT_EQ(channel.isPlaying(&playing), kOK);
+    EXPECT_TRUE(playing);
+    played->getMemoryUsed(&held);
+    EXPECT_EQ(held, sampleBytes);
+    EXPECT_EQ(Samples(played), ours);
+}
