@@ -1,6 +1,7 @@
 #pragma once
-// A sound: decoded samples in memory, a compressed sample that each voice decodes on its own, or
-// a stream with one decoder that one voice at a time plays.
+// A sound: decoded samples in memory (made from a compressed file when first played or read), a
+// compressed sample that each voice decodes on its own, or a stream with one decoder that one voice
+// at a time plays.
 #include <cstdint>
 #include <memory>
 
