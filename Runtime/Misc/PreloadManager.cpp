@@ -215,7 +215,7 @@ void PreloadManager::Run()
 {
     MonoThread* attached = nullptr;
     if (m_ManagedDomain != nullptr)
-        attached = mono_thread_attach(static_cast<MonoDomain*>(m_ManagedDomain));
+        attached = AttachThreadToRuntime(static_cast<MonoDomain*>(m_ManagedDomain));
     m_ManagedDomain = nullptr;
 
     while (!m_QuitRequested.load(std::memory_order_acquire))

@@ -22,6 +22,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
@@ -373,7 +374,7 @@ public:
 private:
     void Run(MonoDomain* domain)
     {
-        MonoThread* attached = mono_thread_attach(domain);
+        MonoThread* attached = AttachThreadToRuntime(domain);
         for (;;)
         {
             Job job;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -24,6 +26,10 @@
 // Exported by the runtime, left out of its installed headers.
 extern "C" uint32_t mono_parse_default_optimizations(const char* optimizations);
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+// The Boehm collector's table of threads, exported by the runtime and left out of its headers.
+extern "C" void* GC_call_with_alloc_lock(void* (*function)(void*), void* data);
+extern "C" void* GC_lookup_thread(pthread_t thread);
+extern "C" void GC_delete_thread(pthread_t thread);
 
 namespace
 {
@@ -31,6 +37,46 @@ namespace
 std::vector<std::string>* gSearchPaths = nullptr;
 MonoDomain* gRootDomain = nullptr;
 MonoMethod* gCollectMethod = nullptr;  // System.GC.Collect()
+
+// The collector's record of a thread as this runtime lays it out: its id and its flags. The
+// layout is checked against the main thread's record at start-up.
+constexpr size_t kThreadRecordIdOffset = 8;
+constexpr size_t kThreadRecordFlagsOffset = 0x28;
+constexpr uint16_t kThreadRecordFinished = 1;
+constexpr uint16_t kThreadRecordMainThread = 4;
+bool gThreadRecordsReadable = false;
+
+bool ReadThreadRecord(const void* record, pthread_t& id, uint16_t& flags)
+{
+    if (record == nullptr)
+        return false;
+    std::memcpy(&id, static_cast<const unsigned char*>(record) + kThreadRecordIdOffset, sizeof id);
+    std::memcpy(&flags, static_cast<const unsigned char*>(record) + kThreadRecordFlagsOffset, sizeof flags);
+    return true;
+}
+
+// Run under the collector's lock. A record of an ended thread with the caller's id is of a
+// thread whose stack the caller now occupies: nothing of it is left to scan or to join.
+void* ForgetEndedThreadRecordsOfCaller(void*)
+{
+    const pthread_t self = pthread_self();
+    pthread_t id;
+    uint16_t flags;
+    while (ReadThreadRecord(GC_lookup_thread(self), id, flags) && pthread_equal(id, self) &&
+           (flags & kThreadRecordFinished) != 0)
+        GC_delete_thread(self);
+    return nullptr;
+}
+
+void* CheckMainThreadRecord(void*)
+{
+    const pthread_t self = pthread_self();
+    pthread_t id;
+    uint16_t flags;
+    gThreadRecordsReadable = ReadThreadRecord(GC_lookup_thread(self), id, flags) && pthread_equal(id, self) &&
+                             (flags & (kThreadRecordMainThread | kThreadRecordFinished)) == kThreadRecordMainThread;
+    return nullptr;
+}
 
 // The runtime version the installed framework provides: this Mono has only the 4.5 profile.
 const char kRuntimeVersion[] = "v4.0.30319";
@@ -96,6 +142,10 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
     gRootDomain = mono_jit_init_version("Korva Root Domain", kRuntimeVersion);
     if (gRootDomain == nullptr)
         return false;
+    GC_call_with_alloc_lock(&CheckMainThreadRecord, nullptr);
+    if (!gThreadRecordsReadable)
+        ErrorString("The collector's thread records are not laid out as expected: a native thread attached on the "
+                    "stack of an ended script thread may crash");
     // The base library's configuration (the web request's prefixes, for one) needs the domain to
     // name a configuration file; none need exist, the machine's settings then hold.
     if (!configPath.empty())
@@ -135,6 +185,13 @@ void CleanupScriptingRuntime()
 bool IsScriptingRuntimeInitialized()
 {
     return gRootDomain != nullptr;
+}
+
+MonoThread* AttachThreadToRuntime(MonoDomain* domain)
+{
+    if (gThreadRecordsReadable)
+        GC_call_with_alloc_lock(&ForgetEndedThreadRecordsOfCaller, nullptr);
+    return mono_thread_attach(domain);
 }
 
 void CollectManagedGarbage()

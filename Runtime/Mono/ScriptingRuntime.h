@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/threads.h>
+
 // Starts the runtime with its root domain "Korva Root Domain" and registers the engine's internal
 // calls. searchPaths: where the game's assemblies are looked up (the data folder's "Managed").
 // False when no root domain could be created.
@@ -13,6 +16,12 @@ bool InitializeScriptingRuntime(const std::vector<std::string>& searchPaths, con
 // the process and cannot be started again in it.
 void CleanupScriptingRuntime();
 bool IsScriptingRuntimeInitialized();
+// Attaches the calling native thread to the runtime in domain (mono_thread_attach); every
+// engine thread that enters the runtime attaches through here. The runtime joins the threads
+// scripts start without telling its collector, which keeps their records as ended threads: a
+// later thread on a reused stack has the same id, and the collector would take it for the ended
+// one (its allocations would crash, its stack go unscanned). Such records are dropped first.
+MonoThread* AttachThreadToRuntime(MonoDomain* domain);
 // A full collection of the managed heap.
 void CollectManagedGarbage();
 // The search paths given at start-up.

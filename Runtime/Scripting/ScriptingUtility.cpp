@@ -10,6 +10,7 @@
 
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ScriptingWrapperHooks.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ManagedWrapperRoots.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -278,7 +279,7 @@ ThreadID AttachThreadToScripting(MonoDomain* domain)
         if (slot.count == 0)
         {
             slot.thread = current;
-            slot.runtimeThread = mono_thread_attach(domain);
+            slot.runtimeThread = AttachThreadToRuntime(domain);
             slot.count = 1;
             return current;
         }

@@ -343,6 +343,28 @@ TEST(ManagedArrays, StringVectorsAndRectangularArrays)
     EXPECT_EQ(GetManagedArrayLength(CreateManagedArray3D(2, 3, 4, single)), 24);
 }
 
+// The runtime joins a script's own thread without telling its collector, which keeps the thread's
+// record. The C library gives a later thread the ended one's stack, and with it its id: a native
+// thread attaching there must still allocate and have its stack scanned. Several rounds, as the
+// runtime's join may return the stack a little after the script's Join.
+TEST(AttachedThreads, ANativeThreadOnTheStackOfAnEndedScriptThreadAttachesAndAllocates)
+{
+    for (int round = 0; round < 8; ++round)
+    {
+        // Leaves a stack of the native threads' size for the script's thread to take.
+        std::thread([] {}).join();
+        EXPECT_EQ(CallTestScriptString("ObjectProbe", "RunAThread"), "xxx");
+        std::thread attached([] {
+            ASSERT_NE(AttachThreadToScripting(mono_get_root_domain()), ThreadID());
+            MonoString* held = CreateManagedString("on a reused stack");
+            CollectManagedGarbage();
+            EXPECT_EQ(ManagedStringToUtf8(held), "on a reused stack");
+            EXPECT_TRUE(ReleaseThreadScriptingAttachment());
+        });
+        attached.join();
+    }
+}
+
 TEST(AttachedThreads, NestedAttachmentsShareASlotAndAFifthThreadIsRefused)
 {
     // Nested on one thread: two attachments, two releases, then nothing left to release.

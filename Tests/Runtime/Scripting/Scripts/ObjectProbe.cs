@@ -44,6 +44,16 @@ public static class ObjectProbe
                (ReferenceEquals(here, kept.tag) ? "one" : "two");
     }
 
+    // A thread of the script's own that allocates, started and joined.
+    public static string RunAThread()
+    {
+        string made = null;
+        var thread = new System.Threading.Thread(() => { made = new string('x', 3); });
+        thread.Start();
+        thread.Join();
+        return made;
+    }
+
     // The kept game object's tag, read twice: its name, then "one" when both reads gave one string.
     public static string KeptTag()
     {
