@@ -242,9 +242,22 @@ using BehavioursReached = std::vector<std::pair<MonoClass*, std::vector<MonoMeth
 // followed again to this class's depth (the compile itself is then the runtime's lookup).
 using ReachedDepths = std::unordered_map<MonoMethod*, int>;
 
+// Whether the class has a static initializer, which the runtime runs as it compiles one of the
+// class's methods.
+bool HasTypeInitializer(MonoClass* klass, std::unordered_map<MonoClass*, bool>& known)
+{
+    const auto [at, first] = known.try_emplace(klass, false);
+    if (first)
+        at->second = mono_class_get_method_from_name(klass, ".cctor", 0) != nullptr;
+    return at->second;
+}
+
 // A class's roots and what they call to the depth; the game's behaviour classes the class's own
-// code calls, with the methods of theirs it calls, go to behaviours when it is given. Compiling
-// ends early once stop is set.
+// code calls, with the methods of theirs it calls, go to behaviours when it is given. Given stop
+// (off the main thread), compiling ends early once it is set, and the methods of classes with a
+// static initializer are left to their first call: the initializer would run on this thread,
+// setting a script's statics, logging and calling the engine there, and in no set order with
+// the main thread's frame.
 void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoClass* monoBehaviour,
                  BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop)
 {
@@ -307,10 +320,13 @@ void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoCl
     // code, where one compiled before it goes through a trampoline at its first call (a lookup
     // and a patch of a few microseconds, in the frame that first counts or throws).
     std::unordered_set<MonoMethod*> compiled;
+    std::unordered_map<MonoClass*, bool> initialized;
     for (auto method = reachedInOrder.rbegin(); method != reachedInOrder.rend(); ++method)
     {
         if (stop != nullptr && stop->load(std::memory_order_relaxed))
             return;
+        if (stop != nullptr && HasTypeInitializer(mono_method_get_class(*method), initialized))
+            continue;
         if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
             ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(*method));
     }

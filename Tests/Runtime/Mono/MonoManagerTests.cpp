@@ -18,6 +18,7 @@
 #include <mono/metadata/image.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/profiler.h>
 
 #include "Runtime/Misc/Player.h"
@@ -493,6 +494,18 @@ void ExpectCalledBehavioursWarmedWithTheScript()
     EXPECT_FALSE(Compiled("WarmUpBehaviours.LaunchedBehaviour:NeverCalled ()"));
     // What the launched behaviour calls of another is compiled, not the other's messages.
     EXPECT_FALSE(Compiled("WarmUpBehaviours.FurtherBehaviour:Awake ()"));
+    // A class with a static initializer is left to the main thread: compiling a method runs its
+    // class's initializer, which sets the statics and may log or call the engine.
+    EXPECT_FALSE(CompiledOffTheTestThread("WarmUpBehaviours.Tally:Add ()"));
+    MonoClass* tally = mono_class_from_name(image, "WarmUpBehaviours", "Tally");
+    ASSERT_NE(tally, nullptr);
+    MonoMethod* firstUsedHere = mono_class_get_method_from_name(tally, "FirstUsedOnThisThread", 0);
+    ASSERT_NE(firstUsedHere, nullptr);
+    MonoObject* thrown = nullptr;
+    MonoObject* answer = mono_runtime_invoke(firstUsedHere, nullptr, nullptr, &thrown);
+    ASSERT_EQ(thrown, nullptr);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(answer)));
     DeleteObject(manager);
 }
 }  // namespace

@@ -15,7 +15,7 @@ namespace WarmUpBehaviours
         public static void Launch() { Prepare(); }
         static void Prepare() { }
         void Awake() { Join(); }
-        void Join() { FurtherBehaviour.Touch(); }
+        void Join() { FurtherBehaviour.Touch(); Tally.Add(); }
         void OnDestroy() { }
         public void NeverCalled() { }
     }
@@ -24,6 +24,15 @@ namespace WarmUpBehaviours
     {
         public static void Touch() { }
         void Awake() { }
+    }
+
+    // A class with statics: its initializer runs on the thread that first compiles or uses it.
+    public static class Tally
+    {
+        static readonly int s_FirstThread = System.Threading.Thread.CurrentThread.ManagedThreadId;
+        static int s_Count;
+        public static void Add() { ++s_Count; }
+        public static bool FirstUsedOnThisThread() { return s_FirstThread == System.Threading.Thread.CurrentThread.ManagedThreadId; }
     }
 
     // Loaded after the warm-up thread was stopped (the runtime going).
