@@ -62,15 +62,23 @@ protected:
     }
 
     // The live records once earlier tests' unreachable handles are finalized and their holds given
-    // back: a collection in this test's frames would otherwise give them back mid-test.
+    // back: a collection in this test's frames would otherwise give them back mid-test. The
+    // runtime's wait for pending finalizers returns at once when the finalizer thread has already
+    // taken them, though it may still be running them: finalizable objects dropped and collected
+    // after give the wait something to wait for, behind what that thread had taken.
     static int SettledLiveRecordCount()
     {
-        CollectManagedGarbage();
         MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
         MonoMethod* wait = gc != nullptr ? mono_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0) : nullptr;
-        MonoObject* exception = nullptr;
-        if (wait != nullptr)
-            mono_runtime_invoke(wait, nullptr, nullptr, &exception);
+        for (const bool barrier : {false, true})
+        {
+            if (barrier)
+                CallTestScript("FinalizerBarrier", "Drop", nullptr);
+            CollectManagedGarbage();
+            MonoObject* exception = nullptr;
+            if (wait != nullptr)
+                mono_runtime_invoke(wait, nullptr, nullptr, &exception);
+        }
         Coroutine::ProcessPendingWrapperReleases();
         return Coroutine::GetLiveRecordCount();
     }
