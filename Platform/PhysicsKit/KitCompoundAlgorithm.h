@@ -27,7 +27,8 @@ public:
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
 
     // Puts this algorithm in the place of Bullet's compound algorithm for every pair of shape
-    // types the configuration gives it (not a compound against a compound, nor against a cloth).
+    // types the configuration gives it: not a compound against a compound, but a compound against
+    // a cloth, whose box (of its nodes' bounds) no child's test moves.
     static void Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
 
 private:
