@@ -115,7 +115,7 @@ Result Sound::lock(unsigned offset, unsigned length, void** pointer1, void** poi
         return kErrBadCommand;
     if (m_System != nullptr)
     {
-        if (const Result result = m_System->DecodeDeferredSamples(*this); result != kOK)
+        if (const Result result = m_System->DecodeDeferredSamples(this); result != kOK)
             return result;
     }
     const size_t size = m_Samples.size();

@@ -762,32 +762,50 @@ Result System::CreateSoundInternal(const char* name, uint32_t mode, CreateSoundE
     return kOK;
 }
 
-Result System::DecodeDeferredSamples(Sound& sound)
+Result System::DecodeDeferredSamples(Sound* sound)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    if (!sound.m_SamplesDeferred)
-        return kOK;
+    // The decode runs outside the kit lock, which the real-time mixer takes for every block: the
+    // file is copied under it, and the samples put in place under it again if the sound still
+    // waits for them (a sound released meanwhile is the caller's invalid handle).
+    KitBytes encoded;
+    CreateSoundExInfo info;
+    uint64_t lengthFrames = 0;
     try
     {
-        std::unique_ptr<Decoder> decoder;
-        if (const Result result = OpenDecoder(sound.m_Info.suggestedSoundType, false, sound.m_Info,
-                                              MakeMemorySource(sound.m_Encoded.data(), sound.m_Encoded.size()), decoder);
-            result != kOK)
-            return result;
-        KitBytes samples;
-        if (const Result result = DecodeWhole(*decoder, samples); result != kOK)
-            return result;
-        // The same bytes through the same decoder: anything else is a fault, not a new sound.
-        if (samples.size() != sound.m_LengthFrames * uint64_t(decoder->BytesPerFrame()))
-            return kErrFormat;
-        sound.m_Samples = std::move(samples);
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        if (std::find(m_Sounds.begin(), m_Sounds.end(), sound) == m_Sounds.end() || !sound->m_SamplesDeferred)
+            return kOK;
+        encoded = sound->m_Encoded;
+        info = sound->m_Info;
+        lengthFrames = sound->m_LengthFrames;
     }
     catch (const std::bad_alloc&)
     {
         return kErrMemory;
     }
-    KitBytes().swap(sound.m_Encoded);
-    sound.m_SamplesDeferred = false;
+    KitBytes samples;
+    try
+    {
+        std::unique_ptr<Decoder> decoder;
+        if (const Result result = OpenDecoder(info.suggestedSoundType, false, info, MakeMemorySource(encoded.data(), encoded.size()), decoder);
+            result != kOK)
+            return result;
+        if (const Result result = DecodeWhole(*decoder, samples); result != kOK)
+            return result;
+        // The same bytes through the same decoder: anything else is a fault, not a new sound.
+        if (samples.size() != lengthFrames * uint64_t(decoder->BytesPerFrame()))
+            return kErrFormat;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return kErrMemory;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (std::find(m_Sounds.begin(), m_Sounds.end(), sound) == m_Sounds.end() || !sound->m_SamplesDeferred)
+        return kOK;
+    sound->m_Samples = std::move(samples);
+    KitBytes().swap(sound->m_Encoded);
+    sound->m_SamplesDeferred = false;
     return kOK;
 }
 
@@ -893,6 +911,11 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel* c
 {
     if (channel == nullptr || sound == nullptr)
         return kErrInvalidParam;
+    if (const Result result = DecodeDeferredSamples(sound); result != kOK)
+    {
+        *channel = Channel();
+        return result;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     *channel = Channel();
     if (!m_Initialised)
@@ -904,8 +927,6 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel* c
         for (ChannelState& voice : m_Voices)
             if (voice.active && voice.sound == sound)
                 StopVoice(voice);
-    if (const Result result = DecodeDeferredSamples(*sound); result != kOK)
-        return result;
     ChannelState* voice = AllocateVoice(channelIndex, channel);
     if (voice == nullptr)
         return kErrChannelAlloc;
@@ -1073,11 +1094,11 @@ Result System::getRecordDriverCaps(int id, unsigned* caps, int* minFrequency, in
 
 Result System::recordStart(int id, Sound* sound, bool loop)
 {
+    if (const Result result = DecodeDeferredSamples(sound); result != kOK)
+        return result;
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (id < 0 || size_t(id) >= m_Records.size() || sound == nullptr || sound->m_Kind != Sound::Kind::kSample)
         return kErrInvalidParam;
-    if (const Result result = DecodeDeferredSamples(*sound); result != kOK)
-        return result;
     RecordState& record = m_Records[size_t(id)];
     record.sound = sound;
     record.loop = loop;

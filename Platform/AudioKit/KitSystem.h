@@ -196,8 +196,9 @@ public:
     // Frames between the sample clock and what leaves the kit: the master limiter's look-ahead.
     unsigned OutputLatencyFrames() const;
     RolloffCallback GetRolloffCallback() const { return m_RolloffCallback; }
-    // A sample kept as its compressed file decoded into its samples (kOK when it has them).
-    Result DecodeDeferredSamples(Sound& sound);
+    // A sample kept as its compressed file decoded into its samples (kOK when it has them, or
+    // when it is no sound of this kit). Called without the kit lock held: it decodes outside it.
+    Result DecodeDeferredSamples(Sound* sound);
     void ReleaseSound(Sound* sound);
     void ReleaseGroup(ChannelGroup* group);
     void ReleaseDSP(DSP* dsp);
