@@ -242,10 +242,17 @@ using BehavioursReached = std::vector<std::pair<MonoClass*, std::vector<MonoMeth
 // followed again to this class's depth (the compile itself is then the runtime's lookup).
 using ReachedDepths = std::unordered_map<MonoMethod*, int>;
 
-// Whether the class has a static initializer, which the runtime runs as it compiles one of the
-// class's methods.
-bool HasTypeInitializer(MonoClass* klass, std::unordered_map<MonoClass*, bool>& known)
+// The classes a method of which the main thread's warm-up compiled: the runtime ran each one's
+// static initializer there as it compiled the method.
+using ClassSet = std::unordered_set<MonoClass*>;
+
+// Whether compiling a method of the class off the main thread could run the class's static
+// initializer there: one of the engine's or the game's (the class library's are the runtime's
+// own, made to run on any thread) not yet run by the main thread's warm-up.
+bool MayInitializeOffTheMainThread(MonoClass* klass, const ClassSet& initialized, std::unordered_map<MonoClass*, bool>& known)
 {
+    if (initialized.count(klass) != 0 || mono_class_get_image(klass) == mono_get_corlib())
+        return false;
     const auto [at, first] = known.try_emplace(klass, false);
     if (first)
         at->second = mono_class_get_method_from_name(klass, ".cctor", 0) != nullptr;
@@ -253,13 +260,14 @@ bool HasTypeInitializer(MonoClass* klass, std::unordered_map<MonoClass*, bool>& 
 }
 
 // A class's roots and what they call to the depth; the game's behaviour classes the class's own
-// code calls, with the methods of theirs it calls, go to behaviours when it is given. Given stop
-// (off the main thread), compiling ends early once it is set, and the methods of classes with a
-// static initializer are left to their first call: the initializer would run on this thread,
-// setting a script's statics, logging and calling the engine there, and in no set order with
+// code calls, with the methods of theirs it calls, go to behaviours when it is given. On the main
+// thread (no stop given) the classes of the methods compiled go to initialized. Given stop (off
+// the main thread), compiling ends early once it is set, and the methods of a class whose static
+// initializer may not have run are left to their first call: compiling one would run it on this
+// thread, setting a script's statics, logging and calling the engine there, in no set order with
 // the main thread's frame.
 void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoClass* monoBehaviour,
-                 BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop)
+                 BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop, ClassSet& initialized)
 {
     // What the engine calls on the script (its messages and constructor), then what those call
     // by name to this depth: the engine's API and the class library. The script's own helpers
@@ -320,15 +328,21 @@ void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoCl
     // code, where one compiled before it goes through a trampoline at its first call (a lookup
     // and a patch of a few microseconds, in the frame that first counts or throws).
     std::unordered_set<MonoMethod*> compiled;
-    std::unordered_map<MonoClass*, bool> initialized;
+    std::unordered_map<MonoClass*, bool> initializers;
     for (auto method = reachedInOrder.rbegin(); method != reachedInOrder.rend(); ++method)
     {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed))
-            return;
-        if (stop != nullptr && HasTypeInitializer(mono_method_get_class(*method), initialized))
-            continue;
+        MonoClass* owner = mono_method_get_class(*method);
+        if (stop != nullptr)
+        {
+            if (stop->load(std::memory_order_relaxed))
+                return;
+            if (MayInitializeOffTheMainThread(owner, initialized, initializers))
+                continue;
+        }
         if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
             ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(*method));
+        else if (stop == nullptr)
+            initialized.insert(owner);
     }
 }
 }
@@ -348,6 +362,8 @@ public:
         MonoClass* klass;
         std::vector<MonoMethod*> roots;
         MonoClass* monoBehaviour;
+        // The classes whose static initializers the main thread had run when it was queued.
+        ClassSet initialized;
     };
 
     void Queue(Job job)
@@ -405,7 +421,7 @@ private:
                 job = std::move(m_Queue.front());
                 m_Queue.pop_front();
             }
-            WarmUpClass(job.klass, job.roots, job.monoBehaviour, nullptr, &m_Reached, &m_Stop);
+            WarmUpClass(job.klass, job.roots, job.monoBehaviour, nullptr, &m_Reached, &m_Stop, job.initialized);
         }
         mono_thread_detach(attached);
     }
@@ -433,6 +449,7 @@ void WarmUpScript(const MonoScriptCache& cache)
 {
     static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
     static ReachedDepths* reached = new ReachedDepths();
+    static ClassSet* initialized = new ClassSet();
     if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
         return;
     std::vector<MonoMethod*> roots;
@@ -446,7 +463,7 @@ void WarmUpScript(const MonoScriptCache& cache)
     ScriptingManager* manager = GetScriptingManagerIfExists();
     MonoClass* monoBehaviour = manager != nullptr ? manager->GetCommonClasses().monoBehaviour : nullptr;
     BehavioursReached behaviours;
-    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr);
+    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized);
     // A game behaviour the script calls into (a library's launch that adds its own component by
     // name, with no script asset of its own to warm it) is warmed as a script too, from its
     // messages and from what the script calls of it, once a run, off the main thread: its first
@@ -458,7 +475,7 @@ void WarmUpScript(const MonoScriptCache& cache)
         std::vector<MonoMethod*> classRoots;
         AddBehaviourMessages(klass, monoBehaviour, classRoots);
         classRoots.insert(classRoots.end(), reachedOfClass.begin(), reachedOfClass.end());
-        GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(classRoots), monoBehaviour});
+        GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(classRoots), monoBehaviour, *initialized});
     }
 }
 

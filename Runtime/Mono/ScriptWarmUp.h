@@ -20,9 +20,10 @@ typedef struct _MonoMethod MonoMethod;
 // assemblies that the script's own code calls into is warmed the same way, once, from its
 // messages and from what the script calls of it (a library whose launch adds its component by
 // name has no script asset to warm it), on a thread of its own after the call returns; not what
-// that class calls of other behaviours, nor the methods of a class with a static initializer
-// (compiling one runs it, which belongs to the main thread). A method the main thread calls
-// meanwhile is compiled by the runtime as ever (one being compiled by the warm-up is waited for).
+// that class calls of other behaviours, nor the methods of an engine's or game's class whose
+// static initializer the main thread has not run (compiling one runs it, on the compiling
+// thread). A method the main thread calls meanwhile is compiled by the runtime as ever (one being
+// compiled by the warm-up is waited for).
 void WarmUpScript(const MonoScriptCache& cache);
 
 // Waits until the behaviours queued for the warm-up thread are compiled.

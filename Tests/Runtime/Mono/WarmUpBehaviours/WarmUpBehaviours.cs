@@ -12,7 +12,9 @@ namespace WarmUpBehaviours
 
     public class LaunchedBehaviour : MonoBehaviour
     {
-        public static void Launch() { Prepare(); }
+        // A static initializer, run on the main thread as the script's warm-up compiles Launch.
+        static readonly object s_Launches = new object();
+        public static void Launch() { Prepare(); s_Launches.GetHashCode(); }
         static void Prepare() { }
         void Awake() { Join(); }
         void Join() { FurtherBehaviour.Touch(); Tally.Add(); }
