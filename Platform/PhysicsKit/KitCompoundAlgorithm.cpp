@@ -13,13 +13,12 @@ namespace kit
 {
 namespace
 {
-// Children whose pose and box one step keeps for its second test; a larger compound works out
+// Children whose box one step keeps for its second test; a larger compound works out
 // the rest again, as Bullet does.
 constexpr int kKeptChildren = 8;
 
 struct ChildBox
 {
-    btTransform pose;
     btVector3 min, max;
 };
 }
@@ -54,7 +53,7 @@ struct KitCompoundAlgorithm::Leaves : btDbvt::ICollide
         childShape->getAabb(childPose, childMin, childMax);
         if (index < kKeptChildren)
         {
-            kept[index] = ChildBox{childPose, childMin, childMax};
+            kept[index] = ChildBox{childMin, childMax};
             tested[index] = true;
         }
         const btScalar reach = result->m_closestPointDistanceThreshold;
