@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -378,7 +379,21 @@ public:
         if (m_Thread.joinable())
             m_Thread.join();
         m_Running = true;
-        m_Thread = std::thread(&BackgroundWarmUps::Run, this, m_Queue.front().domain);
+        try
+        {
+            m_Thread = std::thread(&BackgroundWarmUps::Run, this, m_Queue.front().domain);
+            return;
+        }
+        catch (const std::system_error& error)
+        {
+            // No thread to be had (the process's threads or memory used up): what is queued is
+            // compiled at its first call, and the clean-up has no thread to wait for.
+            m_Running = false;
+            m_Queue.clear();
+            hold.unlock();
+            WarningString(std::string("The warm-up of the behaviours scripts call into could not start its thread (") + error.what() +
+                          "): they are compiled at their first calls");
+        }
     }
 
     // Waits until every queued class is warmed.

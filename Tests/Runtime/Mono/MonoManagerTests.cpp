@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -546,4 +547,45 @@ void ExpectNoBackgroundWarmUpAfterTheStop()
 TEST(ScriptWarmUp, NoBehaviourIsWarmedOnItsOwnThreadOnceTheWarmUpsAreStopped)
 {
     ExpectPassesInAFreshStart(&ExpectNoBackgroundWarmUpAfterTheStop);
+}
+
+namespace
+{
+// A process that can start no more threads (its memory or its thread count used up): the
+// behaviours the script calls into are left to their first calls, which is said, and neither the
+// wait for the warm-ups nor their stop hangs.
+void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImage* image = OpenWarmUpBehaviours();
+    ASSERT_NE(image, nullptr);
+    ScriptingMethod update;
+    MonoScriptCache cache;
+    SetWarmUpBehavioursScript(image, "LaunchingScript", update, cache);
+    ASSERT_NE(update.monoMethod, nullptr);
+    // A default stack larger than the address space: no thread can start.
+    pthread_attr_t usual, unstartable;
+    ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
+    ASSERT_EQ(pthread_attr_init(&unstartable), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&unstartable, size_t(1) << 48), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&unstartable), 0);
+    TestLogCapture log;
+    MonoProfilerHandle profiler = RecordCompilesFromHere();
+    WarmUpScript(cache);
+    EXPECT_EQ(pthread_setattr_default_np(&usual), 0);
+    FinishBackgroundWarmUps();
+    StopBackgroundWarmUps();
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+    EXPECT_TRUE(Compiled("WarmUpBehaviours.LaunchingScript:Update ()"));
+    EXPECT_FALSE(Compiled("WarmUpBehaviours.LaunchedBehaviour:Awake ()"));
+    EXPECT_EQ(log.Count("could not start its thread"), 1);
+    pthread_attr_destroy(&unstartable);
+    pthread_attr_destroy(&usual);
+    DeleteObject(manager);
+}
+}  // namespace
+
+TEST(ScriptWarmUp, WithNoThreadToBeHadTheBehavioursAreLeftToTheirFirstCalls)
+{
+    ExpectPassesInAFreshStart(&ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls);
 }
