@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "Platform/PhysicsKit/KitCompoundAlgorithm.h"
+#include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
 {
@@ -65,30 +66,12 @@ struct World
         bodies.back()->setFriction(0.4f);
         world.addRigidBody(bodies.back().get());
     }
-    // Every body's pose and velocities and every manifold's points, as bits.
+    // Every body's state, and every manifold's points, as bits.
     std::vector<float> state() const
     {
         std::vector<float> out;
-        for (const auto& body : bodies)
-        {
-            const btTransform& pose = body->getWorldTransform();
-            for (const btVector3& v : {pose.getOrigin(), pose.getBasis()[0], pose.getBasis()[1], pose.getBasis()[2],
-                                       body->getLinearVelocity(), body->getAngularVelocity()})
-                out.insert(out.end(), {float(v.x()), float(v.y()), float(v.z())});
-            out.push_back(float(body->getActivationState()));
-        }
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
-        {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            out.push_back(float(manifold->getNumContacts()));
-            for (int k = 0; k < manifold->getNumContacts(); ++k)
-            {
-                const btManifoldPoint& point = manifold->getContactPoint(k);
-                out.insert(out.end(), {point.getDistance(), point.m_positionWorldOnB.x(), point.m_positionWorldOnB.y(),
-                                       point.m_positionWorldOnB.z(), point.m_appliedImpulse, float(point.m_index0), float(point.m_index1),
-                                       float(point.getLifeTime())});
-            }
-        }
+        AppendBodyStates(out, bodies);
+        AppendManifoldStates(out, dispatcher);
         return out;
     }
     // How many of the world's pairs the kit's algorithm handles.

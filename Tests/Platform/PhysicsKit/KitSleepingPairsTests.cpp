@@ -7,6 +7,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "Platform/PhysicsKit/KitSleepingPairs.h"
+#include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
 {
@@ -51,21 +52,11 @@ struct World
         world.addCollisionObject(object);
         return object;
     }
-    // Each manifold's objects and points, in the dispatcher's order.
-    std::vector<float> manifolds()
+    // Each manifold's points, in the dispatcher's order.
+    std::vector<float> manifolds() const
     {
         std::vector<float> out;
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
-        {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            out.push_back(float(manifold->getNumContacts()));
-            for (int k = 0; k < manifold->getNumContacts(); ++k)
-            {
-                const btManifoldPoint& point = manifold->getContactPoint(k);
-                out.insert(out.end(), {point.getDistance(), point.m_positionWorldOnB.x(), point.m_positionWorldOnB.y(),
-                                       float(point.getLifeTime())});
-            }
-        }
+        AppendManifoldStates(out, dispatcher);
         return out;
     }
 

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "Platform/PhysicsKit/KitSplitImpulseSolver.h"
+#include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
 {
@@ -52,19 +53,11 @@ struct World
         bodies.back()->setFriction(0.5f);
         world.addRigidBody(bodies.back().get());
     }
-    // Every body's pose, velocities and activation, as bits.
+    // Every body's state as bits.
     std::vector<float> state() const
     {
         std::vector<float> out;
-        for (const auto& body : bodies)
-        {
-            const btTransform& pose = body->getWorldTransform();
-            for (const btVector3& v : {pose.getOrigin(), pose.getBasis()[0], pose.getBasis()[1], pose.getBasis()[2],
-                                       body->getLinearVelocity(), body->getAngularVelocity(), body->getPushVelocity(),
-                                       body->getTurnVelocity()})
-                out.insert(out.end(), {float(v.x()), float(v.y()), float(v.z())});
-            out.push_back(float(body->getActivationState()));
-        }
+        AppendBodyStates(out, bodies);
         return out;
     }
 

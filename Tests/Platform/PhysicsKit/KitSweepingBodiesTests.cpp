@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "Platform/PhysicsKit/KitSweepingBodies.h"
+#include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
 {
@@ -73,30 +74,12 @@ struct World
         world.addRigidBody(bodies.back().get());
         return bodies.back().get();
     }
-    // Every body's pose, velocities, activation and hit fraction, and every manifold's points, as bits.
+    // Every body's state, and every manifold's points, as bits.
     std::vector<float> state() const
     {
         std::vector<float> out;
-        for (const auto& body : bodies)
-        {
-            const btTransform& pose = body->getWorldTransform();
-            for (const btVector3& v : {pose.getOrigin(), pose.getBasis()[0], pose.getBasis()[1], pose.getBasis()[2],
-                                       body->getLinearVelocity(), body->getAngularVelocity()})
-                out.insert(out.end(), {float(v.x()), float(v.y()), float(v.z())});
-            out.push_back(float(body->getActivationState()));
-            out.push_back(body->getHitFraction());
-        }
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
-        {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            out.push_back(float(manifold->getNumContacts()));
-            for (int k = 0; k < manifold->getNumContacts(); ++k)
-            {
-                const btManifoldPoint& point = manifold->getContactPoint(k);
-                out.insert(out.end(), {point.getDistance(), point.m_positionWorldOnB.x(), point.m_positionWorldOnB.y(),
-                                       point.m_positionWorldOnB.z(), point.m_appliedImpulse});
-            }
-        }
+        AppendBodyStates(out, bodies);
+        AppendManifoldStates(out, dispatcher);
         return out;
     }
 
