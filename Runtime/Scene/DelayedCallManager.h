@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
-#include <unordered_map>
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Serialize/MemoryPoolAllocator.h"
@@ -69,22 +69,25 @@ private:
     {
         bool operator()(float a, float b) const { return a < b || (b != b && a == a); }
     };
-    using Container = std::multimap<float, DelayedCall, TimeLess, MemoryPoolAllocator<std::pair<const float, DelayedCall>>>;
-    using iterator = Container::iterator;
+    static bool SameTime(float a, float b) { return !TimeLess()(a, b) && !TimeLess()(b, a); }
 
-    // After every call whose time is not later. Calls mostly come in time order (the starts of a
-    // frame's new behaviours share one time): one not before the last goes last without a search.
-    void InsertCall(const DelayedCall& call)
+    // The queue is a list in time order (equal times in scheduling order), its nodes from a pool.
+    struct CallNode
     {
-        if (!m_CallQueue.empty() && !m_CallQueue.key_comp()(call.time, m_CallQueue.rbegin()->first))
-            m_CallQueue.emplace_hint(m_CallQueue.end(), call.time, call);
-        else
-            m_CallQueue.emplace(call.time, call);
-        ++m_CallsOfObject[call.objectInstanceID];
-    }
+        DelayedCall call;
+        CallNode* previous;
+        CallNode* next;
+    };
+    // Each time the queue holds, with its last call: a new call of a time the queue already ends
+    // with (the starts of a frame's new behaviours, a frame's destructions) goes last with no
+    // search, and a call of any other time after the last call of the greatest time not later.
+    using TimeIndex = std::map<float, CallNode*, TimeLess, MemoryPoolAllocator<std::pair<const float, CallNode*>>>;
+    using iterator = CallNode*;
+
+    void InsertCall(const DelayedCall& call);
     // Whether the queue holds a call for the object: destroying or disabling one of many objects
     // without calls then walks no queue.
-    bool HasCallsOf(int instanceID) const { return m_CallsOfObject.find(instanceID) != m_CallsOfObject.end(); }
+    bool HasCallsOf(int instanceID) const { return m_CallsOfObject.Find(instanceID) != nullptr; }
     // Keeps the next iterator valid; cleans up the user data.
     void RemoveCall(iterator it);
     void RemoveNoCleanup(iterator it);
@@ -92,10 +95,42 @@ private:
     template <class Match>
     void RemoveMatchingCalls(Match match);
 
-    Container m_CallQueue;
-    // The number of queued calls of each object that has any; its nodes come from a pool too, as
-    // every new behaviour's start call makes one and its run removes it.
-    using CallCounts = std::unordered_map<int, int, std::hash<int>, std::equal_to<int>, MemoryPoolAllocator<std::pair<const int, int>>>;
+    // The number of queued calls of each object that has any: an open table of instance IDs
+    // probed in line, a removal moving back the entries after it (no tombstones to probe past
+    // when an object's start call leaves and its destruction comes in).
+    class CallCounts
+    {
+    public:
+        CallCounts() = default;
+        CallCounts(const CallCounts&) = delete;
+        CallCounts& operator=(const CallCounts&) = delete;
+        ~CallCounts();
+        const int* Find(int instanceID) const;
+        void Increment(int instanceID);
+        // An object without a count is left as it is.
+        void Decrement(int instanceID);
+
+    private:
+        struct Slot
+        {
+            int instanceID;
+            int count;  // 0: an empty slot
+        };
+        // The top bits of a multiplicative hash: instance IDs step evenly, which low bits cluster.
+        size_t HomeOf(int instanceID) const
+        {
+            return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(instanceID)) * 0x9E3779B97F4A7C15ull) >> m_Shift);
+        }
+        void Grow();
+        Slot* m_Slots = nullptr;
+        size_t m_Mask = 0;  // slots less one, a power of two less one; 0 before the first
+        size_t m_Used = 0;
+        int m_Shift = 64;   // a hash's top bits pick the home slot
+    };
+
+    CallNode* m_First = nullptr;
+    CallNode* m_Last = nullptr;
+    TimeIndex m_Times;
     CallCounts m_CallsOfObject;
     iterator m_NextIterator;
     int m_Stamp = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -300,4 +303,70 @@ TEST(DelayedCallManager, ClearAllReleasesEveryCallWithoutRunningIt)
     DeleteObject(world.calls);
     world.calls = nullptr;
     EXPECT_EQ(TakeTrace(), "1E:~left");
+}
+
+// Calls of many objects at a few times, scheduled out of time order and with a time that never
+// comes (not a number), some objects' calls cancelled from the first, middle and last places of
+// their time: the rest run in time order and, within a time, in scheduling order (a stable sort
+// of what was scheduled), and each object answers whether it still has calls.
+TEST(DelayedCallManager, ManyObjectsCallsRunInTimeThenSchedulingOrderAfterCancellations)
+{
+    DelayedCallWorld world;
+    const float kTimes[] = {0.3f, 0.1f, 0.2f, 0.1f, 0.4f, std::nanf("")};
+    std::vector<Object*> objects;
+    struct Scheduled
+    {
+        float delay;
+        std::string label;
+        size_t object;
+    };
+    std::vector<Scheduled> scheduled;
+    uint32_t draw = 12345;
+    for (size_t i = 0; i < 300; ++i)
+    {
+        objects.push_back(Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        for (int k = 0; k < 1 + int(i % 3 == 1); ++k)
+        {
+            draw = draw * 1103515245u + 12345u;
+            const float delay = kTimes[(draw >> 16) % 6];
+            const std::string label = std::to_string(i) + "." + std::to_string(k);
+            ScheduleDelayedCall(&RunCall, PPtr<Object>(objects[i]), delay, world.Record(label), 0, nullptr, kRunDynamicFrameRate);
+            scheduled.push_back({delay, label, i});
+        }
+    }
+    auto cancelled = [](size_t object) { return object % 4 == 2 || object % 7 == 0; };
+    for (size_t i = objects.size(); i-- > 0;)
+    {
+        if (cancelled(i))
+            world.calls->CancelCalls(PPtr<Object>(objects[i]), &RunCall);
+    }
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        const bool scheduledForIt = !cancelled(i);
+        EXPECT_EQ(world.calls->HasDelayedCall(PPtr<Object>(objects[i]), &RunCall), scheduledForIt) << i;
+    }
+
+    std::vector<Scheduled> expected;
+    for (const Scheduled& call : scheduled)
+    {
+        if (!cancelled(call.object) && !std::isnan(call.delay))
+            expected.push_back(call);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Scheduled& a, const Scheduled& b) { return a.delay < b.delay; });
+    std::string expectedTrace;
+    for (const Scheduled& call : expected)
+        expectedTrace += (expectedTrace.empty() ? "1U:" : " 1U:") + call.label;
+    EXPECT_EQ(world.RunFrames({1.0}), expectedTrace);
+
+    // What is left is the never-due calls of the objects not cancelled.
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        bool waiting = false;
+        for (const Scheduled& call : scheduled)
+            waiting = waiting || (call.object == i && std::isnan(call.delay) && !cancelled(i));
+        EXPECT_EQ(world.calls->HasDelayedCall(PPtr<Object>(objects[i]), &RunCall), waiting) << i;
+    }
+    world.calls->ClearAll();
+    for (Object* object : objects)
+        DeleteObject(object);
 }
