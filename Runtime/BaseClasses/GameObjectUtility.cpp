@@ -17,6 +17,10 @@ struct ComponentRequirementTables
     bool built = false;
     std::map<int, std::vector<int>> required;
     std::set<int> multiple;
+    // The same by class ID (every registered class's is below the bound): every add and every
+    // removal check asks for each component, and a tree search each was most of a small check.
+    const std::vector<int>* requiredByID[Object::kMaxClassIDs] = {};
+    bool multipleByID[Object::kMaxClassIDs] = {};
 };
 
 ComponentRequirementTables* gRequirementTables = nullptr;
@@ -79,7 +83,7 @@ const RequirementRule kRequirementRules[] = {
 const char* const kMultipleInstanceClasses[] = {"HingeJoint", "FixedJoint",  "CharacterJoint", "ConfigurableJoint",
                                                 "AudioSource", "Skybox",     "MonoBehaviour",  "NetworkView"};
 
-ComponentRequirementTables& GetRequirementTables()
+ComponentRequirementTables& BuildRequirementTables()
 {
     CreateRequirementTables();
     ComponentRequirementTables& tables = *gRequirementTables;
@@ -108,7 +112,26 @@ ComponentRequirementTables& GetRequirementTables()
         if (classID >= 0)
             tables.multiple.insert(classID);
     }
+    // The trees' nodes hold still: the pointers stay valid while the tables live.
+    for (const auto& [classID, list] : tables.required)
+    {
+        if (static_cast<unsigned>(classID) < Object::kMaxClassIDs)
+            tables.requiredByID[classID] = &list;
+    }
+    for (int classID : tables.multiple)
+    {
+        if (static_cast<unsigned>(classID) < Object::kMaxClassIDs)
+            tables.multipleByID[classID] = true;
+    }
     return tables;
+}
+
+// Built at the first question; asked for every component of every add and removal check.
+inline const ComponentRequirementTables& GetRequirementTables()
+{
+    if (gRequirementTables != nullptr && gRequirementTables->built)
+        return *gRequirementTables;
+    return BuildRequirementTables();
 }
 }
 
@@ -140,11 +163,19 @@ const std::vector<int>& GetRequiredComponents(int classID)
 {
     static const std::vector<int> kNone;
     const ComponentRequirementTables& tables = GetRequirementTables();
+    if (static_cast<unsigned>(classID) < Object::kMaxClassIDs)
+    {
+        const std::vector<int>* list = tables.requiredByID[classID];
+        return list != nullptr ? *list : kNone;
+    }
     auto found = tables.required.find(classID);
     return found != tables.required.end() ? found->second : kNone;
 }
 
 bool CanAddMultiple(int classID)
 {
-    return GetRequirementTables().multiple.count(classID) != 0;
+    const ComponentRequirementTables& tables = GetRequirementTables();
+    if (static_cast<unsigned>(classID) < Object::kMaxClassIDs)
+        return tables.multipleByID[classID];
+    return tables.multiple.count(classID) != 0;
 }
