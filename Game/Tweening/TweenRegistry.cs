@@ -21,7 +21,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     int m_Version;  // changes, for the enumerators
     // The newest slot of each table and of each id.
     readonly Dictionary<Hashtable, int> m_SlotOfTable = new Dictionary<Hashtable, int>(ReferenceComparer.Instance);
-    readonly Dictionary<string, int> m_SlotOfId = new Dictionary<string, int>(TweenKeyComparer.Instance);
+    readonly TweenIdSlots m_SlotOfId = new TweenIdSlots();
     // Tables that came in while the same table, or a table of the same id, was here (or without a
     // text id): while there are none, a table or id missing from the index is not here at all.
     int m_SharedTables;
@@ -227,9 +227,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
             ++m_SharedIds;
             return;
         }
-        int ids = m_SlotOfId.Count;
-        m_SlotOfId[id] = slot;
-        if (m_SlotOfId.Count == ids)
+        if (!m_SlotOfId.Set(id, slot))
             ++m_SharedIds;
     }
 
