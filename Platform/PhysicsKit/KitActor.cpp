@@ -55,7 +55,8 @@ bool IsExactIdentity(const Pose& pose)
 }
 
 KitActor::KitActor(KitScene& scene, const KitActorDesc& desc)
-    : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body != nullptr), m_Parked(desc.parked)
+    : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body != nullptr), m_Parked(desc.parked),
+      m_MassLocalInverse(std::make_unique<btTransform>(btTransform::getIdentity()))
 {
     m_Group = desc.group;
     if (desc.bodyId.scene == scene.getSerial())
@@ -64,7 +65,7 @@ KitActor::KitActor(KitScene& scene, const KitActorDesc& desc)
     if (m_Dynamic)
     {
         const KitBodyDesc& body = *desc.body;
-        m_MassLocal = body.massLocalPose;
+        setMassLocal(body.massLocalPose);
         m_Mass = body.mass;
         m_Inertia = body.massSpaceInertia;
         m_BodyFlags = body.flags;
@@ -279,7 +280,7 @@ void KitActor::rebuildCollisionShape()
         delete oldCompound;
         return;
     }
-    const btTransform toMassFrame = ToBt(m_MassLocal).inverse();
+    const btTransform toMassFrame = *m_MassLocalInverse;
     btCollisionShape* objectShape = m_EmptyShape;
     if (m_CollisionShapes.size() == 1 && IsIdentity(toMassFrame * m_CollisionShapes[0]->bulletLocalTransform()))
         objectShape = m_CollisionShapes[0]->getBulletShape();
@@ -350,7 +351,7 @@ void KitActor::syncTriggerObjects()
             continue;
         if (!haveActorPose)
         {
-            actorPose = m_Body->getWorldTransform() * ToBt(m_MassLocal).inverse();
+            actorPose = m_Body->getWorldTransform() * *m_MassLocalInverse;
             haveActorPose = true;
         }
         trigger->setWorldTransform(actorPose * shape->bulletLocalTransform());
@@ -364,7 +365,7 @@ Pose KitActor::getGlobalPose() const
     // Most bodies' centre of mass is their actor's origin, their inertia unturned.
     if (IsExactIdentity(m_MassLocal))
         return FromBt(m_Body->getWorldTransform());
-    return FromBt(m_Body->getWorldTransform() * ToBt(m_MassLocal).inverse());
+    return FromBt(m_Body->getWorldTransform() * *m_MassLocalInverse);
 }
 
 void KitActor::setGlobalPose(const Pose& pose)
@@ -424,7 +425,7 @@ void KitActor::moveGlobalPosition(const Vec3& position)
 {
     if (m_MotionState == nullptr)
         return moveGlobalPose(Pose{position, getGlobalPose().rotation});
-    Pose target = FromBt(m_MotionState->target * ToBt(m_MassLocal).inverse());
+    Pose target = FromBt(m_MotionState->target * *m_MassLocalInverse);
     target.position = position;
     moveGlobalPose(target);
 }
@@ -433,7 +434,7 @@ void KitActor::moveGlobalOrientation(const Quat& rotation)
 {
     if (m_MotionState == nullptr)
         return moveGlobalPose(Pose{getGlobalPose().position, rotation});
-    Pose target = FromBt(m_MotionState->target * ToBt(m_MassLocal).inverse());
+    Pose target = FromBt(m_MotionState->target * *m_MassLocalInverse);
     target.rotation = rotation;
     moveGlobalPose(target);
 }
@@ -546,10 +547,17 @@ void KitActor::setMass(float mass)
     applyMassProperties();
 }
 
+void KitActor::setMassLocal(const Pose& massLocal)
+{
+    m_MassLocal = massLocal;
+    // Read back at every write-back of a moving body's pose: inverted once, not at each read.
+    *m_MassLocalInverse = ToBt(massLocal).inverse();
+}
+
 void KitActor::setMassFrame(const btTransform& massLocal)
 {
     const Pose actorPose = getGlobalPose();
-    m_MassLocal = FromBt(massLocal);
+    setMassLocal(FromBt(massLocal));
     const btTransform transform = bodyTransformFor(actorPose);
     m_Body->setWorldTransform(transform);
     m_Body->setInterpolationWorldTransform(transform);

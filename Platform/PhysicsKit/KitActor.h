@@ -5,6 +5,7 @@
 // sits at the centre of mass. Bullet names a triangle of a mesh in a compound by the triangle
 // alone, so the contacts and ray hits of a triangle mesh that shares its actor with other shapes
 // may be reported on another of the actor's shapes.
+#include <memory>
 #include <vector>
 
 #include "Platform/PhysicsKit/KitTypes.h"
@@ -143,6 +144,7 @@ private:
     void rebuildCollisionShape();
     void applyMassProperties();
     void setMassFrame(const btTransform& massLocal);
+    void setMassLocal(const Pose& massLocal);
     void applyFreezeFactors();
     void createTriggerObject(KitShape& shape);
     void destroyTriggerObject(KitShape& shape);
@@ -165,6 +167,7 @@ private:
     int m_TriggerShapes = 0;
     int m_WheelShapes = 0;
     Pose m_MassLocal;
+    std::unique_ptr<btTransform> m_MassLocalInverse;  // of m_MassLocal, set with it
     Vec3 m_StepStartVelocity;
     float m_Mass = 0.0f;
     Vec3 m_Inertia{1.0f, 1.0f, 1.0f};
