@@ -62,4 +62,55 @@ void KitSplitImpulseSolver::solveGroupCacheFriendlySplitImpulseIterations(btColl
         m_PassedOver += rows - int(m_Visits.size());
     }
 }
+
+btScalar KitSplitImpulseSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
+                                                     int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                                     const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer)
+{
+    if (iteration == 0)
+        m_PlainIterations = 0;
+    const int contactRows = m_tmpSolverContactConstraintPool.size();
+    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
+    const bool plain = (infoGlobal.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) == 0 &&
+                       numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+                       m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && iteration < infoGlobal.m_numIterations &&
+                       (contactRows > 0 || frictionRows == 0);
+    if (!plain)
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifoldPtr, numManifolds, constraints,
+                                                                         numConstraints, infoGlobal, debugDrawer);
+    ++m_PlainIterations;
+    btScalar residual = 0.0f;
+    if (contactRows > 0)
+    {
+        // No row function resizes these arrays: their storage is read once.
+        btSolverBody* const solverBodies = &m_tmpSolverBodyPool[0];
+        btSolverConstraint* const contacts = &m_tmpSolverContactConstraintPool[0];
+        const int* const contactOrder = &m_orderTmpConstraintPool[0];
+        for (int j = 0; j < contactRows; ++j)
+        {
+            const btSolverConstraint& row = contacts[contactOrder[j]];
+            const btScalar rowResidual = resolveSingleConstraintRowLowerLimit(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            residual = btMax(residual, rowResidual * rowResidual);
+        }
+        if (frictionRows > 0)
+        {
+            btSolverConstraint* const friction = &m_tmpSolverContactFrictionConstraintPool[0];
+            const int* const frictionOrder = &m_orderFrictionConstraintPool[0];
+            for (int j = 0; j < frictionRows; ++j)
+            {
+                btSolverConstraint& row = friction[frictionOrder[j]];
+                // Friction is bounded by its contact's impulse of this iteration.
+                const btScalar totalImpulse = contacts[row.m_frictionIndex].m_appliedImpulse;
+                if (totalImpulse > btScalar(0))
+                {
+                    row.m_lowerLimit = -(row.m_friction * totalImpulse);
+                    row.m_upperLimit = row.m_friction * totalImpulse;
+                    const btScalar rowResidual = resolveSingleConstraintRowGeneric(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+                    residual = btMax(residual, rowResidual * rowResidual);
+                }
+            }
+        }
+    }
+    return residual;
+}
 }

@@ -14,17 +14,26 @@ namespace kit
 // so the pass pushes the same rows by the same impulses in the same order and stops at the same
 // iteration, bit for bit. Where a passed-over row's first answer was not a plain zero, every row is
 // visited as Bullet does.
+// Its velocity iterations, in the plain mode (contacts, then their friction; no joints, no rolling
+// friction, no shuffled or interleaved order), call the same row functions on the same rows in
+// the same order as Bullet's, with the arrays read once per iteration rather than once per row;
+// any other mode or row goes to Bullet's own iteration.
 class KitSplitImpulseSolver : public btSequentialImpulseConstraintSolver
 {
 public:
     // Of the last solve's split-impulse pass: the row calls made, and those passed over.
     long long rowsVisited() const { return m_Visited; }
     long long rowsPassedOver() const { return m_PassedOver; }
+    // Of the last solve: the velocity iterations run by the kit's own loop.
+    int plainIterations() const { return m_PlainIterations; }
 
 protected:
     void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
                                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                                        const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& infoGlobal,
+                                  btIDebugDraw* debugDrawer) override;
 
 private:
     btScalar solveRow(int j)
@@ -41,5 +50,6 @@ private:
     std::vector<Visit> m_Visits;
     long long m_Visited = 0;
     long long m_PassedOver = 0;
+    int m_PlainIterations = 0;
 };
 }

@@ -115,3 +115,68 @@ TEST(KitSplitImpulseSolverTest, SolvesEachStepAsBulletsSolverAndPassesOverRowsWi
         EXPECT_EQ(visited > 0, c.iterations > 0);
     }
 }
+
+// The velocity iterations: every body the same to the bit after each step as with Bullet's own
+// solver, in the plain mode (the kit's loop, with friction in one or two directions and a
+// residual that ends the solve early) and in every mode or with every row the kit's loop leaves
+// to Bullet (shuffled or interleaved rows, rolling friction, a joint).
+TEST(KitSplitImpulseSolverTest, SolvesTheVelocityIterationsAsBulletsSolverInEveryMode)
+{
+    struct Case
+    {
+        int solverMode;
+        float residualThreshold;
+        float rollingFriction;
+        bool joint;
+        bool plain;
+    };
+    const int defaultMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+    const Case cases[] = {
+        {defaultMode, 0.0f, 0.0f, false, true},
+        {defaultMode | SOLVER_USE_2_FRICTION_DIRECTIONS, 0.0f, 0.0f, false, true},
+        {defaultMode, 1e-6f, 0.0f, false, true},
+        {defaultMode & ~SOLVER_SIMD, 0.0f, 0.0f, false, true},
+        {defaultMode | SOLVER_RANDMIZE_ORDER, 0.0f, 0.0f, false, false},
+        {defaultMode | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS, 0.0f, 0.0f, false, false},
+        {defaultMode, 0.0f, 0.05f, false, false},
+        {defaultMode, 0.0f, 0.0f, true, false},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(index++);
+        World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, c.residualThreshold);
+        World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, c.residualThreshold);
+        std::unique_ptr<btTypedConstraint> joints[2];
+        auto configure = [&c](auto& world, std::unique_ptr<btTypedConstraint>& joint) {
+            world.world.getSolverInfo().m_solverMode = c.solverMode;
+            for (auto& body : world.bodies)
+                body->setRollingFriction(c.rollingFriction);
+            if (c.joint)
+            {
+                // The two stacked boxes held together at the upper one's base.
+                joint = std::make_unique<btPoint2PointConstraint>(*world.bodies[2], *world.bodies[3], btVector3(0.0f, 0.21f, 0.0f),
+                                                                  btVector3(0.0f, -0.21f, 0.0f));
+                world.world.addConstraint(joint.get());
+            }
+        };
+        configure(bullet, joints[0]);
+        configure(kit, joints[1]);
+        int plainIterations = 0;
+        for (int step = 0; step < 300; ++step)
+        {
+            bullet.world.stepSimulation(0.01f, 0, 0.01f);
+            kit.world.stepSimulation(0.01f, 0, 0.01f);
+            plainIterations += kit.solver.plainIterations();
+            const std::vector<float> expected = bullet.state(), actual = kit.state();
+            ASSERT_EQ(expected.size(), actual.size());
+            ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+        }
+        EXPECT_EQ(plainIterations > 0, c.plain);
+        if (c.joint)
+        {
+            bullet.world.removeConstraint(joints[0].get());
+            kit.world.removeConstraint(joints[1].get());
+        }
+    }
+}
