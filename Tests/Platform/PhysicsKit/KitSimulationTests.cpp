@@ -368,6 +368,33 @@ TEST_F(KitTest, MassFromShapesFollowsTheirVolumesAndOffsets)
     EXPECT_NEAR(actor->getCMassGlobalPosition().x, 2.0f, 1e-5f);
 }
 
+// The actor's pose read back through its mass frame after each change of that frame: moved,
+// then turned twice, the body under it each time put where the actor stays.
+TEST_F(KitTest, TheActorsPoseStaysAsItsMassFrameMovesAndTurns)
+{
+    KitActor* actor = TwoOffsetUnitCubes(*scene);
+    ASSERT_TRUE(actor->updateMassFromShapes(2.0f, 0.0f));
+    Pose pose;
+    pose.position = Vec3{1.0f, 2.0f, -3.0f};
+    // 90 degrees about y.
+    pose.rotation = Quat{0.0f, 0.70710678f, 0.0f, 0.70710678f};
+    actor->setGlobalPose(pose);
+    const Quat turns[] = {Quat{0.0f, 0.0f, 0.38268343f, 0.92387953f}, Quat{0.5f, 0.5f, 0.5f, 0.5f}};
+    for (const Quat& turn : turns)
+    {
+        actor->setCMassOffsetLocalOrientation(turn);
+        const Pose read = actor->getGlobalPose();
+        EXPECT_NEAR(read.position.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(read.position.y, 2.0f, 1e-5f);
+        EXPECT_NEAR(read.position.z, -3.0f, 1e-5f);
+        EXPECT_NEAR(std::fabs(read.rotation.y), 0.70710678f, 1e-5f);
+        EXPECT_NEAR(std::fabs(read.rotation.w), 0.70710678f, 1e-5f);
+        // The mass centre, at x = 2 of the actor's frame, turned to -z of the world.
+        EXPECT_NEAR(actor->getCMassGlobalPosition().x, 1.0f, 1e-5f);
+        EXPECT_NEAR(actor->getCMassGlobalPosition().z, -5.0f, 1e-5f);
+    }
+}
+
 TEST_F(KitTest, ForceModesChangeVelocityAsTheyShould)
 {
     scene->setGravity(Vec3{});
