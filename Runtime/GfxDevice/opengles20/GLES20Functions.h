@@ -45,6 +45,7 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                    \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                              \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                              \
+    X(PFNGLDETACHSHADERPROC, glDetachShader)                                        \
     X(PFNGLDISABLEPROC, glDisable)                                                  \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)                \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                            \

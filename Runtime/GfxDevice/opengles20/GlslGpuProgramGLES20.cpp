@@ -472,7 +472,17 @@ bool GlslGpuProgramGLES20::CompileAndLink(int fogMode, const std::string& vertex
     gGL.glLinkProgram(program);
     GLint linked = 0;
     gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    return linked != 0;
+    if (linked == 0)
+        return false; // the shaders stay for the failure's report of their sources
+    // A linked program needs its shaders no more: detached and deleted, the driver frees their
+    // sources and compiled forms (nothing relinks the program).
+    for (GLuint* shader : {&m_VertexShaders[fogMode], &m_FragmentShaders[fogMode]})
+    {
+        gGL.glDetachShader(program, *shader);
+        gGL.glDeleteShader(*shader);
+        *shader = 0;
+    }
+    return true;
 }
 
 int GlslGpuProgramGLES20::GetFogProgramIndex(int fogMode)

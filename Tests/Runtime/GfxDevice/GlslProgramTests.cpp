@@ -84,23 +84,71 @@ protected:
 
 namespace
 {
-std::string ShaderSource(GLuint program, GLenum stage)
+// The texts the device hands glShaderSource while it lives, with their shaders' names: a linked
+// program keeps no shaders to read them back from.
+class ShaderSourceSpy
 {
-    GLuint shaders[2] = {};
-    GLsizei count = 0;
-    glGetAttachedShaders(program, 2, &count, shaders);
-    for (GLsizei i = 0; i < count; ++i)
+public:
+    ShaderSourceSpy() : m_Real(gGL.glShaderSource)
     {
-        GLint type = 0;
-        glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
-        if (GLenum(type) != stage)
-            continue;
-        std::vector<char> text(16384);
-        GLsizei length = 0;
-        glGetShaderSource(shaders[i], GLsizei(text.size()), &length, text.data());
-        return std::string(text.data(), size_t(length));
+        s_Active = this;
+        gGL.glShaderSource = &Record;
     }
-    return std::string();
+    ~ShaderSourceSpy()
+    {
+        gGL.glShaderSource = m_Real;
+        s_Active = nullptr;
+    }
+    ShaderSourceSpy(const ShaderSourceSpy&) = delete;
+    ShaderSourceSpy& operator=(const ShaderSourceSpy&) = delete;
+
+    // The last text given to a shader of that stage.
+    std::string Last(GLenum stage) const
+    {
+        for (auto it = m_Texts.rbegin(); it != m_Texts.rend(); ++it)
+        {
+            if (it->stage == stage)
+                return it->text;
+        }
+        return std::string();
+    }
+    std::vector<GLuint> Shaders() const
+    {
+        std::vector<GLuint> names;
+        for (const Text& text : m_Texts)
+            names.push_back(text.shader);
+        return names;
+    }
+
+private:
+    struct Text
+    {
+        GLuint shader;
+        GLenum stage;
+        std::string text;
+    };
+    static void GL_APIENTRY Record(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths)
+    {
+        GLint stage = 0;
+        glGetShaderiv(shader, GL_SHADER_TYPE, &stage);
+        std::string text;
+        for (GLsizei i = 0; i < count; ++i)
+            text += lengths != nullptr && lengths[i] >= 0 ? std::string(strings[i], size_t(lengths[i])) : std::string(strings[i]);
+        s_Active->m_Texts.push_back({shader, GLenum(stage), text});
+        s_Active->m_Real(shader, count, strings, lengths);
+    }
+
+    static inline ShaderSourceSpy* s_Active = nullptr;
+    PFNGLSHADERSOURCEPROC m_Real;
+    std::vector<Text> m_Texts;
+};
+
+GLsizei AttachedShaderCount(GLuint program)
+{
+    GLuint shaders[4] = {};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 4, &count, shaders);
+    return count;
 }
 }
 
@@ -130,6 +178,7 @@ TEST_F(GlslProgramTest, TextsOfOtherAPIsAreSkippedAndUnknownOnesReported)
 
 TEST_F(GlslProgramTest, AttributesSitAtTheirLocationsAndFeedTheirInputs)
 {
+    ShaderSourceSpy sources;
     SubProgram& sub = Make("!!GLES\n#ifdef VERTEX\n"
                            "attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord1;\nattribute vec4 _glesTANGENT;\n"
                            "varying vec4 v;\n"
@@ -155,10 +204,10 @@ TEST_F(GlslProgramTest, AttributesSitAtTheirLocationsAndFeedTheirInputs)
     // Each stage as it reached glShaderSource, checked by the reference compiler.
     if (std::system("command -v glslangValidator > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "glslangValidator is not installed";
-    EXPECT_TRUE(ValidatesAsGLSLES100(ShaderSource(gl, GL_VERTEX_SHADER), "vert"));
+    EXPECT_TRUE(ValidatesAsGLSLES100(sources.Last(GL_VERTEX_SHADER), "vert"));
     // llvmpipe, a software rasteriser, computes in single precision; a phone's GPU gets mediump.
     ASSERT_TRUE(gGraphicsCaps.isSoftwareRasterizer) << gGraphicsCaps.rendererString;
-    const std::string fragment = ShaderSource(gl, GL_FRAGMENT_SHADER);
+    const std::string fragment = sources.Last(GL_FRAGMENT_SHADER);
     const size_t precision = fragment.find("precision highp float;\n");
     ASSERT_NE(precision, std::string::npos) << fragment;
     EXPECT_EQ(fragment.find_first_not_of(" \t\r\n"), precision) << "after the leading blank lines";
@@ -170,7 +219,7 @@ TEST_F(GlslProgramTest, AttributesSitAtTheirLocationsAndFeedTheirInputs)
                              "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(0.5); }\n#endif\n");
     gGraphicsCaps.isSoftwareRasterizer = true;
     ASSERT_NE(Glsl(phone), nullptr);
-    const std::string phoneFragment = ShaderSource(Glsl(phone)->GetGLProgram(0), GL_FRAGMENT_SHADER);
+    const std::string phoneFragment = sources.Last(GL_FRAGMENT_SHADER);
     EXPECT_EQ(phoneFragment.find("precision mediump float;\n"), phoneFragment.find_first_not_of(" \t\r\n"))
         << phoneFragment;
     EXPECT_TRUE(ValidatesAsGLSLES100(phoneFragment, "frag"));
@@ -419,6 +468,7 @@ TEST_F(GlslDrawTest, InverseWorldFollowsTheNormalizationScale)
 
 TEST_F(GlslDrawTest, LinearFogSendsItsParametersToTheFogVariant)
 {
+    ShaderSourceSpy sources;
     SubProgram& sub = Make(kColorProgramText);
     PropertySheet sheet;
     sheet.SetVector(FastPropertyName("_Color"), 1, 1, 1, 1);
@@ -441,7 +491,15 @@ TEST_F(GlslDrawTest, LinearFogSendsItsParametersToTheFogVariant)
     EXPECT_FLOAT_EQ(params[1], 0.5f * 1.442695f);
     EXPECT_FLOAT_EQ(params[2], -0.05f);
     EXPECT_FLOAT_EQ(params[3], 1.5f);
-    EXPECT_NE(ShaderSource(variant, GL_VERTEX_SHADER).find("_korva_FogVar"), std::string::npos);
+    EXPECT_NE(sources.Last(GL_VERTEX_SHADER).find("_korva_FogVar"), std::string::npos);
+
+    // Once linked, neither program holds its shaders: they are detached and deleted, so the driver
+    // frees their texts and compiled forms, and the programs draw on without them (below).
+    EXPECT_EQ(AttachedShaderCount(program->GetGLProgram(0)), 0);
+    EXPECT_EQ(AttachedShaderCount(variant), 0);
+    ASSERT_EQ(sources.Shaders().size(), 4u) << "each program's two stages";
+    for (GLuint shader : sources.Shaders())
+        EXPECT_EQ(glIsShader(shader), GL_FALSE) << shader;
 
     // At clip depth 0 linear fog from -1 to 1 leaves the factor (1 - 0) / 2 = 0.5: white mixed
     // half and half with blue.
