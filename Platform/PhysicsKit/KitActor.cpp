@@ -100,7 +100,12 @@ KitActor::KitActor(KitScene& scene, const KitActorDesc& desc)
             m_Body->setLinearVelocity(ToBt(body.linearVelocity));
             m_Body->setAngularVelocity(ToBt(body.angularVelocity));
         }
-        wakeUp(body.wakeUpCounter);
+        // A counter of 0 is a sleeping body's saved state (a body moved to the other scene as its
+        // object is hidden or shown): it goes on sleeping, with its velocities, until woken.
+        if (body.wakeUpCounter <= 0.0f && !readBodyFlag(kBodyKinematic))
+            m_Body->setActivationState(ISLAND_SLEEPING);
+        else
+            wakeUp(body.wakeUpCounter);
     }
     else
     {

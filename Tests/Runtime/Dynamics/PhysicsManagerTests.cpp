@@ -319,6 +319,48 @@ TEST_F(PhysicsTest, AHiddenBodyIsHeldInNoWorldAndComesBackAsItWas)
     EXPECT_NEAR(body.GetPosition().y, 0.5f, 0.02f);
 }
 
+// A body asleep when its object is hidden is held asleep where it lay, and shown again it is woken,
+// as every shown body is (its gravity is given back with a wake, its pose taken from its
+// transform), with a whole quiet time before it may sleep again.
+TEST_F(PhysicsTest, ASleepingBodyHiddenIsHeldAsleepAndShownAgainWakesForAWholeQuietTime)
+{
+    GameObject& floor = Make("Floor", {"BoxCollider"}, Vector3f(0, -0.5f, 0));
+    Get<BoxCollider>(floor).SetSize(Vector3f(20, 1, 20));
+    GameObject& box = Make("Box", {"BoxCollider", "Rigidbody"}, Vector3f(1, 0.5f, 2));
+    Rigidbody& body = Get<Rigidbody>(box);
+    int steps = 0;
+    while (!body.IsSleeping() && steps < 500)
+    {
+        manager->FixedStep();
+        ++steps;
+    }
+    ASSERT_TRUE(body.IsSleeping());
+    const Vector3f position = body.GetPosition();
+    const Quaternionf rotation = body.GetRotation();
+    const Vector3f velocity = body.GetVelocity();
+    const Vector3f spin = body.GetAngularVelocity();
+
+    // Hidden, the body keeps its state but not its pose: that comes from the transform when shown.
+    box.Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(body.IsSleeping()) << "hidden as it was";
+    EXPECT_EQ(body.GetVelocity(), velocity);
+    EXPECT_EQ(body.GetAngularVelocity(), spin);
+
+    box.Activate();
+    EXPECT_EQ(body.GetPosition(), position);
+    EXPECT_EQ(body.GetRotation(), rotation);
+    EXPECT_EQ(body.GetVelocity(), velocity);
+    EXPECT_EQ(body.GetAngularVelocity(), spin);
+    EXPECT_FALSE(body.IsSleeping());
+    // Bullet lets it sleep once 0.4 s of quiet steps have passed: not in the first 0.3 s.
+    const int quietSteps = int(0.3f / time->GetFixedDeltaTime());
+    Steps(quietSteps);
+    EXPECT_FALSE(body.IsSleeping()) << quietSteps;
+    Steps(quietSteps);
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_NEAR(body.GetPosition().y, position.y, 1e-4f);
+}
+
 TEST_F(PhysicsTest, FreezingRotationKeepsThePositionBitsAndExplosionsFadeToTheirRadius)
 {
     GameObject& box = Make("Box", {"BoxCollider", "Rigidbody"});
