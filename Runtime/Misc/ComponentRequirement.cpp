@@ -272,12 +272,12 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, MonoScrip
         // A handler of "OnDidAddComponent" may have destroyed it.
         if (componentWatch.Destroyed())
             return RefuseAdd(error, std::string());
+        // The script's handlers decide which messages the game object asks for (contact reports):
+        // setting it counts the game object's masks again.
         static_cast<MonoBehaviour*>(component)->SetScript(*script);
         // Awake or OnEnable may have destroyed it.
         if (componentWatch.Destroyed())
             return RefuseAdd(error, std::string());
-        // The script's handlers decide which messages the game object asks for (contact reports).
-        gameObject.UpdateHandledMessageMask();
         // A behaviour has nothing to reset or fit, and its script woke in SetScript, after
         // attaching, with its owner known: awoken again it would only recount the same masks.
         return component;

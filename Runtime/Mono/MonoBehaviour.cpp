@@ -96,7 +96,7 @@ void MonoBehaviour::SetScript(MonoScript& script)
     ChangeScript(script.GetInstanceID(), &script);
 }
 
-void MonoBehaviour::ChangeScript(int scriptInstanceID, MonoScript* knownScript)
+void MonoBehaviour::ChangeScript(int scriptInstanceID, MonoScript* knownScript, bool countMasks)
 {
     if (scriptInstanceID == m_Script.GetInstanceID())
     {
@@ -108,12 +108,24 @@ void MonoBehaviour::ChangeScript(int scriptInstanceID, MonoScript* knownScript)
     // The old script's OnDisable and the new class's constructor may destroy the script object:
     // then it is looked up, and found missing, as without a known script.
     const ObjectDestructionWatch scriptWatch(knownScript);
+    const int maskBefore = GetInstance() != nullptr ? MonoBehaviour::GetHandledMessageMask() : 0;
     const bool wasAdded = IsAddedToManager();
     if (wasAdded)
         LeaveManager();
     RebuildMonoInstance(nullptr, scriptWatch.Destroyed() ? nullptr : knownScript);
+    MonoObject* instance = GetInstance();
     if (wasAdded)
         JoinManagerWithScript(scriptWatch.Destroyed() ? nullptr : knownScript);
+    // Awake or OnEnable may have destroyed the behaviour (its instance then lets go of it).
+    if (!countMasks || (instance != nullptr && !IsInstanceAlive(instance)))
+        return;
+    // The new class may ask for other messages (contact reports, cull callbacks): the game object's
+    // mask follows, so that no caller need count it again. Unchanged, the mask stands as it was.
+    if ((instance != nullptr ? MonoBehaviour::GetHandledMessageMask() : 0) != maskBefore)
+    {
+        if (GameObject* gameObject = GetGameObjectPtr())
+            gameObject->UpdateHandledMessageMask();
+    }
 }
 
 void MonoBehaviour::AdoptInstance(int scriptInstanceID, MonoObject* instance)

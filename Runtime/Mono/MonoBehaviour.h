@@ -140,7 +140,8 @@ private:
     // A new managed instance, or the given one adopted (its constructor is not run again).
     // The script given is live; without one it is looked up.
     void RebuildMonoInstance(MonoObject* adopted = nullptr, MonoScript* knownScript = nullptr);
-    void ChangeScript(int scriptInstanceID, MonoScript* knownScript);
+    // countMasks false: a read, whose awake counts the game object's masks.
+    void ChangeScript(int scriptInstanceID, MonoScript* knownScript, bool countMasks = true);
     void JoinManagerWithScript(MonoScript* knownScript);
     void ReleaseMonoInstance();
     void CallAwake();
@@ -190,7 +191,7 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     PPtr<MonoScript> script = m_Script;
     transfer.Transfer(script, "m_Script");
     if (transfer.IsReading() || script != m_Script)
-        SetScript(script.GetInstanceID());
+        ChangeScript(script.GetInstanceID(), nullptr, !transfer.IsReading());
     transfer.Transfer(m_Name, "m_Name");
     transfer.Align();
     TransferScriptInstanceFields(GetInstance(), GetClass(), transfer);

@@ -157,6 +157,41 @@ TEST(BehaviourMessages, SettingNoScriptAgainRepeatsTheMissingScriptWarning)
     DestroyObjectImmediate(gameObject);
 }
 
+// A behaviour given another script asks at once for the messages the new class handles, and for
+// no more those only the old one did: senders test the game object's mask (contact reports, cull
+// callbacks), whoever changed the script.
+TEST(BehaviourMessages, ABehaviourGivenAnotherScriptChangesItsGameObjectsMessagesAtOnce)
+{
+    constexpr int kCollisionsAndWillRender = 1 | 2 | 16;
+    for (const bool active : {true, false})
+    {
+        GameObject* gameObject = CreateTestGameObject("Switched");
+        MonoScript* recorder = CreateTestScript("MessageRecorder");
+        MonoBehaviour* behaviour = AddScript(*gameObject, recorder);
+        if (active)
+            gameObject->Activate();
+        EXPECT_EQ(gameObject->GetSupportedMessages(), 0) << active;
+
+        behaviour->SetScript(*CreateTestScript("MessageProbe"));
+        EXPECT_EQ(gameObject->GetSupportedMessages() & kCollisionsAndWillRender, kCollisionsAndWillRender) << active;
+        behaviour->SetScript(recorder->GetInstanceID());
+        EXPECT_EQ(gameObject->GetSupportedMessages(), 0) << active;
+        DestroyObjectImmediate(gameObject);
+        TakeCalls();
+    }
+
+    // A new class that destroys its behaviour as it is enabled leaves the game object without it.
+    GameObject* gameObject = CreateTestGameObject("Gone");
+    const int behaviourID = AddScript(*gameObject, CreateTestScript("MessageRecorder"))->GetInstanceID();
+    gameObject->Activate();
+    TakeCalls();
+    static_cast<MonoBehaviour*>(Object::IDToPointer(behaviourID))->SetScript(*CreateTestScript("DestroyedOnEnable"));
+    EXPECT_EQ(TakeCalls(), "OnDisable OnEnable");
+    EXPECT_EQ(Object::IDToPointer(behaviourID), nullptr);
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 0);
+    DestroyObjectImmediate(gameObject);
+}
+
 // Deeper than the stack would take as one native frame per level: the search for components
 // below a game object and destruction's marking and collecting are loops. Linked directly, as cloning links a copy.
 TEST(BehaviourMessages, AChainOfTwoHundredThousandGameObjectsIsActivatedAndDestroyed)
