@@ -18,10 +18,11 @@ namespace
 template <class Solver>
 struct World
 {
-    World(float splitThreshold, int iterations, float residualThreshold)
+    World(float splitThreshold, int iterations, float residualThreshold, float relaxation = 1.0f)
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
     {
         btContactSolverInfo& info = world.getSolverInfo();
+        info.m_sor = relaxation;
         info.m_splitImpulse = 1;
         info.m_splitImpulsePenetrationThreshold = splitThreshold;
         info.m_numIterations = iterations;
@@ -179,4 +180,26 @@ TEST(KitSplitImpulseSolverTest, SolvesTheVelocityIterationsAsBulletsSolverInEver
             kit.world.removeConstraint(joints[1].get());
         }
     }
+}
+
+// A row that answers NaN (here every row: a relaxation of 0 gives each the factor 0, and a row
+// with nothing to push answers 0 x 1/0) is not a plain zero: Bullet's fold of the residual takes
+// the next row's value after it, so passing such rows over could end the pass at another
+// iteration. The kit then visits every row in every iteration, and the world stays Bullet's.
+TEST(KitSplitImpulseSolverTest, RowsThatAnswerNaNAreEachVisitedAsBulletsSolverDoes)
+{
+    World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, 1e-6f, 0.0f);
+    World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, 1e-6f, 0.0f);
+    long long visited = 0;
+    for (int step = 0; step < 50; ++step)
+    {
+        bullet.world.stepSimulation(0.01f, 0, 0.01f);
+        kit.world.stepSimulation(0.01f, 0, 0.01f);
+        EXPECT_EQ(kit.solver.rowsPassedOver(), 0) << "step " << step;
+        visited += kit.solver.rowsVisited();
+        const std::vector<float> expected = bullet.state(), actual = kit.state();
+        ASSERT_EQ(expected.size(), actual.size());
+        ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+    }
+    EXPECT_GT(visited, 0);
 }
