@@ -465,17 +465,32 @@ MonoProfilerHandle RecordCompilesFromHere()
     return profiler;
 }
 
-void ExpectCalledBehavioursWarmedWithTheScript()
+// A manager of the engine's assembly, and the behaviours' test assembly's LaunchingScript as a
+// script (its Update its one message): where each behaviour warm-up test starts.
+struct LaunchingScriptSetUp
 {
-    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
-    MonoImage* image = OpenWarmUpBehaviours();
-    ASSERT_NE(image, nullptr);
+    LaunchingScriptSetUp() : manager(LoadManager({"KorvaEngine.dll"})), image(OpenWarmUpBehaviours())
+    {
+        if (image != nullptr)
+            SetWarmUpBehavioursScript(image, "LaunchingScript", update, cache);
+    }
+    ~LaunchingScriptSetUp() { DeleteObject(manager); }
+    LaunchingScriptSetUp(const LaunchingScriptSetUp&) = delete;
+    LaunchingScriptSetUp& operator=(const LaunchingScriptSetUp&) = delete;
+    bool Loaded() const { return image != nullptr && update.monoMethod != nullptr; }
+
+    MonoManager* manager;
+    MonoImage* image;
     ScriptingMethod update;
     MonoScriptCache cache;
-    SetWarmUpBehavioursScript(image, "LaunchingScript", update, cache);
-    ASSERT_NE(update.monoMethod, nullptr);
+};
+
+void ExpectCalledBehavioursWarmedWithTheScript()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_TRUE(launching.Loaded());
     MonoProfilerHandle profiler = RecordCompilesFromHere();
-    WarmUpScript(cache);
+    WarmUpScript(launching.cache);
     // The script and what it calls are compiled before the call returns, on the caller's thread.
     for (const char* name : {"WarmUpBehaviours.LaunchingScript:Update ()", "WarmUpBehaviours.LaunchedBehaviour:Launch ()",
                              "WarmUpBehaviours.LaunchedBehaviour:Prepare ()"})
@@ -498,7 +513,7 @@ void ExpectCalledBehavioursWarmedWithTheScript()
     // A class with a static initializer is left to the main thread: compiling a method runs its
     // class's initializer, which sets the statics and may log or call the engine.
     EXPECT_FALSE(CompiledOffTheTestThread("WarmUpBehaviours.Tally:Add ()"));
-    MonoClass* tally = mono_class_from_name(image, "WarmUpBehaviours", "Tally");
+    MonoClass* tally = mono_class_from_name(launching.image, "WarmUpBehaviours", "Tally");
     ASSERT_NE(tally, nullptr);
     MonoMethod* firstUsedHere = mono_class_get_method_from_name(tally, "FirstUsedOnThisThread", 0);
     ASSERT_NE(firstUsedHere, nullptr);
@@ -507,7 +522,6 @@ void ExpectCalledBehavioursWarmedWithTheScript()
     ASSERT_EQ(thrown, nullptr);
     ASSERT_NE(answer, nullptr);
     EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(answer)));
-    DeleteObject(manager);
 }
 }  // namespace
 
@@ -522,16 +536,13 @@ namespace
 // later still has its own warm-up, the behaviours it calls into are left to their first call.
 void ExpectNoBackgroundWarmUpAfterTheStop()
 {
-    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
-    MonoImage* image = OpenWarmUpBehaviours();
-    ASSERT_NE(image, nullptr);
-    ScriptingMethod update, lateUpdate;
-    MonoScriptCache first, late;
-    SetWarmUpBehavioursScript(image, "LaunchingScript", update, first);
-    SetWarmUpBehavioursScript(image, "LateLaunchingScript", lateUpdate, late);
-    ASSERT_NE(update.monoMethod, nullptr);
+    LaunchingScriptSetUp launching;
+    ASSERT_TRUE(launching.Loaded());
+    ScriptingMethod lateUpdate;
+    MonoScriptCache late;
+    SetWarmUpBehavioursScript(launching.image, "LateLaunchingScript", lateUpdate, late);
     ASSERT_NE(lateUpdate.monoMethod, nullptr);
-    WarmUpScript(first);
+    WarmUpScript(launching.cache);
     StopBackgroundWarmUps();
     MonoProfilerHandle profiler = RecordCompilesFromHere();
     WarmUpScript(late);
@@ -540,7 +551,6 @@ void ExpectNoBackgroundWarmUpAfterTheStop()
     EXPECT_TRUE(Compiled("WarmUpBehaviours.LateLaunchingScript:Update ()"));
     EXPECT_TRUE(Compiled("WarmUpBehaviours.LateBehaviour:Launch ()"));
     EXPECT_FALSE(Compiled("WarmUpBehaviours.LateBehaviour:Awake ()"));
-    DeleteObject(manager);
 }
 }  // namespace
 
@@ -556,13 +566,8 @@ namespace
 // wait for the warm-ups nor their stop hangs.
 void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
 {
-    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
-    MonoImage* image = OpenWarmUpBehaviours();
-    ASSERT_NE(image, nullptr);
-    ScriptingMethod update;
-    MonoScriptCache cache;
-    SetWarmUpBehavioursScript(image, "LaunchingScript", update, cache);
-    ASSERT_NE(update.monoMethod, nullptr);
+    LaunchingScriptSetUp launching;
+    ASSERT_TRUE(launching.Loaded());
     // A default stack larger than the address space: no thread can start.
     pthread_attr_t usual, unstartable;
     ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
@@ -571,7 +576,7 @@ void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
     ASSERT_EQ(pthread_setattr_default_np(&unstartable), 0);
     TestLogCapture log;
     MonoProfilerHandle profiler = RecordCompilesFromHere();
-    WarmUpScript(cache);
+    WarmUpScript(launching.cache);
     EXPECT_EQ(pthread_setattr_default_np(&usual), 0);
     FinishBackgroundWarmUps();
     StopBackgroundWarmUps();
@@ -581,7 +586,6 @@ void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
     EXPECT_EQ(log.Count("could not start its thread"), 1);
     pthread_attr_destroy(&unstartable);
     pthread_attr_destroy(&usual);
-    DeleteObject(manager);
 }
 }  // namespace
 
