@@ -1208,8 +1208,10 @@ bool ContentBuilder::MakeAssetObject(Asset& asset, const json& spec, const std::
         if (const std::string fault = CheckSoundDecodes(ogg ? audiokit::kSoundTypeOGGVORBIS : audiokit::kSoundTypeWAV, bytes);
             !fault.empty())
             return Fail(Join(where, file + " does not decode: " + fault));
-        // The clip keeps the file as it stands, decoded by the audio kit when it loads; set
-        // through its fields, so that nothing here loads (and drops) the data.
+        // The clip keeps the file as it stands: when it loads, the audio kit decodes it to learn
+        // its length and that it decodes, keeps the compressed file (an Ogg one) and decodes it
+        // again at its first play, read or record. Set through its fields, so that nothing here
+        // loads (and drops) the data.
         importedFields = {{"m_Type", int(ogg ? audiokit::kSoundTypeOGGVORBIS : audiokit::kSoundTypeWAV)}, {"m_Stream", 0},
                           {"m_AudioData", json(std::vector<uint8_t>(bytes.begin(), bytes.end()))}};
     }
