@@ -787,12 +787,12 @@ struct KitSoftSolver
     std::unique_ptr<btDefaultSoftBodySolver> softSolver = std::make_unique<btDefaultSoftBodySolver>();
 };
 
-class KitWorld : private KitSoftSolver, public btSoftRigidDynamicsWorld
+class KitWorld : private KitSoftSolver, public KitSweepingWorld<btSoftRigidDynamicsWorld>
 {
 public:
     KitWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
              btCollisionConfiguration* configuration, const KitScene& scene)
-        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration, softSolver.get()), m_Scene(scene)
+        : KitSweepingWorld(dispatcher, broadphase, solver, configuration, softSolver.get()), m_Scene(scene)
     {
         // The world owns its island manager and frees it as Bullet allocated it.
         m_islandManager->~btSimulationIslandManager();
@@ -923,10 +923,7 @@ protected:
     void createPredictiveContacts(btScalar dt) override
     {
         SweepStep sweeping(*getDispatcher(), dt);
-        releasePredictiveContacts();
-        SelectSweepingBodies(m_nonStaticRigidBodies, getDispatchInfo().m_useContinuous, m_Sweeping);
-        if (m_Sweeping.size() > 0)
-            createPredictiveContactsInternal(&m_Sweeping[0], m_Sweeping.size(), dt);
+        KitSweepingWorld::createPredictiveContacts(dt);
     }
     void integrateTransforms(btScalar dt) override
     {
@@ -977,7 +974,6 @@ private:
     }
     KitBoxCache m_Boxes;
     KitRestingPrediction m_Prediction;
-    btAlignedObjectArray<btRigidBody*> m_Sweeping;
     bool m_Stepping = false;
     float m_TouchDistance = 0.0f;
     bool m_TouchingFound = false;

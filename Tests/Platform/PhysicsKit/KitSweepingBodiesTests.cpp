@@ -1,5 +1,5 @@
-// The kit's choice of the bodies that sweep for predictive contacts against Bullet's own pass, on
-// twin dynamics worlds.
+// The kit's world's predictive-contact pass (its choice of the bodies that sweep) against Bullet's
+// own pass, on twin dynamics worlds.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,27 +13,6 @@
 
 namespace
 {
-// Runs the predictive contacts' pass over the bodies the kit selects, as the kit's world does.
-class KitSweepingWorld : public btDiscreteDynamicsWorld
-{
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    int swept = 0;
-
-protected:
-    void createPredictiveContacts(btScalar dt) override
-    {
-        releasePredictiveContacts();
-        kit::SelectSweepingBodies(m_nonStaticRigidBodies, getDispatchInfo().m_useContinuous, m_Sweeping);
-        swept += m_Sweeping.size();
-        if (m_Sweeping.size() > 0)
-            createPredictiveContactsInternal(&m_Sweeping[0], m_Sweeping.size(), dt);
-    }
-
-private:
-    btAlignedObjectArray<btRigidBody*> m_Sweeping;
-};
-
 // Two fast continuous balls thrown at a thin wall and at a box, boxes tumbling without a motion
 // threshold, one body asleep from the start and one kinematic one moving.
 template <class DynamicsWorld>
@@ -103,7 +82,8 @@ struct World
 TEST(KitSweepingBodiesTest, LeavesTheWorldAsBulletsOwnPassAndSweepsOnlyContinuousBodies)
 {
     World<btDiscreteDynamicsWorld> bullet;
-    World<KitSweepingWorld> kit;
+    World<kit::KitSweepingWorld<btDiscreteDynamicsWorld>> kit;
+    int swept = 0;
     for (int step = 0; step < 120; ++step)
     {
         for (auto* world : {&bullet.world, static_cast<btDiscreteDynamicsWorld*>(&kit.world)})
@@ -121,19 +101,19 @@ TEST(KitSweepingBodiesTest, LeavesTheWorldAsBulletsOwnPassAndSweepsOnlyContinuou
         const btTransform moved(btQuaternion::getIdentity(), btVector3(-3.0f + 0.02f * float(step), 0.25f, -1.0f));
         bullet.kinematic->setWorldTransform(moved);
         kit.kinematic->setWorldTransform(moved);
-        const int sweptBefore = kit.world.swept;
         bullet.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
         kit.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
-        EXPECT_LE(kit.world.swept - sweptBefore, 2);
+        EXPECT_LE(kit.world.sweptBodies(), 2);
         if (step >= 40 && step < 50)
         {
-            EXPECT_EQ(kit.world.swept, sweptBefore);
+            EXPECT_EQ(kit.world.sweptBodies(), 0);
         }
+        swept += kit.world.sweptBodies();
         const std::vector<float> expected = bullet.state(), actual = kit.state();
         ASSERT_EQ(expected.size(), actual.size()) << "step " << step;
         ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
     }
-    EXPECT_GT(kit.world.swept, 0);
+    EXPECT_GT(swept, 0);
     // The fast ball's predictive contact stopped it at the thin wall, 1 m in one step.
     EXPECT_LT(bullet.bodies[2]->getWorldTransform().getOrigin().x(), 3.0f);
 }
