@@ -39,8 +39,78 @@ class PeerError(Exception):
     pass
 
 
+class Silent(subprocess.TimeoutExpired):
+    """A player killed for its silence, with where it stood then: every thread's native stack and
+    the last lines of its log (its temporary folder, with the log, goes once the run ends)."""
+
+    def __init__(self, command, timeout, stacks, tail):
+        super().__init__(command, timeout)
+        self.stacks, self.tail = stacks, tail
+
+    def __str__(self):
+        return "%s; its log was silent that long\n--- its threads before the kill ---\n%s\n" \
+               "--- the last lines of its log ---\n%s" % (super().__str__(), self.stacks, self.tail)
+
+
+def process_tree(pid):
+    """pid and every process below it (a prefix such as faketime runs the player as its child)."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name, encoding="utf-8", errors="replace") as f:
+                # The command's name, in parentheses, may itself hold spaces and parentheses.
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(name))
+    tree, pending = [], [pid]
+    while pending:
+        tree.append(pending.pop(0))
+        pending += sorted(children.get(tree[-1], []))
+    return tree
+
+
+# gdb's lines that tell nothing of where the threads stand.
+GDB_NOISE = ("[New LWP", "[Thread debugging", "Using host libthread_db", "[Inferior", "Reading symbols", "Download failed")
+
+
+def native_stacks(pid, wait):
+    """Every thread's native stack of the running process pid, by gdb within wait seconds, or a
+    line saying why there are none. gdb runs in a session of its own, so that a gdb still at
+    work after the wait is ended with whatever it started."""
+    with tempfile.TemporaryFile() as out:
+        try:
+            gdb = subprocess.Popen(["gdb", "-nx", "-batch", "-iex", "set auto-load off", "-iex", "set debuginfod enabled off",
+                                    "-iex", "set print entry-values no",
+                                    "-p", str(pid), "-ex", "thread apply all bt"],
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+        except OSError as error:
+            return "no stacks of process %d: gdb could not be run (%s)" % (pid, error.strerror or error)
+        try:
+            gdb.wait(timeout=wait)
+        except subprocess.TimeoutExpired:
+            with contextlib.suppress(OSError):
+                os.killpg(gdb.pid, signal.SIGKILL)
+            gdb.wait()
+            return "no stacks of process %d: gdb did not finish within %d s" % (pid, wait)
+        out.seek(0)
+        text = out.read().decode("utf-8", "replace")
+    lines = [line for line in text.splitlines() if line.strip() and not line.startswith(GDB_NOISE)]
+    if not any(line.startswith("Thread ") for line in lines):
+        return "no stacks of process %d: gdb could not attach (status %d)\n%s" % (pid, gdb.returncode, "\n".join(lines[-10:]))
+    return "\n".join(lines)
+
+
 class Launched:
     """A running player: its process and the file its output goes to."""
+
+    # How long the stacks of a silent player may take before it is killed anyway (gdb reads
+    # a debug build's symbols first, slowly on a loaded machine).
+    STACK_WAIT = 120
+    # The lines of its log a silent player's report ends with.
+    TAIL_LINES = 40
 
     def __init__(self, process, log):
         self.process, self.log = process, log
@@ -52,7 +122,8 @@ class Launched:
     def finish(self, timeout):
         """Waits for the player's end; returns (status, output). The player is killed once its log
         has not grown for timeout seconds: a loaded machine slows a player that keeps playing
-        (its frame count and wait limit bound it), while a hung one stops logging."""
+        (its frame count and wait limit bound it), while a hung one stops logging. Its native
+        stacks are taken first; they and its log's last lines are in the Silent raised."""
         size, changed = -1, time.monotonic()
         while True:
             try:
@@ -68,8 +139,11 @@ class Launched:
             if now_size != size:
                 size, changed = now_size, now
             elif now - changed > timeout:
+                stacks = "\n".join("process %d:\n%s" % (pid, native_stacks(pid, self.STACK_WAIT))
+                                    for pid in process_tree(self.process.pid))
                 self.kill()
-                raise subprocess.TimeoutExpired(self.process.args, timeout)
+                tail = "\n".join(self.output().splitlines()[-self.TAIL_LINES:])
+                raise Silent(self.process.args, timeout, stacks, tail)
         return status, self.output()
 
     def kill(self):

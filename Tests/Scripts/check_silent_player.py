@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""check_silent_player.py GAME_RUN_FOLDER
+
+A player whose log stops growing is killed by the game runs' driver (tools/GameRun/game_run.py,
+Launched.finish), and what it raises tells where it stood: every thread's native stack by gdb
+(or a line saying why there are none: no gdb, gdb unable to attach, gdb not done in its time)
+and the last lines of its log. The player is a stand-in: a process with a second thread blocked
+on a lock, silent after sixty lines."""
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, sys.argv[1])
+import game_run  # noqa: E402
+
+STAND_IN = """import sys, threading
+held = threading.Lock()
+held.acquire()
+threading.Thread(target=held.acquire, name="blocked").start()
+for number in range(60):
+    print("line %d" % number)
+sys.stdout.flush()
+held.acquire()
+"""
+
+# Stand-ins for gdb, on a PATH of their own: one refused by the process, one that never ends
+# (its child holds its output open too).
+FAKE_GDB = {
+    "refused": "#!/bin/sh\necho 'ptrace: Operation not permitted.'\nexit 1\n",
+    "stuck": "#!/bin/sh\n%s 1000 &\nwait\n" % shutil.which("sleep"),
+}
+
+
+def silent_report(folder, path):
+    """Runs the stand-in to its silence under PATH path; returns (the Silent raised, the process)."""
+    log = os.path.join(folder, "player.log")
+    process = subprocess.Popen([sys.executable, "-c", STAND_IN], stdout=open(log, "wb"), stderr=subprocess.STDOUT)
+    launched = game_run.Launched(process, log)
+    before = os.environ["PATH"]
+    os.environ["PATH"] = path
+    try:
+        launched.finish(1)
+    except game_run.Silent as silent:
+        return silent, process
+    finally:
+        os.environ["PATH"] = before
+        launched.kill()
+    raise AssertionError("a silent player was not reported")
+
+
+def main():
+    failures = []
+    game_run.Launched.STACK_WAIT = 30
+    with tempfile.TemporaryDirectory() as folder:
+        fakes = {}
+        for name, text in FAKE_GDB.items():
+            fakes[name] = os.path.join(folder, name)
+            os.makedirs(fakes[name])
+            script = os.path.join(fakes[name], "gdb")
+            with open(script, "w", encoding="utf-8") as out:
+                out.write(text)
+            os.chmod(script, os.stat(script).st_mode | stat.S_IXUSR)
+        empty = os.path.join(folder, "empty")
+        os.makedirs(empty)
+        installed = shutil.which("gdb") is not None
+        cases = [
+            # (name, PATH, stack wait, what the stacks' part must hold)
+            ("installed gdb", os.environ["PATH"], 120,
+             ["Thread 2 ", "Thread 1 "] if installed else ["gdb could not be run"]),
+            ("no gdb", empty, 30, ["gdb could not be run"]),
+            ("refused gdb", fakes["refused"], 30, ["gdb could not attach (status 1)", "ptrace: Operation not permitted."]),
+            ("stuck gdb", fakes["stuck"], 2, ["gdb did not finish within 2 s"]),
+        ]
+        for name, path, wait, wanted in cases:
+            game_run.Launched.STACK_WAIT = wait
+            silent, process = silent_report(folder, path)
+            text = str(silent)
+            if not isinstance(silent, subprocess.TimeoutExpired):
+                failures.append("%s: the report is no TimeoutExpired, which the runs catch" % name)
+            missing = [part for part in wanted if part not in silent.stacks]
+            if missing:
+                failures.append("%s: the stacks miss %s:\n%s" % (name, missing, silent.stacks))
+            if "process %d:" % process.pid not in text:
+                failures.append("%s: the report does not name process %d:\n%s" % (name, process.pid, text))
+            tail = silent.tail.splitlines()
+            if tail != ["line %d" % number for number in range(20, 60)] or silent.tail not in text:
+                failures.append("%s: the report does not end with the log's last 40 lines:\n%s" % (name, text))
+            if process.returncode is None or process.returncode >= 0:
+                failures.append("%s: the player was not killed (status %s)" % (name, process.returncode))
+    for failure in failures:
+        print(failure)
+    failed = {failure.split(":")[0] for failure in failures}
+    print("silent player: %d of %d cases reported as expected" % (len(cases) - len(failed), len(cases)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
