@@ -260,6 +260,15 @@ bool MayInitializeOffTheMainThread(MonoClass* klass, const ClassSet& initialized
     return at->second;
 }
 
+// The runtime compiles the method again at its first call, where it raises its own exception.
+void WarnNotCompiled(MonoMethod* method)
+{
+    char* name = mono_method_full_name(method, 1);
+    WarningString(std::string("Could not compile ") + (name != nullptr ? name : mono_method_get_name(method)) +
+                  " ahead of its first call");
+    mono_free(name);
+}
+
 // A class's roots and what they call to the depth; the game's behaviour classes the class's own
 // code calls, with the methods of theirs it calls, go to behaviours when it is given. On the main
 // thread (no stop given) the classes of the methods compiled go to initialized. Given stop (off
@@ -341,7 +350,7 @@ void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoCl
                 continue;
         }
         if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
-            ConsolePrintf("Could not compile %s ahead of its first call\n", mono_method_get_name(*method));
+            WarnNotCompiled(*method);
         else if (stop == nullptr)
             initialized.insert(owner);
     }

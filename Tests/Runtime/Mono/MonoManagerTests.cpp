@@ -368,6 +368,38 @@ TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
 
 namespace
 {
+// A body the runtime's compiler refuses is left to its first call, and the engine's log says so
+// with the method's full name.
+void ExpectAnUncompilableMethodReported()
+{
+    MonoManager* manager = LoadManager({"KorvaEngine.dll"});
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoAssembly* uncompilable = mono_assembly_open(KORVA_WARM_UP_UNCOMPILABLE_ASSEMBLY, &status);
+    ASSERT_NE(uncompilable, nullptr);
+    MonoClass* script = mono_class_from_name(mono_assembly_get_image(uncompilable), "WarmUpUncompilable", "UncompilableScript");
+    ASSERT_NE(script, nullptr);
+    ScriptingMethod update;
+    update.monoMethod = mono_class_get_method_from_name(script, "Update", 0);
+    ASSERT_NE(update.monoMethod, nullptr);
+    update.isInstance = true;
+    MonoScriptCache cache;
+    cache.klass = script;
+    cache.methods = {&update};
+    TestLogCapture log;
+    WarmUpScript(cache);
+    EXPECT_EQ(log.Count("Could not compile WarmUpUncompilable.UncompilableScript:Update () ahead of its first call"), 1);
+    EXPECT_EQ(log.ErrorCount(), 0) << "its first call raises the runtime's own exception";
+    DeleteObject(manager);
+}
+}  // namespace
+
+TEST(ScriptWarmUp, AMethodTheCompilerRefusesIsReportedThroughTheEnginesLog)
+{
+    ExpectPassesInAFreshStart(&ExpectAnUncompilableMethodReported);
+}
+
+namespace
+{
 
 // The warm-up's depth counts calls out of the script: its own helpers are the script, so what a
 // message reaches through two of them is compiled as deep as what it calls itself, and a value
