@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <deque>
@@ -396,12 +397,15 @@ public:
         catch (const std::system_error& error)
         {
             // No thread to be had (the process's threads or memory used up): what is queued is
-            // compiled at its first call, and the clean-up has no thread to wait for.
+            // compiled at its first call, and the clean-up has no thread to wait for. A later
+            // queue tries again, unsaid: every class a script calls into would repeat it.
             m_Running = false;
             m_Queue.clear();
+            const bool told = std::exchange(m_StartFailureTold, true);
             hold.unlock();
-            WarningString(std::string("The warm-up of the behaviours scripts call into could not start its thread (") + error.what() +
-                          "): they are compiled at their first calls");
+            if (!told)
+                WarningString(std::string("The warm-up of the behaviours scripts call into could not start its thread (") +
+                              error.what() + "): they are compiled at their first calls");
         }
     }
 
@@ -456,6 +460,7 @@ private:
     std::thread m_Thread;
     bool m_Running = false;
     bool m_Stopped = false;
+    bool m_StartFailureTold = false;
     std::atomic<bool> m_Stop{false};
     // Read and written only by the warm-up thread, one after another.
     ReachedDepths m_Reached;

@@ -594,12 +594,16 @@ TEST(ScriptWarmUp, NoBehaviourIsWarmedOnItsOwnThreadOnceTheWarmUpsAreStopped)
 namespace
 {
 // A process that can start no more threads (its memory or its thread count used up): the
-// behaviours the script calls into are left to their first calls, which is said, and neither the
-// wait for the warm-ups nor their stop hangs.
+// behaviours the scripts call into are left to their first calls, which is said once, and neither
+// the wait for the warm-ups nor their stop hangs.
 void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
 {
     LaunchingScriptSetUp launching;
     ASSERT_TRUE(launching.Loaded());
+    ScriptingMethod lateUpdate;
+    MonoScriptCache late;
+    SetWarmUpBehavioursScript(launching.image, "LateLaunchingScript", lateUpdate, late);
+    ASSERT_NE(lateUpdate.monoMethod, nullptr);
     // A default stack larger than the address space: no thread can start.
     pthread_attr_t usual, unstartable;
     ASSERT_EQ(pthread_getattr_default_np(&usual), 0);
@@ -609,12 +613,15 @@ void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
     TestLogCapture log;
     MonoProfilerHandle profiler = RecordCompilesFromHere();
     WarmUpScript(launching.cache);
+    WarmUpScript(late);
     EXPECT_EQ(pthread_setattr_default_np(&usual), 0);
     FinishBackgroundWarmUps();
     StopBackgroundWarmUps();
     mono_profiler_set_jit_done_callback(profiler, nullptr);
     EXPECT_TRUE(Compiled("WarmUpBehaviours.LaunchingScript:Update ()"));
+    EXPECT_TRUE(Compiled("WarmUpBehaviours.LateLaunchingScript:Update ()"));
     EXPECT_FALSE(Compiled("WarmUpBehaviours.LaunchedBehaviour:Awake ()"));
+    EXPECT_FALSE(Compiled("WarmUpBehaviours.LateBehaviour:Awake ()"));
     EXPECT_EQ(log.Count("could not start its thread"), 1);
     pthread_attr_destroy(&unstartable);
     pthread_attr_destroy(&usual);
