@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -272,13 +273,14 @@ void WarnNotCompiled(MonoMethod* method)
 
 // A class's roots and what they call to the depth; the game's behaviour classes the class's own
 // code calls, with the methods of theirs it calls, go to behaviours when it is given. On the main
-// thread (no stop given) the classes of the methods compiled go to initialized. Given stop (off
+// thread (no stop given) the classes of the methods compiled go to initializing. Given stop (off
 // the main thread), compiling ends early once it is set, and the methods of a class whose static
-// initializer may not have run are left to their first call: compiling one would run it on this
+// initializer may not have run (not in initialized) are left to their first call: compiling one would run it on this
 // thread, setting a script's statics, logging and calling the engine there, in no set order with
 // the main thread's frame.
 void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoClass* monoBehaviour,
-                 BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop, ClassSet& initialized)
+                 BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop, const ClassSet& initialized,
+                 ClassSet* initializing)
 {
     // What the engine calls on the script (its messages and constructor), then what those call
     // by name to this depth: the engine's API and the class library. The script's own helpers
@@ -352,8 +354,8 @@ void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoCl
         }
         if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
             WarnNotCompiled(*method);
-        else if (stop == nullptr)
-            initialized.insert(owner);
+        else if (initializing != nullptr)
+            initializing->insert(owner);
     }
 }
 }
@@ -373,8 +375,9 @@ public:
         MonoClass* klass;
         std::vector<MonoMethod*> roots;
         MonoClass* monoBehaviour;
-        // The classes whose static initializers the main thread had run when it was queued.
-        ClassSet initialized;
+        // The classes whose static initializers the main thread had run when it was queued
+        // (shared by the jobs queued while it stays the same).
+        std::shared_ptr<const ClassSet> initialized;
     };
 
     void Queue(Job job)
@@ -449,7 +452,7 @@ private:
                 job = std::move(m_Queue.front());
                 m_Queue.pop_front();
             }
-            WarmUpClass(job.klass, job.roots, job.monoBehaviour, nullptr, &m_Reached, &m_Stop, job.initialized);
+            WarmUpClass(job.klass, job.roots, job.monoBehaviour, nullptr, &m_Reached, &m_Stop, *job.initialized, nullptr);
         }
         mono_thread_detach(attached);
     }
@@ -479,6 +482,7 @@ void WarmUpScript(const MonoScriptCache& cache)
     static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
     static ReachedDepths* reached = new ReachedDepths();
     static ClassSet* initialized = new ClassSet();
+    static std::shared_ptr<const ClassSet>* initializedWhenQueued = new std::shared_ptr<const ClassSet>();
     if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
         return;
     std::vector<MonoMethod*> roots;
@@ -492,7 +496,7 @@ void WarmUpScript(const MonoScriptCache& cache)
     ScriptingManager* manager = GetScriptingManagerIfExists();
     MonoClass* monoBehaviour = manager != nullptr ? manager->GetCommonClasses().monoBehaviour : nullptr;
     BehavioursReached behaviours;
-    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized);
+    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized, initialized);
     // A game behaviour the script calls into (a library's launch that adds its own component by
     // name, with no script asset of its own to warm it) is warmed as a script too, from its
     // messages and from what the script calls of it, once a run, off the main thread: its first
@@ -504,7 +508,10 @@ void WarmUpScript(const MonoScriptCache& cache)
         std::vector<MonoMethod*> classRoots;
         AddBehaviourMessages(klass, monoBehaviour, classRoots);
         classRoots.insert(classRoots.end(), reachedOfClass.begin(), reachedOfClass.end());
-        GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(classRoots), monoBehaviour, *initialized});
+        // The set only grows: one of the same size is the same.
+        if (*initializedWhenQueued == nullptr || (*initializedWhenQueued)->size() != initialized->size())
+            *initializedWhenQueued = std::make_shared<const ClassSet>(*initialized);
+        GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(classRoots), monoBehaviour, *initializedWhenQueued});
     }
 }
 
