@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """check_silent_player.py GAME_RUN_FOLDER
 
-A player whose log stops growing is killed by the game runs' driver (tools/GameRun/game_run.py,
-Launched.finish), and what it raises tells where it stood: every thread's native stack by gdb
-(or a line saying why there are none: no gdb, gdb unable to attach, gdb not done in its time)
-and the last lines of its log. The player is a stand-in: a process with a second thread blocked
-on a lock, silent after sixty lines."""
+A player whose log and frame log both stop growing is killed by the game runs' driver
+(tools/GameRun/game_run.py, Launched.finish), and what it raises tells where it stood: every
+thread's native stack by gdb (or a line saying why there are none: no gdb, gdb unable to attach,
+gdb not done in its time) and the last lines of its log. The player is a stand-in: a process
+with a second thread blocked on a lock, silent after sixty lines. One that logs nothing but
+keeps writing frames is slow, not hung: it is left to end."""
 import os
 import shutil
 import stat
@@ -34,11 +35,23 @@ FAKE_GDB = {
 }
 
 
+# Silent in its log, writing a frame every 50 ms for 6 s, then done.
+FRAMING = """import sys, time
+print("started")
+sys.stdout.flush()
+with open(sys.argv[1], "w") as frames:
+    for frame in range(120):
+        frames.write("%d\\n" % frame)
+        frames.flush()
+        time.sleep(0.05)
+"""
+
+
 def silent_report(folder, path):
     """Runs the stand-in to its silence under PATH path; returns (the Silent raised, the process)."""
     log = os.path.join(folder, "player.log")
     process = subprocess.Popen([sys.executable, "-c", STAND_IN], stdout=open(log, "wb"), stderr=subprocess.STDOUT)
-    launched = game_run.Launched(process, log)
+    launched = game_run.Launched(process, log, os.path.join(folder, "frames.txt"))
     before = os.environ["PATH"]
     os.environ["PATH"] = path
     try:
@@ -90,6 +103,18 @@ def main():
                 failures.append("%s: the report does not end with the log's last 40 lines:\n%s" % (name, text))
             if process.returncode is None or process.returncode >= 0:
                 failures.append("%s: the player was not killed (status %s)" % (name, process.returncode))
+        log, frames = os.path.join(folder, "framing.log"), os.path.join(folder, "framing.txt")
+        framing = game_run.Launched(subprocess.Popen([sys.executable, "-c", FRAMING, frames], stdout=open(log, "wb"),
+                                                     stderr=subprocess.STDOUT), log, frames)
+        cases.append(("framing",))
+        try:
+            status, output = framing.finish(3)
+            if status != 0 or output != "started\n":
+                failures.append("framing: the player ended with status %d, its log %r" % (status, output))
+        except game_run.Silent as silent:
+            failures.append("framing: a player still drawing frames was killed:\n%s" % silent)
+        finally:
+            framing.kill()
     for failure in failures:
         print(failure)
     failed = {failure.split(":")[0] for failure in failures}

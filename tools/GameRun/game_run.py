@@ -40,16 +40,25 @@ class PeerError(Exception):
 
 
 class Silent(subprocess.TimeoutExpired):
-    """A player killed for its silence, with where it stood then: every thread's native stack and
-    the last lines of its log (its temporary folder, with the log, goes once the run ends)."""
+    """A player killed for its silence (no log line, no frame), with where it stood then: every
+    thread's native stack and the last lines of its log (its temporary folder, with the log, goes
+    once the run ends)."""
 
     def __init__(self, command, timeout, stacks, tail):
         super().__init__(command, timeout)
         self.stacks, self.tail = stacks, tail
 
     def __str__(self):
-        return "%s; its log was silent that long\n--- its threads before the kill ---\n%s\n" \
+        return "%s; it neither logged nor drew a frame that long\n--- its threads before the kill ---\n%s\n" \
                "--- the last lines of its log ---\n%s" % (super().__str__(), self.stacks, self.tail)
+
+
+def file_size(path):
+    """The file's size; -1 when there is none (yet)."""
+    try:
+        return os.path.getsize(path) if path else -1
+    except OSError:
+        return -1
 
 
 def process_tree(pid):
@@ -104,7 +113,8 @@ def native_stacks(pid, wait):
 
 
 class Launched:
-    """A running player: its process and the file its output goes to."""
+    """A running player: its process, the file its output goes to and the one it writes a line
+    to for every frame (--frame-log)."""
 
     # How long the stacks of a silent player may take before it is killed anyway (gdb reads
     # a debug build's symbols first, slowly on a loaded machine).
@@ -112,32 +122,31 @@ class Launched:
     # The lines of its log a silent player's report ends with.
     TAIL_LINES = 40
 
-    def __init__(self, process, log):
-        self.process, self.log = process, log
+    def __init__(self, process, log, frames=None):
+        self.process, self.log, self.frames = process, log, frames
 
     def output(self):
         with open(self.log, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
     def finish(self, timeout):
-        """Waits for the player's end; returns (status, output). The player is killed once its log
-        has not grown for timeout seconds: a loaded machine slows a player that keeps playing
-        (its frame count and wait limit bound it), while a hung one stops logging. Its native
-        stacks are taken first; they and its log's last lines are in the Silent raised."""
-        size, changed = -1, time.monotonic()
+        """Waits for the player's end; returns (status, output). The player is killed once neither
+        its log nor its frame log has grown for timeout seconds: a loaded machine slows a player
+        that keeps playing (its frame count and wait limit, on its stepped clock, bound it), and
+        one slowed enough goes minutes without a log line between two throws, while a hung one
+        draws no more frames. Its native stacks are taken first; they and its log's last lines
+        are in the Silent raised."""
+        sizes, changed = None, time.monotonic()
         while True:
             try:
                 status = self.process.wait(timeout=1)
                 break
             except subprocess.TimeoutExpired:
                 pass
-            try:
-                now_size = os.path.getsize(self.log)
-            except OSError:
-                now_size = -1
+            now_sizes = tuple(file_size(path) for path in (self.log, self.frames))
             now = time.monotonic()
-            if now_size != size:
-                size, changed = now_size, now
+            if now_sizes != sizes:
+                sizes, changed = now_sizes, now
             elif now - changed > timeout:
                 stacks = "\n".join("process %d:\n%s" % (pid, native_stacks(pid, self.STACK_WAIT))
                                     for pid in process_tree(self.process.pid))
@@ -305,13 +314,24 @@ class GameRun:
         environment = dict(os.environ, TZ="UTC", XDG_DATA_HOME=home, XDG_CACHE_HOME=caches, **(env or {}))
         if self.layout_dump:
             environment["KORVA_LAYOUT_DUMP"] = "1"
-        command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + list(extra)
+        # Its frames tell the driver it still plays; a run that logs its frames itself is read there.
+        extra = list(extra)
+        frames_log = None
+        for at, argument in enumerate(extra):
+            if argument == "--frame-log" and at + 1 < len(extra):
+                frames_log = extra[at + 1]
+            elif argument.startswith("--frame-log="):
+                frames_log = argument[len("--frame-log="):]
+        if frames_log is None:
+            frames_log = os.path.join(folder, "frames.txt")
+            extra += ["--frame-log", frames_log]
+        command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + extra
         if clock:
             command = ["faketime", "-f", "@" + clock] + command
         command = self.player_prefix + command
         launched = Launched(subprocess.Popen(command, stdout=open(os.path.join(folder, "player.log"), "wb"),
                                              stderr=subprocess.STDOUT, env=environment, cwd=cwd),
-                            os.path.join(folder, "player.log"))
+                            os.path.join(folder, "player.log"), os.path.abspath(os.path.join(cwd or "", frames_log)))
         self.players.append(launched)
         return launched
 
