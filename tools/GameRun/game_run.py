@@ -323,7 +323,7 @@ class GameRun:
             elif argument.startswith("--frame-log="):
                 frames_log = argument[len("--frame-log="):]
         if frames_log is None:
-            frames_log = os.path.join(folder, "frames.txt")
+            frames_log = os.path.abspath(os.path.join(folder, "frames.txt"))
             extra += ["--frame-log", frames_log]
         command = [self.player, "--data", copy, "--frames", str(frames), "--touches", script] + extra
         if clock:
