@@ -33,6 +33,9 @@ bool ShellFrameStatistics::enableLog(const std::string& path)
         ErrorString(FormatString("Cannot open %s for writing", path.c_str()));
         return false;
     }
+    // Each line reaches the file as its frame is presented, not a buffer's worth at a time: the
+    // game runs' driver reads the log's growth as the player still drawing.
+    setvbuf(m_Log, nullptr, _IOLBF, BUFSIZ);
     fputs("frame fixedUpdates fixedBehaviourUpdate physicsFixedStep behaviourUpdate delayedCalls skinning animation "
           "rendering drawCalls triangles vertices batches fixedBehaviourUpdateCpu physicsFixedStepCpu behaviourUpdateCpu\n",
           m_Log);

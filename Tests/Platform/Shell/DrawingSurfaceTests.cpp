@@ -252,8 +252,8 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreSummedAndWrittenAtTheEnd)
     statistics.reset();
 }
 
-// --frame-log: each presented record is one line under the column names, as it comes, with or
-// without the totals; a log that cannot be made is refused.
+// --frame-log: each presented record is one line under the column names, in the file as it
+// comes, with or without the totals; a log that cannot be made is refused.
 TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreLoggedOneLineEach)
 {
     Start();
@@ -268,6 +268,12 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreLoggedOneLineEach)
     record.fixedUpdateCount = 2;
     record.drawCalls = 7;
     GetGfxDevicePlatform().presentDisplayFrame();
+    // On disk before the log is closed: the game runs' driver reads its growth as the player
+    // still drawing, frame by frame.
+    EXPECT_EQ(FileText(path), "frame fixedUpdates fixedBehaviourUpdate physicsFixedStep behaviourUpdate delayedCalls skinning "
+                          "animation rendering drawCalls triangles vertices batches fixedBehaviourUpdateCpu physicsFixedStepCpu "
+                          "behaviourUpdateCpu\n"
+                          "0 2 0 1500 0 0 0 0 5000000000 7 0 0 0 0 0 0\n");
     record = PlatformFrameRecord{};
     record.behaviourUpdate = 20;
     record.behaviourUpdateCpu = 9;
