@@ -71,7 +71,8 @@ public class LaneBowler : MonoBehaviour
 
     void Update()
     {
-        if (m_Throw == 3 || Time.frameCount < m_NextThrowFrame || m_NextThrowFrame < 0)
+        // The clock is asked only while a throw waits for its frame: most frames none does.
+        if (m_Throw == 3 || m_NextThrowFrame < 0 || Time.frameCount < m_NextThrowFrame)
             return;
         m_NextThrowFrame = -1;
         ++m_Throw;
