@@ -89,6 +89,9 @@ public:
     // entry is checked against its class only when it is used.
     const void* GetComponentStorage() const { return m_Component.data(); }
     const void* GetTransformIfResolved() const;
+    // Component::GetGameObjectIfResolved inline, for the update passes, which ask for every
+    // behaviour's owner at every call.
+    static GameObject* OwnerIfResolved(const Component& component) { return component.m_GameObject.GetIfResolved(); }
     // Drops, with an error naming this game object, each entry of a loaded list whose object is
     // not of the class the list gives it (a damaged file): lookups cast by that class. Run before
     // anything of a loaded level is awoken.

@@ -55,9 +55,12 @@ int InvokeNameEquals(void* name, void* wanted)
     return std::strcmp(static_cast<const char*>(name), static_cast<const char*>(wanted)) == 0 ? 1 : 0;
 }
 
-bool GameObjectIsActive(const Component& component)
+// Asked before every message: inline, the owner read straight where it is resolved already.
+[[gnu::always_inline]] inline bool GameObjectIsActive(const Component& component)
 {
-    GameObject* gameObject = component.GetGameObjectPtr();
+    GameObject* gameObject = GameObject::OwnerIfResolved(component);
+    if (gameObject == nullptr) [[unlikely]]
+        gameObject = component.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActive();
 }
 }

@@ -39,17 +39,17 @@ void PrefetchAhead(const List<Behaviour>& waiting)
     }
     if (count > 2)
     {
-        if (const GameObject* gameObject = ahead[2]->GetData()->GetGameObjectIfResolved())
+        if (const GameObject* gameObject = GameObject::OwnerIfResolved(*ahead[2]->GetData()))
             PrefetchBytes(gameObject, 128);
     }
     if (count > 1)
     {
-        if (const GameObject* gameObject = ahead[1]->GetData()->GetGameObjectIfResolved())
+        if (const GameObject* gameObject = GameObject::OwnerIfResolved(*ahead[1]->GetData()))
             __builtin_prefetch(gameObject->GetComponentStorage());
     }
     if (count > 0)
     {
-        const GameObject* gameObject = ahead[0]->GetData()->GetGameObjectIfResolved();
+        const GameObject* gameObject = GameObject::OwnerIfResolved(*ahead[0]->GetData());
         if (const void* transform = gameObject != nullptr ? gameObject->GetTransformIfResolved() : nullptr)
             PrefetchBytes(transform, 256);
     }
@@ -78,7 +78,7 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
         queue.active.splice_back(queue.pending);
 }
 
-[[gnu::hot]] void BaseBehaviourManager::CommonUpdate(BehaviourCall call)
+[[gnu::hot]] void BaseBehaviourManager::RunPass(BehaviourCall call)
 {
     if (m_HasPending)
         IntegrateLists();

@@ -30,9 +30,17 @@ public:
 
 protected:
     using BehaviourCall = void (Behaviour::*)();
-    void CommonUpdate(BehaviourCall call);
+    // A manager that never had a behaviour (a game without LateUpdate scripts has two, each
+    // passed every frame) returns here, before the pass sets up its frame; every add makes a key.
+    void CommonUpdate(BehaviourCall call)
+    {
+        if (!m_Lists.empty())
+            RunPass(call);
+    }
 
 private:
+    void RunPass(BehaviourCall call);
+
     struct BehaviourQueue
     {
         List<Behaviour> active;
