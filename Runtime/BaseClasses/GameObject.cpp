@@ -452,16 +452,24 @@ bool GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     MessageHandler* handler = GetMessageHandlerPtr();
     if (handler == nullptr || message.messageID < 0)
         return false;
+    const ptrdiff_t row = handler->MessageRow(message.messageID);
+    if (row < 0)
+        return false;
     bool handled = false;
     // By index: a handler may add or remove components. It may also destroy this game object
     // at once, which ends the message before any member of the freed object is read.
     const ObjectDestructionWatch watch(this);
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
-        const int classID = m_Component[i].classID;
-        if (!handler->HasMessageCallback(classID, message))
+        const ComponentPair& pair = m_Component[i];
+        const int classID = pair.classID;
+        if (!handler->HasMessageCallbackInRow(classID, row))
             continue;
-        if (Component* component = ComponentOf(m_Component[i]))
+        Component* component = pair.component;
+        // A component filed under another class is reported and skipped (ComponentOf).
+        if (component != nullptr && component->GetCachedClassID() != classID)
+            component = ComponentOf(pair);
+        if (component != nullptr)
         {
             handler->HandleMessage(component, message.messageID, classID, data);
             handled = true;

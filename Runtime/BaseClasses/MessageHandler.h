@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <span>
 #include <string>
@@ -42,6 +43,17 @@ public:
         if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
             return false;
         return m_SupportedMessages.Test(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex);
+    }
+    // Where a message's bits start, or -1 for an unnumbered message: an object's components are
+    // then each one bit test against it (HasMessageCallbackInRow), the bits read as they stand.
+    ptrdiff_t MessageRow(int messageIndex) const
+    {
+        return messageIndex >= 0 && messageIndex < m_MessageCount ? static_cast<ptrdiff_t>(m_ClassCount) * messageIndex : -1;
+    }
+    bool HasMessageCallbackInRow(int classID, ptrdiff_t row) const
+    {
+        return static_cast<unsigned>(classID) < static_cast<unsigned>(m_ClassCount) &&
+               m_SupportedMessages.Test(static_cast<size_t>(row) + static_cast<size_t>(classID));
     }
     // The class's own callback for the message, else its class-wide one.
     void HandleMessage(Object* receiver, int messageIndex, int classID, MessageData& data);
