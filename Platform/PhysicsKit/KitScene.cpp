@@ -1207,6 +1207,14 @@ void KitScene::fetchResults()
     if (m_ContactReport != nullptr)
         for (const PendingContact& contact : contacts)
             m_ContactReport->onContactNotify(contact.pair, contact.events);
+    // A pair touching every step then allocates nothing; a burst leaves a step's usual few held.
+    constexpr size_t kMostSparePoints = 256;
+    for (size_t i = 0; i < contacts.size() && m_SparePoints.size() < kMostSparePoints; ++i)
+        if (contacts[i].pair.points.capacity() != 0)
+        {
+            contacts[i].pair.points.clear();
+            m_SparePoints.push_back(std::move(contacts[i].pair.points));
+        }
     contacts.clear();
     m_SpareContacts = std::move(contacts);
     std::vector<PendingBreak> breaks;
@@ -1348,6 +1356,11 @@ void KitScene::collectReports()
         if (events != 0)
         {
             PendingContact contact;
+            if (!m_SparePoints.empty())
+            {
+                contact.pair.points.swap(m_SparePoints.back());
+                m_SparePoints.pop_back();
+            }
             contact.pair.actors[0] = key.first;
             contact.pair.actors[1] = key.second;
             contact.pair.velocities[0] = key.first->getStepStartVelocity();

@@ -230,6 +230,8 @@ private:
     std::vector<PendingContact> m_PendingContacts;
     // The buffer the last delivery of contacts emptied, taken up by the next step's pending list.
     std::vector<PendingContact> m_SpareContacts;
+    // Emptied points lists of delivered contacts, kept with their room for the next steps' pairs.
+    std::vector<std::vector<KitContactPoint>> m_SparePoints;
     struct PendingTrigger
     {
         KitShape* trigger;

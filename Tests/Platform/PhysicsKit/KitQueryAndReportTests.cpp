@@ -228,3 +228,74 @@ TEST_F(KitTest, RaysSkipShapesThatDisableRaycasting)
     ASSERT_TRUE(scene->raycastClosestShape(Vec3{}, Vec3{0.0f, 0.0f, 1.0f}, 100.0f, 0xFFFFFFFFu, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
 }
+
+// The points lists of one step's reports are used again in the next steps, by whichever pair
+// comes first: each report holds its own pair's points of that step and no other.
+TEST_F(KitTest, EachContactReportHoldsOnlyItsPairsPointsOfTheStep)
+{
+    class Points : public KitContactReport
+    {
+    public:
+        void onContactNotify(const KitContactPair& pair, unsigned events) override
+        {
+            step.push_back({pair.actors[0], pair.actors[1], events, pair.points});
+        }
+        struct Report
+        {
+            KitActor* first;
+            KitActor* second;
+            unsigned events;
+            std::vector<KitContactPoint> points;
+        };
+        std::vector<Report> step;
+    } reports;
+    scene->setUserContactReport(&reports);
+    KitActor* floor = StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    KitActor* ball = DynamicSphere(Vec3{-2.0f, 0.3f, 0.0f}, 0.3f);
+    ball->setGroup(2);
+    KitBodyDesc body;
+    KitActorDesc desc;
+    desc.body = &body;
+    desc.globalPose.position = Vec3{2.0f, 0.25f, 0.0f};
+    KitActor* box = scene->createActor(desc);
+    KitShapeDesc shape;
+    shape.type = kShapeBox;
+    shape.dimensions = Vec3{0.25f, 0.25f, 0.25f};
+    box->createShape(shape);
+    box->updateMassFromShapes(0.0f, 1.0f);
+    box->setGroup(2);
+    bool boxHadManyPoints = false;
+    for (int i = 0; i < 30; ++i)
+    {
+        // The ball leaves the floor and comes back: its pair ends (no points) and starts again.
+        if (i == 10)
+            ball->setGlobalPosition(Vec3{-2.0f, 0.8f, 0.0f});
+        reports.step.clear();
+        Step(0.02f);
+        for (const Points::Report& report : reports.step)
+        {
+            KitActor* other = report.first == floor ? report.second : report.first;
+            ASSERT_TRUE(other == ball || other == box) << i;
+            if (report.events & kNotifyOnEndTouch)
+            {
+                EXPECT_TRUE(report.points.empty()) << i;
+                continue;
+            }
+            // A sphere on a plane touches it at one point; a box resting on its face at its corners.
+            if (other == ball)
+                EXPECT_EQ(report.points.size(), 1u) << i;
+            else
+                EXPECT_LE(report.points.size(), 4u) << i;
+            boxHadManyPoints = boxHadManyPoints || (other == box && report.points.size() == 4);
+            for (const KitContactPoint& point : report.points)
+            {
+                const KitShape* own = other->getShapes()[0];
+                EXPECT_TRUE(point.shapes[0] == own || point.shapes[1] == own) << i;
+                EXPECT_NEAR(point.point.y, 0.0f, 0.02f) << i;
+                EXPECT_NEAR(point.point.x, other == ball ? -2.0f : 2.0f, other == ball ? 0.02f : 0.26f) << i;
+            }
+        }
+    }
+    EXPECT_TRUE(boxHadManyPoints);
+    scene->setUserContactReport(nullptr);
+}
