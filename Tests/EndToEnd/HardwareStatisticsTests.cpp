@@ -8,6 +8,7 @@
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestFonts.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -21,8 +22,8 @@ class HardwareStatisticsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/korva-hwstats-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-hwstats");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_Root = folder;
         ASSERT_EQ(RunProcess("cp -r '" + gSampleData + "' '" + m_Root + "/Data'").status, 0);
         ASSERT_TRUE(m_Server.Start(m_Root, {"--posts", Posts()}));

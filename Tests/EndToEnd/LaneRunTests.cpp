@@ -19,6 +19,7 @@
 #include "Tests/Support/PngFile.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestFonts.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -79,15 +80,13 @@ TEST(LaneRun, AStraightThrowKnocksDownMostPinsTheGutterBallNoneAndRunsRepeat)
 // rasterizer's rounding), and only a few pixels by more.
 TEST(LaneRun, TheFrameBeforeTheThrowMatchesTheGoldenScreenshot)
 {
-    char folder[] = "/tmp/korva-lane-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string screenshot = std::string(folder) + "/frame.png";
+    const TemporaryFolder folder("korva-lane");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string screenshot = folder.File("frame.png");
     const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames 20 --screenshot '" + screenshot + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     PngImage actual, golden;
     const bool read = ReadPngFile(screenshot, actual);
-    std::remove(screenshot.c_str());
-    rmdir(folder);
     ASSERT_TRUE(read) << run.output;
     ASSERT_TRUE(ReadPngFile(std::string(KORVA_END_TO_END_TOOLS) + "/Golden/lane-frame20.png", golden));
     ASSERT_EQ(actual.width, golden.width);
@@ -165,14 +164,12 @@ bool ReadCapture(const std::string& path, Capture& capture)
 // on the right that touches no pin, rolling louder on the right than on the left.
 TEST(LaneRun, TheCapturedSoundHasBothThrowsRollsAndKnocksPlacedInStereo)
 {
-    char folder[] = "/tmp/korva-lane-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string wav = std::string(folder) + "/sound.wav";
+    const TemporaryFolder folder("korva-lane");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string wav = folder.File("sound.wav");
     const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames 900 --audio-wav '" + wav + "'");
     Capture capture;
     const bool read = ReadCapture(wav, capture);
-    std::remove(wav.c_str());
-    rmdir(folder);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(read) << run.output;
     ASSERT_EQ(capture.channels, 2);
@@ -219,9 +216,9 @@ TEST(LaneRun, TheCapturedSoundHasBothThrowsRollsAndKnocksPlacedInStereo)
 // frames a second, the project's 0.01 s step), and time in physics, scripts, animation and rendering.
 TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
 {
-    char folder[] = "/tmp/korva-lane-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string statsPath = std::string(folder) + "/stats.txt";
+    const TemporaryFolder folder("korva-lane");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string statsPath = folder.File("stats.txt");
     const int kRunFrames = 120;
     const ProcessRun run = RunProcess("'" + gPlayer + "' --data '" + gLaneData + "' --frames " + std::to_string(kRunFrames) +
                                       " --frame-stats '" + statsPath + "'");
@@ -233,8 +230,6 @@ TEST(LaneRun, TheFrameTotalsOfEveryPresentReachTheShell)
         while (file >> name >> value)
             totals[name] = value;
     }
-    std::remove(statsPath.c_str());
-    rmdir(folder);
     ASSERT_EQ(run.status, 0) << run.output;
     // The display link's frames, and the start-up's loop pass and first present.
     EXPECT_GE(totals["frames"], kRunFrames);

@@ -12,6 +12,7 @@
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestFonts.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -86,8 +87,8 @@ class LoadingRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-loading-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-loading");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override { RunProcess("rm -rf '" + folder + "'"); }

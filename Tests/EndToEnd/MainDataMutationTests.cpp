@@ -20,6 +20,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/TestFonts.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -51,16 +52,18 @@ constexpr std::chrono::seconds kStuckAfter{90};
 // resources.
 std::string MakeDataFolder(const Mutation& mutation)
 {
-    char pattern[] = "/tmp/korva-mutation-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = TemporaryPattern("korva-mutation");
+    if (mkdtemp(pattern.data()) == nullptr)
         return std::string();
     const std::string folder = pattern;
-    WriteBytesToFile(mutation.bytes.data(), int(mutation.bytes.size()), JoinPath(folder, "mainData"));
-    if (symlink(JoinPath(gSampleData, "Managed").c_str(), JoinPath(folder, "Managed").c_str()) != 0)
-        return std::string();
     const std::string builtin = "korva default resources";
-    if (symlink(JoinPath(gSampleData, builtin).c_str(), JoinPath(folder, builtin).c_str()) != 0)
+    if (!WriteBytesToFile(mutation.bytes.data(), int(mutation.bytes.size()), JoinPath(folder, "mainData")) ||
+        symlink(JoinPath(gSampleData, "Managed").c_str(), JoinPath(folder, "Managed").c_str()) != 0 ||
+        symlink(JoinPath(gSampleData, builtin).c_str(), JoinPath(folder, builtin).c_str()) != 0)
+    {
+        DeleteRecursive(folder);
         return std::string();
+    }
     return folder;
 }
 

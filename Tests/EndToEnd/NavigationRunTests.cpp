@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -25,8 +26,8 @@ class NavigationRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-navigation-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-navigation-run");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override { RunProcess("rm -rf '" + folder + "'"); }

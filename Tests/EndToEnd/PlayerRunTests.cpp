@@ -20,6 +20,7 @@
 #include "Tests/Support/PngFile.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestFonts.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -59,8 +60,8 @@ class TempFolder
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/korva-e2e-XXXXXX";
-        path = mkdtemp(pattern) ? pattern : "";
+        std::string pattern = TemporaryPattern("korva-e2e");
+        path = mkdtemp(pattern.data()) ? pattern : "";
     }
     ~TempFolder() { DeleteRecursive(path); }
     std::string path;

@@ -15,6 +15,7 @@
 
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestFonts.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -39,8 +40,8 @@ class ProceduralRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-procedural-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-procedural-run");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override { RunProcess("rm -rf '" + folder + "'"); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Platform/MovieKit/MovieReader.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -30,15 +31,11 @@ void CheckFrame(const MovieFrame& frame)
 
 std::string InputPath()
 {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/korva-movie-fuzz-XXXXXX";
-        const int descriptor = mkstemp(pattern);
-        if (descriptor < 0)
-            Fail("no temporary file");
-        close(descriptor);
-        return std::string(pattern);
-    }();
-    return path;
+    // In a folder of its own, removed when the program ends.
+    static const TemporaryFolder folder("korva-movie-fuzz");
+    if (folder.Path().empty())
+        Fail("no temporary folder");
+    return folder.File("input");
 }
 }
 

@@ -45,6 +45,7 @@
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -81,8 +82,8 @@ std::string Environment(const char* name, const char* fallback)
 // bundle/Data holds links to every file of the source folder but the input.
 void MakeDataFolder(const std::string& source)
 {
-    char pattern[] = "/tmp/korva-player-load-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = TemporaryPattern("korva-player-load");
+    if (mkdtemp(pattern.data()) == nullptr)
         Fail("cannot make a folder");
     const std::string bundle = pattern;
     gDataFolder = JoinPath(bundle, "Data");

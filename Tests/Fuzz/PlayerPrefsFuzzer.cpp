@@ -11,6 +11,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -29,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (gFolder.empty())
     {
         InitializeEngineRuntime();
-        char pattern[] = "/tmp/korva-prefs-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        // Removed when the program ends.
+        static const TemporaryFolder folder("korva-prefs-fuzz");
+        if (folder.Path().empty())
             std::abort();
-        gFolder = pattern;
+        gFolder = folder.Path();
     }
     const std::string path = gFolder + "/PlayerPrefs.txt";
     std::remove((path + ".damaged").c_str());

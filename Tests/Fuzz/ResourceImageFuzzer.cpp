@@ -18,6 +18,7 @@
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/Serialize/TransferTestObject.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -30,8 +31,8 @@ bool Initialize()
     RegisterAllClasses();
     Object::InitializeAllClasses();
     RegisterTransferTestClasses();
-    char path[] = "/tmp/korva-fuzz-resource-image-XXXXXX";
-    const int descriptor = mkstemp(path);
+    std::string path = TemporaryPattern("korva-fuzz-resource-image");
+    const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
     {
         fprintf(stderr, "resource image fuzzer: no temporary file\n");

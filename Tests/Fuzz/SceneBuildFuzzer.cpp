@@ -21,6 +21,7 @@
 
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -90,10 +91,12 @@ void CopyContentFolder(const std::string& source, const std::string& inputName)
 
 void StartOnce()
 {
-    char pattern[] = "/tmp/korva-scene-build-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = TemporaryPattern("korva-scene-build");
+    if (mkdtemp(pattern.data()) == nullptr)
         Fail("cannot make a folder");
     const std::string folder = pattern;
+    // Gone at the program's end (the builder's runs end with _exit, so only this process removes it).
+    std::atexit([] { DeleteRecursive(RemoveLastPathComponent(gContent)); });
     gContent = JoinPath(folder, "content");
     gOutput = JoinPath(folder, "data");
     gLog = JoinPath(folder, "builder.txt");

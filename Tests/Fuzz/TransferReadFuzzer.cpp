@@ -11,6 +11,7 @@
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/Serialize/TransferTestObject.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -23,8 +24,8 @@ bool Initialize()
     Object::InitializeAllClasses();
     RegisterTransferTestClasses();
 
-    char path[] = "/tmp/korva-fuzz-image-XXXXXX";
-    const int descriptor = mkstemp(path);
+    std::string path = TemporaryPattern("korva-fuzz-image");
+    const int descriptor = mkstemp(path.data());
     if (descriptor >= 0)
         close(descriptor);
     UInt8 image[64];
@@ -32,7 +33,7 @@ bool Initialize()
         image[i] = static_cast<UInt8>(i * 7);
     WriteBytesToFile(image, sizeof(image), path);
     gImage = new ResourceImage(path, false);
-    unlink(path);
+    unlink(path.c_str());
     return true;
 }
 }

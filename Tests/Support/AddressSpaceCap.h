@@ -9,6 +9,8 @@
 #include <dirent.h>
 #include <sys/resource.h>
 
+#include "Tests/Support/TemporaryFolder.h"
+
 // Caps this process's address space at what it maps now plus headroomBytes, so that a larger
 // allocation is refused. Nothing lifts the cap: for a child of the test program only.
 inline bool CapAddressSpace(std::size_t headroomBytes)
@@ -45,6 +47,7 @@ inline int CountThreadsOfThisProcess()
 // held mid-use.
 inline void ExpectFreshChildExitsWithZero(int (*body)())
 {
+    const TemporaryFolderForChildren childFolders;
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(body()), testing::ExitedWithCode(0), "");

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Tests/Support/TemporaryFolder.h"
+
 // The failed expectations of the running test, on the standard error that the parent shows.
 inline int ReportFailuresOfTheRunningTest()
 {
@@ -29,6 +31,7 @@ inline int ReportFailuresOfTheRunningTest()
 // and is shown with the child's output.
 inline void ExpectPassesInAFreshStart(void (*body)())
 {
+    const TemporaryFolderForChildren childFolders;
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -8,18 +8,19 @@
 
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Utilities/File.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 // Null when the temporary file could not be written.
 inline std::unique_ptr<ResourceImage> NewResourceImageOfBytes(const void* bytes, size_t size)
 {
-    char path[] = "/tmp/korva-test-image-XXXXXX";
-    const int descriptor = mkstemp(path);
+    std::string path = TemporaryPattern("korva-test-image");
+    const int descriptor = mkstemp(path.data());
     if (descriptor < 0)
         return nullptr;
     close(descriptor);
     std::unique_ptr<ResourceImage> image;
     if (WriteBytesToFile(bytes, static_cast<int>(size), path))
         image = std::make_unique<ResourceImage>(path, false);
-    unlink(path);
+    unlink(path.c_str());
     return image;
 }

@@ -10,6 +10,7 @@
 #include "Platform/Services/URLOpening.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -20,8 +21,8 @@ class URLOpeningTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/korva-urlopening-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-urlopening");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_Folder = folder;
         const char* path = std::getenv("PATH");
         m_SavedPath = path != nullptr ? path : "";

@@ -7,6 +7,7 @@
 #include "Platform/URLLoading/URLConnection.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Support/LocalDownloadServer.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -15,8 +16,8 @@ class WebViewControllerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/korva-webview-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-webview");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_Root = folder;
         const std::string page = "<html><body>Lane rules</body></html>";
         ASSERT_TRUE(WriteBytesToFile(page.data(), static_cast<int>(page.size()), m_Root + "/rules.html"));

@@ -298,8 +298,10 @@ TEST_F(DrawingSurfaceTest, PresentedFrameRecordsAreLoggedOneLineEach)
 TEST_F(DrawingSurfaceTest, TheSlowestScriptFrameIsKeptWithTheFrameBeforeIt)
 {
     Start();
+    const TemporaryFolder folder("korva-shell-frame-max");
+    ASSERT_FALSE(folder.Path().empty());
     ShellFrameStatistics& statistics = ShellFrameStatistics::instance();
-    statistics.enable((std::filesystem::temp_directory_path() / "korva_shell_frame_stats_max.txt").string());
+    statistics.enable(folder.File("stats.txt"));
     PlatformFrameRecord& record = GetFakeEngine().frameRecord;
     // {fixed behaviours, behaviours} of CPU time per frame; the third is the slowest, the last
     // only ties it; the fourth's wall time is the longest.
@@ -318,7 +320,7 @@ TEST_F(DrawingSurfaceTest, TheSlowestScriptFrameIsKeptWithTheFrameBeforeIt)
     EXPECT_EQ(statistics.totals().maxFrameScriptsIndex, 2u) << "the first of equal frames";
     EXPECT_EQ(statistics.totals().behaviourUpdate, 1568u);
 
-    statistics.enable((std::filesystem::temp_directory_path() / "korva_shell_frame_stats_max.txt").string());
+    statistics.enable(folder.File("stats.txt"));
     record = PlatformFrameRecord{};
     record.behaviourUpdateCpu = 7;
     record.behaviourUpdate = 7;

@@ -23,6 +23,7 @@
 #include "Tests/Platform/Shell/ShellTestFixture.h"
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -86,8 +87,8 @@ class MoviePlaybackTest : public ShellTest
 protected:
     static void SetUpTestSuite()
     {
-        char folder[] = "/tmp/korva-movie-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-movie");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         s_Folder = folder;
         // The application bundle's movie folder.
         ASSERT_TRUE(CreateDirectoryRecursive(s_Folder + "/Data/Raw"));

@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Tests/Platform/Shell/ShellTestFixture.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -49,8 +50,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        char folder[] = "/tmp/korva-splash-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-splash");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_Folder = folder;
         ASSERT_TRUE(CreateDirectoryRecursive(m_Folder + "/Data"));
         m_Options = ShellTestOptions();

@@ -16,6 +16,7 @@
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -24,8 +25,8 @@ class WWWTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/korva-www-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-www");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         root = folder;
         served = PythonFixtureMember(1, 300000);
         WriteWholeFile(root + "/file.bin", served);

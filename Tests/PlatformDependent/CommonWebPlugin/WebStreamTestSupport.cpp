@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Runtime/Utilities/File.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 const char* const kPythonFixtureNames[3] = {"CAB-level0", "CAB-sharedassets0.assets", "CAB-resources"};
 const size_t kPythonFixtureSizes[3] = {5000, 150000, 70000};
@@ -22,12 +23,15 @@ std::vector<uint8_t> PythonFixtureMember(int k, size_t size)
 
 std::string MakePythonFixtures()
 {
-    char folder[] = "/tmp/korva-webstream-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    std::string folder = TemporaryPattern("korva-webstream");
+    if (mkdtemp(folder.data()) == nullptr)
         return std::string();
     const std::string command = std::string("python3 '") + KORVA_WEBSTREAM_FIXTURE_SCRIPT + "' '" + folder + "'";
     if (std::system(command.c_str()) != 0)
+    {
+        DeleteRecursive(folder);
         return std::string();
+    }
     return folder;
 }
 

@@ -16,6 +16,7 @@
 #include "Tests/Runtime/Scripting/DelayedScriptCallFixture.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestConsoleCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -53,8 +54,8 @@ protected:
         };
         ASSERT_TRUE(InitializeGfxDevice());
         m_DeviceMade = true;
-        char folder[] = "/tmp/korva-gamecenter-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-gamecenter");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_Folder = folder;
         Configure(kSettings);
         CallTestScript("SocialProbe", "UseDefaultPlatform", nullptr);

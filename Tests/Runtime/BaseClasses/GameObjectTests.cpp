@@ -23,6 +23,7 @@
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Scene/SceneTestSupport.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -561,7 +562,7 @@ public:
     {
         if (m_OwnManager)
             CreatePersistentManager();
-        m_Made = mkdtemp(m_Root) != nullptr;
+        m_Made = mkdtemp(m_Root.data()) != nullptr;
         if (m_Made)
             SetCurrentDirectoryString(m_Root);
     }
@@ -590,7 +591,7 @@ public:
 private:
     bool m_OwnManager;
     std::string m_Previous;
-    char m_Root[40] = "/tmp/korva-gameobject-load-XXXXXX";
+    std::string m_Root = TemporaryPattern("korva-gameobject-load");
     bool m_Made = false;
 };
 

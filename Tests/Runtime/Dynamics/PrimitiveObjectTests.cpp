@@ -17,6 +17,7 @@
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "tools/PrimitiveMeshes/PrimitiveMeshes.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -26,8 +27,8 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        char pattern[] = "/tmp/korva-primitives-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-primitives");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         SerializedFileWriter writer;
         std::vector<Object*> meshes;

@@ -9,6 +9,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -17,8 +18,8 @@ class CachingBindingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-caching-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-caching");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         const char* previous = std::getenv("XDG_CACHE_HOME");
         hadPrevious = previous != nullptr;

@@ -6,6 +6,7 @@
 
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
 #include "Tests/Support/TestConsoleCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Support/TestLogCapture.h"
 
 namespace
@@ -100,6 +101,7 @@ TEST(DebugLog, AConsoleLineIsOneWriteWithItsBreak)
 // In a child process, so that the exception's thread leaves nothing behind in the host.
 TEST(UnhandledException, AWorkerThreadsIsLoggedAndTheThreadGoesOn)
 {
+    const TemporaryFolderForChildren childFolders;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -114,6 +116,7 @@ TEST(UnhandledException, AWorkerThreadsIsLoggedAndTheThreadGoesOn)
 
 TEST(UnhandledException, OnTheMainThreadItEndsTheProcessAtOnce)
 {
+    const TemporaryFolderForChildren childFolders;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

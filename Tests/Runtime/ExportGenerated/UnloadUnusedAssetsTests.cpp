@@ -21,6 +21,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "Tests/Runtime/ExportGenerated/ScriptApiTestEnvironment.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -142,6 +143,7 @@ TEST_F(UnloadUnusedAssetsTest, ScriptsQueueTheCollectionAndItIsDoneAfterTheLoadi
 // the loading thread is not yet running when the test begins.
 TEST(LoadingThread, AttachesAfterAManagedThreadHasEnded)
 {
+    const TemporaryFolderForChildren childFolders;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -163,9 +165,9 @@ TEST(LoadingThread, AttachesAfterAManagedThreadHasEnded)
 // object of it not read yet reads from the file opened again. A file loaded explicitly stays.
 TEST_F(UnloadUnusedAssetsTest, TheCollectionClosesTheFilesReadFromDiskAndTheyOpenAgainWhenAsked)
 {
-    char pattern[] = "/tmp/korva-unused-streams-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const TemporaryFolder temporary("korva-unused-streams");
+    const std::string folder = temporary.Path();
+    ASSERT_FALSE(folder.empty());
     const std::string lazy = "korva unused streams lazy.assets", kept = "korva unused streams kept.assets";
     PersistentManager& persistent = GetPersistentManager();
     for (const std::string& name : {lazy, kept})
@@ -205,5 +207,4 @@ TEST_F(UnloadUnusedAssetsTest, TheCollectionClosesTheFilesReadFromDiskAndTheyOpe
     persistent.UnloadStream(kept);
     for (const std::string& name : {lazy, kept})
         persistent.SetPathRemap(name, std::string());
-    DeleteRecursive(folder);
 }

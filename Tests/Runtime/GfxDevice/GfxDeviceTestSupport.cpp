@@ -178,13 +178,15 @@ std::vector<double> RunNumpy(const std::string& script)
     std::ofstream(path) << "import numpy as np\n" << script;
     std::vector<double> numbers;
     FILE* pipe = popen(("/usr/bin/python3 " + path).c_str(), "r");
-    if (pipe == nullptr)
-        return numbers;
-    double value = 0.0;
-    while (fscanf(pipe, "%lf", &value) == 1)
-        numbers.push_back(value);
-    if (pclose(pipe) != 0)
-        numbers.clear();
+    if (pipe != nullptr)
+    {
+        double value = 0.0;
+        while (fscanf(pipe, "%lf", &value) == 1)
+            numbers.push_back(value);
+        if (pclose(pipe) != 0)
+            numbers.clear();
+    }
+    std::remove(path.c_str());
     return numbers;
 }
 
@@ -195,7 +197,9 @@ bool ValidatesAsGLSLES100(const std::string& source, const char* stage)
         std::string(::testing::TempDir()) + "/korva_glsl_check_" + std::to_string(getpid()) + "." + stage;
     std::ofstream(path) << "#version 100\n" << source;
     const std::string command = std::string("glslangValidator -S ") + stage + " " + path + " > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    const bool valid = std::system(command.c_str()) == 0;
+    std::remove(path.c_str());
+    return valid;
 }
 
 void GlobalDeviceTest::SetUp()

@@ -11,7 +11,9 @@
 
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/Graphics/GraphicsTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -156,15 +158,13 @@ TEST_F(ImageDecodingTest, EncodedPNGsReadBackInPillow)
         std::copy(stored.begin(), stored.end(), m_Texture->GetRawImageData());
         std::vector<uint8_t> png;
         ASSERT_TRUE(m_Texture->EncodeToPNG(png)) << c.format;
-        char path[] = "/tmp/korva_png_XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, png.data(), png.size()), ssize_t(png.size()));
-        close(fd);
+        const TemporaryFolder folder("korva-png");
+        ASSERT_FALSE(folder.Path().empty());
+        const std::string path = folder.File("encoded.png");
+        ASSERT_TRUE(WriteBytesToFile(png.data(), int(png.size()), path));
         const std::string command = std::string("/usr/bin/python3 ") + KORVA_TEST_FIXTURES + "/check_png.py " + path +
                                     " " + c.mode + " 2 2 " + c.topDownHex;
         EXPECT_EQ(std::system(command.c_str()), 0) << "format " << c.format;
-        unlink(path);
     }
 }
 

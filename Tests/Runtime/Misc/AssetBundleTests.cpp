@@ -22,6 +22,7 @@
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -265,8 +266,8 @@ class AssetBundleFileTest : public AssetBundleTest
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-bundlefile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-bundlefile");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
     void TearDown() override

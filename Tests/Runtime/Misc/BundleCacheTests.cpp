@@ -36,6 +36,7 @@
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -72,8 +73,8 @@ class BundleCacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/korva-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-cache");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         root = folder;
         const char* previous = std::getenv("XDG_CACHE_HOME");
         previousCacheHome = previous != nullptr ? previous : "";

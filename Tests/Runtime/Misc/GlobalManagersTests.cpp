@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -22,15 +23,10 @@ class MainDataFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-managers-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(root.Path().empty());
+        folder = root.Path();
     }
-    void TearDown() override
-    {
-        DeleteLoadedManagers();
-        DeleteRecursive(folder);
-    }
+    void TearDown() override { DeleteLoadedManagers(); }
     // Every manager read or created, and the file.
     void DeleteLoadedManagers()
     {
@@ -62,6 +58,9 @@ protected:
             DeleteObject(manager);
     }
 
+    // Removed with every case's folder below it when the test ends.
+    const TemporaryFolder root{"korva-managers"};
+    // Where WriteMainData writes: the root, or a case's folder below it.
     std::string folder;
     std::string path;
 };

@@ -22,6 +22,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Misc/PlayerTestEnvironment.h"
 #include "Tests/Runtime/Misc/ScopedGfxDevice.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -52,8 +53,8 @@ protected:
             prefsPath = parentPath;
         else
         {
-            char pattern[] = "/tmp/korva-quit-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
+            std::string pattern = TemporaryPattern("korva-quit");
+            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
             prefsPath = JoinPath(pattern, "PlayerPrefs.txt");
         }
         PlayerPrefs::SetStorePath(prefsPath);

@@ -38,6 +38,7 @@
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -58,8 +59,8 @@ class PreloadManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-preload-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-preload");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Folder = pattern;
         m_PreviousDirectory = GetCurrentDirectoryString();
         SetCurrentDirectoryString(m_Folder);
@@ -611,6 +612,7 @@ TEST_F(PreloadManagerTest, ALoadingThreadThatCannotStartGivesTheQueuedLoadsUp)
     GTEST_SKIP() << "the sanitizers' allocators abort on a refused allocation";
 #endif
     WriteLevel("level9", {"Pinsetter"});
+    const TemporaryFolderForChildren childFolders;
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -12,6 +12,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -149,9 +150,9 @@ TEST(QualitySettings, ConsistencyClampsEveryLevel)
 // when the settings load, clamped to the levels there are.
 TEST(QualitySettings, TheRememberedLevelIsTakenOnLoad)
 {
-    char folder[] = "/tmp/korva-quality-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    PlayerPrefs::SetStorePath(JoinPath(folder, "PlayerPrefs.txt"));
+    const TemporaryFolder folder("korva-quality");
+    ASSERT_FALSE(folder.Path().empty());
+    PlayerPrefs::SetStorePath(folder.File("PlayerPrefs.txt"));
     QualitySettings* quality = Create<QualitySettings>();
     for (auto [remembered, expected] : {std::pair{1, 1}, std::pair{40, 5}, std::pair{-3, 0}})
     {
@@ -168,5 +169,4 @@ TEST(QualitySettings, TheRememberedLevelIsTakenOnLoad)
     DeleteObject(loaded);
     DeleteObject(quality);
     PlayerPrefs::SetStorePath("");
-    DeleteRecursive(folder);
 }

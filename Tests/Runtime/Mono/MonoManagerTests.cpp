@@ -32,6 +32,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/FreshStart.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -48,8 +49,8 @@ class ScriptingRuntimeEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        char pattern[] = "/tmp/korva-mono-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = TemporaryPattern("korva-mono");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         DataFolder() = pattern;
         const std::string managed = JoinPath(DataFolder(), "Managed");
         ASSERT_TRUE(CreateDirectoryAtPath(managed));

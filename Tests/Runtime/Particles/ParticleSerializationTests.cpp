@@ -15,6 +15,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Dynamics/PhysicsTestSupport.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -198,8 +199,9 @@ TEST(ParticleSerializationTest, LoadingAStoredLegacyRendererChecksItsValues)
     const bool ownManager = !IsPersistentManagerCreated();
     if (ownManager)
         CreatePersistentManager();
-    char root[] = "/tmp/korva-particle-load-XXXXXX";
-    ASSERT_NE(mkdtemp(root), nullptr);
+    const TemporaryFolder temporary("korva-particle-load");
+    const std::string root = temporary.Path();
+    ASSERT_FALSE(root.empty());
     const std::string previousDirectory = GetCurrentDirectoryString();
     SetCurrentDirectoryString(root);
 
@@ -230,7 +232,6 @@ TEST(ParticleSerializationTest, LoadingAStoredLegacyRendererChecksItsValues)
     }
 
     SetCurrentDirectoryString(previousDirectory);
-    DeleteRecursive(root);
     if (ownManager)
         DestroyPersistentManager();
 }

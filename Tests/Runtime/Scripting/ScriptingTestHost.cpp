@@ -20,6 +20,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -44,8 +45,8 @@ bool Fail(const char* step)
 
 bool StartScriptingTestHost(const std::vector<HostAssembly>& assemblies, std::string& dataFolder, const std::string& builtinResources)
 {
-    char pattern[] = "/tmp/korva-scripting-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = TemporaryPattern("korva-scripting");
+    if (mkdtemp(pattern.data()) == nullptr)
         return Fail("creating the data folder");
     dataFolder = pattern;
     const std::string managed = JoinPath(dataFolder, "Managed");

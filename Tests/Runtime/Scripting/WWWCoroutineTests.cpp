@@ -15,6 +15,7 @@
 #include "Tests/Support/LocalDownloadServer.h"
 #include "Tests/Support/ProcessRun.h"
 #include "Tests/Support/TestLogCapture.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -26,8 +27,8 @@ protected:
     void SetUp() override
     {
         StartProbe("WWWProbe");
-        char folder[] = "/tmp/korva-wwwcoroutine-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = TemporaryPattern("korva-wwwcoroutine");
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         root = folder;
         ASSERT_TRUE(server.Start(root));
     }

@@ -20,6 +20,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Tests/Support/TestLogCapture.h"
 #include "Tests/Runtime/Serialize/TransferTestObject.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -46,8 +47,8 @@ class TemporaryFile
 public:
     explicit TemporaryFile(const DynamicArray<UInt8>& contents)
     {
-        char folder[] = "/tmp/korva-stream-XXXXXX";
-        m_Folder = mkdtemp(folder);
+        std::string folder = TemporaryPattern("korva-stream");
+        m_Folder = mkdtemp(folder.data());
         m_Path = m_Folder + "/data.bin";
         WriteBytesToFile(contents.data(), static_cast<int>(contents.size()), m_Path);
     }

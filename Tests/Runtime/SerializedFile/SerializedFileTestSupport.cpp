@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 IMPLEMENT_CLASS(TestAsset, false)
 IMPLEMENT_OBJECT_SERIALIZE(TestAsset)
@@ -174,8 +175,8 @@ std::string ConsoleCapture::All() const
 void PersistentManagerTest::SetUp()
 {
     RegisterSerializedFileTestClasses();
-    char root[] = "/tmp/korva-serializedfile-XXXXXX";
-    ASSERT_NE(mkdtemp(root), nullptr);
+    std::string root = TemporaryPattern("korva-serializedfile");
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
     m_RootFolder = root;
     m_DataFolder = JoinPath(m_RootFolder, "Data");
     ASSERT_TRUE(CreateDirectoryAtPath(m_DataFolder));

@@ -12,6 +12,7 @@
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -20,8 +21,8 @@ class FileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/korva-file-XXXXXX";
-        root = mkdtemp(folder);
+        std::string folder = TemporaryPattern("korva-file");
+        root = mkdtemp(folder.data());
     }
     void TearDown() override { DeleteRecursive(root); }
 

@@ -1,11 +1,14 @@
 #include "Tests/Tools/ContentBuilder/ContentBuilderTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Utilities/File.h"
 #include "Tests/Runtime/GfxDevice/EGLTestContext.h"
 #include "Tests/Runtime/Scripting/ScriptingTestHost.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +20,12 @@ bool EnsureContentTestHost()
         if (!context.Create(4, 4))
             return false;
         SetGfxDevice(CreateGfxDeviceForContext(2, 4, 4));
-        std::string dataFolder;
+        static std::string dataFolder;
+        // The host lives as long as the program: its data folder goes when the program ends.
+        std::atexit([] {
+            if (!dataFolder.empty())
+                DeleteRecursive(dataFolder);
+        });
         return StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"},
                                        {KORVA_CONTENT_TEST_SCRIPTS, "ContentTestScripts.dll"}},
                                       dataFolder);
@@ -33,8 +41,8 @@ ProcessRun RunContentBuilder(const std::string& contentFolder, const std::string
 
 TempFolder::TempFolder()
 {
-    char pattern[] = "/tmp/korva-content-XXXXXX";
-    m_Path = mkdtemp(pattern) != nullptr ? pattern : "";
+    std::string pattern = TemporaryPattern("korva-content");
+    m_Path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }
 
 TempFolder::~TempFolder()

@@ -77,7 +77,11 @@ def play_game(game, first, second, rolls_first, rolls_second, frames):
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="korva-referee-")
+    with tempfile.TemporaryDirectory(prefix="korva-referee-") as work:
+        referee_two_games(work)
+
+
+def referee_two_games(work):
     scenario = {"accounts": {"ann": {"userId": 11, "money": 500}, "bob": {"userId": 22, "money": 300}},
                 "frames": {"4": 3}, "start": {"fee": 50, "value": 50}}
     path = os.path.join(work, "scenario.json")

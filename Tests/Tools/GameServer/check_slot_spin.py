@@ -37,16 +37,16 @@ class Client:
 
 
 def spin(scenario, option):
-    work = tempfile.mkdtemp(prefix="korva-slot-spin-")
-    path = os.path.join(work, "scenario.json")
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(scenario, out)
-    game = game_mode.Game(path, None)
-    client = Client(1)
-    game.on_request(client, gp.encode_call(3001, ["ann", 0]))
-    client.got = []
-    game.on_request(client, gp.encode_call(3017, [option]))
-    return client.got
+    with tempfile.TemporaryDirectory(prefix="korva-slot-spin-") as work:
+        path = os.path.join(work, "scenario.json")
+        with open(path, "w", encoding="utf-8") as out:
+            json.dump(scenario, out)
+        game = game_mode.Game(path, None)
+        client = Client(1)
+        game.on_request(client, gp.encode_call(3001, ["ann", 0]))
+        client.got = []
+        game.on_request(client, gp.encode_call(3017, [option]))
+        return client.got
 
 
 def main():

@@ -17,6 +17,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/ProcessRun.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -30,8 +31,8 @@ std::string ReadFile(const std::string& path)
 
 bool WriteBuiltinFile()
 {
-    char pattern[] = "/tmp/korva-gui-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = TemporaryPattern("korva-gui");
+    if (mkdtemp(pattern.data()) == nullptr)
         return false;
     static std::string folder;
     folder = pattern;

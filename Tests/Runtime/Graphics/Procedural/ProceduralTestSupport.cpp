@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/ShaderClasses.h"
 #include "Runtime/Utilities/File.h"
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -70,8 +71,8 @@ void ProceduralTest::SetUp()
     ASSERT_TRUE(m_Context.Create(64, 64)) << "no headless EGL context";
     GetGfxDevicePlatform().describeContext = DescribeContext;
     ASSERT_TRUE(InitializeGfxDevice());
-    char pattern[] = "/tmp/korva-procedural-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = TemporaryPattern("korva-procedural");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_Temp = pattern;
     if (const char* previous = std::getenv("XDG_CACHE_HOME"))
     {
