@@ -178,7 +178,6 @@ class Maker:
         print("make_game_sounds: made %s" % os.path.relpath(ogg))
 
     def finish(self):
-        shutil.rmtree(self.work, ignore_errors=True)
         with open(self.record_path, "w", encoding="utf-8") as out:
             json.dump(self.made, out, indent=1, sort_keys=True)
             out.write("\n")
@@ -204,22 +203,27 @@ def main():
         del args[args.index("--stamp"):args.index("--stamp") + 2]
     sounds, ui = args
     folders = {"sounds": Maker(sounds), "ui": Maker(ui)}
-    for name, (beat, root, tune, bass, timbre) in MUSIC.items():
-        recipe = {"synth": SYNTH_VERSION, "music": [beat, root, tune, bass, timbre], "ogg": OGG_OPTIONS}
-        folders["sounds"].clip("music_" + name, recipe,
-                               synthesised(lambda a=(beat, root, tune, bass, timbre): music(*a)))
-    for name, (where, notes, seconds, timbre) in EFFECTS.items():
-        recipe = {"synth": SYNTH_VERSION, "effect": [notes, seconds, timbre], "ogg": OGG_OPTIONS}
-        folders[where].clip(name, recipe, synthesised(lambda a=(notes, seconds, timbre): effect(*a)))
-    languages = [(None, "en", VOICE_LINES)] + [(suffix, voice, voice_lines.lines(language))
-                                               for language, (voice, suffix, _) in voice_lines.TRANSLATIONS.items()]
-    for suffix, voice, lines in languages:
-        for field, texts in lines.items():
-            if len(texts) != len(VOICE_LINES[field]):
-                raise SystemExit("make_game_sounds: %s has %d lines for %s, not %d" % (voice, len(texts), field, len(VOICE_LINES[field])))
-            for name, text in zip(voice_clip_names(field, suffix), texts):
-                recipe = {"text": text, "voice": voice, "espeak": ESPEAK_OPTIONS, "ogg": OGG_OPTIONS}
-                folders["sounds"].clip(name, recipe, speak(text, voice))
+    try:
+        for name, (beat, root, tune, bass, timbre) in MUSIC.items():
+            recipe = {"synth": SYNTH_VERSION, "music": [beat, root, tune, bass, timbre], "ogg": OGG_OPTIONS}
+            folders["sounds"].clip("music_" + name, recipe,
+                                   synthesised(lambda a=(beat, root, tune, bass, timbre): music(*a)))
+        for name, (where, notes, seconds, timbre) in EFFECTS.items():
+            recipe = {"synth": SYNTH_VERSION, "effect": [notes, seconds, timbre], "ogg": OGG_OPTIONS}
+            folders[where].clip(name, recipe, synthesised(lambda a=(notes, seconds, timbre): effect(*a)))
+        languages = [(None, "en", VOICE_LINES)] + [(suffix, voice, voice_lines.lines(language))
+                                                   for language, (voice, suffix, _) in voice_lines.TRANSLATIONS.items()]
+        for suffix, voice, lines in languages:
+            for field, texts in lines.items():
+                if len(texts) != len(VOICE_LINES[field]):
+                    raise SystemExit("make_game_sounds: %s has %d lines for %s, not %d" % (voice, len(texts), field, len(VOICE_LINES[field])))
+                for name, text in zip(voice_clip_names(field, suffix), texts):
+                    recipe = {"text": text, "voice": voice, "espeak": ESPEAK_OPTIONS, "ogg": OGG_OPTIONS}
+                    folders["sounds"].clip(name, recipe, speak(text, voice))
+    finally:
+        # Gone whether every clip was made or one failed.
+        for maker in folders.values():
+            shutil.rmtree(maker.work, ignore_errors=True)
     for maker in folders.values():
         maker.finish()
     if stamp:
