@@ -21,7 +21,8 @@ From the command line:
     game_run.py --player build/korva-player --data build/GameData --touches FILE [--frames N]
                 [--web-scenario F] [--game-scenario F] [--services F] [--work DIR]
 
-prints the player's output and where the peers' logs went.
+prints the player's output and where the peers' logs went: the --work folder, kept; without
+--work a temporary folder, removed after a passed run and kept after a failed one.
 """
 import argparse
 import contextlib
@@ -481,10 +482,9 @@ def main():
     parser.add_argument("--web-scenario", help="JSON file of the web API's replies (web_api_server.py)")
     parser.add_argument("--game-scenario", help="JSON file of the game server's scenario (game_mode.py)")
     parser.add_argument("--services", help="the services' settings file (ServiceSettings.txt)")
-    parser.add_argument("--work", help="folder for the data copy and the peers' logs (default: a new one)")
+    parser.add_argument("--work", help="folder for the data copy and the peers' logs, kept (default: a new one, "
+                                       "removed unless the run fails)")
     args = parser.parse_args()
-    work = args.work or tempfile.mkdtemp(prefix="korva-game-")
-    os.makedirs(work, exist_ok=True)
 
     def load(path):
         if not path:
@@ -498,11 +498,20 @@ def main():
             services = f.read()
     with open(args.touches, encoding="utf-8") as f:
         touches = f.read()
-    with GameRun(os.path.join(root, "tools"), args.player, args.data, args.setup, work) as run:
-        run.start(web_scenario=load(args.web_scenario), game_scenario=load(args.game_scenario), services=services)
-        status, output = run.play(touches, frames=args.frames)
-    sys.stdout.write(output)
-    print("game_run: player status %d; data, logs and peers' logs in %s" % (status, work))
+    work = args.work or tempfile.mkdtemp(prefix="korva-game-")
+    os.makedirs(work, exist_ok=True)
+    status = None
+    try:
+        with GameRun(os.path.join(root, "tools"), args.player, args.data, args.setup, work) as run:
+            run.start(web_scenario=load(args.web_scenario), game_scenario=load(args.game_scenario), services=services)
+            status, output = run.play(touches, frames=args.frames)
+        sys.stdout.write(output)
+    finally:
+        if args.work or status != 0:
+            print("game_run: player status %s; data, logs and peers' logs in %s" % (status, work))
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+            print("game_run: player status 0 (--work DIR keeps the data and the logs)")
     return status
 
 
