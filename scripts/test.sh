@@ -27,12 +27,15 @@ stage configure
 cmake --build "$build" -j "$jobs"
 stage build
 status=0
+# The tests' temporary files and folders go to a folder of this run's own (their TMPDIR): what
+# is left in it at the end is a test that did not clean up after itself, and fails the run.
+test_temporary=$(mktemp -d "${TMPDIR:-/tmp}/korva-test-run.XXXXXX")
 # Mesa here makes OpenGL ES 1.1 contexts: the 1.x device tests must not skip for want of one.
 export KORVA_REQUIRE_GLES1="${KORVA_REQUIRE_GLES1:-1}"
 # Each CTest run writes its results for the report at the end (scripts/ctest_report.py).
 reports=()
 rm -f "$build/ctest-results.xml"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --output-junit "$build/ctest-results.xml" "$@" || status=$?
+TMPDIR="$test_temporary" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --output-junit "$build/ctest-results.xml" "$@" || status=$?
 reports+=("$build/ctest-results.xml")
 stage tests
 
@@ -62,7 +65,7 @@ sanitized() {  # name, sanitizers, ctest pattern, programs...
   stage "$name build"
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions="$root/scripts/tsan-suppressions.txt" \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" \
+    TMPDIR="$test_temporary" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -R "$pattern" \
       --output-junit "$dir/ctest-results.xml" || status=$?
   reports+=("$dir/ctest-results.xml")
   stage "$name tests"
@@ -101,6 +104,14 @@ tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semap
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
   sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component test_procedural test_audio \
     korva-player korva_humanoid_content
+fi
+left=$(find "$test_temporary" -mindepth 1 -maxdepth 1 | sort)
+if [ -n "$left" ]; then
+  echo "test.sh: the tests left $(echo "$left" | wc -l) entries in their temporary folder $test_temporary:"
+  echo "$left" | head -40
+  status=1
+else
+  rmdir "$test_temporary"
 fi
 # The failed tests last, each with the tail of its output, so that the report's end names them.
 if [ $status -ne 0 ]; then "$python" "$root/scripts/ctest_report.py" "${reports[@]}"; fi
