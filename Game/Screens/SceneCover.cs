@@ -14,9 +14,9 @@ public class SceneCover : MonoBehaviour
     static readonly List<SceneCover> sEnabled = new List<SceneCover>();
     // Every cull asks each cover: one scratch for the corners (main thread only).
     static readonly Vector3[] sCorners = new Vector3[4];
-    // The overlay camera of one layer, looked up once per cull: the look-up walks every object.
-    static int sOverlayLayer = -1;
-    static Camera sOverlay;
+    // Each layer's overlay camera, held while it is there, active and sees the layer: the look-up
+    // walks every object, and every cull asks.
+    static readonly Camera[] sOverlays = new Camera[32];
     UISprite mSprite;
     SceneCoverPass mPass;
     // The frame the cover was enabled in: a widget shown again joins its panel at its next update,
@@ -46,21 +46,12 @@ public class SceneCover : MonoBehaviour
         sEnabled.Remove(this);
     }
 
-    // Called by the pass at each cull before it asks the covers: the cameras may have changed since.
-    public static void BeginCull()
-    {
-        sOverlayLayer = -1;
-        sOverlay = null;
-    }
-
     static Camera OverlayCamera(int layer)
     {
-        if (layer != sOverlayLayer)
-        {
-            sOverlay = UITools.FindCameraSeeingLayer(layer);
-            sOverlayLayer = layer;
-        }
-        return sOverlay;
+        Camera held = sOverlays[layer];
+        if (held == null || !held.gameObject.activeInHierarchy || (held.cullingMask & (1 << layer)) == 0)
+            sOverlays[layer] = held = UITools.FindCameraSeeingLayer(layer);
+        return held;
     }
 
     // The screen rectangle, in pixels, that the sprite's opaque middle covers for a scene drawn by

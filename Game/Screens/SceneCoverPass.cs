@@ -47,7 +47,6 @@ public class SceneCoverPass : MonoBehaviour
             mCamera = GetComponent<Camera>();
         mRects.Clear();
         List<SceneCover> covers = SceneCover.enabledCovers;
-        SceneCover.BeginCull();
         for (int i = 0; i < covers.Count; ++i)
         {
             Rect rect;

@@ -180,6 +180,33 @@ namespace KorvaGame.Tests
             Assert.IsTrue(IsRed(GraphicsHost.ReadPixels(100, 100, 1, 1)), "the scene beside it");
         }
 
+        // The overlay camera is held from cull to cull: once it is destroyed, its object is made
+        // inactive or it no longer sees the frame's layer, the camera that draws the frame now is found
+        // and covers the scene; while none draws it, the scene is drawn whole.
+        [TestCase("destroyed")]
+        [TestCase("inactive")]
+        [TestCase("turned away")]
+        public void AnOverlayCameraGoneIsFoundAgain(string how)
+        {
+            RenderFrames();
+            Assert.IsTrue(IsBlack(probe.read[0]), "covered, the first overlay drawing the frame");
+            if (how == "destroyed")
+                Object.DestroyImmediate(overlay.gameObject);
+            else if (how == "inactive")
+                overlay.gameObject.SetActive(false);
+            else
+                overlay.cullingMask = 0;
+            RenderFrames();
+            Assert.IsTrue(IsRed(probe.read[0]), "the scene whole while no camera draws the frame");
+            Camera second = OrthographicCamera("Second Overlay");
+            second.clearFlags = CameraClearFlags.Depth;
+            second.cullingMask = 1 << 8;
+            second.depth = 2;
+            RenderFrames();
+            Assert.IsTrue(IsBlack(probe.read[0]), "covered again, the second overlay drawing the frame");
+            Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, GraphicsHost.ReadPixels(480, 320, 1, 1), "the frame drawn over it");
+        }
+
         // A frame shown again takes its place in its panel at its next update: in the frame it was shown
         // in late, the panel draws nothing over the scene, so the scene is drawn whole there; it is
         // covered again from the next frame, the frame drawn over it.
