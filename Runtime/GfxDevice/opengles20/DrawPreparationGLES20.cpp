@@ -347,7 +347,33 @@ bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
         }
     }
     m_MaterialProperties.Clear();
+    ApplyDepthTestForDraw();
     return true;
+}
+
+void GfxDeviceGLES20::ApplyDepthTestForDraw()
+{
+    const DeviceDepthStateGLES20* depth = m_CurrentDepthState;
+    if (depth == nullptr || depth->depthFunc == GL_NEVER)
+        return;
+    const bool writes = depth->sourceState.depthWrite != 0;
+    const bool holds = m_DepthHoldsClear && m_ClearedDepthSurface == m_Surfaces.GetActiveDepthSurface();
+    // Every fragment's depth is at most the far plane's, which the cleared depth holds.
+    const bool passesEverywhere = holds && !writes && (depth->depthFunc == GL_LEQUAL || depth->depthFunc == GL_ALWAYS);
+    if (passesEverywhere)
+    {
+        if (m_State.depthFunc != GL_NEVER)
+        {
+            gGL.glDisable(GL_DEPTH_TEST);
+            m_State.depthFunc = GL_NEVER;
+        }
+        return;
+    }
+    if (m_State.depthFunc != static_cast<int>(depth->depthFunc))
+        GLESStateSetters::ApplyDepthState(gGL, m_State, static_cast<int>(depth->depthFunc), false, depth->depthFunc,
+                                          depth->sourceState.depthWrite);
+    if (writes)
+        m_DepthHoldsClear = false;
 }
 
 // Generated fixed-function programs ----------------------------------------------------------------

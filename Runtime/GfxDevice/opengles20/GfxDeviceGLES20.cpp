@@ -300,6 +300,12 @@ void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int st
         flags &= ~kGfxClearColor;
     GLESStateSetters::ClearBuffers(gGL, m_State, m_CurrentBlendState, m_CurrentDepthState, flags, color, depth,
                                    stencil);
+    if (flags & kGfxClearDepth)
+    {
+        // A scissored clear leaves the rest as it was.
+        m_DepthHoldsClear = depth >= 1.0f && m_State.scissor == 0;
+        m_ClearedDepthSurface = m_Surfaces.GetActiveDepthSurface();
+    }
 }
 
 void GfxDeviceGLES20::InvalidateState()
@@ -312,6 +318,7 @@ void GfxDeviceGLES20::InvalidateState()
     // does not, so the next SetStencilState applies.
     m_State = DeviceState();
     m_CurrentStencilRef = -1;
+    m_DepthHoldsClear = false;
     ApplyFrontFace();
     ResetImmediateMode();
     // GL may have left any attribute array enabled.
@@ -600,17 +607,20 @@ void GfxDeviceGLES20::SetRenderTargetsImpl(int count, const RenderSurfaceHandle*
     if (m_Surfaces.SetRenderTargets(count, colors, static_cast<RenderDepthSurfaceGLES20*>(depthSurface.object),
                                     mipLevel))
         ForgetBlendState();
+    m_DepthHoldsClear = false;
 }
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
     m_Surfaces.Resolve(static_cast<RenderSurfaceGLES20*>(source.object),
                        static_cast<RenderSurfaceGLES20*>(destination.object));
+    m_DepthHoldsClear = false;
 }
 
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle surface)
 {
     m_Surfaces.Discard(static_cast<RenderSurfaceGLES20*>(surface.object));
+    m_DepthHoldsClear = false;
 }
 
 RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderColorSurface(int index)
@@ -635,6 +645,7 @@ void GfxDeviceGLES20::GetRenderSurfaceSize(RenderSurfaceHandle surface, int* wid
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
                                             int width, int height)
 {
+    m_DepthHoldsClear = false;
     m_Surfaces.Grab(static_cast<RenderColorSurfaceGLES20*>(color.object),
                     static_cast<RenderDepthSurfaceGLES20*>(depth.object), x, y, width, height);
 }
@@ -672,6 +683,7 @@ void GfxDeviceGLES20::EndFrame()
 
 void GfxDeviceGLES20::PresentFrame()
 {
+    m_DepthHoldsClear = false;
     const GfxDevicePlatform& platform = GetGfxDevicePlatform();
     if (platform.presentDisplayFrame)
         platform.presentDisplayFrame();

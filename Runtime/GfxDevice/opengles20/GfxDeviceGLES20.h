@@ -335,6 +335,14 @@ private:
     const DeviceStencilStateGLES20* m_CurrentStencilState = nullptr;
     const DeviceRasterState* m_CurrentRasterState = nullptr;
     int m_CurrentStencilRef = -1;
+    // The depth surface whose whole depth was last cleared to the far plane, while no draw since
+    // may have written depth (null otherwise; the display's is the null surface, so the flag).
+    // A draw that tests less-or-equal or always, without writing, then passes everywhere: the
+    // test is left out, which lets a software rasterizer skip the depth reads.
+    bool m_DepthHoldsClear = false;
+    const RenderDepthSurfaceGLES20* m_ClearedDepthSurface = nullptr;
+    // Leaves the depth test out, or puts the current state's back, for the draw about to be made.
+    void ApplyDepthTestForDraw();
 };
 
 // Fills the capabilities from the current GL context, then makes the device.

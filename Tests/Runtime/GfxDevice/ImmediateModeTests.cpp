@@ -186,3 +186,58 @@ TEST_F(ImmediateModeTest, ClientMemoryOnTileBasedGPUs)
     EXPECT_EQ(gl.Count("glBufferData"), 0) << "vertices come straight from client memory";
     EXPECT_EQ(ReadAt(-0.5f, -0.5f), kWhite);
 }
+
+// While the whole depth holds its clear to the far plane, a draw testing less-or-equal without
+// writing passes everywhere: the test is left out (no depth reads). A draw that writes depth ends
+// that, so a later farther draw is hidden again; a scissored clear never starts it.
+TEST_F(ImmediateModeTest, TheDepthTestIsLeftOutOnlyWhileTheDepthHoldsItsClear)
+{
+    auto depthState = [&](bool write) {
+        DepthState state;
+        state.depthFunc = kFuncLEqual;
+        state.depthWrite = write ? 1 : 0;
+        return m_Device->CreateDepthState(state);
+    };
+    DeviceDepthState* testOnly = depthState(false);
+    DeviceDepthState* testAndWrite = depthState(true);
+    auto square = [&](float z, float r, float g, float b) {
+        m_Device->ImmediateColor(r, g, b, 1);
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        m_Device->ImmediateVertex(-0.5f, -0.5f, z);
+        m_Device->ImmediateVertex(0.5f, -0.5f, z);
+        m_Device->ImmediateVertex(0.5f, 0.5f, z);
+        m_Device->ImmediateVertex(-0.5f, 0.5f, z);
+        m_Device->ImmediateEnd();
+    };
+    const Pixel red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+
+    m_Device->DisableScissor();
+    ClearTo(0, 0, 0, 1);
+    m_Device->SetDepthState(testOnly);
+    GLCallRecorder gl;
+    square(0.9f, 0, 0, 1);
+    bool leftOut = false;
+    for (const auto& call : gl.Find("glDisable"))
+        leftOut |= call.args[0] == GL_DEPTH_TEST;
+    EXPECT_TRUE(leftOut) << "the test left out over the cleared depth";
+    EXPECT_EQ(ReadAt(0, 0), blue);
+
+    m_Device->SetDepthState(testAndWrite);
+    square(-0.5f, 1, 0, 0);
+    m_Device->SetDepthState(testOnly);
+    gl.Clear();
+    square(0.5f, 0, 1, 0);
+    bool disabled = false;
+    for (const auto& call : gl.Find("glDisable"))
+        disabled |= call.args[0] == GL_DEPTH_TEST;
+    EXPECT_FALSE(disabled) << "the test kept once a draw wrote depth";
+    EXPECT_EQ(ReadAt(0, 0), red) << "the farther square hidden";
+
+    // A scissored clear of the depth: the rest may hold what was written.
+    m_Device->SetScissorRect(0, 0, kSize / 4, kSize / 4);
+    ClearTo(0, 0, 0, 1);
+    m_Device->DisableScissor();
+    m_Device->SetDepthState(testOnly);
+    square(0.5f, 0, 1, 0);
+    EXPECT_EQ(ReadAt(0, 0), red) << "still hidden outside the scissored clear";
+}
