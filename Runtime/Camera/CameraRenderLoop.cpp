@@ -75,11 +75,19 @@ void CameraRenderLoop::BuildItems(VisibleNodes& nodes)
         const float sortDistance = distance - node.renderer->GetSortingFudge();
         const int materialCount = node.renderer->GetMaterialCount();
         const int staticBatchIndex = node.renderer->GetStaticBatchIndex();
+        // The list and index of the slot before's item (null when it was not drawn).
+        RenderItems* previous = nullptr;
+        size_t previousIndex = 0;
         for (int i = 0; i < materialCount; ++i)
         {
             RenderItem item;
-            if (!ResolveRenderItemMaterial(*node.renderer, i, m_ReplacementShaderID, m_ReplacementTagID, item))
+            bool sortsBeforePrevious = false;
+            if (!ResolveRenderItemMaterial(*node.renderer, i, m_ReplacementShaderID, m_ReplacementTagID, item,
+                                           &sortsBeforePrevious))
+            {
+                previous = nullptr;
                 continue;
+            }
             item.subsetIndex = SInt16(node.renderer->GetSubsetIndex(i));
             item.materialIndex = UInt16(i);
             item.lightmapIndex = UInt16(node.renderer->GetLightmapIndex());
@@ -87,7 +95,14 @@ void CameraRenderLoop::BuildItems(VisibleNodes& nodes)
             item.sortDistance = sortDistance;
             item.cameraDepth = -viewZ;
             item.node = &node;
-            (item.queue > kGeometryQueueIndexMax ? m_TransparentItems : m_OpaqueItems).push_back(item);
+            RenderItems& list = item.queue > kGeometryQueueIndexMax ? m_TransparentItems : m_OpaqueItems;
+            // Transparent items alone: the deferred path sorts and copies the opaque ones.
+            if (sortsBeforePrevious && previous == &list && &list == &m_TransparentItems &&
+                list[previousIndex].queue == item.queue)
+                item.sortsBefore = int(previousIndex);
+            previous = &list;
+            previousIndex = list.size();
+            list.push_back(item);
         }
     }
 }

@@ -38,6 +38,9 @@ struct RenderItem
     float cameraDepth = 0.0f;
     const VisibleNode* node = nullptr;
     int shaderID = 0;          // Shader instance ID
+    // The item of the renderer's previous material when this one's shader sorts before the
+    // previous (the same list and queue): it is drawn just before that one, in its place; -1 otherwise.
+    int sortsBefore = -1;
 };
 
 using RenderItems = std::vector<RenderItem>;
@@ -111,9 +114,10 @@ void DoRenderLoop(CameraRenderLoop& loop, int renderingPath, VisibleNodes& nodes
 // shader's active subshader gives it; -1 when that subshader has no such value or none matches.
 int FindReplacementSubShader(const IntShader* materialShader, const IntShader& replacement, int tagID);
 // Fills an item's material, shader, subshader and queue for material slot i of a renderer; false
-// when the slot is not drawn (no match for the replacement tag, -1 for no tag).
+// when the slot is not drawn (no match for the replacement tag, -1 for no tag). sortsBeforePrevious,
+// when given, tells whether the material's own shader (no replacement) sorts before the slot before.
 bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, int replacementShaderID,
-                               int replacementTagID, RenderItem& item);
+                               int replacementTagID, RenderItem& item, bool* sortsBeforePrevious = nullptr);
 // The opaque and transparent parts of a render, by rendering path.
 void RenderOpaqueItems(CameraRenderLoop& loop, int renderingPath, bool linear);
 void RenderTransparentItems(CameraRenderLoop& loop, int renderingPath, bool linear);

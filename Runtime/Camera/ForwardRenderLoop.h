@@ -69,13 +69,20 @@ bool IsVertexLitPassSelected(int lightMode, bool lightmapped, bool rgbm);
 void DrawRenderablesUpTo(const CameraRenderLoop& loop, int& cursorQueue, int upToQueue, bool inclusive);
 // The order both loops sort their pass entries in: queue, then far to near for transparent items,
 // then the loop's own keys (compareKeys: negative, zero or positive), then near to far for opaque
-// ones, then item order.
+// ones, then item order. An item that sorts before another (RenderItem::sortsBefore) is ordered by
+// that one's keys and comes just before it.
 template <typename Entry, typename CompareKeys>
 void SortPassEntries(std::vector<Entry>& entries, const RenderItems& items, bool opaque, CompareKeys compareKeys)
 {
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        const RenderItem& ia = items[size_t(a.itemIndex)];
-        const RenderItem& ib = items[size_t(b.itemIndex)];
+        const RenderItem& oa = items[size_t(a.itemIndex)];
+        const RenderItem& ob = items[size_t(b.itemIndex)];
+        const bool ba = oa.sortsBefore >= 0 && size_t(oa.sortsBefore) < items.size();
+        const bool bb = ob.sortsBefore >= 0 && size_t(ob.sortsBefore) < items.size();
+        const int ka = ba ? oa.sortsBefore : a.itemIndex;
+        const int kb = bb ? ob.sortsBefore : b.itemIndex;
+        const RenderItem& ia = items[size_t(ka)];
+        const RenderItem& ib = items[size_t(kb)];
         if (ia.queue != ib.queue)
             return ia.queue < ib.queue;
         if (!opaque && ia.sortDistance != ib.sortDistance)
@@ -84,6 +91,10 @@ void SortPassEntries(std::vector<Entry>& entries, const RenderItems& items, bool
             return common < 0;
         if (opaque && ia.sortDistance != ib.sortDistance)
             return ia.sortDistance > ib.sortDistance;
+        if (ka != kb)
+            return ka < kb;
+        if (ba != bb)
+            return ba;
         return a.itemIndex < b.itemIndex;
     });
 }

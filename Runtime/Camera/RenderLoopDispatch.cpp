@@ -34,8 +34,10 @@ int FindReplacementSubShader(const IntShader* materialShader, const IntShader& r
 }
 
 bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, int replacementShaderID,
-                               int replacementTagID, RenderItem& item)
+                               int replacementTagID, RenderItem& item, bool* sortsBeforePrevious)
 {
+    if (sortsBeforePrevious != nullptr)
+        *sortsBeforePrevious = false;
     Material* material = PPtr<Material>::FromInstanceID(renderer.GetMaterial(materialIndex).GetInstanceID()).Get();
     if (material == nullptr)
         material = Material::GetDefaultMaterial();
@@ -76,6 +78,12 @@ bool ResolveRenderItemMaterial(const BaseRenderer& renderer, int materialIndex, 
         return false;
     item.materialID = material->GetInstanceID();
     item.shaderID = shader->GetInstanceID();
+    if (sortsBeforePrevious != nullptr && replacementShaderID == 0)
+    {
+        const IntShader* parsed = shader->GetParsedShader();
+        *sortsBeforePrevious = parsed != nullptr && parsed->GetSubShaderCount() > 0 &&
+                               parsed->GetActiveSubShader().SortsBeforePrevious();
+    }
     return true;
 }
 

@@ -20,6 +20,7 @@ const char* const kLightModeNames[kLightModeCount] = {"ALWAYS",      "VERTEX",  
 struct SubShaderTagIDs
 {
     CachedShaderTagID forceNoShadowCasting{"ForceNoShadowCasting"};
+    CachedShaderTagID sortBeforePrevious{"SortBeforePrevious"};
     CachedShaderTagID trueValue{"true"};
     CachedShaderTagID queue{"QUEUE"};
     CachedShaderTagID lightMode{"LIGHTMODE"};
@@ -77,6 +78,7 @@ IntSubShader* IntSubShader::Clone(const IntSubShader& source)
     clone->m_Channels = source.m_Channels;
     clone->m_LOD = source.m_LOD;
     clone->m_CastsShadows = source.m_CastsShadows;
+    clone->m_SortsBeforePrevious = source.m_SortsBeforePrevious;
     return clone;
 }
 
@@ -176,6 +178,7 @@ void IntSubShader::AnalyzePasses()
 
     if (GetTag(TagIDs().forceNoShadowCasting.Get()) == TagIDs().trueValue.Get())
         m_CastsShadows = false;
+    m_SortsBeforePrevious = GetTag(TagIDs().sortBeforePrevious.Get()) == TagIDs().trueValue.Get();
 
     m_Queue = -1;
     const int queueValue = GetTag(TagIDs().queue.Get());

@@ -70,6 +70,9 @@ public:
     ShaderPass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     ShaderPass* GetShadowCollectorPass() const { return m_ShadowCollectorPass; }
     int GetQueue() const { return m_Queue; } // -1: the shader's
+    // "SortBeforePrevious" = "True": a renderer's material with it is drawn just before the
+    // renderer's previous material, in that one's place among the other draws.
+    bool SortsBeforePrevious() const { return m_SortsBeforePrevious; }
 
 private:
     std::vector<ShaderPass*> m_Passes; // one reference each
@@ -83,6 +86,7 @@ private:
     bool m_ForwardAddHasShadowVariants = false;
     bool m_OnlyShadowPasses = false;
     bool m_CastsShadows = true;
+    bool m_SortsBeforePrevious = false;
     ShaderPass* m_ShadowCasterPass = nullptr;   // not owned
     ShaderPass* m_ShadowCollectorPass = nullptr; // not owned
     int m_Queue = -1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -173,6 +174,43 @@ TEST(ForwardPassOrder, OpaqueAndTransparentOrders)
     std::vector<ForwardPassEntry> transparent = entries;
     SortForwardPassEntries(transparent, items, false);
     EXPECT_EQ(Order(transparent), (std::vector<int>{10, 50, 60, 0, 30, 70, 71, 20, 40}));
+}
+
+// A renderer's two transparent materials at one distance (items 0 and 1, slots 0 and 1) among two
+// other renderers' (items 2 and 3, slot 0): by the slot rule slot 1 draws after every slot 0. When
+// item 1's shader sorts before the previous slot, it takes item 0's place, just before it, in both
+// orders; every other entry keeps the order it has without item 1.
+TEST(ForwardPassOrder, AnItemSortingBeforeThePreviousTakesItsPlaceAndLeavesTheRestInOrder)
+{
+    RenderItems items = {
+        Item(3000, 255, 0, 0, 5, 50, -1.0f), // 0: the first slot of a renderer
+        Item(3000, 255, 0, 1, 7, 70, -1.0f), // 1: its second slot, drawn before the first
+        Item(3000, 255, 0, 0, 6, 60, -1.0f), // 2
+        Item(3000, 255, 0, 0, 8, 80, -1.0f), // 3
+        Item(3000, 255, 0, 0, 9, 90, -3.0f), // 4: farther
+    };
+    std::vector<ForwardPassEntry> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.push_back(Entry(i, 0, true));
+    std::vector<ForwardPassEntry> bySlot = entries;
+    SortForwardPassEntries(bySlot, items, false);
+    EXPECT_EQ(Order(bySlot), (std::vector<int>{40, 0, 20, 30, 10}));
+
+    items[1].sortsBefore = 0;
+    for (bool opaque : {false, true})
+    {
+        std::vector<ForwardPassEntry> sorted = entries;
+        SortForwardPassEntries(sorted, items, opaque);
+        std::vector<ForwardPassEntry> without = entries;
+        without.erase(without.begin() + 1);
+        SortForwardPassEntries(without, items, opaque);
+        std::vector<int> expected = Order(without);
+        expected.insert(std::find(expected.begin(), expected.end(), 0), 10);
+        EXPECT_EQ(Order(sorted), expected) << (opaque ? "opaque" : "transparent");
+    }
+    std::vector<ForwardPassEntry> transparent = entries;
+    SortForwardPassEntries(transparent, items, false);
+    EXPECT_EQ(Order(transparent), (std::vector<int>{40, 10, 0, 20, 30}));
 }
 
 TEST(ForwardBatching, LodFadesBatchWithinOneSixteenth)
