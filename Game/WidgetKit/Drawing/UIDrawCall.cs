@@ -4,7 +4,9 @@ using KorvaEngine;
 // refill uploads the batched buffers into one of two alternating meshes with a quad index list;
 // the draw call renders a private copy of the material, switched to a clipping shader when the
 // panel clips, optionally after a depth-only material, and writes the clip rectangle into it just
-// before the engine renders the object.
+// before the engine renders the object. A cut batch's opaque pieces (UIHiddenQuads) are a second
+// subset of the mesh, drawn unblended by a material of their own in the slot after the batch's,
+// whose shader has it drawn just before the batch, in the batch's place among the other draws.
 public class UIDrawCall : MonoBehaviour
 {
     public enum Clipping
@@ -26,7 +28,13 @@ public class UIDrawCall : MonoBehaviour
     MeshRenderer mRen;
     Material mClippedMat;
     Material mDepthMat;
+    Material mOpaqueMat;
     int[] mIndices;
+    // The opaque pieces' vertices at the end of each mesh (0 when it has one subset); -1 unknown.
+    int mOpaque0 = -1;
+    int mOpaque1 = -1;
+    bool mOpaqueFirst;
+    bool mNoOpaqueShader;
     Clipping mClipping = Clipping.None;
     Vector4 mClipRange = Vector4.zero;
     Vector2 mClipSoft = Vector2.zero;
@@ -63,6 +71,8 @@ public class UIDrawCall : MonoBehaviour
                 mDepth = value;
                 if (mClippedMat != null && mSharedMat != null)
                     mClippedMat.renderQueue = mSharedMat.renderQueue + value;
+                if (mOpaqueMat != null && mSharedMat != null)
+                    mOpaqueMat.renderQueue = mSharedMat.renderQueue + value;
             }
         }
     }
@@ -90,6 +100,8 @@ public class UIDrawCall : MonoBehaviour
         {
             if (mClippedMat != null)
                 mClippedMat.mainTexture = value;
+            if (mOpaqueMat != null)
+                mOpaqueMat.mainTexture = value;
         }
     }
 
@@ -103,6 +115,22 @@ public class UIDrawCall : MonoBehaviour
     }
 
     public bool isClipped { get { return mClipping != Clipping.None; } }
+
+    // Whether a batch's opaque pieces can be drawn first: unclipped, without a depth pass, and the
+    // shader that draws them is there.
+    public bool canDrawOpaqueFirst
+    {
+        get
+        {
+            if (mClipping != Clipping.None || mDepthPass || mNoOpaqueShader)
+                return false;
+            if (Shader.Find(UILiterals.OpaqueShader) != null)
+                return true;
+            mNoOpaqueShader = true;
+            Debug.LogWarning("The kit's shader \"" + UILiterals.OpaqueShader + "\" is missing: its batches are drawn blended whole");
+            return false;
+        }
+    }
 
     public Clipping clipping
     {
@@ -207,14 +235,41 @@ public class UIDrawCall : MonoBehaviour
             UITools.DestroyObject(mDepthMat);
             mDepthMat = null;
         }
+        bool opaqueFirst = mOpaqueFirst && mDepthMat == null && mClipping == Clipping.None;
+        if (opaqueFirst)
+        {
+            if (mOpaqueMat == null)
+            {
+                Shader shader = Shader.Find(UILiterals.OpaqueShader);
+                if (shader != null)
+                {
+                    mOpaqueMat = new Material(shader);
+                    mOpaqueMat.hideFlags = (HideFlags)4;
+                }
+            }
+            if (mOpaqueMat != null)
+            {
+                mOpaqueMat.mainTexture = mClippedMat.mainTexture;
+                mOpaqueMat.renderQueue = mClippedMat.renderQueue;
+            }
+        }
+        Material[] wanted = null;
         if (mDepthMat != null)
+            wanted = new[] { mDepthMat, mClippedMat };
+        else if (opaqueFirst && mOpaqueMat != null)
+            wanted = new[] { mClippedMat, mOpaqueMat };
+        if (wanted != null)
         {
             Material[] current = mRen.sharedMaterials;
-            if (current == null || current.Length != 2 || current[1] != mClippedMat)
-                mRen.sharedMaterials = new[] { mDepthMat, mClippedMat };
+            if (current == null || current.Length != 2 || current[0] != wanted[0] || current[1] != wanted[1])
+                mRen.sharedMaterials = wanted;
         }
-        else if (mRen.sharedMaterial != mClippedMat)
-            mRen.sharedMaterials = new[] { mClippedMat };
+        else
+        {
+            Material[] current = mRen.sharedMaterials;
+            if (current == null || current.Length != 1 || current[0] != mClippedMat)
+                mRen.sharedMaterials = new[] { mClippedMat };
+        }
     }
 
     // Uploads one batch. Batches that cannot be drawn (empty, mismatched counts, not whole quads,
@@ -222,6 +277,20 @@ public class UIDrawCall : MonoBehaviour
     public void Set(BetterList<Vector3> verts, BetterList<Vector3> norms, BetterList<Vector4> tans,
                     BetterList<Vector2> uvs, BetterList<Color32> cols)
     {
+        Set(verts, norms, tans, uvs, cols, null, null, null, null, null);
+    }
+
+    // The same, with opaque pieces (whole quads, their counts matching) drawn unblended just
+    // before the batch; none when opaqueVerts is null or empty.
+    public void Set(BetterList<Vector3> verts, BetterList<Vector3> norms, BetterList<Vector4> tans,
+                    BetterList<Vector2> uvs, BetterList<Color32> cols, BetterList<Vector3> opaqueVerts,
+                    BetterList<Vector3> opaqueNorms, BetterList<Vector4> opaqueTans, BetterList<Vector2> opaqueUvs,
+                    BetterList<Color32> opaqueCols)
+    {
+        int opaque = opaqueVerts != null && canDrawOpaqueFirst ? opaqueVerts.size : 0;
+        if (opaque > 0 && (opaque % 4 != 0 || opaqueUvs.size != opaque || opaqueCols.size != opaque ||
+                           (norms != null) != (opaqueNorms != null)))
+            opaque = 0;
         int count = verts.size;
         if (count <= 0 || count != uvs.size || count != cols.size || (count % 4) != 0)
         {
@@ -245,8 +314,13 @@ public class UIDrawCall : MonoBehaviour
         }
         else if (mClippedMat != null && mClippedMat.mainTexture != mSharedMat.mainTexture)
             UpdateMaterials();
+        if ((opaque > 0) != mOpaqueFirst)
+        {
+            mOpaqueFirst = opaque > 0;
+            UpdateMaterials();
+        }
 
-        if (count >= MaxVertices)
+        if (count + opaque >= MaxVertices)
         {
             Refuse(count, uvs.size, cols.size, "it has " + MaxVertices + " vertices or more");
             if (mFilter.sharedMesh != null)
@@ -270,19 +344,67 @@ public class UIDrawCall : MonoBehaviour
                 mIndices[index++] = i;
             }
         }
-        Mesh mesh = GetMesh(ref rebuildIndices, count);
-        mesh.vertices = verts.ToArray();
-        if (norms != null)
-            mesh.normals = norms.ToArray();
-        if (tans != null)
-            mesh.tangents = tans.ToArray();
-        mesh.uv = uvs.ToArray();
-        mesh.colors32 = cols.ToArray();
-        if (rebuildIndices)
-            mesh.triangles = mIndices;
+        // A mesh that had the other layout is cleared and indexed again.
+        if ((mEven ? mOpaque1 : mOpaque0) != opaque)
+            rebuildIndices = true;
+        Mesh mesh = GetMesh(ref rebuildIndices, count + opaque);
+        if (mEven)
+            mOpaque0 = opaque;
+        else
+            mOpaque1 = opaque;
+        if (opaque == 0)
+        {
+            mesh.vertices = verts.ToArray();
+            if (norms != null)
+                mesh.normals = norms.ToArray();
+            if (tans != null)
+                mesh.tangents = tans.ToArray();
+            mesh.uv = uvs.ToArray();
+            mesh.colors32 = cols.ToArray();
+            if (rebuildIndices)
+                mesh.triangles = mIndices;
+        }
+        else
+        {
+            mesh.vertices = Joined(verts, opaqueVerts);
+            if (norms != null)
+                mesh.normals = Joined(norms, opaqueNorms);
+            if (tans != null)
+                mesh.tangents = Joined(tans, opaqueTans);
+            mesh.uv = Joined(uvs, opaqueUvs);
+            mesh.colors32 = Joined(cols, opaqueCols);
+            // Indexed every time: the split moves as widgets change.
+            mesh.subMeshCount = 2;
+            mesh.SetTriangles(QuadIndices(0, count), 0);
+            mesh.SetTriangles(QuadIndices(count, opaque), 1);
+        }
         mesh.RecalculateBounds();
         // The shared slot: reading the filter's own mesh would copy one it does not own.
         mFilter.sharedMesh = mesh;
+    }
+
+    static T[] Joined<T>(BetterList<T> first, BetterList<T> second)
+    {
+        var joined = new T[first.size + second.size];
+        System.Array.Copy(first.buffer, 0, joined, 0, first.size);
+        System.Array.Copy(second.buffer, 0, joined, first.size, second.size);
+        return joined;
+    }
+
+    // Two triangles a quad, in the order the batch's own index list has them.
+    static int[] QuadIndices(int firstVertex, int vertexCount)
+    {
+        var indices = new int[(vertexCount >> 1) * 3];
+        for (int i = firstVertex, index = 0; i < firstVertex + vertexCount; i += 4)
+        {
+            indices[index++] = i;
+            indices[index++] = i + 1;
+            indices[index++] = i + 2;
+            indices[index++] = i + 2;
+            indices[index++] = i + 3;
+            indices[index++] = i;
+        }
+        return indices;
     }
 
     void Refuse(int count, int uvCount, int colourCount, string reason)
@@ -324,5 +446,6 @@ public class UIDrawCall : MonoBehaviour
         UITools.DestroyNow(mMesh1);
         UITools.DestroyNow(mClippedMat);
         UITools.DestroyNow(mDepthMat);
+        UITools.DestroyNow(mOpaqueMat);
     }
 }

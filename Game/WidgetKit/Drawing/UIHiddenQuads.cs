@@ -47,6 +47,12 @@ public class UIHiddenQuads
         public bool plain;
         // Its pieces in the piece list, or a count of -1 when it is kept whole.
         public int firstPiece, pieceCount;
+        // Where every pixel centre it covers is drawn opaque (vertex alpha 255, every texel sampled
+        // of alpha 255), when anywhere; whole when that is all of it.
+        public bool opaque, whole;
+        public Vector4 opaqueRect;
+        // Drawn unblended before the batch.
+        public bool first;
     }
 
     struct Cover
@@ -65,13 +71,24 @@ public class UIHiddenQuads
     BetterList<Vector4> mTans = new BetterList<Vector4>();
     BetterList<Vector2> mUvs = new BetterList<Vector2>();
     BetterList<Color32> mCols = new BetterList<Color32>();
+    BetterList<Vector3> mOpaqueVerts = new BetterList<Vector3>();
+    BetterList<Vector3> mOpaqueNorms = new BetterList<Vector3>();
+    BetterList<Vector4> mOpaqueTans = new BetterList<Vector4>();
+    BetterList<Vector2> mOpaqueUvs = new BetterList<Vector2>();
+    BetterList<Color32> mOpaqueCols = new BetterList<Color32>();
 
-    // The last cut batch, valid until the next cut.
+    // The last cut batch, valid until the next cut: what is blended, and the opaque pieces drawn
+    // unblended just before it (none when opaqueVerts is empty).
     public BetterList<Vector3> verts { get { return mVerts; } }
     public BetterList<Vector3> normals { get { return mNorms; } }
     public BetterList<Vector4> tangents { get { return mTans; } }
     public BetterList<Vector2> uvs { get { return mUvs; } }
     public BetterList<Color32> colours { get { return mCols; } }
+    public BetterList<Vector3> opaqueVerts { get { return mOpaqueVerts; } }
+    public BetterList<Vector3> opaqueNormals { get { return mOpaqueNorms; } }
+    public BetterList<Vector4> opaqueTangents { get { return mOpaqueTans; } }
+    public BetterList<Vector2> opaqueUvs { get { return mOpaqueUvs; } }
+    public BetterList<Color32> opaqueColours { get { return mOpaqueCols; } }
 
     // Whether the material's draw can be cut at all: the kit's two blended shaders over a texture
     // of one level, sampled without anisotropy.
@@ -107,8 +124,12 @@ public class UIHiddenQuads
 
     // Writes the batch without what cannot show into this object's lists; returns false when
     // nothing was cut (or the cut batch would be too large to draw), and the batch is drawn as it is.
-    public bool Cut(Texture2D texture, float pixelsPerUnit, BetterList<Vector3> verts, BetterList<Vector2> uvs,
-                    BetterList<Color32> cols, BetterList<Vector3> norms, BetterList<Vector4> tans)
+    // With opaqueFirst (the caller draws the opaque lists unblended just before the others, in the
+    // same place among every other draw), each wholly opaque quad that no earlier quad of the batch
+    // reaches goes to the opaque lists, whole or its pieces: drawn first or in its turn, it writes the
+    // same pixels. The pieces of earlier quads wholly inside it, which it hides, are left out.
+    public bool Cut(Texture2D texture, float pixelsPerUnit, bool opaqueFirst, BetterList<Vector3> verts,
+                    BetterList<Vector2> uvs, BetterList<Color32> cols, BetterList<Vector3> norms, BetterList<Vector4> tans)
     {
         if (pixelsPerUnit <= 0f || verts.size % 4 != 0 || verts.size == 0)
             return false;
@@ -123,7 +144,7 @@ public class UIHiddenQuads
         mCovers.Clear();
         mPieces.Clear();
         bool cut = false;
-        int vertices = 0, tries = MaxTries;
+        int tries = MaxTries;
         // Last quad first: each is cut by the opaque parts of those drawn after it.
         for (int q = count - 1; q >= 0; --q)
         {
@@ -146,17 +167,39 @@ public class UIHiddenQuads
                     mPieces.AddRange(mWork);
                 }
             }
-            vertices += quad.pieceCount < 0 ? 4 : quad.pieceCount * 4;
-            Cover cover;
-            if (quad.plain && cols[q * 4].a == 255 && mCovers.Count < MaxCovers &&
-                OpaqueRect(quad, translucent, width, height, margin, out cover.rect))
+            quad.opaque = quad.plain && cols[q * 4].a == 255 &&
+                          OpaqueRect(quad, translucent, width, height, margin, out quad.opaqueRect, out quad.whole);
+            if (quad.opaque && mCovers.Count < MaxCovers)
             {
+                Cover cover;
+                cover.rect = quad.opaqueRect;
                 cover.z = quad.z;
                 mCovers.Add(cover);
             }
             mQuads[q] = quad;
         }
-        if (!cut || vertices >= UIDrawCall.MaxVertices)
+        // First quad first: a wholly opaque quad goes first only when nothing an earlier quad draws
+        // reaches into it but pieces lying wholly inside it (those it hides: they are left out).
+        bool opaque = false;
+        int checks = opaqueFirst ? MaxTries : 0;
+        for (int q = 0; q < count; ++q)
+        {
+            mQuads[q].first = false;
+            if (!mQuads[q].opaque || !mQuads[q].whole || checks <= 0)
+                continue;
+            Quad quad = mQuads[q];
+            var rect = new Vector4(quad.x0, quad.x1, quad.y0, quad.y1);
+            bool alone = true;
+            for (int e = 0; e < q && alone; ++e)
+                alone = --checks > 0 && !Reaches(mQuads[e], verts, e * 4, rect, false);
+            if (!alone)
+                continue;
+            for (int e = 0; e < q; ++e)
+                Reaches(mQuads[e], verts, e * 4, rect, true);
+            mQuads[q].first = true;
+            opaque = true;
+        }
+        if (!cut && !opaque)
             return false;
 
         mVerts.Clear();
@@ -164,21 +207,29 @@ public class UIHiddenQuads
         mTans.Clear();
         mUvs.Clear();
         mCols.Clear();
+        mOpaqueVerts.Clear();
+        mOpaqueNorms.Clear();
+        mOpaqueTans.Clear();
+        mOpaqueUvs.Clear();
+        mOpaqueCols.Clear();
         for (int q = 0; q < count; ++q)
         {
             Quad quad = mQuads[q];
             int first = q * 4;
             if (quad.pieceCount < 0)
             {
+                BetterList<Vector3> outVerts = quad.first ? mOpaqueVerts : mVerts;
+                BetterList<Vector2> outUvs = quad.first ? mOpaqueUvs : mUvs;
+                BetterList<Color32> outCols = quad.first ? mOpaqueCols : mCols;
                 for (int k = 0; k < 4; ++k)
                 {
-                    mVerts.Add(verts.buffer[first + k]);
-                    mUvs.Add(uvs.buffer[first + k]);
-                    mCols.Add(cols.buffer[first + k]);
+                    outVerts.Add(verts.buffer[first + k]);
+                    outUvs.Add(uvs.buffer[first + k]);
+                    outCols.Add(cols.buffer[first + k]);
                     if (norms != null)
                     {
-                        mNorms.Add(norms.buffer[first + k]);
-                        mTans.Add(tans.buffer[first + k]);
+                        (quad.first ? mOpaqueNorms : mNorms).Add(norms.buffer[first + k]);
+                        (quad.first ? mOpaqueTans : mTans).Add(tans.buffer[first + k]);
                     }
                 }
                 continue;
@@ -186,24 +237,72 @@ public class UIHiddenQuads
             for (int p = 0; p < quad.pieceCount; ++p)
             {
                 Vector4 piece = mPieces[quad.firstPiece + p];
-                for (int k = 0; k < 4; ++k)
-                {
-                    int corner = (quad.corners >> (2 * k)) & 3;
-                    bool high = (corner & 1) != 0, top = (corner & 2) != 0;
-                    float x = high ? piece.y : piece.x, y = top ? piece.w : piece.z;
-                    mVerts.Add(new Vector3(x, y, quad.z));
-                    mUvs.Add(new Vector2(Along(x, quad.x0, quad.x1, quad.u0, quad.u1),
-                                         Along(y, quad.y0, quad.y1, quad.v0, quad.v1)));
-                    mCols.Add(cols.buffer[first]);
-                    if (norms != null)
-                    {
-                        mNorms.Add(norms.buffer[first]);
-                        mTans.Add(tans.buffer[first]);
-                    }
-                }
+                // Left out: under a later quad that goes first.
+                if (piece.x < piece.y)
+                    AddPiece(quad, piece, first, cols, norms, tans, quad.first);
             }
         }
-        return true;
+        return mVerts.size + mOpaqueVerts.size < UIDrawCall.MaxVertices;
+    }
+
+    // One rectangle of a quad, in the quad's corner order, its texture coordinates along the quad's.
+    void AddPiece(Quad quad, Vector4 piece, int first, BetterList<Color32> cols, BetterList<Vector3> norms,
+                  BetterList<Vector4> tans, bool opaque)
+    {
+        BetterList<Vector3> outVerts = opaque ? mOpaqueVerts : mVerts;
+        BetterList<Vector2> outUvs = opaque ? mOpaqueUvs : mUvs;
+        BetterList<Color32> outCols = opaque ? mOpaqueCols : mCols;
+        for (int k = 0; k < 4; ++k)
+        {
+            int corner = (quad.corners >> (2 * k)) & 3;
+            bool high = (corner & 1) != 0, top = (corner & 2) != 0;
+            float x = high ? piece.y : piece.x, y = top ? piece.w : piece.z;
+            outVerts.Add(new Vector3(x, y, quad.z));
+            outUvs.Add(new Vector2(Along(x, quad.x0, quad.x1, quad.u0, quad.u1),
+                                   Along(y, quad.y0, quad.y1, quad.v0, quad.v1)));
+            outCols.Add(cols.buffer[first]);
+            if (norms != null)
+            {
+                (opaque ? mOpaqueNorms : mNorms).Add(norms.buffer[first]);
+                (opaque ? mOpaqueTans : mTans).Add(tans.buffer[first]);
+            }
+        }
+    }
+
+    // Whether what an earlier quad draws (its pieces, or its vertices' box when kept whole) reaches
+    // into the rectangle, but for pieces lying wholly inside it; with leaveOut, those are emptied.
+    bool Reaches(Quad quad, BetterList<Vector3> verts, int first, Vector4 rect, bool leaveOut)
+    {
+        if (quad.pieceCount < 0)
+        {
+            Vector3 a = verts.buffer[first];
+            float x0 = a.x, x1 = a.x, y0 = a.y, y1 = a.y;
+            for (int k = 1; k < 4; ++k)
+            {
+                Vector3 v = verts.buffer[first + k];
+                x0 = Mathf.Min(x0, v.x);
+                x1 = Mathf.Max(x1, v.x);
+                y0 = Mathf.Min(y0, v.y);
+                y1 = Mathf.Max(y1, v.y);
+            }
+            return Overlaps(new Vector4(x0, x1, y0, y1), rect);
+        }
+        for (int p = 0; p < quad.pieceCount; ++p)
+        {
+            Vector4 piece = mPieces[quad.firstPiece + p];
+            if (!(piece.x < piece.y) || !Overlaps(piece, rect))
+                continue;
+            if (piece.x < rect.x || piece.y > rect.y || piece.z < rect.z || piece.w > rect.w)
+                return true;
+            if (leaveOut)
+                mPieces[quad.firstPiece + p] = Vector4.zero;
+        }
+        return false;
+    }
+
+    static bool Overlaps(Vector4 a, Vector4 b)
+    {
+        return Mathf.Max(a.x, b.x) < Mathf.Min(a.y, b.y) && Mathf.Max(a.z, b.z) < Mathf.Min(a.w, b.w);
     }
 
     // A texture coordinate at p between the edges p0 and p1, exact at the edges themselves.
@@ -311,9 +410,11 @@ public class UIHiddenQuads
     // The part of an opaque quad that every pixel centre inside it is drawn opaque: the whole quad
     // when every texel its samples reach is opaque, else the part whose samples reach only the
     // texels wholly inside its texture rectangle, when those are.
-    static bool OpaqueRect(Quad quad, ulong[] translucent, int width, int height, float margin, out Vector4 rect)
+    static bool OpaqueRect(Quad quad, ulong[] translucent, int width, int height, float margin, out Vector4 rect,
+                           out bool whole)
     {
         rect = Vector4.zero;
+        whole = false;
         float ax0, ax1, ay0, ay1;
         for (int choice = 0; choice < 4; ++choice)
         {
@@ -325,6 +426,7 @@ public class UIHiddenQuads
                 continue;
             rect = new Vector4(Mathf.Max(ax0, quad.x0) + margin, Mathf.Min(ax1, quad.x1) - margin,
                                Mathf.Max(ay0, quad.y0) + margin, Mathf.Min(ay1, quad.y1) - margin);
+            whole = choice == 0;
             return rect.x < rect.y && rect.z < rect.w;
         }
         return false;

@@ -387,14 +387,16 @@ public class UIPanel : MonoBehaviour
             {
                 if (mHidden == null)
                     mHidden = new UIHiddenQuads();
-                if (mHidden.Cut((Texture2D)mat.mainTexture, FillScale(), mVerts, mUvs, mCols,
+                if (mHidden.Cut((Texture2D)mat.mainTexture, FillScale(), dc.canDrawOpaqueFirst, mVerts, mUvs, mCols,
                                 generateNormals ? mNorms : null, generateNormals ? mTans : null))
                 {
                     mCutScale = Mathf.Max(mCutScale, mFillScale);
                     mCutMats.Add(mat);
                     mCutTextures.Add(mat.mainTexture);
                     dc.Set(mHidden.verts, generateNormals ? mHidden.normals : null,
-                           generateNormals ? mHidden.tangents : null, mHidden.uvs, mHidden.colours);
+                           generateNormals ? mHidden.tangents : null, mHidden.uvs, mHidden.colours, mHidden.opaqueVerts,
+                           generateNormals ? mHidden.opaqueNormals : null, generateNormals ? mHidden.opaqueTangents : null,
+                           mHidden.opaqueUvs, mHidden.opaqueColours);
                 }
                 else
                     dc.Set(mVerts, generateNormals ? mNorms : null, generateNormals ? mTans : null, mUvs, mCols);

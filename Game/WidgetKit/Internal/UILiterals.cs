@@ -6,6 +6,8 @@ public static class UILiterals
     public const string AlphaClipSuffix = " (AlphaClip)";
     public const string SoftClipSuffix = " (SoftClip)";
     public const string DepthShader = "Kit/Depth";
+    // Draws a batch's opaque pieces unblended just before the batch.
+    public const string OpaqueShader = "Kit/Unlit Opaque Colored";
     // Shaders with this in their name expect premultiplied alpha.
     public const string PremultipliedShaderMarker = "Premultiplied";
     // The clipping shaders' x and y edge sharpness.

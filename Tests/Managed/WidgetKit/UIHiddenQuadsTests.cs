@@ -43,7 +43,7 @@ namespace KorvaGame.Tests
             texture.Apply();
             mTexture = texture;
             mAtlas = MakeAtlas("hidden quads", 0, 0, Record("back", 0, 0, 16, 16), Record("card", 16, 0, 12, 12),
-                               Record("block", 0, 16, 16, 16));
+                               Record("block", 0, 16, 16, 16), Record("inner", 2, 18, 12, 12));
             mAtlas.spriteMaterial = KitMaterial("hidden quads", texture);
 
             mCamera = OrthographicCamera("camera");
@@ -157,6 +157,31 @@ namespace KorvaGame.Tests
             // The back cut round the two cards' opaque middles, the first card round the block;
             // nothing under the translucent card or the cards' rings.
             Assert.Greater(Drawn().vertexCount, 5 * 4, "the quads under opaque ones are cut");
+            TheScreenIsTheSameWithoutTheCut();
+        }
+
+        // An opaque sprite (every texel its samples reach, inside the block, of alpha 255) with nothing
+        // of the batch under it (drawn first by depth) is drawn by itself,
+        // unblended, just before the rest of the batch: the mesh's second subset, the kit's opaque
+        // material in the slot after the batch's; the screen is the same.
+        [Test]
+        public void AnOpaqueQuadWithNothingUnderItGoesFirstUnblendedAndTheScreenIsTheSame()
+        {
+            Sprite("inner", -350f, 220f, 60f, 60f, -1, 1f);
+            Frames(2);
+            Mesh drawn = Drawn();
+            Assert.AreEqual(2, drawn.subMeshCount, "the opaque quad a subset of its own");
+            Assert.AreEqual(6, drawn.GetTriangles(1).Length, "that sprite alone goes first");
+            Material[] materials = mPanel.GetDrawCall(mAtlas.spriteMaterial, false).GetComponent<Renderer>().sharedMaterials;
+            Assert.AreEqual(2, materials.Length);
+            Assert.AreEqual(mAtlas.spriteMaterial.shader.name, materials[0].shader.name);
+            Assert.AreEqual("Kit/Unlit Opaque Colored", materials[1].shader.name);
+            TheScreenIsTheSameWithoutTheCut();
+            // Hidden again: nothing goes first, one subset.
+            mPanel.transform.Find("inner-1").gameObject.SetActive(false);
+            Frames(2);
+            Assert.AreEqual(1, Drawn().subMeshCount);
+            Assert.AreEqual(1, mPanel.GetDrawCall(mAtlas.spriteMaterial, false).GetComponent<Renderer>().sharedMaterials.Length);
             TheScreenIsTheSameWithoutTheCut();
         }
 
