@@ -354,7 +354,13 @@ bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
 void GfxDeviceGLES20::ApplyDepthTestForDraw()
 {
     const DeviceDepthStateGLES20* depth = m_CurrentDepthState;
-    if (depth == nullptr || depth->depthFunc == GL_NEVER)
+    if (depth == nullptr)
+    {
+        // The GL state stays as the last depth state left it, which may write depth.
+        m_DepthHoldsClear = false;
+        return;
+    }
+    if (depth->depthFunc == GL_NEVER)
         return;
     const bool writes = depth->sourceState.depthWrite != 0;
     const bool holds = m_DepthHoldsClear && m_ClearedDepthSurface == m_Surfaces.GetActiveDepthSurface();

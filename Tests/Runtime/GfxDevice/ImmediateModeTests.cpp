@@ -240,4 +240,13 @@ TEST_F(ImmediateModeTest, TheDepthTestIsLeftOutOnlyWhileTheDepthHoldsItsClear)
     m_Device->SetDepthState(testOnly);
     square(0.5f, 0, 1, 0);
     EXPECT_EQ(ReadAt(0, 0), red) << "still hidden outside the scissored clear";
+
+    // A draw with no depth state keeps what the last one set, here a writing test.
+    ClearTo(0, 0, 0, 1);
+    m_Device->SetDepthState(testAndWrite);
+    m_Device->SetDepthState(nullptr);
+    square(-0.5f, 1, 0, 0);
+    m_Device->SetDepthState(testOnly);
+    square(0.5f, 0, 1, 0);
+    EXPECT_EQ(ReadAt(0, 0), red) << "hidden behind the depth a draw without a depth state wrote";
 }
