@@ -301,11 +301,13 @@ void DelayedCallManager::CallCounts::Decrement(int instanceID)
     if (m_Slots == nullptr)
         return;
     size_t i = HomeOf(instanceID);
-    while (m_Slots[i].instanceID != instanceID)
+    for (;; i = (i + 1) & m_Mask)
     {
+        // An empty slot ends the run before its ID is read: it may hold a stale one.
         if (m_Slots[i].count == 0)
             return;
-        i = (i + 1) & m_Mask;
+        if (m_Slots[i].instanceID == instanceID)
+            break;
     }
     if (--m_Slots[i].count != 0)
         return;
