@@ -17,7 +17,10 @@ import tempfile
 sys.path.insert(0, sys.argv[1])
 import game_run  # noqa: E402
 
-STAND_IN = """import sys, threading
+# Any tracer may attach, so the installed gdb's case holds where ptrace is kept to a process's
+# own descendants (Yama's ptrace_scope 1).
+STAND_IN = """import ctypes, sys, threading
+ctypes.CDLL(None).prctl(0x59616d61, ctypes.c_ulong(-1), 0, 0, 0)  # PR_SET_PTRACER, PR_SET_PTRACER_ANY
 held = threading.Lock()
 held.acquire()
 threading.Thread(target=held.acquire, name="blocked").start()
