@@ -369,23 +369,36 @@ TEST(ScriptWarmUp, CompilesTheGenericInstantiationsABodyCalls)
 
 namespace
 {
+// A test assembly's image, or null where it does not open.
+MonoImage* OpenTestAssembly(const char* path)
+{
+    MonoImageOpenStatus status = MONO_IMAGE_OK;
+    MonoAssembly* assembly = mono_assembly_open(path, &status);
+    return assembly != nullptr ? mono_assembly_get_image(assembly) : nullptr;
+}
+
+// A script class of a test assembly, its Update as its one message (null where either is missing).
+void SetUpdateScript(MonoImage* image, const char* nameSpace, const char* className, ScriptingMethod& update,
+                     MonoScriptCache& cache)
+{
+    cache.klass = mono_class_from_name(image, nameSpace, className);
+    update.monoMethod = cache.klass != nullptr ? mono_class_get_method_from_name(cache.klass, "Update", 0) : nullptr;
+    update.isInstance = true;
+    cache.methods = {&update};
+}
+
 // A body the runtime's compiler refuses is left to its first call, and the engine's log says so
 // with the method's full name.
 void ExpectAnUncompilableMethodReported()
 {
     MonoManager* manager = LoadManager({"KorvaEngine.dll"});
-    MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoAssembly* uncompilable = mono_assembly_open(KORVA_WARM_UP_UNCOMPILABLE_ASSEMBLY, &status);
-    ASSERT_NE(uncompilable, nullptr);
-    MonoClass* script = mono_class_from_name(mono_assembly_get_image(uncompilable), "WarmUpUncompilable", "UncompilableScript");
-    ASSERT_NE(script, nullptr);
+    MonoImage* image = OpenTestAssembly(KORVA_WARM_UP_UNCOMPILABLE_ASSEMBLY);
+    ASSERT_NE(image, nullptr);
     ScriptingMethod update;
-    update.monoMethod = mono_class_get_method_from_name(script, "Update", 0);
-    ASSERT_NE(update.monoMethod, nullptr);
-    update.isInstance = true;
     MonoScriptCache cache;
-    cache.klass = script;
-    cache.methods = {&update};
+    SetUpdateScript(image, "WarmUpUncompilable", "UncompilableScript", update, cache);
+    ASSERT_NE(cache.klass, nullptr);
+    ASSERT_NE(update.monoMethod, nullptr);
     TestLogCapture log;
     WarmUpScript(cache);
     EXPECT_EQ(log.Count("Could not compile WarmUpUncompilable.UncompilableScript:Update () ahead of its first call"), 1);
@@ -409,20 +422,14 @@ namespace
 void ExpectCallsCountedOutOfTheScript()
 {
     MonoManager* manager = LoadManager({"KorvaEngine.dll"});
-    MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoAssembly* chains = mono_assembly_open(KORVA_WARM_UP_CHAINS_ASSEMBLY, &status);
-    ASSERT_NE(chains, nullptr);
-    MonoImage* image = mono_assembly_get_image(chains);
+    MonoImage* image = OpenTestAssembly(KORVA_WARM_UP_CHAINS_ASSEMBLY);
+    ASSERT_NE(image, nullptr);
     const auto warmUp = [&](const char* className) {
-        MonoClass* klass = mono_class_from_name(image, "WarmUpChains", className);
-        ASSERT_NE(klass, nullptr) << className;
         ScriptingMethod update;
-        update.monoMethod = mono_class_get_method_from_name(klass, "Update", 0);
-        ASSERT_NE(update.monoMethod, nullptr) << className;
-        update.isInstance = true;
         MonoScriptCache cache;
-        cache.klass = klass;
-        cache.methods = {&update};
+        SetUpdateScript(image, "WarmUpChains", className, update, cache);
+        ASSERT_NE(cache.klass, nullptr) << className;
+        ASSERT_NE(update.monoMethod, nullptr) << className;
         WarmUpScript(cache);
     };
 
@@ -468,22 +475,6 @@ TEST(ScriptWarmUp, CountsCallsOutOfTheScriptAndFollowsAgainWhatIsReachedNearer)
 
 namespace
 {
-// A script class of the behaviours' test assembly, its Update as its one message.
-void SetWarmUpBehavioursScript(MonoImage* image, const char* className, ScriptingMethod& update, MonoScriptCache& cache)
-{
-    cache.klass = mono_class_from_name(image, "WarmUpBehaviours", className);
-    update.monoMethod = cache.klass != nullptr ? mono_class_get_method_from_name(cache.klass, "Update", 0) : nullptr;
-    update.isInstance = true;
-    cache.methods = {&update};
-}
-
-MonoImage* OpenWarmUpBehaviours()
-{
-    MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoAssembly* behaviours = mono_assembly_open(KORVA_WARM_UP_BEHAVIOURS_ASSEMBLY, &status);
-    return behaviours != nullptr ? mono_assembly_get_image(behaviours) : nullptr;
-}
-
 // Records every compile from here on, with those made off this thread.
 MonoProfilerHandle RecordCompilesFromHere()
 {
@@ -502,10 +493,10 @@ MonoProfilerHandle RecordCompilesFromHere()
 // script (its Update its one message): where each behaviour warm-up test starts.
 struct LaunchingScriptSetUp
 {
-    LaunchingScriptSetUp() : manager(LoadManager({"KorvaEngine.dll"})), image(OpenWarmUpBehaviours())
+    LaunchingScriptSetUp() : manager(LoadManager({"KorvaEngine.dll"})), image(OpenTestAssembly(KORVA_WARM_UP_BEHAVIOURS_ASSEMBLY))
     {
         if (image != nullptr)
-            SetWarmUpBehavioursScript(image, "LaunchingScript", update, cache);
+            SetUpdateScript(image, "WarmUpBehaviours", "LaunchingScript", update, cache);
     }
     ~LaunchingScriptSetUp() { DeleteObject(manager); }
     LaunchingScriptSetUp(const LaunchingScriptSetUp&) = delete;
@@ -573,7 +564,7 @@ void ExpectNoBackgroundWarmUpAfterTheStop()
     ASSERT_TRUE(launching.Loaded());
     ScriptingMethod lateUpdate;
     MonoScriptCache late;
-    SetWarmUpBehavioursScript(launching.image, "LateLaunchingScript", lateUpdate, late);
+    SetUpdateScript(launching.image, "WarmUpBehaviours", "LateLaunchingScript", lateUpdate, late);
     ASSERT_NE(lateUpdate.monoMethod, nullptr);
     WarmUpScript(launching.cache);
     StopBackgroundWarmUps();
@@ -603,7 +594,7 @@ void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
     ASSERT_TRUE(launching.Loaded());
     ScriptingMethod lateUpdate;
     MonoScriptCache late;
-    SetWarmUpBehavioursScript(launching.image, "LateLaunchingScript", lateUpdate, late);
+    SetUpdateScript(launching.image, "WarmUpBehaviours", "LateLaunchingScript", lateUpdate, late);
     ASSERT_NE(lateUpdate.monoMethod, nullptr);
     // A default stack larger than the address space: no thread can start.
     pthread_attr_t usual, unstartable;
