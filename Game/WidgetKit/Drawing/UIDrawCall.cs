@@ -332,18 +332,7 @@ public class UIDrawCall : MonoBehaviour
         int indexCount = (count >> 1) * 3;
         bool rebuildIndices = mIndices == null || mIndices.Length != indexCount;
         if (rebuildIndices)
-        {
-            mIndices = new int[indexCount];
-            for (int i = 0, index = 0; i < count; i += 4)
-            {
-                mIndices[index++] = i;
-                mIndices[index++] = i + 1;
-                mIndices[index++] = i + 2;
-                mIndices[index++] = i + 2;
-                mIndices[index++] = i + 3;
-                mIndices[index++] = i;
-            }
-        }
+            mIndices = QuadIndices(0, count);
         // A mesh that had the other layout is cleared and indexed again.
         if ((mEven ? mOpaque1 : mOpaque0) != opaque)
             rebuildIndices = true;
@@ -391,7 +380,7 @@ public class UIDrawCall : MonoBehaviour
         return joined;
     }
 
-    // Two triangles a quad, in the order the batch's own index list has them.
+    // Two triangles a quad, the batch's own index list and its opaque subset's alike.
     static int[] QuadIndices(int firstVertex, int vertexCount)
     {
         var indices = new int[(vertexCount >> 1) * 3];
