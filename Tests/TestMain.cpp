@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Utilities/EngineRuntime.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Support/TestFonts.h"
 
 int main(int argc, char** argv)
 {
+    // The environment is set here, before the engine starts any thread.
     UseTestFonts();
+    const ChildTemporaryFolders childFolders(argc, argv);
     InitializeEngineRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,8 +3,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 // prefix-XXXXXX in the system's temporary folder ($TMPDIR, else /tmp), for mkdtemp or mkstemp:
 // a run given a folder of its own in TMPDIR finds there whatever its tests left behind.
@@ -45,32 +48,71 @@ private:
     std::string m_Path;
 };
 
-// A fresh folder that TMPDIR names while this lives, for a fresh start of the test program (a
-// death test's "threadsafe" style): the child runs the program's set-ups again and ends with
-// _Exit, past their tear-downs, so the folders they make go here and are removed with this.
+// The environment variable that names the folder a test program's fresh children (a death test's
+// "threadsafe" style, which runs the program again) take as their TMPDIR.
+inline constexpr char kChildTemporaryVariable[] = "KORVA_TEST_CHILD_TMPDIR";
+
+// The children's folder of a test program, made by its main before any thread starts and removed
+// with everything in it when main ends: the environment is set only then, as a setenv beside an
+// engine thread's getenv is undefined. A fresh child (its command line holds gtest's internal
+// death-test flag) makes none: its TMPDIR becomes its parent's children folder, so what its
+// set-ups make there is removed by the parent, as the child ends with _Exit, past its tear-downs.
+class ChildTemporaryFolders
+{
+public:
+    ChildTemporaryFolders(int argc, char** argv)
+    {
+        const char* inherited = getenv(kChildTemporaryVariable);
+        for (int i = 1; i < argc; ++i)
+        {
+            if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test"))
+            {
+                if (inherited != nullptr && inherited[0] != '\0')
+                    setenv("TMPDIR", inherited, 1);
+                return;
+            }
+        }
+        m_Folder.emplace("korva-children");
+        if (!m_Folder->Path().empty())
+            setenv(kChildTemporaryVariable, m_Folder->Path().c_str(), 1);
+    }
+    ChildTemporaryFolders(const ChildTemporaryFolders&) = delete;
+    ChildTemporaryFolders& operator=(const ChildTemporaryFolders&) = delete;
+
+private:
+    std::optional<TemporaryFolder> m_Folder;  // none in a fresh child
+};
+
+// Around a fresh start of the test program: what the child leaves in its TMPDIR (the children's
+// folder, above) is removed when this ends. This process's own environment is left alone.
 class TemporaryFolderForChildren
 {
 public:
-    TemporaryFolderForChildren() : m_Folder("korva-child")
+    TemporaryFolderForChildren()
     {
-        if (const char* previous = getenv("TMPDIR"))
-            m_Previous = previous;
-        m_HadPrevious = getenv("TMPDIR") != nullptr;
-        if (!m_Folder.Path().empty())
-            setenv("TMPDIR", m_Folder.Path().c_str(), 1);
+        if (const char* folder = getenv(kChildTemporaryVariable))
+            m_Path = folder;
     }
     ~TemporaryFolderForChildren()
     {
-        if (m_HadPrevious)
-            setenv("TMPDIR", m_Previous.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
+        std::error_code listing;
+        std::vector<std::filesystem::path> left;
+        if (!m_Path.empty())
+            for (std::filesystem::directory_iterator entry(m_Path, listing), end; !listing && entry != end;
+                 entry.increment(listing))
+                left.push_back(entry->path());
+        for (const std::filesystem::path& path : left)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
     }
     TemporaryFolderForChildren(const TemporaryFolderForChildren&) = delete;
     TemporaryFolderForChildren& operator=(const TemporaryFolderForChildren&) = delete;
 
+    // Empty when the program's main made no children's folder.
+    const std::string& Path() const { return m_Path; }
+
 private:
-    TemporaryFolder m_Folder;
-    std::string m_Previous;
-    bool m_HadPrevious = false;
+    std::string m_Path;
 };
