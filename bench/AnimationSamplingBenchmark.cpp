@@ -61,7 +61,11 @@ int main()
     InitializeEngineRuntime();
     std::string dataFolder;
     if (!StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}}, dataFolder))
+    {
+        if (!dataFolder.empty())
+            DeleteRecursive(dataFolder);
         return 1;
+    }
     GameObject& root = CreateGameObject("Rig", {"Transform"});
     for (int i = 0; i < kTransforms; ++i)
     {

@@ -741,17 +741,25 @@ int main()
     std::string dataFolder;
     if (!StartScriptingTestHost({{KORVA_ENGINE_ASSEMBLY, "KorvaEngine.dll"}, {KORVA_ANIMATOR_BENCH_ASSEMBLY, kAnimatorBenchScripts}},
                                 dataFolder))
+    {
+        if (!dataFolder.empty())
+            DeleteRecursive(dataFolder);
         return 1;
+    }
     std::vector<AnimationClip*> clips = {MakeClip("Idle", 0), MakeClip("Walk", 1), MakeClip("Wave", 2)};
     Avatar* avatar = MakeAvatar();
     AnimatorController* controller = MakeController(clips);
     if (controller == nullptr)
+    {
+        DeleteRecursive(dataFolder);
         return 1;
+    }
     Rigs rigs = MakeRigs(avatar, controller);
     for (Animator* animator : rigs.animators)
         if (!animator->IsBound())
         {
             std::fprintf(stderr, "an animator did not bind\n");
+            DeleteRecursive(dataFolder);
             return 1;
         }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/AudioKit/KitSystem.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 namespace
 {
@@ -97,21 +98,22 @@ double MixWithKit()
 // value without sox.
 double MixWithSox()
 {
-    const std::string folder = "/tmp/korva-mix-bench";
-    std::system(("mkdir -p " + folder).c_str());
+    // A folder of this run's own: two runs at once must not mix each other's files.
+    const TemporaryFolder temporary("korva-mix-bench");
+    if (temporary.Path().empty())
+        return -1.0;
     std::string command = "sox -m";
     for (int v = 0; v < kVoices; ++v)
     {
-        const std::string path = folder + "/" + std::to_string(v) + ".wav";
+        const std::string path = temporary.File(std::to_string(v) + ".wav");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(GetInputs().files[size_t(v)].data()), std::streamsize(GetInputs().files[size_t(v)].size()));
-        command += " " + path;
+        command += " '" + path + "'";
     }
-    command += " -c 2 -b 16 " + folder + "/mix.wav";
+    command += " -c 2 -b 16 '" + temporary.File("mix.wav") + "'";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::system(("rm -rf " + folder).c_str());
     return status == 0 ? seconds : -1.0;
 }
 

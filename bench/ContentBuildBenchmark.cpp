@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Tests/Support/ProcessRun.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/RatioReporter.h"
 
 namespace fs = std::filesystem;
@@ -97,10 +98,10 @@ BENCHMARK(BM_PlainCopyOfTheBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    char folder[] = "/tmp/korva-contentbench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    const TemporaryFolder work("korva-contentbench");
+    if (work.Path().empty())
         return 1;
-    gWork = folder;
+    gWork = work.Path();
     // The copy's source: one build of the same content.
     const ProcessRun reference = RunProcess(BuildCommand(gWork + "/reference"));
     const bool ready = reference.status == 0;
@@ -111,7 +112,5 @@ int main(int argc, char** argv)
     }
     else
         std::fprintf(stderr, "the content builder failed:\n%s\n", reference.output.c_str());
-    std::error_code ignored;
-    fs::remove_all(gWork, ignored);
     return ready ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/TextUtilities.h"
 #include "Tests/Support/LocalDownloadServer.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/RatioReporter.h"
 
 namespace
@@ -31,8 +32,9 @@ LocalDownloadServer gServer;
 
 bool Prepare()
 {
-    char folder[] = "/tmp/korva-download-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    std::string pattern = TemporaryPattern("korva-download-bench");
+    char* const folder = mkdtemp(pattern.data());
+    if (folder == nullptr)
         return false;
     gFolder = folder;
     std::string text;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Tests/Support/TemporaryFolder.h"
+
 namespace
 {
 constexpr int kRuns = 5;
@@ -133,8 +135,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: ExitTimeBenchmark [earlier-player]\n");
         return 2;
     }
-    char folder[] = "/tmp/korva-exit-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    // Removed with whatever is in it at every return.
+    const TemporaryFolder temporary("korva-exit-bench");
+    const char* const folder = temporary.Path().c_str();
+    if (temporary.Path().empty())
         return 1;
     const std::string screenshot = std::string(folder) + "/lane.png";
     const std::string wav = std::string(folder) + "/lane.wav";
@@ -167,9 +171,6 @@ int main(int argc, char** argv)
         if (haveGodot)
             Add(godotFigures, SecondsFromLineToExit(godot, "knocks "));
     }
-    std::remove(screenshot.c_str());
-    std::remove(wav.c_str());
-    rmdir(folder);
     if (playedFigures.failed || laneFigures.failed || sampleFigures.failed || earlierPlayedFigures.failed ||
         earlierLaneFigures.failed)
         return 1;

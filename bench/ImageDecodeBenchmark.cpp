@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/BestSeconds.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -37,8 +38,10 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 int main()
 {
     InitializeEngineRuntime();
-    char folder[] = "/tmp/korva-image-decode-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    // Removed with whatever is in it at every return.
+    const TemporaryFolder temporary("korva-image-decode");
+    const char* const folder = temporary.Path().c_str();
+    if (temporary.Path().empty())
         return 1;
     const std::string command = std::string("/usr/bin/python3 ") + KORVA_PILLOW_PEER_DIR + "/decode.py " + folder +
                                 " " + std::to_string(kRuns);
@@ -51,9 +54,6 @@ int main()
     }
     const std::string pngPath = std::string(folder) + "/picture.png", jpegPath = std::string(folder) + "/picture.jpg";
     const std::vector<uint8_t> png = ReadBytes(pngPath), jpeg = ReadBytes(jpegPath);
-    unlink(pngPath.c_str());
-    unlink(jpegPath.c_str());
-    rmdir(folder);
     if (pillowPNG <= 0 || png.empty() || jpeg.empty())
     {
         std::printf("The Pillow peer did not run (needs /usr/bin/python3 with numpy and PIL)\n");

@@ -40,6 +40,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/GodotPeer.h"
 #include "bench/LoadAverage.h"
 #include "bench/PlayerFrameStats.h"
@@ -235,8 +236,10 @@ void KeepBest(Run& best, const Run& run, double Run::*field)
 int main()
 {
     PrintLoadAverage("before");
-    char folder[] = "/tmp/korva-lane-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    // Removed with whatever is in it at every return.
+    const TemporaryFolder temporary("korva-lane-bench");
+    const char* const folder = temporary.Path().c_str();
+    if (temporary.Path().empty())
         return 1;
     const std::string statsPath = std::string(folder) + "/frame-stats.txt";
     std::string probeOutput;
@@ -278,8 +281,6 @@ int main()
         KeepBest(godot, peer, &GodotRun::scriptsMs);
         KeepBest(godot, peer, &GodotRun::rollingStepUs);
     }
-    std::remove(statsPath.c_str());
-    rmdir(folder);
 
     const bool haveGodot = godot.physicsMs >= 0 && godot.scriptsMs >= 0;
     std::printf("lane level headless up to the first throw's count, best of %d runs\n", kRuns);

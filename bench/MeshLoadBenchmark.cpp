@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/BestSeconds.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/EngineRuntime.h"
@@ -73,8 +74,10 @@ void ReadFile(const std::string& path, DynamicArray<UInt8>& out)
 int main()
 {
     InitializeEngineRuntime();
-    char folder[] = "/tmp/korva-mesh-load-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    // Removed with whatever is in it at every return.
+    const TemporaryFolder temporary("korva-mesh-load");
+    const char* const folder = temporary.Path().c_str();
+    if (temporary.Path().empty())
         return 1;
     std::vector<std::string> paths;
     size_t storedBytes = 0;
@@ -112,9 +115,6 @@ int main()
         vertices += mesh->GetVertexCount();
         DestroyMesh(mesh);
     }
-    for (const std::string& path : paths)
-        unlink(path.c_str());
-    rmdir(folder);
     std::printf("Loading %d compressed vertices (%zu stored bytes): %.3f ms; reading the bytes: %.3f ms; ratio %.1f\n",
                 vertices, storedBytes, load * 1e3, read * 1e3, load / read);
     return vertices == kMeshes * kVerticesPerMesh ? 0 : 1;

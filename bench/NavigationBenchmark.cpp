@@ -19,6 +19,7 @@
 #include "Runtime/NavMeshCore/NavCrowd.h"
 #include "Runtime/NavMeshCore/NavMeshQuery.h"
 #include "Runtime/NavMeshCore/TiledNavMesh.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/BestSeconds.h"
 #include "bench/GodotPeer.h"
 
@@ -148,8 +149,10 @@ double CrowdUpdateSeconds(const TiledNavMesh& mesh, bool avoidance)
 
 int main()
 {
-    char folder[] = "/tmp/korva-navigation-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    // Removed with whatever is in it at every return.
+    const TemporaryFolder temporary("korva-navigation-bench");
+    const char* const folder = temporary.Path().c_str();
+    if (temporary.Path().empty())
         return 1;
     const std::string dir = folder;
     const std::string bakerInput = dir + "/grid.json", peerInput = dir + "/peer.json", pairFile = dir + "/pairs.txt";

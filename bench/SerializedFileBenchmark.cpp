@@ -21,6 +21,7 @@
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -244,8 +245,9 @@ BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    char folder[] = "/tmp/korva-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    std::string pattern = TemporaryPattern("korva-bench");
+    char* const folder = mkdtemp(pattern.data());
+    if (folder == nullptr)
     {
         std::perror("SerializedFileBenchmark: cannot make a temporary folder");
         return 1;

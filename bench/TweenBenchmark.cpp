@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/GodotPeer.h"
 #include "bench/LoadAverage.h"
 #include "bench/PlayerFrameStats.h"
@@ -69,8 +70,10 @@ void KeepBest(KorvaRun& best, const KorvaRun& run)
 
 int main()
 {
-    char folder[] = "/tmp/korva-tween-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    // Removed with whatever is in it at every return.
+    const TemporaryFolder temporary("korva-tween-bench");
+    const char* const folder = temporary.Path().c_str();
+    if (temporary.Path().empty())
         return 1;
     const std::string data = std::string(folder) + "/Data";
     if (std::system(("cp -r '" + std::string(KORVA_TWEEN_BENCH_DATA) + "' '" + data + "'").c_str()) != 0)

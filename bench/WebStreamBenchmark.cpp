@@ -15,6 +15,7 @@
 #include "Runtime/Utilities/EngineRuntime.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/TextUtilities.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "bench/RatioReporter.h"
 #include "tools/WebStreamWriter/WebStreamWriter.h"
 
@@ -69,8 +70,9 @@ std::vector<WebStreamFile> MakeFiles()
 
 bool Prepare()
 {
-    char folder[] = "/tmp/korva-webstream-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    std::string pattern = TemporaryPattern("korva-webstream-bench");
+    char* const folder = mkdtemp(pattern.data());
+    if (folder == nullptr)
         return false;
     gFolder = folder;
     gFiles = MakeFiles();
