@@ -1,6 +1,8 @@
 #include "tools/ContentBuilder/ContentBuild.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -10,7 +12,10 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string_view>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <ft2build.h>
@@ -51,6 +56,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Utilities/Log.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "tools/ContentBuilder/AnimatorControllerImport.h"
 #include "tools/ContentBuilder/AnimatorRigImport.h"
@@ -1984,6 +1990,104 @@ bool ContentBuilder::BuildFiles(const std::string& stagingFolder, std::string& e
 }
 }
 
+namespace
+{
+// An advisory lock on a folder, held while this lives; the kernel drops it when the process ends,
+// however it ends. A builder holds its staging folder's while it builds, and the output's parent
+// folder's while it makes, swaps in or removes staging folders, so no builder removes another's.
+class FolderLock
+{
+public:
+    enum Mode
+    {
+        kWait,
+        kTry
+    };
+    FolderLock(const fs::path& folder, Mode mode)
+    {
+        m_Descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_Descriptor < 0)
+            return;
+        int locked;
+        do
+            locked = flock(m_Descriptor, mode == kWait ? LOCK_EX : LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0)
+            Release();
+    }
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return m_Descriptor >= 0; }
+    void Release()
+    {
+        if (m_Descriptor >= 0)
+            close(m_Descriptor);
+        m_Descriptor = -1;
+    }
+
+private:
+    int m_Descriptor = -1;
+};
+
+// ".<output>.building-XXXXXX" as mkdtemp fills it, and the same with ".previous" (the old output,
+// set aside while the new one is swapped in).
+bool IsStagingName(const std::string& name, const std::string& prefix, bool& previous)
+{
+    constexpr size_t kSuffix = 6;
+    constexpr std::string_view kPrevious = ".previous";
+    if (name.size() < prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    previous = rest.size() == kSuffix + kPrevious.size() && rest.substr(kSuffix) == kPrevious;
+    if (rest.size() != kSuffix && !previous)
+        return false;
+    return std::all_of(rest.begin(), rest.begin() + kSuffix, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// What builders of this output killed mid-build left beside it, found while the parent folder's
+// lock is held: a staging folder whose lock can be taken has no builder any more, and a set-aside
+// old output has none (the swap holds the parent's lock). The old output goes back when the
+// output itself is missing (its builder died between the two renames), else it goes too. Real
+// folders only: a link of that name is never followed.
+void RemoveStaleStagingFolders(const fs::path& output)
+{
+    const std::string prefix = "." + output.filename().string() + ".building-";
+    std::vector<fs::path> staging, previous;
+    std::error_code listing;
+    for (fs::directory_iterator entry(output.parent_path(), listing), end; !listing && entry != end; entry.increment(listing))
+    {
+        bool isPrevious = false;
+        std::error_code kind;
+        if (IsStagingName(entry->path().filename().string(), prefix, isPrevious) && entry->is_directory(kind) &&
+            !entry->is_symlink(kind))
+            (isPrevious ? previous : staging).push_back(entry->path());
+    }
+    std::sort(previous.begin(), previous.end());
+    std::error_code failure;
+    if (!previous.empty() && !fs::exists(fs::symlink_status(output, failure)))
+    {
+        fs::rename(previous.front(), output, failure);
+        if (failure)
+            WarningString("cannot put back " + previous.front().string() + " as " + output.string() + ": " + failure.message());
+        previous.erase(previous.begin());
+    }
+    for (const fs::path& folder : staging)
+    {
+        const FolderLock unused(folder, FolderLock::kTry);
+        if (unused.Held())
+            previous.push_back(folder);
+    }
+    for (const fs::path& folder : previous)
+    {
+        fs::remove_all(folder, failure);
+        if (failure)
+            WarningString("cannot remove " + folder.string() + ", left by a build that did not finish: " + failure.message());
+    }
+}
+}
+
 bool BuildContent(const ContentBuildOptions& options, std::string& error)
 {
     // Built beside the output and swapped in at the end: a failed build leaves the old folder.
@@ -1992,6 +2096,10 @@ bool BuildContent(const ContentBuildOptions& options, std::string& error)
         output = output.parent_path();
     std::error_code failure;
     fs::create_directories(output.parent_path(), failure);
+    // Without the parent's lock no leftover is known to be stale: they are left.
+    FolderLock parentLock(output.parent_path(), FolderLock::kWait);
+    if (parentLock.Held())
+        RemoveStaleStagingFolders(output);
     const std::string pattern = (output.parent_path() / ("." + output.filename().string() + ".building-XXXXXX")).string();
     std::vector<char> staging(pattern.begin(), pattern.end());
     staging.push_back('\0');
@@ -2001,6 +2109,8 @@ bool BuildContent(const ContentBuildOptions& options, std::string& error)
         return false;
     }
     const fs::path stagingFolder(staging.data());
+    const FolderLock stagingLock(stagingFolder, FolderLock::kTry);
+    parentLock.Release();
     // mkdtemp makes the folder private; a data folder is as readable as any other output.
     fs::permissions(stagingFolder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec, failure);
@@ -2014,6 +2124,7 @@ bool BuildContent(const ContentBuildOptions& options, std::string& error)
         fs::remove_all(stagingFolder, failure);
         return false;
     }
+    const FolderLock swapLock(output.parent_path(), FolderLock::kWait);
     const fs::path previous = stagingFolder.string() + ".previous";
     if (fs::exists(output))
         fs::rename(output, previous, failure);

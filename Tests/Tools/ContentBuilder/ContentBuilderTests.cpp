@@ -2,6 +2,10 @@
 // back, and how it refuses bad scene files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -575,6 +579,55 @@ TEST(ContentBuilder, AGoodBuildReplacesTheWholeOutputFolder)
                                         "sharedassets1.assets"}));
     // Nothing else beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(output.Path()), fs::directory_iterator()), 1);
+}
+
+// A builder killed mid-build leaves its hidden staging folder beside the output (and, killed
+// between its two renames, the old output set aside with the output itself gone). The next build of
+// that output removes them, or puts the old output back, and keeps what is not its own: another
+// builder's still running (it holds its folder's lock, as this test does for one), other outputs'
+// folders, names of other shapes, and a link of the pattern's name with what it points at.
+TEST(ContentBuilder, WhatAKilledBuildLeftBesideTheOutputGoesAtTheNextBuildAndARunningBuildsStays)
+{
+    TempFolder content;
+    WriteGoodContent(content);
+    TempFolder output;
+    TempFolder elsewhere;
+    elsewhere.Write("kept", "not the builder's");
+    output.Write("Data/marker", "the previous build");
+    output.Write(".Data.building-Ab12Cd/level0", "a killed build's");
+    output.Write(".Data.building-Ef34Gh.previous/marker", "set aside by a killed build");
+    output.Write(".Data.building-Run123/level0", "a running build's");
+    output.Write(".Data.building-Ab12/level0", "too short a name");
+    output.Write(".Other.building-Ab12Cd/level0", "another output's");
+    output.Write("Data.building-Ab12Cd/level0", "no dot");
+    fs::create_directory_symlink(elsewhere.Path(), output.Path() + "/.Data.building-Li12nk");
+    const int running = open((output.Path() + "/.Data.building-Run123").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
+
+    const ProcessRun run = RunContentBuilder(content.Path(), output.Path() + "/Data");
+    close(running);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(output.Path()))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, std::vector<std::string>({".Data.building-Ab12", ".Data.building-Li12nk", ".Data.building-Run123",
+                                                ".Other.building-Ab12Cd", "Data", "Data.building-Ab12Cd"}));
+    EXPECT_TRUE(fs::exists(output.Path() + "/Data/mainData"));
+    EXPECT_FALSE(fs::exists(output.Path() + "/Data/marker")) << "the new build replaced the old";
+    EXPECT_EQ(ReadFile(output.Path() + "/.Data.building-Run123/level0"), "a running build's");
+    EXPECT_EQ(ReadFile(elsewhere.Path() + "/kept"), "not the builder's");
+
+    // Killed between the renames: no output, the old one set aside. It is put back before the
+    // build, which here fails (no project), and so stays as the output.
+    TempFolder swapped;
+    swapped.Write(".Data.building-Ij56Kl.previous/marker", "the previous build");
+    swapped.Write(".Data.building-Ij56Kl/level0", "the killed build's own");
+    TempFolder empty;
+    const ProcessRun failed = RunContentBuilder(empty.Path(), swapped.Path() + "/Data");
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_EQ(FolderEntries(swapped.Path()), std::vector<std::string>({"Data", "Data/marker"}));
 }
 
 // A build is the same bytes each time: nothing of the builder's memory or clock gets into a file
