@@ -78,6 +78,12 @@ foreach(case IN ITEMS "sample|${KORVA_SAMPLE_DATA_DIR}|mainData|100"
     ENVIRONMENT "KORVA_FUZZ_DATA=${data};KORVA_FUZZ_FILE=${file};KORVA_FUZZ_LEVEL=${level}")
 endforeach()
 
+# A failing run keeps its folder and says where (check_failing_run_names_its_folder.py).
+add_test(NAME fuzz.player_load_fuzzer.failing_run_names_its_folder
+  COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/check_failing_run_names_its_folder.py"
+          $<TARGET_FILE:player_load_fuzzer> "${KORVA_SAMPLE_DATA_DIR}")
+set_tests_properties(fuzz.player_load_fuzzer.failing_run_names_its_folder PROPERTIES LABELS fuzz TIMEOUT 300)
+
 # The files inside the loading run's bundles (their assets bundle and their level bundle), each
 # opened after the first level as scripts open them: from memory, or from an entry of the bundle
 # cache that holds them. The seeds are the bundles' files, taken out of the built bundles by

@@ -69,7 +69,11 @@ constexpr const char* kBundleURL = "http://127.0.0.1:9/bundles/fuzzed.korva3d";
 
 [[noreturn]] void Fail(const std::string& what)
 {
-    fprintf(stderr, "player load fuzzer: %s\n", what.c_str());
+    if (gDataFolder.empty())
+        fprintf(stderr, "player load fuzzer: %s\n", what.c_str());
+    else
+        fprintf(stderr, "player load fuzzer: %s (the run's folder, kept: %s)\n", what.c_str(),
+                RemoveLastPathComponent(gDataFolder).c_str());
     std::abort();
 }
 
@@ -88,8 +92,10 @@ void MakeDataFolder(const std::string& source)
     const std::string bundle = pattern;
     gDataFolder = JoinPath(bundle, "Data");
     // Gone at a clean end (the links, the input and the bundle cases' cache); a failing run keeps
-    // it for a look.
+    // it for a look, so where it is is said first (a crash ends the run with no word of it).
     std::atexit([] { DeleteRecursive(RemoveLastPathComponent(gDataFolder)); });
+    fprintf(stderr, "player load fuzzer: the run's folder is %s (removed at a clean end, kept when a case fails)\n",
+            bundle.c_str());
     if (!CreateDirectoryAtPath(gDataFolder))
         Fail("cannot make " + gDataFolder);
     std::set<std::string> entries;
