@@ -126,8 +126,9 @@ public class UIHiddenQuads
     // nothing was cut (or the cut batch would be too large to draw), and the batch is drawn as it is.
     // With opaqueFirst (the caller draws the opaque lists unblended just before the others, in the
     // same place among every other draw), each wholly opaque quad that no earlier quad of the batch
-    // reaches goes to the opaque lists, whole or its pieces: drawn first or in its turn, it writes the
-    // same pixels. The pieces of earlier quads wholly inside it, which it hides, are left out.
+    // reaches (those of its depth it lies over are cut at its edges) goes to the opaque lists, whole
+    // or its pieces: drawn first or in its turn, it writes the same pixels. The pieces of earlier
+    // quads wholly inside it, which it hides, are left out.
     public bool Cut(Texture2D texture, float pixelsPerUnit, bool opaqueFirst, BetterList<Vector3> verts,
                     BetterList<Vector2> uvs, BetterList<Color32> cols, BetterList<Vector3> norms, BetterList<Vector4> tans)
     {
@@ -424,9 +425,15 @@ public class UIHiddenQuads
                 continue;
             if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || AnyTranslucent(translucent, width, x0, y0, x1, y1))
                 continue;
-            rect = new Vector4(Mathf.Max(ax0, quad.x0) + margin, Mathf.Min(ax1, quad.x1) - margin,
-                               Mathf.Max(ay0, quad.y0) + margin, Mathf.Min(ay1, quad.y1) - margin);
             whole = choice == 0;
+            // A whole quad covers its own rectangle exactly: the pieces cut at its edges end on the
+            // same vertex values, so on the same screen lines, and a pixel centre on such a line is
+            // drawn by one side alone, as where two quads share an edge. So nothing earlier is left
+            // overlapping it, and it can go first. An inner part keeps the margin: its edges lie
+            // inside the quad's texture, where no vertex of the quad's own is.
+            float inset = whole ? 0f : margin;
+            rect = new Vector4(Mathf.Max(ax0, quad.x0) + inset, Mathf.Min(ax1, quad.x1) - inset,
+                               Mathf.Max(ay0, quad.y0) + inset, Mathf.Min(ay1, quad.y1) - inset);
             return rect.x < rect.y && rect.z < rect.w;
         }
         return false;

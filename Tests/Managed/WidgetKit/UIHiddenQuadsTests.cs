@@ -185,6 +185,46 @@ namespace KorvaGame.Tests
             TheScreenIsTheSameWithoutTheCut();
         }
 
+        // The rectangles, in panel units, of the quads in the mesh's opaque subset, in their order.
+        static List<Rect> OpaqueQuads(Mesh drawn)
+        {
+            var rects = new List<Rect>();
+            Vector3[] verts = drawn.vertices;
+            int[] indices = drawn.GetTriangles(1);
+            for (int i = 0; i < indices.Length; i += 6)
+            {
+                float x0 = float.MaxValue, x1 = float.MinValue, y0 = float.MaxValue, y1 = float.MinValue;
+                for (int k = 0; k < 6; ++k)
+                {
+                    Vector3 v = verts[indices[i + k]];
+                    x0 = Mathf.Min(x0, v.x);
+                    x1 = Mathf.Max(x1, v.x);
+                    y0 = Mathf.Min(y0, v.y);
+                    y1 = Mathf.Max(y1, v.y);
+                }
+                rects.Add(new Rect(x0, y0, x1 - x0, y1 - y0));
+            }
+            return rects;
+        }
+
+        // Wholly opaque sprites over earlier quads of the batch go first too: those quads (the first
+        // card and the block under the one, the second card under the other) are cut at their edges,
+        // so nothing of the batch's blended draw after them reaches under them. The second one's
+        // edges fall on pixel centres (half units), where only one side of a shared edge draws; the
+        // screen is the same.
+        [Test]
+        public void AnOpaqueQuadOverEarlierQuadsGoesFirstAndTheScreenIsTheSame()
+        {
+            Sprite("inner", -100f, 50f, 40f, 30f, 5, 1f);
+            Sprite("inner", 180.5f, -129.5f, 40f, 30f, 6, 1f);
+            Frames(2);
+            Mesh drawn = Drawn();
+            Assert.AreEqual(2, drawn.subMeshCount, "the opaque quads a subset of their own");
+            CollectionAssert.AreEqual(new[] { new Rect(-120f, 35f, 40f, 30f), new Rect(160.5f, -144.5f, 40f, 30f) },
+                                      OpaqueQuads(drawn), "both go first");
+            TheScreenIsTheSameWithoutTheCut();
+        }
+
         [Test]
         public void ATurnedCameraDrawsTheQuadsWholeAgain()
         {
