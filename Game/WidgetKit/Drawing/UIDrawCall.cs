@@ -29,6 +29,8 @@ public class UIDrawCall : MonoBehaviour
     Material mClippedMat;
     Material mDepthMat;
     Material mOpaqueMat;
+    // The opaque pieces' shader, looked up once it is needed (every refill asks).
+    Shader mOpaqueShader;
     int[] mIndices;
     // The opaque pieces' vertices at the end of each mesh (0 when it has one subset); -1 unknown.
     int mOpaque0 = -1;
@@ -124,12 +126,19 @@ public class UIDrawCall : MonoBehaviour
         {
             if (mClipping != Clipping.None || mDepthPass || mNoOpaqueShader)
                 return false;
-            if (Shader.Find(UILiterals.OpaqueShader) != null)
+            if (OpaqueShader() != null)
                 return true;
             mNoOpaqueShader = true;
             Debug.LogWarning("The kit's shader \"" + UILiterals.OpaqueShader + "\" is missing: its batches are drawn blended whole");
             return false;
         }
+    }
+
+    Shader OpaqueShader()
+    {
+        if (mOpaqueShader == null)
+            mOpaqueShader = Shader.Find(UILiterals.OpaqueShader);
+        return mOpaqueShader;
     }
 
     public Clipping clipping
@@ -240,7 +249,7 @@ public class UIDrawCall : MonoBehaviour
         {
             if (mOpaqueMat == null)
             {
-                Shader shader = Shader.Find(UILiterals.OpaqueShader);
+                Shader shader = OpaqueShader();
                 if (shader != null)
                 {
                     mOpaqueMat = new Material(shader);
