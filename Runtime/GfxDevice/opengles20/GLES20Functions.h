@@ -74,6 +74,7 @@ typedef void(GL_APIENTRYP PFNGLGETQUERYOBJECTUI64VNVPROC)(GLuint id, GLenum pnam
     X(PFNGLGETSTRINGPROC, glGetString)                                              \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                        \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                      \
+    X(PFNGLISENABLEDPROC, glIsEnabled)                                              \
     X(PFNGLISTEXTUREPROC, glIsTexture)                                              \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                          \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                      \

@@ -302,7 +302,11 @@ void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int st
                                    stencil);
     if (flags & kGfxClearDepth)
     {
-        // A scissored clear leaves the rest as it was.
+        // A scissored clear leaves the rest as it was. Before any scissor call (at the start, after
+        // the state is invalidated) the mirror does not know: GL is asked, and only an unscissored
+        // answer is kept, since the mirror would not know an enabled scissor's rectangle.
+        if (m_State.scissor < 0 && gGL.glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE)
+            m_State.scissor = 0;
         m_DepthHoldsClear = depth >= 1.0f && m_State.scissor == 0;
         m_ClearedDepthSurface = m_Surfaces.GetActiveDepthSurface();
     }

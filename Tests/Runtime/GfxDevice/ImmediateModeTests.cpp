@@ -29,8 +29,37 @@ protected:
         m_Device->ImmediateEnd();
     }
 
+    DeviceDepthState* LessOrEqualDepth(bool write)
+    {
+        DepthState state;
+        state.depthFunc = kFuncLEqual;
+        state.depthWrite = write ? 1 : 0;
+        return m_Device->CreateDepthState(state);
+    }
+
+    void Square(float z, float r, float g, float b)
+    {
+        m_Device->ImmediateColor(r, g, b, 1);
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        m_Device->ImmediateVertex(-0.5f, -0.5f, z);
+        m_Device->ImmediateVertex(0.5f, -0.5f, z);
+        m_Device->ImmediateVertex(0.5f, 0.5f, z);
+        m_Device->ImmediateVertex(-0.5f, 0.5f, z);
+        m_Device->ImmediateEnd();
+    }
+
+    static bool DisablesTheDepthTest(const GLCallRecorder& gl)
+    {
+        bool disabled = false;
+        for (const auto& call : gl.Find("glDisable"))
+            disabled |= call.args[0] == GL_DEPTH_TEST;
+        return disabled;
+    }
+
     static constexpr Pixel kBlack = {0, 0, 0, 255};
     static constexpr Pixel kWhite = {255, 255, 255, 255};
+    static constexpr Pixel kRed = {255, 0, 0, 255};
+    static constexpr Pixel kBlue = {0, 0, 255, 255};
 };
 
 TEST_F(ImmediateModeTest, EachPrimitiveKindDraws)
@@ -192,61 +221,71 @@ TEST_F(ImmediateModeTest, ClientMemoryOnTileBasedGPUs)
 // that, so a later farther draw is hidden again; a scissored clear never starts it.
 TEST_F(ImmediateModeTest, TheDepthTestIsLeftOutOnlyWhileTheDepthHoldsItsClear)
 {
-    auto depthState = [&](bool write) {
-        DepthState state;
-        state.depthFunc = kFuncLEqual;
-        state.depthWrite = write ? 1 : 0;
-        return m_Device->CreateDepthState(state);
-    };
-    DeviceDepthState* testOnly = depthState(false);
-    DeviceDepthState* testAndWrite = depthState(true);
-    auto square = [&](float z, float r, float g, float b) {
-        m_Device->ImmediateColor(r, g, b, 1);
-        m_Device->ImmediateBegin(kPrimitiveQuads);
-        m_Device->ImmediateVertex(-0.5f, -0.5f, z);
-        m_Device->ImmediateVertex(0.5f, -0.5f, z);
-        m_Device->ImmediateVertex(0.5f, 0.5f, z);
-        m_Device->ImmediateVertex(-0.5f, 0.5f, z);
-        m_Device->ImmediateEnd();
-    };
-    const Pixel red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+    DeviceDepthState* testOnly = LessOrEqualDepth(false);
+    DeviceDepthState* testAndWrite = LessOrEqualDepth(true);
 
     m_Device->DisableScissor();
     ClearTo(0, 0, 0, 1);
     m_Device->SetDepthState(testOnly);
     GLCallRecorder gl;
-    square(0.9f, 0, 0, 1);
-    bool leftOut = false;
-    for (const auto& call : gl.Find("glDisable"))
-        leftOut |= call.args[0] == GL_DEPTH_TEST;
-    EXPECT_TRUE(leftOut) << "the test left out over the cleared depth";
-    EXPECT_EQ(ReadAt(0, 0), blue);
+    Square(0.9f, 0, 0, 1);
+    EXPECT_TRUE(DisablesTheDepthTest(gl)) << "the test left out over the cleared depth";
+    EXPECT_EQ(ReadAt(0, 0), kBlue);
 
     m_Device->SetDepthState(testAndWrite);
-    square(-0.5f, 1, 0, 0);
+    Square(-0.5f, 1, 0, 0);
     m_Device->SetDepthState(testOnly);
     gl.Clear();
-    square(0.5f, 0, 1, 0);
-    bool disabled = false;
-    for (const auto& call : gl.Find("glDisable"))
-        disabled |= call.args[0] == GL_DEPTH_TEST;
-    EXPECT_FALSE(disabled) << "the test kept once a draw wrote depth";
-    EXPECT_EQ(ReadAt(0, 0), red) << "the farther square hidden";
+    Square(0.5f, 0, 1, 0);
+    EXPECT_FALSE(DisablesTheDepthTest(gl)) << "the test kept once a draw wrote depth";
+    EXPECT_EQ(ReadAt(0, 0), kRed) << "the farther square hidden";
 
     // A scissored clear of the depth: the rest may hold what was written.
     m_Device->SetScissorRect(0, 0, kSize / 4, kSize / 4);
     ClearTo(0, 0, 0, 1);
     m_Device->DisableScissor();
     m_Device->SetDepthState(testOnly);
-    square(0.5f, 0, 1, 0);
-    EXPECT_EQ(ReadAt(0, 0), red) << "still hidden outside the scissored clear";
+    Square(0.5f, 0, 1, 0);
+    EXPECT_EQ(ReadAt(0, 0), kRed) << "still hidden outside the scissored clear";
 
     // A draw with no depth state keeps what the last one set, here a writing test.
     ClearTo(0, 0, 0, 1);
     m_Device->SetDepthState(testAndWrite);
     m_Device->SetDepthState(nullptr);
-    square(-0.5f, 1, 0, 0);
+    Square(-0.5f, 1, 0, 0);
     m_Device->SetDepthState(testOnly);
-    square(0.5f, 0, 1, 0);
-    EXPECT_EQ(ReadAt(0, 0), red) << "hidden behind the depth a draw without a depth state wrote";
+    Square(0.5f, 0, 1, 0);
+    EXPECT_EQ(ReadAt(0, 0), kRed) << "hidden behind the depth a draw without a depth state wrote";
 }
+
+// Before any scissor call (at the start, after the state is invalidated) the device's mirror does not
+// know GL's scissor: a full clear holds the depth when GL's scissor is off, and not when it is on.
+TEST_F(ImmediateModeTest, AClearBeforeAnyScissorCallHoldsTheDepthOnlyWhenGLsScissorIsOff)
+{
+    DeviceDepthState* testOnly = LessOrEqualDepth(false);
+    DeviceDepthState* testAndWrite = LessOrEqualDepth(true);
+
+    gGL.glDisable(GL_SCISSOR_TEST);
+    m_Device->InvalidateState();
+    ClearTo(0, 0, 0, 1);
+    m_Device->SetDepthState(testOnly);
+    GLCallRecorder gl;
+    Square(0.9f, 0, 0, 1);
+    EXPECT_TRUE(DisablesTheDepthTest(gl)) << "the test left out over the cleared depth";
+    EXPECT_EQ(ReadAt(0, 0), kBlue);
+
+    // The depth written near, then a clear that GL scissors to a corner the mirror does not know of.
+    m_Device->SetDepthState(testAndWrite);
+    Square(-0.5f, 1, 0, 0);
+    gGL.glEnable(GL_SCISSOR_TEST);
+    gGL.glScissor(0, 0, kSize / 4, kSize / 4);
+    m_Device->InvalidateState();
+    ClearTo(0, 0, 0, 1);
+    gGL.glDisable(GL_SCISSOR_TEST);
+    m_Device->SetDepthState(testOnly);
+    gl.Clear();
+    Square(0.5f, 0, 1, 0);
+    EXPECT_FALSE(DisablesTheDepthTest(gl)) << "the test kept after a scissored clear";
+    EXPECT_EQ(ReadAt(0, 0), kRed) << "the farther square hidden outside the scissored clear";
+}
+

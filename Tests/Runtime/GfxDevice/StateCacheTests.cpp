@@ -242,7 +242,9 @@ TEST_F(StateCacheTest, ClearSetsWhatItNeedsAndClearsThePixels)
     ClearTo(1, 0, 0, 1);
     EXPECT_EQ(gl.Describe(), (Calls{GLCALL(glColorMask, 1, 1, 1, 1), GLCALL(glClearColor, 1, 0, 0, 1),
                                     GLCALL(glDepthMask, 1), GLCALL(glClearDepthf, 1), GLCALL(glClearStencil, 0),
-                                    GLCALL(glClear, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)}));
+                                    GLCALL(glClear, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT),
+                                    // The mirror does not know the scissor: whether the depth holds its clear.
+                                    GLCALL(glIsEnabled, GL_SCISSOR_TEST)}));
     EXPECT_EQ(ReadPixel(10, 10), (Pixel{255, 0, 0, 255}));
 }
 
