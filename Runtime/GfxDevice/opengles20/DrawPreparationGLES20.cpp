@@ -1,6 +1,7 @@
 // Transforms, lights, material and fog as shader input, and the preparation of every draw.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "External/facetry/Library/FacetryGlobals.h"
 #include "External/facetry/Library/Program.h"
@@ -363,7 +364,8 @@ void GfxDeviceGLES20::ApplyDepthTestForDraw()
     if (depth->depthFunc == GL_NEVER)
         return;
     const bool writes = depth->sourceState.depthWrite != 0;
-    const bool holds = m_DepthHoldsClear && m_ClearedDepthSurface == m_Surfaces.GetActiveDepthSurface();
+    const bool holds =
+        m_DepthHoldsClear && m_ClearedDepthSurface == m_Surfaces.GetActiveDepthSurface() && DrawLiesInClearedDepth();
     // Every fragment's depth is at most the far plane's, which the cleared depth holds.
     const bool passesEverywhere = holds && !writes && (depth->depthFunc == GL_LEQUAL || depth->depthFunc == GL_ALWAYS);
     if (passesEverywhere)
@@ -380,6 +382,25 @@ void GfxDeviceGLES20::ApplyDepthTestForDraw()
                                           depth->sourceState.depthWrite);
     if (writes)
         m_DepthHoldsClear = false;
+}
+
+bool GfxDeviceGLES20::DrawLiesInClearedDepth() const
+{
+    if (m_DepthHoldsWholeClear)
+        return true;
+    // A camera clears its rectangle scissored and draws into it as its viewport, unscissored.
+    const int* cleared = m_DepthClearRect;
+    const auto inside = [cleared](const int* rect) {
+        return rect[2] > 0 && rect[3] > 0 && rect[0] >= cleared[0] && rect[1] >= cleared[1] &&
+               int64_t(rect[0]) + rect[2] <= int64_t(cleared[0]) + cleared[2] &&
+               int64_t(rect[1]) + rect[3] <= int64_t(cleared[1]) + cleared[3];
+    };
+    if (m_State.scissor == 1)
+        return inside(m_State.scissorRect);
+    // Clipping keeps a triangle's fragments, and those of the one-pixel lines and points the
+    // generated programs draw, inside the viewport; a GLSL program's point size may reach past it.
+    // The mirror's viewport is all zeros until set after an invalidation, so it is then not inside.
+    return m_State.scissor == 0 && m_BoundGLSL == nullptr && inside(m_State.viewport);
 }
 
 // Generated fixed-function programs ----------------------------------------------------------------

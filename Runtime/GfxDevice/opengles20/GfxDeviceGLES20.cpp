@@ -302,12 +302,15 @@ void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int st
                                    stencil);
     if (flags & kGfxClearDepth)
     {
-        // A scissored clear leaves the rest as it was. Before any scissor call (at the start, after
-        // the state is invalidated) the mirror does not know: GL is asked, and only an unscissored
-        // answer is kept, since the mirror would not know an enabled scissor's rectangle.
+        // A scissored clear leaves the rest as it was: only its rectangle holds. Before any scissor
+        // call (at the start, after the state is invalidated) the mirror does not know: GL is
+        // asked, and only an unscissored answer is kept, since the mirror would not know an
+        // enabled scissor's rectangle.
         if (m_State.scissor < 0 && gGL.glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE)
             m_State.scissor = 0;
-        m_DepthHoldsClear = depth >= 1.0f && m_State.scissor == 0;
+        m_DepthHoldsClear = depth >= 1.0f && m_State.scissor >= 0;
+        m_DepthHoldsWholeClear = m_State.scissor == 0;
+        std::copy(m_State.scissorRect, m_State.scissorRect + 4, m_DepthClearRect);
         m_ClearedDepthSurface = m_Surfaces.GetActiveDepthSurface();
     }
 }

@@ -335,14 +335,19 @@ private:
     const DeviceStencilStateGLES20* m_CurrentStencilState = nullptr;
     const DeviceRasterState* m_CurrentRasterState = nullptr;
     int m_CurrentStencilRef = -1;
-    // The depth surface whose whole depth was last cleared to the far plane, while no draw since
-    // may have written depth (null otherwise; the display's is the null surface, so the flag).
-    // A draw that tests less-or-equal or always, without writing, then passes everywhere: the
-    // test is left out, which lets a software rasterizer skip the depth reads.
+    // The depth surface whose depth was last cleared to the far plane, wholly or in the scissor
+    // rectangle kept (x, y, width, height), while no draw since may have written depth (null
+    // otherwise; the display's is the null surface, so the flag). A draw that tests less-or-equal
+    // or always, without writing, and whose fragments all lie in the cleared part then passes
+    // everywhere: the test is left out, which lets a software rasterizer skip the depth reads.
     bool m_DepthHoldsClear = false;
+    bool m_DepthHoldsWholeClear = false;
+    int m_DepthClearRect[4] = {0, 0, 0, 0};
     const RenderDepthSurfaceGLES20* m_ClearedDepthSurface = nullptr;
     // Leaves the depth test out, or puts the current state's back, for the draw about to be made.
     void ApplyDepthTestForDraw();
+    // Whether every fragment of the draw about to be made lies where the depth holds its clear.
+    bool DrawLiesInClearedDepth() const;
 };
 
 // Fills the capabilities from the current GL context, then makes the device.

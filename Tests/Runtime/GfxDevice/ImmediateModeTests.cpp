@@ -59,6 +59,7 @@ protected:
     static constexpr Pixel kBlack = {0, 0, 0, 255};
     static constexpr Pixel kWhite = {255, 255, 255, 255};
     static constexpr Pixel kRed = {255, 0, 0, 255};
+    static constexpr Pixel kGreen = {0, 255, 0, 255};
     static constexpr Pixel kBlue = {0, 0, 255, 255};
 };
 
@@ -289,3 +290,51 @@ TEST_F(ImmediateModeTest, AClearBeforeAnyScissorCallHoldsTheDepthOnlyWhenGLsScis
     EXPECT_EQ(ReadAt(0, 0), kRed) << "the farther square hidden outside the scissored clear";
 }
 
+// A camera clears its rectangle with the scissor on it (even the whole surface) and draws into it as
+// its viewport, unscissored: the depth holds its clear for a draw whose viewport or scissor lies in
+// that rectangle, not for one reaching past it.
+TEST_F(ImmediateModeTest, AScissoredClearHoldsTheDepthForDrawsInsideItsRectangle)
+{
+    DeviceDepthState* testOnly = LessOrEqualDepth(false);
+    DeviceDepthState* testAndWrite = LessOrEqualDepth(true);
+
+    m_Device->DisableScissor();
+    m_Device->SetDepthState(testAndWrite);
+    Square(-0.5f, 1, 0, 0);
+    m_Device->SetScissorRect(0, 0, kSize, kSize);
+    ClearTo(0, 0, 0, 1);
+    m_Device->DisableScissor();
+    m_Device->SetDepthState(testOnly);
+    GLCallRecorder gl;
+    Square(0.9f, 0, 0, 1);
+    EXPECT_TRUE(DisablesTheDepthTest(gl)) << "left out after a clear scissored to the whole surface";
+    EXPECT_EQ(ReadAt(0, 0), kBlue);
+
+    // The depth written near, then the left half cleared: the right half still holds the red's depth.
+    m_Device->SetDepthState(testAndWrite);
+    Square(-0.5f, 1, 0, 0);
+    m_Device->SetScissorRect(0, 0, kSize / 2, kSize);
+    ClearTo(0, 0, 0, 1);
+    m_Device->DisableScissor();
+    m_Device->SetDepthState(testOnly);
+    gl.Clear();
+    Square(0.5f, 0, 1, 0);
+    EXPECT_FALSE(DisablesTheDepthTest(gl)) << "kept for a viewport reaching past the cleared half";
+    EXPECT_EQ(ReadAt(0.25f, 0), kRed) << "the farther square hidden where the clear did not reach";
+    EXPECT_EQ(ReadAt(-0.25f, 0), kGreen);
+
+    // Drawn into the cleared half by its viewport, then by a scissor inside it.
+    m_Device->SetViewport(0, 0, kSize / 2, kSize);
+    gl.Clear();
+    Square(0.5f, 0, 0, 1);
+    EXPECT_TRUE(DisablesTheDepthTest(gl)) << "left out for a viewport inside the cleared half";
+    EXPECT_EQ(ReadAt(-0.5f, 0), kBlue);
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    m_Device->SetDepthState(testAndWrite);
+    m_Device->SetDepthState(testOnly);
+    m_Device->SetScissorRect(0, 0, kSize / 4, kSize);
+    gl.Clear();
+    Square(0.5f, 1, 0, 0);
+    EXPECT_TRUE(DisablesTheDepthTest(gl)) << "left out for a scissor inside the cleared half";
+    m_Device->DisableScissor();
+}
