@@ -80,6 +80,7 @@ void DelayedCallManager::Update(int mask)
     const float now = static_cast<float>(time.GetCurTime());
     const int frameCount = time.GetFrameCount();
     ++m_Stamp;
+    m_CallsOfObject.ShrinkAfterQuietFrames(frameCount);
 
     m_NextIterator = m_First;
     // Each call's object is looked up in the ID map, whose slots for objects made long before
@@ -277,7 +278,7 @@ void DelayedCallManager::CallCounts::Increment(int instanceID)
 {
     // At most half full, so that a probe ends soon.
     if (2 * (m_Used + 1) > m_Mask + 1)
-        Grow();
+        Resize(m_Slots == nullptr ? kFirstSize : 2 * (m_Mask + 1));
     for (size_t i = HomeOf(instanceID);; i = (i + 1) & m_Mask)
     {
         Slot& slot = m_Slots[i];
@@ -326,11 +327,33 @@ void DelayedCallManager::CallCounts::Decrement(int instanceID)
     }
 }
 
-void DelayedCallManager::CallCounts::Grow()
+void DelayedCallManager::CallCounts::ShrinkAfterQuietFrames(int frameCount)
 {
+    // The count at each pass and at each growth stands for the window's peak: one a burst
+    // schedules and cancels between two passes can be missed, and costs at most a regrowth a
+    // window.
+    if (m_Used > m_Peak)
+        m_Peak = m_Used;
+    // A clock reset (a smaller frame count) starts a new window.
+    if (frameCount >= m_WindowStart && frameCount - m_WindowStart < kQuietFrames)
+        return;
+    if (m_Slots != nullptr && m_Mask + 1 > kFirstSize && 8 * m_Peak <= m_Mask + 1)
+    {
+        size_t size = kFirstSize;
+        while (size < 4 * m_Peak)
+            size *= 2;
+        Resize(size);
+    }
+    m_WindowStart = frameCount;
+    m_Peak = m_Used;
+}
+
+void DelayedCallManager::CallCounts::Resize(size_t size)
+{
+    if (m_Used > m_Peak)
+        m_Peak = m_Used;
     Slot* const old = m_Slots;
     const size_t oldSize = old != nullptr ? m_Mask + 1 : 0;
-    const size_t size = oldSize == 0 ? 64 : 2 * oldSize;
     m_Slots = static_cast<Slot*>(MallocWithLabel(size * sizeof(Slot), alignof(Slot), kMemPoolAlloc, kAllocateOptionNone, __FILE__, __LINE__));
     for (size_t i = 0; i < size; ++i)
         m_Slots[i].count = 0;

@@ -109,6 +109,11 @@ private:
         void Increment(int instanceID);
         // An object without a count is left as it is.
         void Decrement(int instanceID);
+        // Called every pass with the frame count: once a window of frames has held at most an
+        // eighth of the slots at its fullest, the table shrinks to hold that peak a quarter full
+        // (a burst's 32,768 slots are not kept for good). Growth is at half full, so a load that
+        // keeps coming back, every frame or every few, keeps its table.
+        void ShrinkAfterQuietFrames(int frameCount);
 
     private:
         struct Slot
@@ -121,10 +126,14 @@ private:
         {
             return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(instanceID)) * 0x9E3779B97F4A7C15ull) >> m_Shift);
         }
-        void Grow();
+        static constexpr size_t kFirstSize = 64;
+        static constexpr int kQuietFrames = 256;
+        void Resize(size_t size);
         Slot* m_Slots = nullptr;
         size_t m_Mask = 0;  // slots less one, a power of two less one; 0 before the first
         size_t m_Used = 0;
+        size_t m_Peak = 0;  // the most used at a pass or a growth since the window began
+        int m_WindowStart = 0;
         int m_Shift = 64;   // a hash's top bits pick the home slot
     };
 

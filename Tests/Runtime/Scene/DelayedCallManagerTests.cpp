@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Scene/DelayedCallManager.h"
 #include "Runtime/Scene/TimeManager.h"
 #include "Tests/Runtime/Scene/SceneTestSupport.h"
@@ -366,6 +368,68 @@ TEST(DelayedCallManager, ManyObjectsCallsRunInTimeThenSchedulingOrderAfterCancel
             waiting = waiting || (call.object == i && std::isnan(call.delay) && !cancelled(i));
         EXPECT_EQ(world.calls->HasDelayedCall(PPtr<Object>(objects[i]), &RunCall), waiting) << i;
     }
+    world.calls->ClearAll();
+    for (Object* object : objects)
+        DeleteObject(object);
+}
+
+// A burst of calls for thousands of objects grows the per-object count table (to 8,192 slots,
+// 64 KB, for 3,000 objects). Bursts that keep coming, every frame or every hundred frames, keep
+// it; a quarter of a thousand frames and more without one give it back, and the objects whose
+// calls still wait stay found through the smaller table.
+TEST(DelayedCallManager, ABurstsCountTableIsGivenBackAfterQuietFramesButKeptWhileBurstsRecur)
+{
+    DelayedCallWorld world;
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemPoolAlloc);
+    std::vector<Object*> objects;
+    for (int i = 0; i < 3000; ++i)
+        objects.push_back(Object::CreateInstanceOfClass(EditorExtension::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    static int ran;
+    ran = 0;
+    const DelayedCallback count = [](Object*, void*) { ++ran; };
+    auto burst = [&] {
+        for (Object* object : objects)
+            ScheduleDelayedCall(count, PPtr<Object>(object), 0, nullptr, 0, nullptr, kRunDynamicFrameRate);
+    };
+    double clock = 0;
+    auto runFrames = [&](int frames) {
+        std::vector<double> times;
+        for (int i = 0; i < frames; ++i)
+            times.push_back(clock += 0.01);
+        world.RunFrames(times);
+    };
+    // Ten objects keep a call far off all along.
+    for (int i = 0; i < 10; ++i)
+        ScheduleDelayedCall(count, PPtr<Object>(objects[i * 300]), 1.0e6f, nullptr, 0, nullptr, kRunDynamicFrameRate);
+
+    burst();
+    runFrames(1);
+    ASSERT_EQ(ran, 3000);
+    const size_t held = allocator->GetAllocatedMemorySize();
+    // Shrinking would give back at least half the table.
+    const size_t halfTable = 4096 * 2 * sizeof(int);
+    for (int round = 0; round < 8; ++round)
+    {
+        burst();
+        runFrames(1);
+        EXPECT_GT(allocator->GetAllocatedMemorySize() + halfTable, held) << "burst every frame, " << round;
+    }
+    for (int round = 0; round < 8; ++round)
+    {
+        burst();
+        runFrames(100);
+        EXPECT_GT(allocator->GetAllocatedMemorySize() + halfTable, held) << "burst every hundred frames, " << round;
+    }
+    EXPECT_EQ(ran, 3000 * 17);
+
+    runFrames(600);
+    EXPECT_LE(allocator->GetAllocatedMemorySize() + (8192 - 64) * 2 * sizeof(int), held);
+    for (int i = 0; i < 3000; ++i)
+        EXPECT_EQ(world.calls->HasDelayedCall(PPtr<Object>(objects[i]), count), i % 300 == 0) << i;
+    // The smaller table grows again for the next burst.
+    burst();
+    runFrames(1);
+    EXPECT_EQ(ran, 3000 * 18);
     world.calls->ClearAll();
     for (Object* object : objects)
         DeleteObject(object);
