@@ -29,6 +29,7 @@
 #include "Runtime/Scripting/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Log.h"
 
 namespace
@@ -38,6 +39,8 @@ constexpr uint32_t kMethodAbstract = 0x0400;
 constexpr uint32_t kMethodNativeImport = 0x2000;
 constexpr uint32_t kImplementationCodeTypeMask = 0x0003;  // 0: IL
 constexpr uint32_t kImplementationInternalCall = 0x1000;
+// The type flag (II.23.1.15) of a class whose initializer may run before its first static access.
+constexpr uint32_t kTypeBeforeFieldInit = 0x00100000;
 
 // Whether the method has type parameters of its own: its full name ("Space.Class:Name<T> (T)")
 // then continues after the name with them.
@@ -131,7 +134,12 @@ bool ReadMethodCode(MonoMethod* method, std::vector<unsigned char>& code)
     return bytes != nullptr;
 }
 
-bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
+namespace
+{
+// The operand tokens of the body's instructions that wanted accepts (by the prefix and opcode
+// byte), in order; false as ReadCallSiteTokens says.
+template <class Wanted>
+bool ReadOperandTokens(MonoMethod* method, std::vector<uint32_t>& tokens, Wanted wanted)
 {
     std::vector<unsigned char> body;
     bool whole = ReadMethodCode(method, body);
@@ -170,12 +178,19 @@ bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
             whole = false;
             break;
         }
-        const bool calls = prefixed ? code[at - 1] == 0x06 : (opcode == 0x28 || opcode == 0x6F || opcode == 0x73);
-        if (calls)
+        if (operand == 4 && wanted(prefixed, code[at - 1]))
             tokens.push_back(ReadToken(code + at));
         at += uint32_t(operand);
     }
     return whole && at == size;
+}
+}
+
+bool ReadCallSiteTokens(MonoMethod* method, std::vector<uint32_t>& tokens)
+{
+    return ReadOperandTokens(method, tokens, [](bool prefixed, uint8_t opcode) {
+        return prefixed ? opcode == 0x06 : (opcode == 0x28 || opcode == 0x6F || opcode == 0x73);
+    });
 }
 
 namespace
@@ -262,6 +277,33 @@ bool MayInitializeOffTheMainThread(MonoClass* klass, const ClassSet& initialized
     return at->second;
 }
 
+// Whether compiling the method could run such an initializer: its own class's, or that of a
+// class whose static field it reads or writes when the class lets it run early (field
+// initializers without a static constructor): the runtime then runs it as it compiles the access.
+bool CompilingMayInitializeOffTheMainThread(MonoMethod* method, const ClassSet& initialized,
+                                            std::unordered_map<MonoClass*, bool>& known, std::vector<uint32_t>& tokens)
+{
+    MonoClass* owner = mono_method_get_class(method);
+    if (MayInitializeOffTheMainThread(owner, initialized, known))
+        return true;
+    tokens.clear();
+    // ldsfld, ldsflda, stsfld.
+    ReadOperandTokens(method, tokens, [](bool prefixed, uint8_t opcode) { return !prefixed && opcode >= 0x7E && opcode <= 0x80; });
+    MonoImage* image = mono_class_get_image(owner);
+    for (uint32_t token : tokens)
+    {
+        MonoClass* fieldClass = nullptr;
+        if (mono_field_from_token(image, token, &fieldClass, nullptr) == nullptr || fieldClass == nullptr)
+            return true;
+        // A class with a static constructor of its own is initialized where the field is first
+        // reached, not as the access is compiled.
+        if (fieldClass != owner && (mono_class_get_flags(fieldClass) & kTypeBeforeFieldInit) != 0 &&
+            MayInitializeOffTheMainThread(fieldClass, initialized, known))
+            return true;
+    }
+    return false;
+}
+
 // The runtime compiles the method again at its first call, where it raises its own exception.
 void WarnNotCompiled(MonoMethod* method)
 {
@@ -278,9 +320,12 @@ void WarnNotCompiled(MonoMethod* method)
 // initializer may not have run (not in initialized) are left to their first call: compiling one would run it on this
 // thread, setting a script's statics, logging and calling the engine there, in no set order with
 // the main thread's frame.
+//
+// Given leftToMainThread (a script's own warm-up on the loading thread), the methods of such a
+// class go there, in compiling order, for the main thread to compile as it integrates the script.
 void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoClass* monoBehaviour,
                  BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop, const ClassSet& initialized,
-                 ClassSet* initializing)
+                 ClassSet* initializing, std::vector<MonoMethod*>* leftToMainThread = nullptr)
 {
     // What the engine calls on the script (its messages and constructor), then what those call
     // by name to this depth: the engine's API and the class library. The script's own helpers
@@ -349,8 +394,13 @@ void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoCl
         {
             if (stop->load(std::memory_order_relaxed))
                 return;
-            if (MayInitializeOffTheMainThread(owner, initialized, initializers))
+            if (CompilingMayInitializeOffTheMainThread(*method, initialized, initializers, tokens))
                 continue;
+        }
+        if (leftToMainThread != nullptr && CompilingMayInitializeOffTheMainThread(*method, initialized, initializers, tokens))
+        {
+            leftToMainThread->push_back(*method);
+            continue;
         }
         if (compiled.insert(*method).second && mono_compile_method(*method) == nullptr)
             WarnNotCompiled(*method);
@@ -477,12 +527,55 @@ BackgroundWarmUps& GetBackgroundWarmUps()
 }
 }
 
+namespace
+{
+// The script warm-ups' state. A script's warm-up runs on the loading thread (a script read there)
+// or the main thread; the lock keeps the two apart, and is taken again by a warm-up that a static
+// initializer run on the main thread reaches (its load of a script).
+struct ScriptWarmUps
+{
+    std::recursive_mutex lock;
+    std::unordered_set<MonoClass*> warmed;
+    ReachedDepths reached;
+    // Classes whose static initializers have run: a method of theirs was compiled on the main thread.
+    ClassSet initialized;
+    std::shared_ptr<const ClassSet> initializedWhenQueued;
+    // What the loading thread's warm-up of each script class left to the main thread: the
+    // methods, and the behaviours it calls into, queued for their thread once those are compiled
+    // (their warm-up then compiles what the initializers run there allow).
+    struct Left
+    {
+        std::vector<MonoMethod*> methods;
+        std::vector<std::pair<MonoClass*, std::vector<MonoMethod*>>> behaviours;
+        MonoClass* monoBehaviour = nullptr;
+    };
+    std::unordered_map<MonoClass*, Left> leftToMainThread;
+};
+
+// Queues a behaviour's warm-up on its own thread with the classes initialized so far.
+void QueueBehaviourWarmUp(ScriptWarmUps& state, MonoClass* klass, std::vector<MonoMethod*> roots, MonoClass* monoBehaviour)
+{
+    // The set only grows: one of the same size is the same.
+    if (state.initializedWhenQueued == nullptr || state.initializedWhenQueued->size() != state.initialized.size())
+        state.initializedWhenQueued = std::make_shared<const ClassSet>(state.initialized);
+    GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(roots), monoBehaviour, state.initializedWhenQueued});
+}
+
+ScriptWarmUps& GetScriptWarmUps()
+{
+    // Never destroyed: a script may be read while the process ends.
+    static ScriptWarmUps* const warmUps = new ScriptWarmUps;
+    return *warmUps;
+}
+}
+
 void WarmUpScript(const MonoScriptCache& cache)
 {
-    static std::unordered_set<MonoClass*>* warmed = new std::unordered_set<MonoClass*>();
-    static ReachedDepths* reached = new ReachedDepths();
-    static ClassSet* initialized = new ClassSet();
-    static std::shared_ptr<const ClassSet>* initializedWhenQueued = new std::shared_ptr<const ClassSet>();
+    ScriptWarmUps& state = GetScriptWarmUps();
+    std::lock_guard<std::recursive_mutex> hold(state.lock);
+    std::unordered_set<MonoClass*>* warmed = &state.warmed;
+    ReachedDepths* reached = &state.reached;
+    ClassSet* initialized = &state.initialized;
     if (cache.klass == nullptr || !warmed->insert(cache.klass).second)
         return;
     std::vector<MonoMethod*> roots;
@@ -496,7 +589,21 @@ void WarmUpScript(const MonoScriptCache& cache)
     ScriptingManager* manager = GetScriptingManagerIfExists();
     MonoClass* monoBehaviour = manager != nullptr ? manager->GetCommonClasses().monoBehaviour : nullptr;
     BehavioursReached behaviours;
-    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized, initialized);
+    // Off the main thread (the loading thread reading the script) a method whose compiling would
+    // run a game's or the engine's static initializer is left to the main thread: such an
+    // initializer may make objects and run their Awake (a plug-in's manager), log, or take a lock
+    // the main thread holds while this thread holds the loading lock.
+    std::vector<MonoMethod*> left;
+    const bool onMainThread = CurrentThreadIsMainThread();
+    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized, initialized,
+                onMainThread ? nullptr : &left);
+    ScriptWarmUps::Left* leaving = nullptr;
+    if (!left.empty())
+    {
+        leaving = &state.leftToMainThread[cache.klass];
+        leaving->methods = std::move(left);
+        leaving->monoBehaviour = monoBehaviour;
+    }
     // A game behaviour the script calls into (a library's launch that adds its own component by
     // name, with no script asset of its own to warm it) is warmed as a script too, from its
     // messages and from what the script calls of it, once a run, off the main thread: its first
@@ -508,11 +615,41 @@ void WarmUpScript(const MonoScriptCache& cache)
         std::vector<MonoMethod*> classRoots;
         AddBehaviourMessages(klass, monoBehaviour, classRoots);
         classRoots.insert(classRoots.end(), reachedOfClass.begin(), reachedOfClass.end());
-        // The set only grows: one of the same size is the same.
-        if (*initializedWhenQueued == nullptr || (*initializedWhenQueued)->size() != initialized->size())
-            *initializedWhenQueued = std::make_shared<const ClassSet>(*initialized);
-        GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(classRoots), monoBehaviour, *initializedWhenQueued});
+        if (leaving != nullptr)
+            leaving->behaviours.emplace_back(klass, std::move(classRoots));
+        else
+            QueueBehaviourWarmUp(state, klass, std::move(classRoots), monoBehaviour);
     }
+}
+
+void FinishScriptWarmUp(const MonoScriptCache& cache)
+{
+    if (cache.klass == nullptr || !CurrentThreadIsMainThread())
+        return;
+    ScriptWarmUps& state = GetScriptWarmUps();
+    ScriptWarmUps::Left left;
+    {
+        std::lock_guard<std::recursive_mutex> hold(state.lock);
+        const auto found = state.leftToMainThread.find(cache.klass);
+        if (found == state.leftToMainThread.end())
+            return;
+        left = std::move(found->second);
+        state.leftToMainThread.erase(found);
+    }
+    // Compiled without the lock: an initializer run here may load a script, whose warm-up takes it.
+    for (MonoMethod* method : left.methods)
+    {
+        if (mono_compile_method(method) == nullptr)
+            WarnNotCompiled(method);
+        else
+        {
+            std::lock_guard<std::recursive_mutex> hold(state.lock);
+            state.initialized.insert(mono_method_get_class(method));
+        }
+    }
+    std::lock_guard<std::recursive_mutex> hold(state.lock);
+    for (auto& [klass, roots] : left.behaviours)
+        QueueBehaviourWarmUp(state, klass, std::move(roots), left.monoBehaviour);
 }
 
 void FinishBackgroundWarmUps()

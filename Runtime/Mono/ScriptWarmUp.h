@@ -24,7 +24,13 @@ typedef struct _MonoMethod MonoMethod;
 // static initializer the main thread has not run (compiling one runs it, on the compiling
 // thread). A method the main thread calls meanwhile is compiled by the runtime as ever (one being
 // compiled by the warm-up is waited for).
+// On the loading thread the methods of such a class (its initializer not yet run) are left to
+// FinishScriptWarmUp, which the main thread calls as it integrates the script.
 void WarmUpScript(const MonoScriptCache& cache);
+
+// On the main thread: compiles what the loading thread's warm-up of the class left (the methods
+// whose compiling runs a static initializer), in its order; nothing elsewhere or once done.
+void FinishScriptWarmUp(const MonoScriptCache& cache);
 
 // Waits until the behaviours queued for the warm-up thread are compiled.
 void FinishBackgroundWarmUps();

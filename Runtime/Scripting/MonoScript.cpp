@@ -71,6 +71,8 @@ void MonoScript::AwakeFromLoad(int awakeMode)
     NoteChanged();
     if ((awakeMode & kAwakeDoneOnLoadingThread) == 0)
         RebuildCache();
+    else if (m_ScriptCache != nullptr)
+        FinishScriptWarmUp(*m_ScriptCache);
 }
 
 void MonoScript::RebuildCache()

@@ -21,6 +21,7 @@
 #include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/profiler.h>
+#include <mono/metadata/threads.h>
 
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -552,6 +553,63 @@ void ExpectCalledBehavioursWarmedWithTheScript()
 TEST(ScriptWarmUp, ABehaviourTheScriptCallsIntoIsWarmedFromItsMessagesOnAThreadOfItsOwn)
 {
     ExpectPassesInAFreshStart(&ExpectCalledBehavioursWarmedWithTheScript);
+}
+
+namespace
+{
+// A script read on the loading thread is warmed there, but for the methods whose compiling would
+// run a static initializer there (a method of a class whose initializer has not run, or one
+// reading a static field of such a class): those the main thread compiles as it integrates the
+// script, and the initializers run there, once.
+void ExpectStaticInitializersLeftToTheMainThread()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    ScriptingMethod update;
+    MonoScriptCache cache;
+    SetUpdateScript(launching.image, "WarmUpBehaviours", "InitializingScript", update, cache);
+    ASSERT_NE(update.monoMethod, nullptr);
+    MonoProfilerHandle profiler = RecordCompilesFromHere();
+    MonoDomain* domain = mono_domain_get();
+    std::thread loading([&] {
+        MonoThread* attached = AttachThreadToRuntime(domain);
+        WarmUpScript(cache);
+        // Only the main thread finishes it.
+        FinishScriptWarmUp(cache);
+        mono_thread_detach(attached);
+    });
+    loading.join();
+    EXPECT_TRUE(CompiledOffTheTestThread("WarmUpBehaviours.InitializingScript:Update ()"));
+    for (const char* name : {"WarmUpBehaviours.Initialized:Touch ()", "WarmUpBehaviours.Initialized:.cctor ()",
+                             "WarmUpBehaviours.Reader:Read ()", "WarmUpBehaviours.Noted:.cctor ()"})
+        EXPECT_FALSE(Compiled(name)) << name;
+
+    FinishScriptWarmUp(cache);
+    FinishScriptWarmUp(cache);
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+    for (const char* name : {"WarmUpBehaviours.Initialized:Touch ()", "WarmUpBehaviours.Reader:Read ()"})
+    {
+        EXPECT_TRUE(Compiled(name)) << name;
+        EXPECT_FALSE(CompiledOffTheTestThread(name)) << name;
+    }
+    for (const auto& [className, methodName] : {std::pair{"Initialized", "RanOnceOnThisThread"}, std::pair{"Noted", "RanOnThisThread"}})
+    {
+        MonoClass* klass = mono_class_from_name(launching.image, "WarmUpBehaviours", className);
+        ASSERT_NE(klass, nullptr) << className;
+        MonoMethod* ranHere = mono_class_get_method_from_name(klass, methodName, 0);
+        ASSERT_NE(ranHere, nullptr) << className;
+        MonoObject* thrown = nullptr;
+        MonoObject* answer = mono_runtime_invoke(ranHere, nullptr, nullptr, &thrown);
+        ASSERT_EQ(thrown, nullptr) << className;
+        ASSERT_NE(answer, nullptr) << className;
+        EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(answer))) << className;
+    }
+}
+}  // namespace
+
+TEST(ScriptWarmUp, AScriptReadOnTheLoadingThreadLeavesStaticInitializersToTheMainThread)
+{
+    ExpectPassesInAFreshStart(&ExpectStaticInitializersLeftToTheMainThread);
 }
 
 namespace

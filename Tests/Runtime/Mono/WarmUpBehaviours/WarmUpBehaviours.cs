@@ -37,6 +37,40 @@ namespace WarmUpBehaviours
         public static bool FirstUsedOnThisThread() { return s_FirstThread == System.Threading.Thread.CurrentThread.ManagedThreadId; }
     }
 
+    // A script read on the loading thread that calls into a class with a static constructor.
+    public class InitializingScript : MonoBehaviour
+    {
+        void Update() { Initialized.Touch(); Reader.Read(); }
+    }
+
+    // No initializer of its own: it reads a field of a class that has one.
+    public static class Reader
+    {
+        public static int Read() { return Noted.Thread; }
+    }
+
+    // A field initializer alone (the runtime may run it early, as it compiles a method reading
+    // the field).
+    public static class Noted
+    {
+        public static readonly int Thread = System.Threading.Thread.CurrentThread.ManagedThreadId;
+        public static bool RanOnThisThread() { return Thread == System.Threading.Thread.CurrentThread.ManagedThreadId; }
+    }
+
+    // Its static constructor notes the thread it runs on and how often it ran.
+    public static class Initialized
+    {
+        static readonly int s_Thread;
+        static int s_Runs;
+        static Initialized()
+        {
+            s_Thread = System.Threading.Thread.CurrentThread.ManagedThreadId;
+            ++s_Runs;
+        }
+        public static void Touch() { }
+        public static bool RanOnceOnThisThread() { return s_Runs == 1 && s_Thread == System.Threading.Thread.CurrentThread.ManagedThreadId; }
+    }
+
     // Loaded after the warm-up thread was stopped (the runtime going).
     public class LateLaunchingScript : MonoBehaviour
     {
