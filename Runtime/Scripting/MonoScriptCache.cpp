@@ -245,12 +245,8 @@ void ReportRPCMethods(const std::vector<ScriptingMethod*>& methods)
         return;
     for (ScriptingMethod* method : methods)
     {
-        MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(method->monoMethod);
-        if (attributes == nullptr)
-            continue;
-        if (mono_custom_attrs_has_attr(attributes, rpcClass))
+        if (method->CarriesAttribute(rpcClass))
             gRPCMethodHook(method->GetName());
-        mono_custom_attrs_free(attributes);
     }
 }
 }  // namespace

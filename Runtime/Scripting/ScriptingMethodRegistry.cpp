@@ -3,6 +3,7 @@
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
+#include <mono/metadata/reflection.h>
 
 namespace
 {
@@ -56,6 +57,22 @@ ScriptingMethod::NoArgsThunk ScriptingMethod::MakeNoArgsThunk() const
     }
     *parameterClass = m_ObjectArgClass;
     return m_ObjectArgThunk;
+}
+
+bool ScriptingMethod::CarriesAttribute(MonoClass* attribute) const
+{
+    if (m_AttributeAsked.load(std::memory_order_acquire) == attribute)
+        return m_CarriesAttribute.load(std::memory_order_relaxed);
+    bool carries = false;
+    if (MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(monoMethod))
+    {
+        carries = mono_custom_attrs_has_attr(attributes, attribute) != 0;
+        mono_custom_attrs_free(attributes);
+    }
+    // Two threads asking at once write the same answer.
+    m_CarriesAttribute.store(carries, std::memory_order_relaxed);
+    m_AttributeAsked.store(attribute, std::memory_order_release);
+    return carries;
 }
 
 MonoClass* ScriptingMethod::GetReturnClass() const
@@ -159,6 +176,12 @@ void ScriptingMethodRegistry::AllMethods(MonoClass* klass, std::vector<Scripting
         void* iterator = nullptr;
         while (MonoMethod* method = mono_class_get_methods(current, &iterator))
         {
+            // No record for a method the filter's static or instance part refuses: a script
+            // class's cache asks for instance methods, and a class's static ones (a tween
+            // library's launchers and easings) would be records made to be dropped.
+            const bool isStatic = (mono_method_get_flags(method, nullptr) & MONO_METHOD_ATTR_STATIC) != 0;
+            if (((filter & kScriptingMethodInstanceOnly) && isStatic) || ((filter & kScriptingMethodStaticOnly) && !isStatic))
+                continue;
             ScriptingMethod* record = GetMethodForRuntimeMethod(method);
             if (PassesFilter(*record, filter))
                 methods.push_back(record);

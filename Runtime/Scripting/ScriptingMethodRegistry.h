@@ -1,5 +1,6 @@
 #pragma once
 // Managed methods and classes looked up by name once and then served from caches.
+#include <atomic>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,6 +32,10 @@ struct ScriptingMethod
     // Null when the signature does not allow one; made on the first request, with the class of
     // its parameter, which an argument must be or derive from to be passed through it.
     ObjectArgThunk GetObjectArgThunk(MonoClass** parameterClass) const;
+    // Whether the method carries the attribute class, read from the runtime once per class
+    // asked about: each script class's cache asks it of every method it inherits again. Any
+    // thread (the loading thread builds caches too).
+    bool CarriesAttribute(MonoClass* attribute) const;
 
 private:
     NoArgsThunk MakeNoArgsThunk() const;
@@ -41,6 +46,9 @@ private:
     mutable bool m_ObjectArgThunkChecked = false;
     mutable ObjectArgThunk m_ObjectArgThunk = nullptr;
     mutable MonoClass* m_ObjectArgClass = nullptr;
+    // The attribute class last asked about (published after the answer) and the answer.
+    mutable std::atomic<MonoClass*> m_AttributeAsked{nullptr};
+    mutable std::atomic<bool> m_CarriesAttribute{false};
 };
 
 // Filter flags of method lookups.
