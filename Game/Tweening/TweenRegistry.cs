@@ -26,6 +26,11 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
     // text id): while there are none, a table or id missing from the index is not here at all.
     int m_SharedTables;
     int m_SharedIds;
+    // Tables that keep their own slot but went into the index by table (another registry kept
+    // them), since the index was last emptied: while there are none, a table that keeps its slot
+    // and is not kept here is not in that index, and no lookup is made for it (a finished tween's
+    // destruction asks for its table after its disposal took it out).
+    int m_KeepingTablesIndexed;
 
     // A table that keeps its own slot for the first registry that holds it (a short form's):
     // a field in place of an entry in that registry's index by table.
@@ -135,6 +140,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         m_SlotOfId.Clear();
         m_SharedTables = 0;
         m_SharedIds = 0;
+        m_KeepingTablesIndexed = 0;
         ++m_Version;
     }
 
@@ -217,6 +223,8 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         }
         else
         {
+            if (keeping != null)
+                ++m_KeepingTablesIndexed;
             int tables = m_SlotOfTable.Count;
             m_SlotOfTable[table] = slot;
             if (m_SlotOfTable.Count == tables)
@@ -249,6 +257,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         m_SlotOfId.Clear();
         m_SharedTables = 0;
         m_SharedIds = 0;
+        m_KeepingTablesIndexed = 0;
         for (int slot = m_Start; slot < m_End; ++slot)
         {
             if (m_Slots[slot] != null)
@@ -262,7 +271,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         if (keeping != null && keeping.indexedBy == this)
             return keeping.indexedSlot;
         int slot;
-        if (table != null && m_SlotOfTable.TryGetValue(table, out slot))
+        if (table != null && (keeping == null || m_KeepingTablesIndexed != 0) && m_SlotOfTable.TryGetValue(table, out slot))
             return slot;
         if (m_SharedTables == 0)
             return -1;
@@ -299,7 +308,7 @@ public sealed class TweenRegistry : IEnumerable<Hashtable>
         var keeping = table as SlotKeepingTable;
         if (keeping != null && keeping.indexedBy == this && keeping.indexedSlot == slot)
             keeping.indexedBy = null;
-        else if (m_SlotOfTable.TryGetValue(table, out indexed) && indexed == slot)
+        else if ((keeping == null || m_KeepingTablesIndexed != 0) && m_SlotOfTable.TryGetValue(table, out indexed) && indexed == slot)
             m_SlotOfTable.Remove(table);
         var id = table[IdKey] as string;
         if (id != null && m_SlotOfId.TryGetValue(id, out indexed) && indexed == slot)
