@@ -21,9 +21,10 @@ typedef struct _MonoMethod MonoMethod;
 // messages and from what the script calls of it (a library whose launch adds its component by
 // name has no script asset to warm it), on a thread of its own after the call returns; not what
 // that class calls of other behaviours, nor the methods of an engine's or game's class whose
-// static initializer the main thread has not run (compiling one runs it, on the compiling
-// thread). A method the main thread calls meanwhile is compiled by the runtime as ever (one being
-// compiled by the warm-up is waited for).
+// static initializer the main thread has not run, nor those reading a static field of such a class
+// with field initializers alone (compiling one runs the initializer, on the compiling thread). A
+// method the main thread calls meanwhile is compiled by the runtime as ever (one being compiled by
+// the warm-up is waited for).
 // On the loading thread the methods of such a class (its initializer not yet run) are left to
 // FinishScriptWarmUp, which the main thread calls as it integrates the script.
 void WarmUpScript(const MonoScriptCache& cache);
