@@ -26,8 +26,6 @@
 
 namespace
 {
-const char kPrefsPathVariable[] = "KORVA_QUIT_TEST_PREFS";
-
 // The managers the quit path reads (player settings, input, time) and one game object with a
 // tracing behaviour; preferences go to a file of the test's own.
 class PlayerQuitTest : public ::testing::Test
@@ -48,15 +46,9 @@ protected:
         AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr);
         AddComponentUnchecked(*gameObject, TracingBehaviour::kClassID, nullptr);
         gameObject->Activate();
-        // A death test's child runs the set-up again: it takes the parent's file.
-        if (const char* parentPath = std::getenv(kPrefsPathVariable))
-            prefsPath = parentPath;
-        else
-        {
-            std::string pattern = TemporaryPattern("korva-quit");
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            prefsPath = JoinPath(pattern, "PlayerPrefs.txt");
-        }
+        std::string pattern = TemporaryPattern("korva-quit");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        prefsPath = JoinPath(pattern, "PlayerPrefs.txt");
         PlayerPrefs::SetStorePath(prefsPath);
         SetSavePreferencesFunction([] { PlayerPrefs::Save(); });
         // The reset frame and the one after it.
@@ -77,8 +69,7 @@ protected:
         DeleteObject(settings);
         SetSavePreferencesFunction(nullptr);
         PlayerPrefs::SetStorePath("");
-        if (!std::getenv(kPrefsPathVariable))
-            DeleteRecursive(RemoveLastPathComponent(prefsPath));
+        DeleteRecursive(RemoveLastPathComponent(prefsPath));
         TakeLoopTrace();
     }
 
@@ -95,10 +86,15 @@ protected:
 // termination the shell calls on its way out find no engine and do nothing.
 TEST_F(PlayerQuitTest, QuitFlagCleansUpAfterTheFrameAndTheShellsLaterCallsDoNothing)
 {
+    // The child, a fresh start with a set-up of its own, saves to a file of the children's folder,
+    // read here after it: this process's environment is not changed beside the engine's threads.
+    const TemporaryFolderForChildren children;
+    ASSERT_FALSE(children.Path().empty());
+    const std::string saved = JoinPath(children.Path(), "PlayerPrefs.txt");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv(kPrefsPathVariable, prefsPath.c_str(), 1);
     EXPECT_EXIT(
         {
+            PlayerPrefs::SetStorePath(saved);
             EchoLoopTraceToStandardError(true);
             PlayerPrefs::SetInt("best score", 279);
             input->QuitApplication();
@@ -113,10 +109,10 @@ TEST_F(PlayerQuitTest, QuitFlagCleansUpAfterTheFrameAndTheShellsLaterCallsDoNoth
         },
         ::testing::ExitedWithCode(0),
         "trace: U\ntrace: L\ntrace: Quit\n(.*\n)?trace: Left\n(.*\n)*the step returned\nnothing more\n");
-    unsetenv(kPrefsPathVariable);
     // The child's shutdown saved the preferences.
-    PlayerPrefs::SetStorePath(prefsPath);
+    PlayerPrefs::SetStorePath(saved);
     EXPECT_EQ(PlayerPrefs::GetInt("best score", -1), 279);
+    PlayerPrefs::SetStorePath(prefsPath);
 }
 
 TEST_F(PlayerQuitTest, QuitFlagClearedOrPausedLeavesTheApplicationRunning)
