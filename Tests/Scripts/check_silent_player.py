@@ -6,13 +6,18 @@ A player whose log and frame log both stop growing is killed by the game runs' d
 thread's native stack by gdb (or a line saying why there are none: no gdb, gdb unable to attach,
 gdb not done in its time) and the last lines of its log. The player is a stand-in: a process
 with a second thread blocked on a lock, silent after sixty lines. One that logs nothing but
-keeps writing frames is slow, not hung: it is left to end."""
+keeps writing frames is slow, not hung: it is left to end, unless its run's deadline comes first,
+when it is killed with the same report. A player run under a prefix that waits for it as its
+child (faketime) has both processes' stacks taken at once, within one wait, and both killed."""
+import contextlib
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, sys.argv[1])
 import game_run  # noqa: E402
@@ -38,6 +43,30 @@ FAKE_GDB = {
 }
 
 
+# As faketime runs the player: the stand-in as a child, waited for. Its first line is the child's pid.
+UNDER_A_PREFIX = """import subprocess, sys
+child = subprocess.Popen([sys.executable, "-c", sys.argv[1]])
+print("child %d" % child.pid)
+sys.stdout.flush()
+child.wait()
+"""
+
+# A gdb that gives its stacks only once as many gdbs as there are processes have started: one
+# gdb after another, the first waits out its time.
+BARRIER_GDB = """#!/bin/sh
+while [ $# -gt 0 ]; do
+    [ "$1" = "-p" ] && pid=$2
+    shift
+done
+touch "{folder}/$$"
+for step in $(seq 1 6000); do
+    [ "$(ls "{folder}" | wc -l)" -ge 2 ] && break
+    sleep 0.05
+done
+echo "Thread 1 (stand-in gdb's stack of $pid)"
+"""
+
+
 # Silent in its log, writing a frame every 50 ms for 6 s, then done.
 FRAMING = """import sys, time
 print("started")
@@ -50,10 +79,10 @@ with open(sys.argv[1], "w") as frames:
 """
 
 
-def silent_report(folder, path):
+def silent_report(folder, path, command=(sys.executable, "-c", STAND_IN)):
     """Runs the stand-in to its silence under PATH path; returns (the Silent raised, the process)."""
     log = os.path.join(folder, "player.log")
-    process = subprocess.Popen([sys.executable, "-c", STAND_IN], stdout=open(log, "wb"), stderr=subprocess.STDOUT)
+    process = subprocess.Popen(list(command), stdout=open(log, "wb"), stderr=subprocess.STDOUT)
     launched = game_run.Launched(process, log, os.path.join(folder, "frames.txt"))
     before = os.environ["PATH"]
     os.environ["PATH"] = path
@@ -118,6 +147,52 @@ def main():
             failures.append("framing: a player still drawing frames was killed:\n%s" % silent)
         finally:
             framing.kill()
+
+        # Still drawing frames at its run's deadline: killed, and the report says so.
+        cases.append(("past its deadline",))
+        game_run.Launched.STACK_WAIT = 30
+        process = subprocess.Popen([sys.executable, "-c", FRAMING, frames], stdout=open(log, "wb"), stderr=subprocess.STDOUT)
+        overdue = game_run.Launched(process, log, frames)
+        before = os.environ["PATH"]
+        os.environ["PATH"] = empty
+        try:
+            overdue.finish(30, deadline=time.monotonic() + 1)
+            failures.append("past its deadline: the player was left to end")
+        except game_run.Overdue as report:
+            text = str(report)
+            told = "process %d:\nno stacks of process %d: gdb could not be run" % (process.pid, process.pid)
+            if not isinstance(report, game_run.Silent) or "still running at its run's deadline" not in text or told not in text:
+                failures.append("past its deadline: the report does not say it, with the process's stacks:\n%s" % text)
+            if process.returncode is None or process.returncode >= 0:
+                failures.append("past its deadline: the player was not killed (status %s)" % process.returncode)
+        finally:
+            os.environ["PATH"] = before
+            overdue.kill()
+
+        # Under a prefix: one gdb per process, at once (the barrier gdb answers only then), and
+        # the child killed with its parent.
+        cases.append(("under a prefix",))
+        barrier = os.path.join(folder, "barrier")
+        os.makedirs(os.path.join(barrier, "gdb"))
+        os.makedirs(os.path.join(barrier, "started"))
+        script = os.path.join(barrier, "gdb", "gdb")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write(BARRIER_GDB.format(folder=os.path.join(barrier, "started")))
+        os.chmod(script, os.stat(script).st_mode | stat.S_IXUSR)
+        game_run.Launched.STACK_WAIT = 60
+        silent, process = silent_report(folder, os.path.join(barrier, "gdb") + ":" + os.environ["PATH"],
+                                        (sys.executable, "-c", UNDER_A_PREFIX, STAND_IN))
+        with open(os.path.join(folder, "player.log"), encoding="utf-8") as f:
+            first = f.readline().split()
+        child = int(first[1]) if first[:1] == ["child"] else None
+        text = str(silent)
+        for pid in (process.pid, child):
+            if pid is None or "process %d:\nThread 1 (stand-in gdb's stack of %d)" % (pid, pid) not in text:
+                failures.append("under a prefix: no stacks of process %s, within one wait:\n%s" % (pid, silent.stacks))
+        if child is not None and game_run.running(child):
+            failures.append("under a prefix: the player under it was left running")
+            with contextlib.suppress(OSError):
+                os.kill(child, signal.SIGKILL)
     for failure in failures:
         print(failure)
     failed = {failure.split(":")[0] for failure in failures}

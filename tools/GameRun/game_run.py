@@ -54,12 +54,30 @@ class Silent(subprocess.TimeoutExpired):
                "--- the last lines of its log ---\n%s" % (super().__str__(), self.stacks, self.tail)
 
 
+class Overdue(Silent):
+    """A player still running at its run's deadline (the test's own limit), killed with the same
+    report: it may have been slow, not hung."""
+
+    def __str__(self):
+        return "%s after %.0f s: still running at its run's deadline\n--- its threads before the kill ---\n%s\n" \
+               "--- the last lines of its log ---\n%s" % (self.cmd, self.timeout, self.stacks, self.tail)
+
+
 def file_size(path):
     """The file's size; -1 when there is none (yet)."""
     try:
         return os.path.getsize(path) if path else -1
     except OSError:
         return -1
+
+
+def running(pid):
+    """Whether the process pid runs (a zombie, left for an init that may not reap it, has ended)."""
+    try:
+        with open("/proc/%d/stat" % pid, encoding="utf-8", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (OSError, IndexError):
+        return False
 
 
 def process_tree(pid):
@@ -86,31 +104,42 @@ def process_tree(pid):
 GDB_NOISE = ("[New LWP", "[Thread debugging", "Using host libthread_db", "[Inferior", "Reading symbols", "Download failed")
 
 
-def native_stacks(pid, wait):
-    """Every thread's native stack of the running process pid, by gdb within wait seconds, or a
-    line saying why there are none. gdb runs in a session of its own, so that a gdb still at
-    work after the wait is ended with whatever it started."""
-    with tempfile.TemporaryFile() as out:
-        try:
-            gdb = subprocess.Popen(["gdb", "-nx", "-batch", "-iex", "set auto-load off", "-iex", "set debuginfod enabled off",
-                                    "-iex", "set print entry-values no",
-                                    "-p", str(pid), "-ex", "thread apply all bt"],
-                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
-        except OSError as error:
-            return "no stacks of process %d: gdb could not be run (%s)" % (pid, error.strerror or error)
-        try:
-            gdb.wait(timeout=wait)
-        except subprocess.TimeoutExpired:
-            with contextlib.suppress(OSError):
-                os.killpg(gdb.pid, signal.SIGKILL)
-            gdb.wait()
-            return "no stacks of process %d: gdb did not finish within %d s" % (pid, wait)
-        out.seek(0)
-        text = out.read().decode("utf-8", "replace")
-    lines = [line for line in text.splitlines() if line.strip() and not line.startswith(GDB_NOISE)]
-    if not any(line.startswith("Thread ") for line in lines):
-        return "no stacks of process %d: gdb could not attach (status %d)\n%s" % (pid, gdb.returncode, "\n".join(lines[-10:]))
-    return "\n".join(lines)
+def native_stacks(pids, wait):
+    """Every thread's native stack of each running process of pids, by one gdb each, all started
+    at once and all bounded by one wait of seconds (a faketime parent and its player take no
+    longer than one), as {pid: text}; a process's text is a line saying why there are none when
+    so. Each gdb runs in a session of its own, so that one still at work after the wait is ended
+    with whatever it started."""
+    started, stacks = {}, {}
+    with contextlib.ExitStack() as outputs:
+        for pid in pids:
+            out = outputs.enter_context(tempfile.TemporaryFile())
+            try:
+                started[pid] = out, subprocess.Popen(
+                    ["gdb", "-nx", "-batch", "-iex", "set auto-load off", "-iex", "set debuginfod enabled off",
+                     "-iex", "set print entry-values no", "-p", str(pid), "-ex", "thread apply all bt"],
+                    stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+            except OSError as error:
+                stacks[pid] = "no stacks of process %d: gdb could not be run (%s)" % (pid, error.strerror or error)
+        deadline = time.monotonic() + wait
+        for pid, (out, gdb) in started.items():
+            try:
+                gdb.wait(timeout=max(0.0, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                with contextlib.suppress(OSError):
+                    os.killpg(gdb.pid, signal.SIGKILL)
+                gdb.wait()
+                stacks[pid] = "no stacks of process %d: gdb did not finish within %d s" % (pid, wait)
+                continue
+            out.seek(0)
+            text = out.read().decode("utf-8", "replace")
+            lines = [line for line in text.splitlines() if line.strip() and not line.startswith(GDB_NOISE)]
+            if not any(line.startswith("Thread ") for line in lines):
+                stacks[pid] = "no stacks of process %d: gdb could not attach (status %d)\n%s" % (
+                    pid, gdb.returncode, "\n".join(lines[-10:]))
+            else:
+                stacks[pid] = "\n".join(lines)
+    return stacks
 
 
 class Launched:
@@ -125,18 +154,21 @@ class Launched:
 
     def __init__(self, process, log, frames=None):
         self.process, self.log, self.frames = process, log, frames
+        self.started = time.monotonic()
 
     def output(self):
         with open(self.log, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
-    def finish(self, timeout):
+    def finish(self, timeout, deadline=None):
         """Waits for the player's end; returns (status, output). The player is killed once neither
         its log nor its frame log has grown for timeout seconds: a loaded machine slows a player
         that keeps playing (its frame count and wait limit, on its stepped clock, bound it), and
         one slowed enough goes minutes without a log line between two throws, while a hung one
         draws no more frames. Its native stacks are taken first; they and its log's last lines
-        are in the Silent raised."""
+        are in the Silent raised. deadline (time.monotonic()): a player still running then is
+        killed the same way, however it plays (Overdue), so that a test's own limit, not the
+        test runner's kill, ends it and says where it stood; allow STACK_WAIT after it."""
         sizes, changed = None, time.monotonic()
         while True:
             try:
@@ -149,17 +181,34 @@ class Launched:
             if now_sizes != sizes:
                 sizes, changed = now_sizes, now
             elif now - changed > timeout:
-                stacks = "\n".join("process %d:\n%s" % (pid, native_stacks(pid, self.STACK_WAIT))
-                                    for pid in process_tree(self.process.pid))
-                self.kill()
-                tail = "\n".join(self.output().splitlines()[-self.TAIL_LINES:])
-                raise Silent(self.process.args, timeout, stacks, tail)
+                self._kill_with_report(Silent, timeout)
+            if deadline is not None and now > deadline:
+                self._kill_with_report(Overdue, now - self.started)
         return status, self.output()
 
+    def _kill_with_report(self, kind, seconds):
+        tree = process_tree(self.process.pid)
+        stacks = native_stacks(tree, self.STACK_WAIT)
+        self.kill()
+        tail = "\n".join(self.output().splitlines()[-self.TAIL_LINES:])
+        raise kind(self.process.args, seconds, "\n".join("process %d:\n%s" % (pid, stacks[pid]) for pid in tree), tail)
+
     def kill(self):
+        """Kills the player with every process below it, and returns once they have ended: a
+        prefix such as faketime waits for the player as its child, which its own kill would leave
+        running."""
+        below = []
         if self.process.poll() is None:
-            self.process.kill()
+            tree = process_tree(self.process.pid)
+            below = tree[1:]
+            for pid in tree:
+                with contextlib.suppress(OSError):
+                    os.kill(pid, signal.SIGKILL)
         self.process.wait()
+        # Not this process's children: no wait() tells their end.
+        deadline = time.monotonic() + 30
+        while any(running(pid) for pid in below) and time.monotonic() < deadline:
+            time.sleep(0.05)
 
 
 class GameRun:
