@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check_stage_damage.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET
+"""check_stage_damage.py PLAYER DATA_FOLDER SETUP TOOLS TABLE_SET TIMEOUT
 
 The real player (tools/GameRun/stage_game.py) against a game server whose line damages what it
 carries, and one that ends the stage while the ball rolls, each from a copy of one signed-up
@@ -12,7 +12,13 @@ device, at once:
   game: the server closes the connection on a frame it cannot read, and the game resumes and
   plays its stage to the end or ends it in the lost-connection path, never waiting for good;
 - "end-rolling": the stage's end (4017) arrives while the first ball rolls: the game ends there,
-  shows its result and goes back to the lobby, and the server gets no roll after its end."""
+  shows its result and goes back to the lobby, and the server gets no roll after its end.
+
+TIMEOUT is the test runner's limit for the whole test, in seconds. A player's wait limit counts its
+stepped clock, so a slowed player (a few frames a second on a loaded machine) may wait far longer
+than the runner allows while drawing frames: every player still running at the test's own
+deadline, which leaves time for its stacks before the runner's kill, is killed with where it
+stood told."""
 import os
 import sys
 import tempfile
@@ -34,9 +40,13 @@ def ends_with(lines, wanted):
     return any(line.endswith(wanted) for line in lines)
 
 
-def end_while_rolling(run, launched):
+# What the test keeps after its players' deadline, besides their stacks: the kills, the peers'
+# stops and the report.
+MARGIN = 60
+
+
+def end_while_rolling(run, launched, deadline):
     """Ends the stage on the server once the player logs its ball on the lane."""
-    deadline = time.monotonic() + 600
     while ROLLING not in launched.output():
         if launched.process.poll() is not None or time.monotonic() > deadline:
             return
@@ -59,12 +69,16 @@ def shifted(script, frames):
 
 
 def main():
-    player, data, setup, tools, table_set = sys.argv[1:6]
+    started = time.monotonic()
+    player, data, setup, tools, table_set, timeout = sys.argv[1:7]
     sys.path.insert(0, os.path.join(tools, "GameRun"))
+    import game_run
     import stage_game
+    deadline = started + float(timeout) - game_run.Launched.STACK_WAIT - MARGIN
     plan = stage_game.PLAN
     with tempfile.TemporaryDirectory() as work:
-        device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"))
+        device = stage_game.sign_up(tools, player, data, setup, table_set, os.path.join(work, "sign-up"),
+                                    deadline=deadline)
         # The whole plan; once the connection is lost the touch script's next wait ends the run.
         whole = stage_game.stage_script(plan)
         # The first throw without the wait for its ball's run, which the early end cuts off.
@@ -75,7 +89,7 @@ def main():
             "server-bits": ("1 wait title: retry popup\n" + RETRY_TAP + shifted(whole, 70),
                             {"damage": {"serverChunks": 6, "seed": 3}}, None),
             "client-bits": (whole, {"damage": {"clientPercent": 5, "seed": 5}}, None),
-            "end-rolling": (rolling, {}, end_while_rolling),
+            "end-rolling": (rolling, {}, lambda run, launched: end_while_rolling(run, launched, deadline)),
         }
         played, errors = {}, []
 
@@ -84,7 +98,7 @@ def main():
             try:
                 played[name] = stage_game.play_stage(tools, player, data, setup, table_set, os.path.join(work, name),
                                                      device, device[2], script, game_scenario=scenario, watch=watch,
-                                                     extra=("--wait-limit", "120"))
+                                                     extra=("--wait-limit", "120"), deadline=deadline)
             except Exception as error:  # reported below, after the other runs
                 errors.append("%s: %s" % (name, error))
         threads = [threading.Thread(target=play, args=(name,)) for name in runs]

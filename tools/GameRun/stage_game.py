@@ -205,15 +205,15 @@ def following(follow, launched):
     return follow(launched.log) if follow else contextlib.nullcontext()
 
 
-def sign_up(tools, player, data, setup, table_set, work, follow=None):
+def sign_up(tools, player, data, setup, table_set, work, follow=None, deadline=None):
     """A new player's first start: title, the first-play panel tapped away. Returns the run's
-    device folders and the web API's accounts."""
+    device folders and the web API's accounts. deadline: Launched.finish's."""
     with GameRun(tools, player, data, setup, work) as run:
         tables = serve_tables(run, setup, table_set)
         run.start(tables=tables, table_version=TABLE_VERSION)
         launched = run.launch(SIGN_UP, frames=100000, extra=("--wait-limit", "60"))
         with following(follow, launched):
-            status, output = launched.finish(280)
+            status, output = launched.finish(280, deadline)
         if status != 0:
             raise RuntimeError("the sign-up run ended with status %d\n%s" % (status, output[-20000:]))
         with open(run.accounts, encoding="utf-8") as f:
@@ -333,13 +333,13 @@ def match_screen(frame):
 
 def play_stage(tools, player, data, setup, table_set, work, device, accounts, script, game_scenario=None,
                extra=(), frames=200000, watch=None, served=None, follow=None, layout_dump=False, services="",
-               poster=False):
+               poster=False, deadline=None):
     """One stage run on a copy of the signed-up device; returns (status, output, run). watch(run,
     launched), when given, is called once the player is started (to act on the peers as it plays);
     served: more files of the download server, by path; follow: as sign_up's; layout_dump: the
     layout dumps beside the shots (GameRun's); services: the services' settings (the plugins'
     stand-ins and their call log); poster: the notice list names the poster (serve_poster; the
-    script must close its notice, as after_notice's does)."""
+    script must close its notice, as after_notice's does); deadline: Launched.finish's."""
     home, caches, _ = device
     # The game server knows the signed-up account by the user id the web API's login gives it.
     game_scenario = dict(game_scenario or {})
@@ -362,7 +362,7 @@ def play_stage(tools, player, data, setup, table_set, work, device, accounts, sc
         if watch:
             watch(run, launched)
         with following(follow, launched):
-            status, output = launched.finish(280)
+            status, output = launched.finish(280, deadline)
     return status, output, run
 
 
