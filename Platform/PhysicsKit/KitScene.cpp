@@ -28,6 +28,7 @@
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitBoxCache.h"
 #include "Platform/PhysicsKit/KitCompoundAlgorithm.h"
+#include "Platform/PhysicsKit/KitConvexAlgorithm.h"
 #include "Platform/PhysicsKit/KitController.h"
 #include "Platform/PhysicsKit/KitConvert.h"
 #include "Platform/PhysicsKit/KitJoint.h"
@@ -1043,6 +1044,7 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(pools);
     m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
     KitCompoundAlgorithm::Register(*m_Dispatcher, *m_Configuration);
+    KitConvexAlgorithm::Register(*m_Dispatcher, *m_Configuration);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<KitSplitImpulseSolver>();
     m_World = std::make_unique<KitWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get(), *this);

@@ -56,16 +56,7 @@ struct World
         for (auto& body : bodies)
             world.removeRigidBody(body.get());
     }
-    void add(btCollisionShape* shape, float mass, const btVector3& at, const btQuaternion& turn)
-    {
-        btVector3 inertia(0.0f, 0.0f, 0.0f);
-        if (mass > 0.0f)
-            shape->calculateLocalInertia(mass, inertia);
-        bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
-        bodies.back()->setWorldTransform(btTransform(turn, at));
-        bodies.back()->setFriction(0.4f);
-        world.addRigidBody(bodies.back().get());
-    }
+    void add(btCollisionShape* shape, float mass, const btVector3& at, const btQuaternion& turn) { AddTwinBody(world, bodies, shape, mass, at, turn); }
     // Every body's state, and every manifold's points, as bits.
     std::vector<float> state() const
     {
@@ -75,14 +66,7 @@ struct World
         return out;
     }
     // How many of the world's pairs the kit's algorithm handles.
-    int kitPairs()
-    {
-        int count = 0;
-        btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
-        for (int i = 0; i < pairs.size(); ++i)
-            count += dynamic_cast<kit::KitCompoundAlgorithm*>(pairs[i].m_algorithm) != nullptr ? 1 : 0;
-        return count;
-    }
+    int kitPairs() { return PairsHandledBy<kit::KitCompoundAlgorithm>(world); }
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 // A Bullet world's state as bits, for twin worlds compared after every step: each body's pose, its
@@ -33,4 +34,28 @@ inline void AppendManifoldStates(std::vector<float>& out, const btCollisionDispa
                                    point.m_appliedImpulse, float(point.m_index0), float(point.m_index1), float(point.getLifeTime())});
         }
     }
+}
+
+// A body of the shape at a pose (mass 0: static) with friction 0.4, added to the world and kept.
+inline void AddTwinBody(btDiscreteDynamicsWorld& world, std::vector<std::unique_ptr<btRigidBody>>& bodies, btCollisionShape* shape, float mass,
+                        const btVector3& at, const btQuaternion& turn)
+{
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f)
+        shape->calculateLocalInertia(mass, inertia);
+    bodies.push_back(std::make_unique<btRigidBody>(mass, nullptr, shape, inertia));
+    bodies.back()->setWorldTransform(btTransform(turn, at));
+    bodies.back()->setFriction(0.4f);
+    world.addRigidBody(bodies.back().get());
+}
+
+// How many of the world's pairs an algorithm of the class handles.
+template <class Algorithm>
+int PairsHandledBy(btCollisionWorld& world)
+{
+    int count = 0;
+    btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        count += dynamic_cast<Algorithm*>(pairs[i].m_algorithm) != nullptr ? 1 : 0;
+    return count;
 }

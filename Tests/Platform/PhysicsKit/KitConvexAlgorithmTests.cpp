@@ -1,0 +1,213 @@
+// The kit's convex algorithm and distance query against Bullet's own.
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+
+#include "Platform/PhysicsKit/KitConvexAlgorithm.h"
+#include "Tests/Platform/PhysicsKit/KitWorldState.h"
+
+namespace
+{
+// What a query handed its result: whether it answered, and the answer's bits.
+struct Answer : btDiscreteCollisionDetectorInterface::Result
+{
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override
+    {
+        ++calls;
+        values = {normal.x(), normal.y(), normal.z(), point.x(), point.y(), point.z(), depth};
+    }
+    int calls = 0;
+    std::vector<float> values;
+};
+
+btTransform RandomPose(std::mt19937& random, float reach)
+{
+    std::uniform_real_distribution<float> place(-reach, reach), unit(-1.0f, 1.0f), angle(0.0f, 6.3f);
+    btVector3 axis(unit(random), unit(random), unit(random));
+    if (axis.length2() < 1e-4f)
+        axis = btVector3(0.0f, 1.0f, 0.0f);
+    return btTransform(btQuaternion(axis.normalized(), angle(random)), btVector3(place(random), place(random), place(random)));
+}
+}
+
+// For a box against a sphere and a capsule, both ways round, in poses apart, touching, just within
+// the margins and deep inside each other (where the penetration solver answers), and a capsule
+// lying flat or standing on a box's face (where the simplex degenerates): the same answer to the
+// bit as Bullet's query, or none where it gives none.
+TEST(KitConvexAlgorithmTest, AnswersEachQueryAsBulletsDistanceQuery)
+{
+    btBoxShape lane(btVector3(0.5f, 0.05f, 3.0f)), base(btVector3(0.03f, 0.01f, 0.03f));
+    lane.setMargin(0.025f);
+    base.setMargin(0.005f);
+    btSphereShape ball(0.109f);
+    btCapsuleShape pin(0.06f, 0.26f);
+    btGjkEpaPenetrationDepthSolver epa;
+    struct Case
+    {
+        const btConvexShape* a;
+        const btConvexShape* b;
+        float reach;
+    };
+    const Case cases[] = {{&lane, &ball, 0.3f}, {&ball, &lane, 0.3f}, {&lane, &pin, 0.35f}, {&pin, &lane, 0.35f},
+                          {&base, &ball, 0.15f}, {&pin, &base, 0.2f}, {&base, &pin, 0.2f}, {&base, &base, 0.05f}};
+    std::mt19937 random(127);
+    int answered = 0, deep = 0;
+    for (const Case& c : cases)
+        for (int i = 0; i < 4000; ++i)
+        {
+            btGjkPairDetector::ClosestPointInput input;
+            input.m_maximumDistanceSquared = c.a->getMargin() + c.b->getMargin() + 0.02f;
+            input.m_maximumDistanceSquared *= input.m_maximumDistanceSquared;
+            input.m_transformA = RandomPose(random, c.reach);
+            input.m_transformB = RandomPose(random, c.reach);
+            if (i % 4 == 1)
+            {
+                // The shapes' cores (without their margins) a few millimetres apart or less, where
+                // Bullet's intersection test may call them touching and its penetration solver runs.
+                std::uniform_real_distribution<float> spot(-1.0f, 1.0f), gap(-0.001f, 0.004f);
+                const btVector3 half = static_cast<const btBoxShape*>(c.a->getShapeType() == BOX_SHAPE_PROXYTYPE ? c.a : c.b)
+                                           ->getHalfExtentsWithoutMargin();
+                const btConvexShape* other = c.a->getShapeType() == BOX_SHAPE_PROXYTYPE ? c.b : c.a;
+                const float coreReach = other->getShapeType() == CAPSULE_SHAPE_PROXYTYPE
+                                            ? static_cast<const btCapsuleShape*>(other)->getHalfHeight()
+                                            : (other->getShapeType() == BOX_SHAPE_PROXYTYPE ? 0.0f : 0.0f);
+                btTransform box = RandomPose(random, 0.1f), shape;
+                // Standing on the top face, the core's lowest point at the gap.
+                shape.setIdentity();
+                shape.setRotation(btQuaternion(btVector3(1.0f, 0.0f, 0.0f), (i % 3 == 0) ? 0.0f : 1.5707963f));
+                const float lowest = (i % 3 == 0) ? coreReach : 0.0f;
+                shape.setOrigin(btVector3(half.x() * spot(random), half.y() + lowest + gap(random), half.z() * spot(random) * 0.5f));
+                shape = box * shape;
+                if (c.a->getShapeType() == BOX_SHAPE_PROXYTYPE)
+                {
+                    input.m_transformA = box;
+                    input.m_transformB = shape;
+                }
+                else
+                {
+                    input.m_transformA = shape;
+                    input.m_transformB = box;
+                }
+            }
+            if (i % 4 == 0)
+            {
+                // A capsule or box resting on the other's top face, level or nearly so.
+                input.m_transformA.setIdentity();
+                const float tilt = (i % 8 == 0) ? 0.0f : 0.002f * float(i % 7);
+                input.m_transformB = btTransform(btQuaternion(btVector3(1.0f, 0.0f, 0.0f), 1.5707963f + tilt),
+                                                 btVector3(0.01f * float(i % 13), 0.05f + 0.06f - 0.0005f * float(i % 40), 0.1f));
+            }
+            btVoronoiSimplexSolver bulletsSimplex, kitsSimplex;
+            btGjkPairDetector bullets(c.a, c.b, &bulletsSimplex, &epa);
+            Answer expected, actual;
+            bullets.getClosestPoints(input, expected, nullptr);
+            kit::KitGjkClosestPoints(c.a, c.b, kitsSimplex, &epa, input, actual);
+            ASSERT_EQ(expected.calls, actual.calls) << "case " << (&c - cases) << " pose " << i;
+            ASSERT_EQ(std::memcmp(expected.values.data(), actual.values.data(), expected.values.size() * sizeof(float)), 0)
+                << "case " << (&c - cases) << " pose " << i;
+            answered += expected.calls;
+            deep += expected.calls > 0 && expected.values[6] < -0.02f;
+        }
+    // The poses reach every answer: none, touching and deep.
+    EXPECT_GT(answered, 3000);
+    EXPECT_GT(deep, 300);
+}
+
+namespace
+{
+// Balls rolling and bouncing on a floor into boxes, capsules and pins (a capsule on a base box)
+// falling, tumbling and coming to rest lying on the floor, a ball put deep into a box midway.
+struct World
+{
+    explicit World(bool kit) : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    {
+        if (kit)
+            taken = kit::KitConvexAlgorithm::Register(dispatcher, configuration);
+        world.getSolverInfo().m_splitImpulse = 1;
+        floor.setMargin(0.025f);
+        add(&floor, 0.0f, btVector3(0.0f, -0.5f, 0.0f), btQuaternion::getIdentity());
+        for (int i = 0; i < 3; ++i)
+        {
+            add(&ball, 1.0f, btVector3(0.4f * float(i) - 0.4f, 0.2f + 0.3f * float(i), -0.6f), btQuaternion::getIdentity());
+            bodies.back()->setLinearVelocity(btVector3(0.3f * float(i), 0.0f, 2.0f));
+        }
+        for (int i = 0; i < 3; ++i)
+            add(&capsule, 1.5f, btVector3(0.3f * float(i) - 0.3f, 0.4f + 0.2f * float(i), 0.3f),
+                btQuaternion(btVector3(1.0f, 0.3f * float(i), 0.2f).normalized(), 0.5f + 0.6f * float(i)));
+        add(&capsule, 1.5f, btVector3(0.6f, 0.2f, 0.0f), btQuaternion::getIdentity());
+        for (int i = 0; i < 3; ++i)
+        {
+            auto pin = std::make_unique<btCompoundShape>(true, 2);
+            pin->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.06f, 0.0f)), &capsule);
+            pin->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.18f, 0.0f)), &base);
+            add(pin.get(), 1.5f, btVector3(0.25f * float(i) - 0.25f, 0.3f, 0.9f), btQuaternion(btVector3(0.0f, 0.0f, 1.0f), 0.05f * float(i)));
+            compounds.push_back(std::move(pin));
+        }
+        add(&box, 2.0f, btVector3(0.0f, 0.1f, 0.5f), btQuaternion(btVector3(0.0f, 1.0f, 0.0f), 0.3f));
+    }
+    ~World()
+    {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    void add(btCollisionShape* shape, float mass, const btVector3& at, const btQuaternion& turn) { AddTwinBody(world, bodies, shape, mass, at, turn); }
+    std::vector<float> state() const
+    {
+        std::vector<float> out;
+        AppendBodyStates(out, bodies);
+        AppendManifoldStates(out, dispatcher);
+        return out;
+    }
+    int kitPairs() { return PairsHandledBy<kit::KitConvexAlgorithm>(world); }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    btBoxShape floor{btVector3(5.0f, 0.5f, 5.0f)};
+    btSphereShape ball{0.1f};
+    btCapsuleShape capsule{0.06f, 0.26f};
+    btBoxShape base{btVector3(0.03f, 0.01f, 0.03f)};
+    btBoxShape box{btVector3(0.15f, 0.1f, 0.1f)};
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    int taken = 0;
+};
+}
+
+// Every body and every manifold the same to the bit after each step as with Bullet's own
+// algorithm, the kit's taking the box-against-sphere and box-against-capsule pairs.
+TEST(KitConvexAlgorithmTest, CollidesEachStepAsBulletsConvexAlgorithm)
+{
+    World bullet(false), kit(true);
+    EXPECT_EQ(kit.taken, 4);
+    int kitPairs = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        if (step == 200)
+            for (World* world : {&bullet, &kit})
+            {
+                // The first ball put deep into the box, as a teleport would.
+                world->bodies[1]->setWorldTransform(btTransform(btQuaternion::getIdentity(), world->bodies.back()->getWorldTransform().getOrigin()));
+                world->bodies[1]->activate();
+            }
+        bullet.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        kit.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        kitPairs += kit.kitPairs();
+        EXPECT_EQ(bullet.kitPairs(), 0);
+        const std::vector<float> expected = bullet.state(), actual = kit.state();
+        ASSERT_EQ(expected.size(), actual.size()) << "step " << step;
+        ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+    }
+    EXPECT_GT(kitPairs, 400);
+}
