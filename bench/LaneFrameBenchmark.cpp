@@ -15,20 +15,23 @@
 // nor the other processes of a loaded machine count: the engine's are its main thread's CPU time
 // in the steps and the scripts after its first frame (the peer leaves out its first step, and its
 // set-up, LaneBowler's Start here, is its _ready). Godot's physics is its main thread's CPU time over the steps
-// (which Linux gives the peer in /proc) less that of its empty scene over as many steps, less its
-// bowler's time; GDScript has no CPU clock fine enough for one call, so the bowler's calls are
+// (which Linux gives the peer in /proc, read after a 1 us sleep: alone the figure lags by up to
+// several ms, as much as the empty scene's whole 3-4 ms, which read 0 in two rounds of nine) less
+// that of its empty scene over as many steps, less its bowler's time; GDScript has no CPU clock fine enough for one call, so the bowler's calls are
 // timed by the wall clock, each a few microseconds, less what its timer costs around an empty call
 // (as the engine's counters leave out what an empty scope reads). The peer plays the lane's three
 // scripts (the bowler, the ball's rumble, the pins' knocks) with the lines they print. The
-// engine's wall times are printed beside.
+// engine's wall times are printed beside. Each figure is the median of nine rounds, a round one
+// run of each side in turn (the engine first in one round, the peer in the next), and every
+// round's figures are printed, with the rounds' ratios' median and spread: a side's run moves by
+// 10-25 % on this shared machine, and a best of three took each side's luckiest run.
 //
 // The two sides' pins do not fall alike, so the shares to the count weigh different work. The
 // rolling steps do not hang on that: 50 steps from 160 after the ball's first moving step, the ball
 // rolling down the lane with every pin asleep on both sides and none yet touched (the peer checks
 // both). Their cost a step is printed for each side: the engine's main-thread CPU time in its
 // steps from its per-frame records (--frame-log), the peer's by the wall clock less its empty
-// scene's over the same steps and less its bowler's calls (its CPU clock in /proc moves only at
-// the kernel's ticks, as coarse as the whole span; the peer runs alone on its core).
+// scene's over the same steps and less its bowler's calls (the peer runs alone on its core).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -49,8 +52,8 @@ namespace
 {
 // Long enough for the first throw's count (frame 631 of the lane as it stands).
 const int kProbeFrames = 900;
-// The best of this many runs of each side.
-const int kRuns = 3;
+// Rounds of both sides, each figure their median (--rounds N for another count).
+const int kRounds = 9;
 // The lane's frames advance 1/60 s (LaneBowler's capture rate) and its fixed step is 0.01 s.
 const int kGodotStepsPerSecond = 100;
 // The rolling steps, counted from the ball's first moving step (the peer's ROLL_FROM, ROLL_STEPS).
@@ -192,6 +195,8 @@ KorvaRun RunKorva(const std::string& statsPath, int frames, std::string* output 
 struct GodotRun
 {
     double physicsMs = -1, scriptsMs = -1;
+    // The lane's steps and the empty scene's over as many, main-thread CPU time in ms.
+    double laneMs = -1, emptyMs = -1;
     int steps = -1, pinsDown = -1;
     double rollingStepUs = -1;
 };
@@ -215,6 +220,8 @@ GodotRun RunGodot()
     run.pinsDown = int(full["pins_down"]);
     // The physics is what the steps took besides the script's timed calls, timer and all.
     run.physicsMs = (full["usec_physics_frames_cpu"] - empty["usec_physics_frames_cpu"] - full["usec_script"]) / 1000.0;
+    run.laneMs = full["usec_physics_frames_cpu"] / 1000.0;
+    run.emptyMs = empty["usec_physics_frames_cpu"] / 1000.0;
     run.scriptsMs = (full["usec_script"] - full["usec_script_timer"]) / 1000.0;
     // Only while all ten pins slept through the span and the ball touched none before its end.
     const bool untouched = full["first_knock_step"] < 0 || full["first_knock_step"] >= kGodotThrowStep + kRollFrom + kRollSteps;
@@ -225,16 +232,33 @@ GodotRun RunGodot()
     return run;
 }
 
-template <class Run>
-void KeepBest(Run& best, const Run& run, double Run::*field)
+// The median of a round's figures (the mean of the middle two of an even count), or -1 when a
+// round gave none.
+double Median(std::vector<double> values)
 {
-    if (run.*field >= 0 && (best.*field < 0 || run.*field < best.*field))
-        best.*field = run.*field;
+    if (values.empty() || *std::min_element(values.begin(), values.end()) < 0)
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <class Run>
+std::vector<double> Field(const std::vector<Run>& runs, double Run::*field)
+{
+    std::vector<double> values;
+    for (const Run& run : runs)
+        values.push_back(run.*field);
+    return values;
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    int rounds = kRounds;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
     PrintLoadAverage("before");
     // Removed with whatever is in it at every return.
     const TemporaryFolder temporary("korva-lane-bench");
@@ -251,53 +275,84 @@ int main()
         std::fprintf(stderr, "the lane counted no throw in %d frames:\n%s\n", kProbeFrames, probeOutput.c_str());
         return 1;
     }
-    KorvaRun korva;
-    GodotRun godot;
-    for (int i = 0; i < kRuns; ++i)
+    // Each round runs both sides, the engine first in one round and the peer first in the next,
+    // so that a drift of the machine's load or clock weighs on both alike.
+    std::vector<KorvaRun> korvaRuns;
+    std::vector<GodotRun> godotRuns;
+    std::printf("%-6s %12s %12s %12s %12s %10s %12s %12s %10s\n", "round", "engine ms", "Godot 3 ms", "its lane", "its empty",
+                "physics", "engine ms", "Godot 3 ms", "scripts");
+    for (int i = 0; i < rounds; ++i)
     {
-        const KorvaRun run = RunKorva(statsPath, count.frame);
+        KorvaRun run;
+        GodotRun peer;
+        if (i % 2 == 1)
+            peer = RunGodot();
+        run = RunKorva(statsPath, count.frame);
         if (run.physicsMs < 0)
             return 1;
-        korva.frames = run.frames;
-        korva.fixedUpdates = run.fixedUpdates;
-        for (double KorvaRun::*field : {&KorvaRun::physicsMs, &KorvaRun::scriptsMs, &KorvaRun::delayedCallsMs,
-                                        &KorvaRun::renderingMs, &KorvaRun::physicsWallMs, &KorvaRun::scriptsWallMs,
-                                        &KorvaRun::rollingStepUs, &KorvaRun::rollingStepWallUs})
-            KeepBest(korva, run, field);
-        // The largest frame with its frame before, from the run where it was smallest.
-        if (run.maxFrameScriptsMs >= 0 && (korva.maxFrameScriptsMs < 0 || run.maxFrameScriptsMs < korva.maxFrameScriptsMs))
-        {
-            korva.maxFrameScriptsMs = run.maxFrameScriptsMs;
-            korva.maxFrameScriptsBeforeMs = run.maxFrameScriptsBeforeMs;
-            korva.maxFrameScriptsIndex = run.maxFrameScriptsIndex;
-        }
-        const GodotRun peer = RunGodot();
-        if (peer.steps > 0)
-        {
-            godot.steps = peer.steps;
-            godot.pinsDown = peer.pinsDown;
-        }
-        KeepBest(godot, peer, &GodotRun::physicsMs);
-        KeepBest(godot, peer, &GodotRun::scriptsMs);
-        KeepBest(godot, peer, &GodotRun::rollingStepUs);
+        if (i % 2 == 0)
+            peer = RunGodot();
+        korvaRuns.push_back(run);
+        if (peer.physicsMs >= 0 && peer.scriptsMs >= 0)
+            godotRuns.push_back(peer);
+        const auto ratio = [](double engine, double other) { return other > 0 ? engine / other : 0.0; };
+        std::printf("%-6d %12.2f %12.2f %12.2f %12.2f %9.2fx %12.3f %12.3f %9.2fx\n", i + 1, run.physicsMs, peer.physicsMs,
+                    peer.laneMs, peer.emptyMs, ratio(run.physicsMs, peer.physicsMs), run.scriptsMs, peer.scriptsMs,
+                    ratio(run.scriptsMs, peer.scriptsMs));
+    }
+
+    KorvaRun korva;
+    korva.frames = korvaRuns.back().frames;
+    korva.fixedUpdates = korvaRuns.back().fixedUpdates;
+    for (double KorvaRun::*field : {&KorvaRun::physicsMs, &KorvaRun::scriptsMs, &KorvaRun::delayedCallsMs,
+                                    &KorvaRun::renderingMs, &KorvaRun::physicsWallMs, &KorvaRun::scriptsWallMs,
+                                    &KorvaRun::rollingStepUs, &KorvaRun::rollingStepWallUs})
+        korva.*field = Median(Field(korvaRuns, field));
+    // The largest frame of scripts with its frame before, from the run of the median largest frame.
+    std::vector<KorvaRun> byMaxFrame = korvaRuns;
+    std::sort(byMaxFrame.begin(), byMaxFrame.end(),
+              [](const KorvaRun& a, const KorvaRun& b) { return a.maxFrameScriptsMs < b.maxFrameScriptsMs; });
+    const KorvaRun& middle = byMaxFrame[byMaxFrame.size() / 2];
+    korva.maxFrameScriptsMs = middle.maxFrameScriptsMs;
+    korva.maxFrameScriptsBeforeMs = middle.maxFrameScriptsBeforeMs;
+    korva.maxFrameScriptsIndex = middle.maxFrameScriptsIndex;
+    GodotRun godot;
+    if (!godotRuns.empty())
+    {
+        godot.steps = godotRuns.back().steps;
+        godot.pinsDown = godotRuns.back().pinsDown;
+        for (double GodotRun::*field : {&GodotRun::physicsMs, &GodotRun::scriptsMs, &GodotRun::rollingStepUs})
+            godot.*field = Median(Field(godotRuns, field));
+    }
+    // The ratio of each round, its median and spread: a round's two sides ran seconds apart.
+    std::vector<double> physicsRatios, scriptsRatios;
+    for (size_t i = 0; i < korvaRuns.size() && godotRuns.size() == korvaRuns.size(); ++i)
+    {
+        if (godotRuns[i].physicsMs > 0)
+            physicsRatios.push_back(korvaRuns[i].physicsMs / godotRuns[i].physicsMs);
+        if (godotRuns[i].scriptsMs > 0)
+            scriptsRatios.push_back(korvaRuns[i].scriptsMs / godotRuns[i].scriptsMs);
     }
 
     const bool haveGodot = godot.physicsMs >= 0 && godot.scriptsMs >= 0;
-    std::printf("lane level headless up to the first throw's count, best of %d runs\n", kRuns);
+    std::printf("lane level headless up to the first throw's count, median of %d rounds\n", rounds);
     std::printf("engine: frame %d (%.0f fixed steps of 0.01 s), %d pins down", count.frame, korva.fixedUpdates, count.pins);
     if (haveGodot)
         std::printf("; Godot 3: step %d, %d pins down\n", godot.steps, godot.pinsDown);
     else
         std::printf("\n");
-    std::printf("%-12s %12s %12s %10s %16s\n", "share", "engine ms", "Godot 3 ms", "vs Godot", "engine wall ms");
-    const auto row = [&](const char* name, double engine, double peer, double wall) {
-        if (haveGodot && peer > 0)
-            std::printf("%-12s %12.2f %12.2f %9.2fx %16.2f\n", name, engine, peer, engine / peer, wall);
+    std::printf("%-12s %12s %12s %10s %16s   %s\n", "share", "engine ms", "Godot 3 ms", "vs Godot", "engine wall ms",
+                "rounds' ratios: median (lowest-highest)");
+    const auto row = [&](const char* name, double engine, double peer, double wall, std::vector<double> ratios) {
+        if (haveGodot && peer > 0 && !ratios.empty())
+            std::printf("%-12s %12.2f %12.2f %9.2fx %16.2f   %.2fx (%.2fx-%.2fx)\n", name, engine, peer, engine / peer, wall,
+                        Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                        *std::max_element(ratios.begin(), ratios.end()));
         else
             std::printf("%-12s %12.2f %12s %10s %16.2f\n", name, engine, "-", "-", wall);
     };
-    row("physics", korva.physicsMs, godot.physicsMs, korva.physicsWallMs);
-    row("scripts", korva.scriptsMs, godot.scriptsMs, korva.scriptsWallMs);
+    row("physics", korva.physicsMs, godot.physicsMs, korva.physicsWallMs, physicsRatios);
+    row("scripts", korva.scriptsMs, godot.scriptsMs, korva.scriptsWallMs, scriptsRatios);
     std::printf("(CPU time: the main threads; Godot's less its empty scene's, its scripts by the wall clock)\n");
     if (godot.rollingStepUs > 0 && korva.rollingStepUs >= 0)
         std::printf("%-12s %12.1f %12.1f %9.2fx %16.1f   us a step, %d rolling steps (Godot's by the wall clock)\n",

@@ -80,8 +80,12 @@ var frames = 0
 const PROBE_CONTACTS = 64
 var probing = false
 
-# The main thread's CPU time in microseconds, or -1 where the system does not give it.
+# The main thread's CPU time in microseconds, or -1 where the system does not give it. Linux adds a
+# running thread's time to its schedstat only at a tick or a switch, so a read alone lags by up to
+# several milliseconds (an empty scene's 1,050 steps read 0 or 4 ms); a sleep of 1 us first is a
+# switch, after which the figure is the thread clock's to a few microseconds.
 func thread_cpu_usec():
+	OS.delay_usec(1)
 	var file = File.new()
 	if file.open("/proc/thread-self/schedstat", File.READ) != OK:
 		return -1
