@@ -24,7 +24,8 @@
 // engine's wall times are printed beside. Each figure is the median of nine rounds, a round one
 // run of each side in turn (the engine first in one round, the peer in the next), and every
 // round's figures are printed, with the rounds' ratios' median and spread: a side's run moves by
-// 10-25 % on this shared machine, and a best of three took each side's luckiest run.
+// 10-25 % on this shared machine, and a best of three took each side's luckiest run. With
+// --player PLAYER --data LANE_DATA another build's player is measured the same way.
 //
 // The two sides' pins do not fall alike, so the shares to the count weigh different work. The
 // rolling steps do not hang on that: 50 steps from 160 after the ball's first moving step, the ball
@@ -61,6 +62,14 @@ const int kRollFrom = 160;
 const int kRollSteps = 50;
 // The peer's THROW_STEP, its ball's first moving step.
 const int kGodotThrowStep = 50;
+
+// The player and its lane data: this build's, or another build's (--player, --data) to set
+// an earlier build against the same peer by the same measure.
+struct PlayerPaths
+{
+    std::string player = KORVA_PLAYER;
+    std::string laneData = KORVA_LANE_DATA;
+};
 
 struct KorvaRun
 {
@@ -160,12 +169,12 @@ Count FirstCount(const std::string& output)
 }
 
 // One run of the player for frames frames, or a run with negative times when it failed.
-KorvaRun RunKorva(const std::string& statsPath, int frames, std::string* output = nullptr)
+KorvaRun RunKorva(const PlayerPaths& paths, const std::string& statsPath, int frames, std::string* output = nullptr)
 {
     KorvaRun run;
     const std::string logPath = statsPath + ".log";
     std::string printed;
-    std::map<std::string, double> values = RunPlayerFrameStats(std::string("'") + KORVA_PLAYER + "' --data '" + KORVA_LANE_DATA +
+    std::map<std::string, double> values = RunPlayerFrameStats(std::string("'") + paths.player + "' --data '" + paths.laneData +
                                                                     "' --frames " + std::to_string(frames) + " --frame-log '" +
                                                                     logPath + "'",
                                                                 statsPath, &printed);
@@ -256,9 +265,17 @@ std::vector<double> Field(const std::vector<Run>& runs, double Run::*field)
 int main(int argc, char** argv)
 {
     int rounds = kRounds;
+    PlayerPaths paths;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--rounds")
+    {
+        const std::string option = argv[i];
+        if (option == "--rounds")
             rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--player")
+            paths.player = argv[i + 1];
+        else if (option == "--data")
+            paths.laneData = argv[i + 1];
+    }
     PrintLoadAverage("before");
     // Removed with whatever is in it at every return.
     const TemporaryFolder temporary("korva-lane-bench");
@@ -267,7 +284,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string statsPath = std::string(folder) + "/frame-stats.txt";
     std::string probeOutput;
-    if (RunKorva(statsPath, kProbeFrames, &probeOutput).physicsMs < 0)
+    if (RunKorva(paths, statsPath, kProbeFrames, &probeOutput).physicsMs < 0)
         return 1;
     const Count count = FirstCount(probeOutput);
     if (count.frame <= 0)
@@ -287,7 +304,7 @@ int main(int argc, char** argv)
         GodotRun peer;
         if (i % 2 == 1)
             peer = RunGodot();
-        run = RunKorva(statsPath, count.frame);
+        run = RunKorva(paths, statsPath, count.frame);
         if (run.physicsMs < 0)
             return 1;
         if (i % 2 == 0)
