@@ -184,18 +184,20 @@ int GameObject::GetComponentIndex(const Component* component) const
 
 Transform* GameObject::GetTransformPtr() const
 {
-    return static_cast<Transform*>(QueryComponentExactClassID(Transform::kClassID));
-}
-
-const void* GameObject::GetTransformIfResolved() const
-{
+    // ComponentOf's test inline: every body's pose write-back asks, each step.
     for (const ComponentPair& pair : m_Component)
     {
-        if (pair.classID == Transform::kClassID)
-            return pair.component.GetIfResolved();
+        if (pair.classID != Transform::kClassID)
+            continue;
+        Component* component = pair.component;
+        if (component != nullptr && component->GetCachedClassID() != Transform::kClassID)
+            component = ComponentOf(pair);
+        return static_cast<Transform*>(component);
     }
     return nullptr;
 }
+
+static_assert(GameObject::kTransformClassID == Transform::kClassID);
 
 std::vector<ComponentReference> GameObject::GetComponentReferences() const
 {

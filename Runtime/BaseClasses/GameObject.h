@@ -56,6 +56,8 @@ public:
         ImmediatePtr<Component> component;
     };
     using Container = DynamicArray<ComponentPair>;
+    // Transform's class ID, for GetTransformIfResolved inline (checked against the class's own).
+    static constexpr int kTransformClassID = 4;
 
     GameObject(MemLabelId label, ObjectCreationMode mode);
     ~GameObject() override;
@@ -88,7 +90,13 @@ public:
     // storage when its reference is resolved already (else null). Not to be used as objects: an
     // entry is checked against its class only when it is used.
     const void* GetComponentStorage() const { return m_Component.data(); }
-    const void* GetTransformIfResolved() const;
+    const void* GetTransformIfResolved() const
+    {
+        for (const ComponentPair& pair : m_Component)
+            if (pair.classID == kTransformClassID)
+                return pair.component.GetIfResolved();
+        return nullptr;
+    }
     // Component::GetGameObjectIfResolved inline, for the update passes, which ask for every
     // behaviour's owner at every call.
     static GameObject* OwnerIfResolved(const Component& component) { return component.m_GameObject.GetIfResolved(); }

@@ -130,17 +130,6 @@ void MessageHandler::Initialize(std::vector<ClassMessageCallbacks>& classes)
     }
 }
 
-void MessageHandler::HandleMessage(Object* receiver, int messageIndex, int classID, MessageData& data)
-{
-    if (classID < 0 || classID >= m_ClassCount)
-        return;
-    const ClassMessageCallbacks& record = m_Forwarder[classID];
-    if (messageIndex >= 0 && static_cast<size_t>(messageIndex) < record.callbacks.size() && record.callbacks[messageIndex] != nullptr)
-        record.callbacks[messageIndex](receiver, messageIndex, data);
-    else if (record.classWideCallback != nullptr)
-        record.classWideCallback(receiver, messageIndex, data);
-}
-
 void MessageHandler::SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled)
 {
     SetMessageCallbacksEnabled(std::span<const int>(&classID, 1), message, enabled);

@@ -55,8 +55,18 @@ public:
         return static_cast<unsigned>(classID) < static_cast<unsigned>(m_ClassCount) &&
                m_SupportedMessages.Test(static_cast<size_t>(row) + static_cast<size_t>(classID));
     }
-    // The class's own callback for the message, else its class-wide one.
-    void HandleMessage(Object* receiver, int messageIndex, int classID, MessageData& data);
+    // The class's own callback for the message, else its class-wide one. Inline: every
+    // component a message reaches goes through it (the bodies' pose write-back, each step).
+    void HandleMessage(Object* receiver, int messageIndex, int classID, MessageData& data)
+    {
+        if (classID < 0 || classID >= m_ClassCount)
+            return;
+        const ClassMessageCallbacks& record = m_Forwarder[classID];
+        if (messageIndex >= 0 && static_cast<size_t>(messageIndex) < record.callbacks.size() && record.callbacks[messageIndex] != nullptr)
+            record.callbacks[messageIndex](receiver, messageIndex, data);
+        else if (record.classWideCallback != nullptr)
+            record.classWideCallback(receiver, messageIndex, data);
+    }
     // Own callback: true; class-wide callback and kSendToScripts: the receiver's can-handle answer.
     bool WillHandleMessage(Object* receiver, int classID, int messageIndex);
 

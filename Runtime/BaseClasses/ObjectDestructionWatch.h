@@ -8,8 +8,10 @@ class Object;
 class ObjectDestructionWatch
 {
 public:
-    explicit ObjectDestructionWatch(const Object* object);
-    ~ObjectDestructionWatch();
+    // Inline: every message to a game object's components sets one up (about 18,000 a lane
+    // throw), where a call out of line cost more than the watch.
+    explicit ObjectDestructionWatch(const Object* object) : m_Object(object), m_Outer(tInnermostWatch) { tInnermostWatch = this; }
+    ~ObjectDestructionWatch() { tInnermostWatch = m_Outer; }
     ObjectDestructionWatch(const ObjectDestructionWatch&) = delete;
     ObjectDestructionWatch& operator=(const ObjectDestructionWatch&) = delete;
 
@@ -19,6 +21,9 @@ public:
     static void ObjectDestroyed(const Object* object);
 
 private:
+    // The innermost watch of this thread (constant-initialized: read without a wrapper call).
+    static inline constinit thread_local ObjectDestructionWatch* tInnermostWatch = nullptr;
+
     const Object* m_Object;
     bool m_Destroyed = false;
     ObjectDestructionWatch* m_Outer;

@@ -910,7 +910,9 @@ void Transform::SendTransformChanged(int mask)
         transform.m_HasChanged = 1;
         if (!transform.m_SupportsTransformChanged && (ownMask & kParentingChanged) == 0)
             return;
-        if (GameObject* gameObject = transform.GetGameObjectPtr())
+        // The owner read inline where it is resolved (each moved body and its mesh, each step).
+        GameObject* owner = GameObject::OwnerIfResolved(transform);
+        if (GameObject* gameObject = owner != nullptr ? owner : transform.GetGameObjectPtr())
         {
             if (transform.m_SupportsTransformChanged)
             {
