@@ -331,7 +331,7 @@ void Rigidbody::SetActorPoseFromTransform()
 
 void Rigidbody::TransformChanged(int changeMask)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || m_WritingOwnPose)
         return;
     const PhysicsManager* manager = GetPhysicsManagerIfExists();
     const bool kinematic = m_Actor->readBodyFlag(kit::kBodyKinematic);
@@ -376,7 +376,14 @@ void Rigidbody::WriteBackPose()
                          transform.GetLocalPosition() == m_WrittenPosition && transform.GetLocalRotation() == m_WrittenRotation;
     if (!unmoved)
     {
+        // What TransformChanged would find of its own write-back: a body awake (tested above),
+        // not kinematic, while the colliders are not listening returns at once. Other bodies
+        // below this one still hear it.
+        const PhysicsManager* manager = GetPhysicsManagerIfExists();
+        m_WritingOwnPose = manager != nullptr && !manager->GetCollidersListenToTransformChanges() &&
+                           !m_Actor->readBodyFlag(kit::kBodyKinematic);
         transform.SetPositionAndRotation(FromKit(pose.position), FromKit(pose.rotation));
+        m_WritingOwnPose = false;
         m_HasWrittenPose = isRoot;
         m_WrittenPose = pose;
         m_WrittenPosition = transform.GetLocalPosition();

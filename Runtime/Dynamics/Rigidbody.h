@@ -148,6 +148,9 @@ private:
     // it made. A body that has not moved since, on a transform nobody changed since, is not
     // written again.
     bool m_HasWrittenPose = false;
+    // While the write-back sets this body's own transform and its colliders do not listen: the
+    // body would only hear its own pose again, which it leaves as it is.
+    bool m_WritingOwnPose = false;
     kit::Pose m_WrittenPose;
     Vector3f m_WrittenPosition;
     Quaternionf m_WrittenRotation;

@@ -481,6 +481,30 @@ TEST_F(PhysicsTest, AnAwakeBodyThatDidNotMoveIsNotWrittenBackAgain)
     EXPECT_EQ(stillTransform.GetPosition(), Vector3f(1, 2, 3));
 }
 
+TEST_F(PhysicsTest, AKinematicBodyBelowAFallingOneFollowsItsWriteBackAndTheFallingOneKeepsItsOwnPose)
+{
+    // The falling body's write-back moves the kinematic one's transform with it: the kinematic
+    // body hears it and its actor follows, while the falling body's own actor is left as the
+    // physics put it.
+    GameObject& falling = Make("Falling", {"SphereCollider", "Rigidbody"}, Vector3f(0, 50, 0));
+    Get<Rigidbody>(falling).SetAngularDrag(0.0f);
+    GameObject& carried = Make("Carried", {"BoxCollider", "Rigidbody"}, Vector3f(0, 53, 0));
+    Get<Rigidbody>(carried).SetIsKinematic(true);
+    carried.GetTransformPtr()->SetParent(falling.GetTransformPtr(), 1);
+    const float dt = time->GetFixedDeltaTime();
+    const float g = 9.81f;
+    for (int n = 1; n <= 10; ++n)
+    {
+        Steps(1);
+        const float y = 50.0f - g * dt * dt * n * (n + 1) / 2.0f;
+        EXPECT_NEAR(falling.GetTransformPtr()->GetPosition().y, y, 2e-3f) << n;
+        EXPECT_NEAR(Get<Rigidbody>(falling).GetVelocity().y, -g * n * dt, 1e-3f) << n;
+        EXPECT_NEAR(carried.GetTransformPtr()->GetPosition().y, y + 3.0f, 2e-3f) << n;
+        // The kinematic actor is put where the write-back took its transform.
+        EXPECT_NEAR(Get<Rigidbody>(carried).GetActor()->getGlobalPose().position.y, y + 3.0f, 2e-3f) << n;
+    }
+}
+
 TEST_F(PhysicsTest, RaysAndOverlapsFindCollidersByLayer)
 {
     GameObject& near = Make("Near", {"BoxCollider"}, Vector3f(0, 0, 5));
