@@ -98,11 +98,12 @@ fi
 # evaluated and written back as jobs, with and without workers and beside a thread entering
 # objects into the ID map, whose look-ups on the main thread run beside it too, in a program that
 # embeds the scripting runtime; procedural materials' cache marks and presets beside their worker;
-# a web request's stream seeked from another thread while its clip changes; the humanoid level's
+# a web request's stream seeked from another thread while its clip changes; script assets and
+# caches made on a loading thread beside the main thread's lookups and adds; the humanoid level's
 # player runs).
-tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects|PassesAndLookUpsRunBesideAThreadEnteringObjects)|ProceduralTest\.CacheMarksAndPresetsRunBesideTheWorker$|AudioTest\.SeekingAStreamWhileTheRequestsClipChangesIsSafe$|EndToEnd\.HumanoidRun$)'
+tsan_pattern='^(test_serializedfile\.shuffled|(JobScheduler[A-Za-z]*|Mutex|Semaphore[A-Za-z]*|Thread)Test\.|PropertyNameThreads\.|PreloadManagerTest\.|PluginMessageQueueThreads\.|DeferredLightCulling\.|SkinnedCloth[A-Za-z]*Test\.|ParticleTest\.(ResultsDoNotDependOnTheWorkerCount|DeathAndBirthSubEmitters)|Animator\.(PassesWriteTheSameWithAndWithoutWorkers|WriteBackRunsBesideAThreadEnteringObjects|PassesAndLookUpsRunBesideAThreadEnteringObjects)|ProceduralTest\.CacheMarksAndPresetsRunBesideTheWorker$|AudioTest\.SeekingAStreamWhileTheRequestsClipChangesIsSafe$|ScriptingRegistries\.|EndToEnd\.HumanoidRun$)'
 if [ $all_sanitized = 1 ] || { [ $# -eq 0 ] && [ "${KORVA_TSAN:-0}" = "1" ]; }; then
-  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component test_procedural test_audio \
+  sanitized tsan thread "$tsan_pattern" test_core test_serializedfile test_gfxdevice test_misc test_camera test_dynamics test_particles test_animation_component test_procedural test_audio test_mono \
     korva-player korva_humanoid_content
 fi
 left=$(find "$test_temporary" -mindepth 1 -maxdepth 1 | sort)

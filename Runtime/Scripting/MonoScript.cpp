@@ -26,14 +26,20 @@ std::unordered_set<MonoScript*>& LiveScripts()
     static std::unordered_set<MonoScript*>* scripts = new std::unordered_set<MonoScript*>();
     return *scripts;
 }
+
+void EnterLiveScripts(MonoScript* script)
+{
+    std::lock_guard<std::mutex> lock(LiveScriptsMutex());
+    LiveScripts().insert(script);
+}
 }
 
 MonoScript::MonoScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode)
 {
-    {
-        std::lock_guard<std::mutex> lock(LiveScriptsMutex());
-        LiveScripts().insert(this);
-    }
+    // One the loading thread reads gets its instance ID after this, with no lock the lookups
+    // share: it enters the set at its awake on the main thread, after its integration.
+    if (mode != kCreateObjectFromNonMainThread)
+        EnterLiveScripts(this);
     NoteChanged();
 }
 
@@ -68,6 +74,7 @@ void MonoScript::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     // Read on the loading thread, the script is found by lookups from its integration on.
+    EnterLiveScripts(this);
     NoteChanged();
     if ((awakeMode & kAwakeDoneOnLoadingThread) == 0)
         RebuildCache();

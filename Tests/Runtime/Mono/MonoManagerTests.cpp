@@ -4,8 +4,10 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <latch>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -27,7 +29,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptLookup.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -681,4 +686,53 @@ void ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls()
 TEST(ScriptWarmUp, WithNoThreadToBeHadTheBehavioursAreLeftToTheirFirstCalls)
 {
     ExpectPassesInAFreshStart(&ExpectNoThreadToBeHadLeavesTheBehavioursToTheirFirstCalls);
+}
+
+namespace
+{
+// A script asset the loading thread reads is not found by the main thread's lookups, which walk
+// the script assets alive beside its reading, until it is integrated; from then on it is.
+void ExpectAScriptReadOnTheLoadingThreadFoundOnceIntegrated()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    MonoClass* klass = mono_class_from_name(launching.image, "WarmUpBehaviours", "FurtherBehaviour");
+    ASSERT_NE(klass, nullptr);
+    const std::string assemblyName = mono_image_get_name(launching.image);
+    MonoDomain* domain = mono_domain_get();
+    MonoScript* read = nullptr;
+    std::atomic<bool> readDone{false};
+    std::latch bothReady(2);
+    std::thread loading([&] {
+        MonoThread* attached = AttachThreadToRuntime(domain);
+        bothReady.arrive_and_wait();
+        // As the loading thread makes what it reads, by the file's instance ID.
+        read = static_cast<MonoScript*>(
+            Object::CreateInstanceOfClass(MonoScript::kClassID, 910002, kMemBaseObject, kCreateObjectFromNonMainThread));
+        read->Init("FurtherBehaviour", "WarmUpBehaviours", assemblyName);
+        read->AwakeOnLoadingThread();
+        readDone.store(true, std::memory_order_release);
+        mono_thread_detach(attached);
+    });
+    bothReady.arrive_and_wait();
+    while (!readDone.load(std::memory_order_acquire))
+        ASSERT_EQ(FindScriptForClass(klass), nullptr);
+    loading.join();
+    EXPECT_EQ(FindScriptForClass(klass), nullptr);
+
+    AwakeFromLoadQueue integration(kMemSerializationTemp);
+    integration.Add(*read);
+    integration.RegisterObjectsInIDMap();
+    integration.AwakeAll(kDidLoadThreaded);
+    EXPECT_EQ(FindScriptForClass(klass), read);
+    EXPECT_EQ(FindScriptByClassName("FurtherBehaviour"), read);
+    EXPECT_EQ(read->GetClass(), klass);
+    DeleteObject(read);
+    EXPECT_EQ(FindScriptForClass(klass), nullptr);
+}
+}  // namespace
+
+TEST(ScriptingRegistries, AScriptReadOnTheLoadingThreadIsFoundByLookupsOnceIntegrated)
+{
+    ExpectPassesInAFreshStart(&ExpectAScriptReadOnTheLoadingThreadFoundOnceIntegrated);
 }
