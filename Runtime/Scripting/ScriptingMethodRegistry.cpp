@@ -1,5 +1,8 @@
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
@@ -20,9 +23,13 @@ const char* ScriptingMethod::GetName() const
 
 [[gnu::hot]] int ScriptingMethod::GetParameterCount() const
 {
-    if (m_ParameterCount == kNotRead)
-        m_ParameterCount = int(mono_signature_get_param_count(SignatureOf(monoMethod)));
-    return m_ParameterCount;
+    int count = m_ParameterCount.load(std::memory_order_relaxed);
+    if (count == kNotRead)
+    {
+        count = int(mono_signature_get_param_count(SignatureOf(monoMethod)));
+        m_ParameterCount.store(count, std::memory_order_relaxed);
+    }
+    return count;
 }
 
 ScriptingMethod::NoArgsThunk ScriptingMethod::MakeNoArgsThunk() const
@@ -85,13 +92,22 @@ MonoClass* ScriptingMethod::GetReturnClass() const
 
 MonoClass* ScriptingTypeRegistry::FindClass(const char* nameSpace, const char* name)
 {
-    const auto key = std::make_pair(std::string(nameSpace), std::string(name));
-    auto found = m_Classes.find(key);
-    if (found != m_Classes.end())
-        return found->second;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto found = m_Classes.find(std::pair<std::string_view, std::string_view>(nameSpace, name));
+        if (found != m_Classes.end())
+            return found->second;
+    }
     MonoClass* klass = m_Finder(m_FinderData, nameSpace, name);
-    m_Classes.emplace(key, klass);
-    return klass;
+    // A thread that found it meanwhile found the same class.
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Classes.emplace(std::make_pair(std::string(nameSpace), std::string(name)), klass).first->second;
+}
+
+void ScriptingTypeRegistry::Clear()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Classes.clear();
 }
 
 ScriptingMethod* ScriptingMethodRegistry::FindManagedMethodByName(const char* nameSpace, const char* className,
@@ -126,24 +142,63 @@ ScriptingMethod* ScriptingMethodRegistry::FindMethodInClass(MonoClass* klass, co
     return nullptr;
 }
 
-ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char* name, int filter)
+bool ScriptingMethodRegistry::FindCached(MonoClass* klass, const char* name, int filter, ScriptingMethod*& answer,
+                                         const ScriptingMethod*& unread)
 {
     // A cached null stands for "not found here nor in the bases"; a lookup of this class alone
     // takes only what the class declares itself.
     const bool ownOnly = (filter & kScriptingMethodNoBaseClasses) != 0;
-    std::vector<ScriptingMethod*>& cached = m_ByName[klass][name];
-    for (ScriptingMethod* record : cached)
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto byClass = m_ByName.find(klass);
+    if (byClass == m_ByName.end())
+        return false;
+    auto byName = byClass->second.find(std::string_view(name));
+    if (byName == byClass->second.end())
+        return false;
+    for (ScriptingMethod* record : byName->second)
     {
         if (ownOnly && (record == nullptr || mono_method_get_class(record->monoMethod) != klass))
             continue;
+        if (record != nullptr && (filter & kScriptingMethodNoParameters) && !record->ParameterCountRead())
+        {
+            unread = record;
+            return false;
+        }
         if (record == nullptr || PassesFilter(*record, filter))
-            return record;
+        {
+            answer = record;
+            return true;
+        }
     }
-    if (ownOnly)
+    return false;
+}
+
+void ScriptingMethodRegistry::AddCached(MonoClass* klass, const char* name, ScriptingMethod* answer)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    std::vector<ScriptingMethod*>& cached = m_ByName[klass][name];
+    // Another thread may have found and added the same answer meanwhile.
+    if (std::find(cached.begin(), cached.end(), answer) == cached.end())
+        cached.push_back(answer);
+}
+
+ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char* name, int filter)
+{
+    ScriptingMethod* answer = nullptr;
+    for (const ScriptingMethod* unread = nullptr;; unread = nullptr)
+    {
+        if (FindCached(klass, name, filter, answer, unread))
+            return answer;
+        if (unread == nullptr)
+            break;
+        // Read outside the lock; the next look finds it read.
+        unread->GetParameterCount();
+    }
+    if ((filter & kScriptingMethodNoBaseClasses) != 0)
     {
         ScriptingMethod* own = FindMethodInClass(klass, name, filter);
         if (own != nullptr)
-            cached.push_back(own);
+            AddCached(klass, name, own);
         return own;
     }
     ScriptingMethod* found = FindMethodInClass(klass, name, filter);
@@ -152,21 +207,27 @@ ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char
         if (MonoClass* parent = mono_class_get_parent(klass))
             found = GetMethod(parent, name, filter);
     }
-    cached.push_back(found);
+    AddCached(klass, name, found);
     return found;
 }
 
 ScriptingMethod* ScriptingMethodRegistry::GetMethodForRuntimeMethod(MonoMethod* method)
 {
-    auto found = m_Records.find(method);
-    if (found != m_Records.end())
-        return found->second;
-    const uint32_t flags = mono_method_get_flags(method, nullptr);
-    ScriptingMethod* record = new ScriptingMethod;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto found = m_Records.find(method);
+        if (found != m_Records.end())
+            return found->second;
+    }
+    auto record = std::make_unique<ScriptingMethod>();
     record->monoMethod = method;
-    record->isInstance = (flags & MONO_METHOD_ATTR_STATIC) == 0;
-    m_Records.emplace(method, record);
-    return record;
+    record->isInstance = (mono_method_get_flags(method, nullptr) & MONO_METHOD_ATTR_STATIC) == 0;
+    // A thread that made one meanwhile made it for the same method: its record is the one.
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto [entry, added] = m_Records.emplace(method, record.get());
+    if (added)
+        record.release();
+    return entry->second;
 }
 
 void ScriptingMethodRegistry::AllMethods(MonoClass* klass, std::vector<ScriptingMethod*>& methods, int filter)
@@ -194,6 +255,7 @@ void ScriptingMethodRegistry::AllMethods(MonoClass* klass, std::vector<Scripting
 void ScriptingMethodRegistry::Clear()
 {
     // Every record is in the runtime-method cache; the name cache only points at them.
+    std::lock_guard<std::mutex> hold(m_Lock);
     for (auto& entry : m_Records)
         delete entry.second;
     m_Records.clear();

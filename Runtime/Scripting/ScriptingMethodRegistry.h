@@ -2,7 +2,9 @@
 // Managed methods and classes looked up by name once and then served from caches.
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,8 +24,9 @@ struct ScriptingMethod
     bool isInstance;  // the signature has a `this` argument
 
     const char* GetName() const;
-    // Read from the signature once.
+    // Read from the signature once; any thread.
     int GetParameterCount() const;
+    bool ParameterCountRead() const { return m_ParameterCount.load(std::memory_order_relaxed) != kNotRead; }
     // Null when the method returns void.
     MonoClass* GetReturnClass() const;
     // Null when the signature does not allow one; made on the first request (every update
@@ -40,7 +43,8 @@ struct ScriptingMethod
 private:
     NoArgsThunk MakeNoArgsThunk() const;
     static constexpr int kNotRead = -1;
-    mutable int m_ParameterCount = kNotRead;
+    // Two threads reading it at once write the same count.
+    mutable std::atomic<int> m_ParameterCount{kNotRead};
     mutable bool m_ThunkChecked = false;
     mutable NoArgsThunk m_Thunk = nullptr;
     mutable bool m_ObjectArgThunkChecked = false;
@@ -61,7 +65,8 @@ enum ScriptingMethodFilter
     kScriptingMethodNoBaseClasses = 8
 };
 
-// Classes by (namespace, name); misses are cached too.
+// Classes by (namespace, name); misses are cached too. Any thread: the loading thread builds
+// script caches while the main thread's bindings and adds look classes up.
 class ScriptingTypeRegistry
 {
 public:
@@ -69,14 +74,29 @@ public:
     ScriptingTypeRegistry(ClassFinder finder, void* userData) : m_Finder(finder), m_FinderData(userData) {}
 
     MonoClass* FindClass(const char* nameSpace, const char* name);
-    void Clear() { m_Classes.clear(); }
+    void Clear();
 
 private:
-    std::map<std::pair<std::string, std::string>, MonoClass*> m_Classes;
+    // Held around the map alone: the finder calls into the runtime, which may load an assembly.
+    std::mutex m_Lock;
+    // Looked up by the caller's texts as they are: a binding asks on every call.
+    struct KeyLess
+    {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return std::pair<std::string_view, std::string_view>(a.first, a.second) <
+                   std::pair<std::string_view, std::string_view>(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, std::string>, MonoClass*, KeyLess> m_Classes;
     ClassFinder m_Finder;
     void* m_FinderData;
 };
 
+// Any thread, as the class registry; records are never freed but by Clear, so a record handed
+// out stays valid without the lock.
 class ScriptingMethodRegistry
 {
 public:
@@ -100,8 +120,17 @@ public:
 private:
     static bool PassesFilter(const ScriptingMethod& method, int filter);
     ScriptingMethod* FindMethodInClass(MonoClass* klass, const char* name, int filter);
+    // The cached answer of GetMethod, under the lock; false when there is none, or when a record
+    // it would test has not read its parameter count yet (which calls into the runtime): then
+    // `unread` is that record.
+    bool FindCached(MonoClass* klass, const char* name, int filter, ScriptingMethod*& answer,
+                    const ScriptingMethod*& unread);
+    void AddCached(MonoClass* klass, const char* name, ScriptingMethod* answer);
 
-    std::map<MonoClass*, std::map<std::string, std::vector<ScriptingMethod*>>> m_ByName;
+    // Held around the maps alone, never while calling into the runtime (which may load an
+    // assembly, initialise a class or take its own locks) beyond reading a method's class.
+    std::mutex m_Lock;
+    std::map<MonoClass*, std::map<std::string, std::vector<ScriptingMethod*>, std::less<>>> m_ByName;
     std::map<MonoMethod*, ScriptingMethod*> m_Records;
     ScriptingTypeRegistry& m_Types;
 };

@@ -736,3 +736,64 @@ TEST(ScriptingRegistries, AScriptReadOnTheLoadingThreadIsFoundByLookupsOnceInteg
 {
     ExpectPassesInAFreshStart(&ExpectAScriptReadOnTheLoadingThreadFoundOnceIntegrated);
 }
+
+namespace
+{
+// The loading thread builds the caches of the scripts it reads while the main thread adds
+// behaviours by class, which builds theirs: both walk the same engine classes up the chain and
+// find the same parameter classes, through one method registry and one class registry.
+void ExpectScriptCachesBuiltOnTheLoadingAndMainThreadsAtOnce()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    const char* const classNames[] = {"LaunchingScript", "LaunchedBehaviour", "FurtherBehaviour",
+                                      "InitializingScript", "LateLaunchingScript", "LateBehaviour"};
+    const std::string assemblyName = mono_image_get_name(launching.image);
+    MonoDomain* domain = mono_domain_get();
+    std::vector<MonoScript*> read;
+    std::latch bothReady(2);
+    std::thread loading([&] {
+        MonoThread* attached = AttachThreadToRuntime(domain);
+        bothReady.arrive_and_wait();
+        int instanceID = 910000;
+        for (const char* className : classNames)
+        {
+            // As the loading thread makes what it reads, by the file's instance ID: out of the ID
+            // map until integrated.
+            instanceID += 2;
+            auto* script = static_cast<MonoScript*>(Object::CreateInstanceOfClass(
+                MonoScript::kClassID, instanceID, kMemBaseObject, kCreateObjectFromNonMainThread));
+            script->Init(className, "WarmUpBehaviours", assemblyName);
+            script->AwakeOnLoadingThread();
+            read.push_back(script);
+        }
+        mono_thread_detach(attached);
+    });
+    std::vector<MonoScript*> added;
+    bothReady.arrive_and_wait();
+    for (const char* className : classNames)
+        added.push_back(FindOrCreateScriptForClass(mono_class_from_name(launching.image, "WarmUpBehaviours", className)));
+    loading.join();
+
+    for (size_t index = 0; index < added.size(); ++index)
+    {
+        ASSERT_NE(added[index], nullptr) << classNames[index];
+        const MonoScriptCache* mine = added[index]->GetScriptCache();
+        const MonoScriptCache* theirs = read[index]->GetScriptCache();
+        ASSERT_NE(mine, nullptr) << classNames[index];
+        ASSERT_NE(theirs, nullptr) << classNames[index];
+        EXPECT_EQ(mine->klass, theirs->klass) << classNames[index];
+        EXPECT_EQ(mine->scriptType, kScriptTypeMonoBehaviourDerived) << classNames[index];
+        EXPECT_EQ(theirs->scriptType, kScriptTypeMonoBehaviourDerived) << classNames[index];
+        // One record a runtime method, whichever thread made it.
+        EXPECT_EQ(mine->methodMap, theirs->methodMap) << classNames[index];
+        EXPECT_EQ(mine->methods, theirs->methods) << classNames[index];
+    }
+    EXPECT_NE(added[0]->GetScriptCache()->methods[kUpdate], nullptr);
+}
+}  // namespace
+
+TEST(ScriptingRegistries, CachesBuiltOnTheLoadingAndMainThreadsAtOnceShareOneRecordAMethod)
+{
+    ExpectPassesInAFreshStart(&ExpectScriptCachesBuiltOnTheLoadingAndMainThreadsAtOnce);
+}
