@@ -28,6 +28,7 @@
 #include "Platform/PhysicsKit/KitActor.h"
 #include "Platform/PhysicsKit/KitBoxCache.h"
 #include "Platform/PhysicsKit/KitCompoundAlgorithm.h"
+#include "Platform/PhysicsKit/KitCompoundPairAlgorithm.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithm.h"
 #include "Platform/PhysicsKit/KitController.h"
 #include "Platform/PhysicsKit/KitConvert.h"
@@ -1044,6 +1045,7 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
     m_Configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(pools);
     m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
     KitCompoundAlgorithm::Register(*m_Dispatcher, *m_Configuration);
+    KitCompoundPairAlgorithm::Register(*m_Dispatcher, *m_Configuration);
     KitConvexAlgorithm::Register(*m_Dispatcher, *m_Configuration);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<KitSplitImpulseSolver>();

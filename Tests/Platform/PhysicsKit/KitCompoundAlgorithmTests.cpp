@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "Platform/PhysicsKit/KitCompoundAlgorithm.h"
+#include "Platform/PhysicsKit/KitCompoundPairAlgorithm.h"
 #include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
@@ -17,10 +18,12 @@ namespace
 // without a tree, dropped tumbling onto a floor, onto a ball and onto each other.
 struct World
 {
-    explicit World(bool kit) : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    explicit World(bool kit, bool kitPairs = false) : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
     {
         if (kit)
             kit::KitCompoundAlgorithm::Register(dispatcher, configuration);
+        if (kitPairs)
+            pairsTaken = kit::KitCompoundPairAlgorithm::Register(dispatcher, configuration);
         world.getSolverInfo().m_splitImpulse = 1;
         add(&floor, 0.0f, btVector3(0.0f, -0.5f, 0.0f), btQuaternion::getIdentity());
         // The ball first, so that it comes before the compounds in their pairs.
@@ -81,7 +84,34 @@ struct World
     btBoxShape tiny{btVector3(0.05f, 0.05f, 0.05f)};
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    bool pairsTaken = false;
 };
+}
+
+// Steps both worlds 400 steps, the three-box compound given another child at step 150, and
+// checks every body and manifold the same to the bit after each; gives the sum of count(kit)
+// over the steps (count(bullet) is to stay 0).
+template <class Count>
+int StepTwinsAlike(World& bullet, World& kit, Count count)
+{
+    int counted = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        if (step == 150)
+            for (World* world : {&bullet, &kit})
+                world->compounds[4]->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.25f, 0.0f)), &world->tiny);
+        bullet.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        kit.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        counted += count(kit);
+        EXPECT_EQ(count(bullet), 0);
+        const std::vector<float> expected = bullet.state(), actual = kit.state();
+        if (expected.size() != actual.size() || std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)) != 0)
+        {
+            ADD_FAILURE() << "the worlds differ after step " << step;
+            break;
+        }
+    }
+    return counted;
 }
 
 // Every body and every manifold the same to the bit after each step as with Bullet's own
@@ -90,19 +120,15 @@ struct World
 TEST(KitCompoundAlgorithmTest, CollidesEachStepAsBulletsCompoundAlgorithm)
 {
     World bullet(false), kit(true);
-    int kitPairs = 0;
-    for (int step = 0; step < 400; ++step)
-    {
-        if (step == 150)
-            for (World* world : {&bullet, &kit})
-                world->compounds[4]->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.25f, 0.0f)), &world->tiny);
-        bullet.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
-        kit.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
-        kitPairs += kit.kitPairs();
-        EXPECT_EQ(bullet.kitPairs(), 0);
-        const std::vector<float> expected = bullet.state(), actual = kit.state();
-        ASSERT_EQ(expected.size(), actual.size()) << "step " << step;
-        ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
-    }
-    EXPECT_GT(kitPairs, 0);
+    EXPECT_GT(StepTwinsAlike(bullet, kit, [](World& world) { return world.kitPairs(); }), 0);
+}
+
+// The same with the kit's compound-against-compound algorithm as well, as the kit's scenes run
+// both: the compounds (of two, three and twelve children, more than the algorithm keeps poses
+// for) land on and tumble off each other, part and meet again.
+TEST(KitCompoundAlgorithmTest, CollidesCompoundsAgainstEachOtherAsBulletsAlgorithm)
+{
+    World bullet(false), kit(true, true);
+    EXPECT_TRUE(kit.pairsTaken);
+    EXPECT_GT(StepTwinsAlike(bullet, kit, [](World& world) { return PairsHandledBy<kit::KitCompoundPairAlgorithm>(world.world); }), 100);
 }
