@@ -127,7 +127,7 @@ public class LaneBowler : MonoBehaviour
             Vector3 p = m_Pins[i].transform.position;
             lines[2 * i + 1] = "\n";
             lines[2 * i + 2] = "LaneBowler: " + m_Pins[i].name + (m_Down[i] ? " down" : " standing") + " at " +
-                               p.x.ToString("F4") + " " + p.y.ToString("F4") + " " + p.z.ToString("F4");
+                               FourDecimals.Format(p.x) + " " + FourDecimals.Format(p.y) + " " + FourDecimals.Format(p.z);
         }
         Console.WriteLine(string.Concat(lines));
         if (m_Throw == 1)

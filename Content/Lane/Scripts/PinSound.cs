@@ -19,7 +19,7 @@ public class PinSound : MonoBehaviour
         if (!s_Reported)
         {
             s_Reported = true;
-            Console.WriteLine("PinSound: first knock at " + Time.time.ToString("F4"));
+            Console.WriteLine("PinSound: first knock at " + FourDecimals.Format(Time.time));
         }
     }
 }
