@@ -177,6 +177,9 @@ public:
     Result setPaused(bool paused);
     Result getPaused(bool* paused);
     Result isPlaying(bool* playing);
+    // Whether the voice still plays (and, when it does, its paused flag), as isPlaying and
+    // getPaused answer but without the kit's lock, which the mixer holds for every block.
+    bool isPlayingWithoutLock(bool* paused) const;
     Result setVolume(float volume);
     Result getVolume(float* volume);
     Result setFrequency(float frequency);

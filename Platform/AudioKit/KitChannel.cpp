@@ -30,6 +30,7 @@ Result Channel::setPaused(bool paused)
 {
     KIT_VOICE();
     voice->paused = paused;
+    m_System->PublishVoice(*voice);
     return kOK;
 }
 
@@ -40,6 +41,16 @@ Result Channel::getPaused(bool* paused)
     KIT_VOICE();
     *paused = voice->paused;
     return kOK;
+}
+
+bool Channel::isPlayingWithoutLock(bool* paused) const
+{
+    bool voicePaused = false;
+    if (m_System == nullptr || !m_System->ReadPublishedVoice(m_Handle, &voicePaused))
+        return false;
+    if (paused != nullptr)
+        *paused = voicePaused;
+    return true;
 }
 
 Result Channel::isPlaying(bool* playing)

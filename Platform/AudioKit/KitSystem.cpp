@@ -338,6 +338,13 @@ Result System::init(int maxChannels, unsigned, void*)
         m_Device = MakeNullOutput();
     m_Voices.clear();
     m_Voices.resize(size_t(maxChannels));
+    if (size_t(maxChannels) > m_PublishedVoiceCount)
+    {
+        m_PublishedVoices = std::make_unique<std::atomic<uint64_t>[]>(size_t(maxChannels));
+        m_PublishedVoiceCount = size_t(maxChannels);
+    }
+    for (size_t i = 0; i < m_PublishedVoiceCount; ++i)
+        m_PublishedVoices[i].store(0, std::memory_order_release);
     m_Master = new ChannelGroup();
     m_Master->m_System = this;
     m_Master->m_Name = "ChannelGroup master";
@@ -850,6 +857,27 @@ ChannelState* System::Voice(uint32_t handle)
     return &voice;
 }
 
+bool System::ReadPublishedVoice(uint32_t handle, bool* paused) const
+{
+    const uint32_t index = (handle & kHandleIndexMask);
+    if (index == 0 || index > m_PublishedVoiceCount)
+        return false;
+    const uint64_t published = m_PublishedVoices[index - 1].load(std::memory_order_acquire);
+    if (uint32_t(published) != handle)
+        return false;
+    *paused = (published >> 32) != 0;
+    return true;
+}
+
+void System::PublishVoice(const ChannelState& voice)
+{
+    const size_t index = size_t(&voice - m_Voices.data());
+    if (index >= m_PublishedVoiceCount)
+        return;
+    const uint64_t published = voice.active ? uint64_t(voice.paused) << 32 | HandleOf(voice) : 0;
+    m_PublishedVoices[index].store(published, std::memory_order_release);
+}
+
 ChannelState* System::AllocateVoice(int channelIndex, Channel* channel)
 {
     ChannelState* voice = nullptr;
@@ -882,6 +910,7 @@ ChannelState* System::AllocateVoice(int channelIndex, Channel* channel)
     voice->group = m_Master;
     ++m_Master->m_PlayingVoices;
     *channel = Channel(this, HandleOf(*voice));
+    PublishVoice(*voice);
     return voice;
 }
 
@@ -905,6 +934,7 @@ void System::StopVoice(ChannelState& voice)
     voice.generation = (voice.generation + 1) & ((1u << (32 - kHandleIndexBits)) - 1);
     if (voice.generation == 0)
         voice.generation = 1;
+    PublishVoice(voice);
 }
 
 Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel* channel)
@@ -941,6 +971,7 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel* c
     voice->priority = sound->m_Priority;
     voice->mode = sound->m_Mode;
     voice->paused = paused;
+    PublishVoice(*voice);
     return kOK;
 }
 
@@ -961,6 +992,7 @@ Result System::playDSP(int channelIndex, DSP* dsp, bool paused, Channel* channel
     voice->frequency = float(m_SampleRate);
     voice->mode = kMode2D | kModeLoopOff;
     voice->paused = paused;
+    PublishVoice(*voice);
     return kOK;
 }
 

@@ -2,6 +2,7 @@
 // The kit's system object: device set-up, the voice pool, groups, sounds, DSP units, 3D settings
 // and the listener, the sample clock, recording, and the mixer that turns all of it into blocks.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -190,6 +191,12 @@ public:
 
     // Internal: the voice of a handle (null when it ended), under the kit lock.
     ChannelState* Voice(uint32_t handle);
+    // Internal: whether the handle's voice still plays, and its paused flag, read without the kit
+    // lock (which the mixer holds for every block) from what every change of either publishes.
+    // From the thread that inits and closes the system, as the handles' other calls.
+    bool ReadPublishedVoice(uint32_t handle, bool* paused) const;
+    // Internal, under the kit lock: the voice's playing handle and paused flag made readable.
+    void PublishVoice(const ChannelState& voice);
     std::recursive_mutex& Lock() { return m_Lock; }
     int OutputRate() const { return m_SampleRate; }
     int OutputChannels() const { return m_OutputChannels; }
@@ -242,6 +249,10 @@ private:
     uint64_t m_Clock = 0;
     double m_OwedFrames = 0.0;
     std::vector<ChannelState> m_Voices;
+    // Each voice's handle while it plays (0 once it stops) and its paused flag in bit 32; kept,
+    // emptied, across a close, so that a handle read after it finds no voice.
+    std::unique_ptr<std::atomic<uint64_t>[]> m_PublishedVoices;
+    size_t m_PublishedVoiceCount = 0;
     ChannelGroup* m_Master = nullptr;
     std::vector<ChannelGroup*> m_Groups;
     std::vector<Sound*> m_Sounds;

@@ -615,18 +615,12 @@ void AudioSource::SyncOneShotPause()
 
 bool AudioSource::IsPlaying() const
 {
-    if (!m_Channel)
-        return false;
-    Channel channel = m_Channel;
+    // A rumble's script asks every frame: read without the mixer's lock, which the mixer holds
+    // for every block (so the script's call need not wait for it either).
     bool paused = false;
-    if (channel.getPaused(&paused) != kOK)
+    if (!m_Channel || !m_Channel.isPlayingWithoutLock(&paused))
         return false;
-    if (!m_PausedByScript)
-        return true;
-    // Asked only here: a rumble's script asks every frame, and each question takes the mixer's lock.
-    bool playing = false;
-    channel.isPlaying(&playing);
-    return playing && !paused;
+    return !m_PausedByScript || !paused;
 }
 
 bool AudioSource::SetScheduledDelay(int delayType, double seconds)

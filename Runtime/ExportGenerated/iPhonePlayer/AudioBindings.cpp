@@ -441,7 +441,8 @@ const InternalCall kAudioCalls[] = {
     KORVA_ICALL("KorvaEngine.AudioSource::SetScheduledEndTime", AudioSource_SetScheduledEndTime),
     KORVA_ICALL("KorvaEngine.AudioSource::Stop", AudioSource_Stop),
     KORVA_ICALL("KorvaEngine.AudioSource::INTERNAL_CALL_Pause", AudioSource_INTERNAL_CALL_Pause),
-    KORVA_ICALL("KorvaEngine.AudioSource::get_isPlaying", AudioSource_get_isPlaying),
+    // Read without the mixer's lock: nothing to wait for.
+    KORVA_RAW_ICALL("KorvaEngine.AudioSource::get_isPlaying", AudioSource_get_isPlaying),
     KORVA_ICALL("KorvaEngine.AudioSource::PlayOneShot", AudioSource_PlayOneShot),
     KORVA_ICALL("KorvaEngine.AudioSource::get_loop", AudioSource_get_loop),
     KORVA_ICALL("KorvaEngine.AudioSource::set_loop", AudioSource_set_loop),

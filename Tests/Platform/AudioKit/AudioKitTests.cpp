@@ -320,6 +320,49 @@ TEST_F(AudioKitTest, StartDelayHoldsTheVoiceUntilItsClock)
     EXPECT_EQ(analysis.firstFrame[0], 10001 + latency);
 }
 
+// The lock-free read answers as isPlaying and getPaused do, through every change of a voice: a
+// play paused or not, a pause and its end, the voice's end in the mix, its slot's next voice, a
+// stop, a play on a chosen channel that takes a voice, and the system's close.
+TEST_F(AudioKitTest, TheReadWithoutTheLockAnswersAsTheLockedCallsThroughEveryChange)
+{
+    Start(false);
+    Sound* sound = LoadFile(MakeSineWav(folder.Path(), "short.wav", 440.0f, kRate, 0.05f));
+    const auto expectSame = [](Channel& channel, bool playing, bool paused, const char* when) {
+        bool lockedPlaying = false, lockedPaused = false, readPaused = !paused;
+        const bool locked = channel.isPlaying(&lockedPlaying) == kOK && channel.getPaused(&lockedPaused) == kOK;
+        EXPECT_EQ(locked && lockedPlaying, playing) << when;
+        EXPECT_EQ(channel.isPlayingWithoutLock(&readPaused), playing) << when;
+        if (playing)
+        {
+            EXPECT_EQ(lockedPaused, paused) << when;
+            EXPECT_EQ(readPaused, paused) << when;
+        }
+    };
+    Channel channel;
+    expectSame(channel, false, false, "no voice");
+    ASSERT_EQ(system->playSound(-1, sound, true, &channel), kOK);
+    expectSame(channel, true, true, "played paused");
+    ASSERT_EQ(channel.setPaused(false), kOK);
+    expectSame(channel, true, false, "unpaused");
+    system->mixFrames(kRate / 10);
+    expectSame(channel, false, false, "ended in the mix");
+    Channel next;
+    ASSERT_EQ(system->playSound(-1, sound, false, &next), kOK);
+    expectSame(channel, false, false, "the slot's next voice, the old handle");
+    expectSame(next, true, false, "the slot's next voice");
+    ASSERT_EQ(next.setPaused(true), kOK);
+    expectSame(next, true, true, "paused");
+    ASSERT_EQ(next.stop(), kOK);
+    expectSame(next, false, false, "stopped");
+    Channel first, taker;
+    ASSERT_EQ(system->playSound(0, sound, false, &first), kOK);
+    ASSERT_EQ(system->playSound(0, sound, false, &taker), kOK);
+    expectSame(first, false, false, "its channel taken");
+    expectSame(taker, true, false, "the taker");
+    ASSERT_EQ(system->close(), kOK);
+    expectSame(taker, false, false, "closed");
+}
+
 TEST_F(AudioKitTest, EndedVoiceHandlesAreInvalid)
 {
     Start(false);
