@@ -79,10 +79,18 @@ void MonoScript::AwakeFromLoad(int awakeMode)
     if ((awakeMode & kAwakeDoneOnLoadingThread) == 0)
         RebuildCache();
     else if (m_ScriptCache != nullptr)
+    {
+        ReportScriptRPCMethods(*m_ScriptCache);
         FinishScriptWarmUp(*m_ScriptCache);
+    }
 }
 
 void MonoScript::RebuildCache()
+{
+    BuildCache(true);
+}
+
+void MonoScript::BuildCache(bool registerCalls)
 {
     MonoManager* manager = GetMonoManagerIfExists();
     MonoClass* klass = manager != nullptr
@@ -90,6 +98,9 @@ void MonoScript::RebuildCache()
                            : nullptr;
     ReleaseScriptCache(m_ScriptCache);
     m_ScriptCache = manager != nullptr ? BuildScriptCache(klass, this) : nullptr;
+    // The network code reads the calls by name on the main thread, with no lock.
+    if (registerCalls && m_ScriptCache != nullptr)
+        ReportScriptRPCMethods(*m_ScriptCache);
     NoteChanged();
     if (m_ScriptCache != nullptr && !m_MadeAtRunTime && (m_ScriptCache->scriptType == kScriptTypeMonoBehaviourDerived ||
                                      m_ScriptCache->scriptType == kScriptTypeScriptableObjectDerived))

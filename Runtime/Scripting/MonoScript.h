@@ -29,9 +29,11 @@ public:
     // thread: a lookup remembered at one count holds while the count stays the same.
     static uint32_t GetChangeCount() { return s_Changes.load(std::memory_order_acquire); }
 
-    // Resolves the class and builds the cache, unless the loading thread did (mode bit 1).
+    // Resolves the class and builds the cache, unless the loading thread did (mode bit 1); either
+    // way the class's remote calls are registered by name here, on the main thread.
     void AwakeFromLoad(int awakeMode) override;
-    void AwakeOnLoadingThread() override { RebuildCache(); }
+    // Builds the cache; its remote calls wait for the awake.
+    void AwakeOnLoadingThread() override { BuildCache(false); }
     bool AwakesAsSoonAsRead() const override { return true; }
     bool IgnoreInDependencyScan() override { return true; }
     const std::string& GetScriptClassName() const override { return m_ClassName; }
@@ -59,6 +61,7 @@ public:
 
 private:
     static void NoteChanged() { s_Changes.fetch_add(1, std::memory_order_acq_rel); }
+    void BuildCache(bool registerCalls);
 
     static inline std::atomic<uint32_t> s_Changes{0};
     int m_ExecutionOrder = 0;

@@ -236,7 +236,7 @@ namespace
 {
 ScriptRPCMethodHook gRPCMethodHook = nullptr;
 
-void ReportRPCMethods(const std::vector<ScriptingMethod*>& methods)
+void CollectRPCMethods(const std::vector<ScriptingMethod*>& methods, std::vector<std::string>& names)
 {
     if (gRPCMethodHook == nullptr)
         return;
@@ -246,7 +246,7 @@ void ReportRPCMethods(const std::vector<ScriptingMethod*>& methods)
     for (ScriptingMethod* method : methods)
     {
         if (method->CarriesAttribute(rpcClass))
-            gRPCMethodHook(method->GetName());
+            names.emplace_back(method->GetName());
     }
 }
 }  // namespace
@@ -254,6 +254,14 @@ void ReportRPCMethods(const std::vector<ScriptingMethod*>& methods)
 void SetScriptRPCMethodHook(ScriptRPCMethodHook hook)
 {
     gRPCMethodHook = hook;
+}
+
+void ReportScriptRPCMethods(const MonoScriptCache& cache)
+{
+    if (gRPCMethodHook == nullptr)
+        return;
+    for (const std::string& name : cache.rpcMethodNames)
+        gRPCMethodHook(name.c_str());
 }
 
 MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
@@ -295,7 +303,7 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
     manager.GetMethodRegistry().AllMethods(klass, instanceMethods, kScriptingMethodInstanceOnly);
     for (ScriptingMethod* method : instanceMethods)
         cache->methodMap.emplace(method->GetName(), method);
-    ReportRPCMethods(instanceMethods);
+    CollectRPCMethods(instanceMethods, cache->rpcMethodNames);
 
     MessageHandler* messages = GetMessageHandlerPtr();
     cache->methods.assign(kFirstMessageMethod + (messages != nullptr ? messages->GetMessageCount() : 0), nullptr);

@@ -73,12 +73,17 @@ struct MonoScriptCache
     // instance: each later one is allocated from it without the runtime's look-up by domain.
     MonoDomain* instanceDomain = nullptr;
     MonoVTable* instanceVTable = nullptr;
+    // The instance methods that carry the KorvaEngine.RPC attribute, found at the build on any
+    // thread and reported on the main thread, whose network code reads the calls by name.
+    std::vector<std::string> rpcMethodNames;
 };
 
 // Called with the name of every instance method that carries the KorvaEngine.RPC attribute
-// whenever a script cache is built (the network views register the names as calls).
+// (the network views register the names as calls).
 using ScriptRPCMethodHook = void (*)(const char* name);
 void SetScriptRPCMethodHook(ScriptRPCMethodHook hook);
+// Reports the cache's remote-call methods to the hook; main thread only.
+void ReportScriptRPCMethods(const MonoScriptCache& cache);
 
 // Builds the cache of a class; refused methods are reported against the script object.
 MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script);
