@@ -1,6 +1,5 @@
 #include "Runtime/Scripting/ScriptingMethodRegistry.h"
 
-#include <algorithm>
 #include <memory>
 
 #include <mono/metadata/attrdefs.h>
@@ -142,12 +141,8 @@ ScriptingMethod* ScriptingMethodRegistry::FindMethodInClass(MonoClass* klass, co
     return nullptr;
 }
 
-bool ScriptingMethodRegistry::FindCached(MonoClass* klass, const char* name, int filter, ScriptingMethod*& answer,
-                                         const ScriptingMethod*& unread)
+bool ScriptingMethodRegistry::FindCached(MonoClass* klass, const char* name, int filter, ScriptingMethod*& answer)
 {
-    // A cached null stands for "not found here nor in the bases"; a lookup of this class alone
-    // takes only what the class declares itself.
-    const bool ownOnly = (filter & kScriptingMethodNoBaseClasses) != 0;
     std::lock_guard<std::mutex> hold(m_Lock);
     auto byClass = m_ByName.find(klass);
     if (byClass == m_ByName.end())
@@ -155,59 +150,42 @@ bool ScriptingMethodRegistry::FindCached(MonoClass* klass, const char* name, int
     auto byName = byClass->second.find(std::string_view(name));
     if (byName == byClass->second.end())
         return false;
-    for (ScriptingMethod* record : byName->second)
+    for (const CachedAnswer& cached : byName->second)
     {
-        if (ownOnly && (record == nullptr || mono_method_get_class(record->monoMethod) != klass))
-            continue;
-        if (record != nullptr && (filter & kScriptingMethodNoParameters) && !record->ParameterCountRead())
+        if (cached.filter == filter)
         {
-            unread = record;
-            return false;
-        }
-        if (record == nullptr || PassesFilter(*record, filter))
-        {
-            answer = record;
+            answer = cached.method;
             return true;
         }
     }
     return false;
 }
 
-void ScriptingMethodRegistry::AddCached(MonoClass* klass, const char* name, ScriptingMethod* answer)
+void ScriptingMethodRegistry::AddCached(MonoClass* klass, const char* name, int filter, ScriptingMethod* answer)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
-    std::vector<ScriptingMethod*>& cached = m_ByName[klass][name];
-    // Another thread may have found and added the same answer meanwhile.
-    if (std::find(cached.begin(), cached.end(), answer) == cached.end())
-        cached.push_back(answer);
+    std::vector<CachedAnswer>& cached = m_ByName[klass][name];
+    // Another thread may have found the same answer meanwhile.
+    for (const CachedAnswer& entry : cached)
+    {
+        if (entry.filter == filter)
+            return;
+    }
+    cached.push_back({filter, answer});
 }
 
 ScriptingMethod* ScriptingMethodRegistry::GetMethod(MonoClass* klass, const char* name, int filter)
 {
-    ScriptingMethod* answer = nullptr;
-    for (const ScriptingMethod* unread = nullptr;; unread = nullptr)
-    {
-        if (FindCached(klass, name, filter, answer, unread))
-            return answer;
-        if (unread == nullptr)
-            break;
-        // Read outside the lock; the next look finds it read.
-        unread->GetParameterCount();
-    }
-    if ((filter & kScriptingMethodNoBaseClasses) != 0)
-    {
-        ScriptingMethod* own = FindMethodInClass(klass, name, filter);
-        if (own != nullptr)
-            AddCached(klass, name, own);
-        return own;
-    }
-    ScriptingMethod* found = FindMethodInClass(klass, name, filter);
-    if (found == nullptr)
+    ScriptingMethod* found = nullptr;
+    if (FindCached(klass, name, filter, found))
+        return found;
+    found = FindMethodInClass(klass, name, filter);
+    if (found == nullptr && (filter & kScriptingMethodNoBaseClasses) == 0)
     {
         if (MonoClass* parent = mono_class_get_parent(klass))
             found = GetMethod(parent, name, filter);
     }
-    AddCached(klass, name, found);
+    AddCached(klass, name, filter, found);
     return found;
 }
 

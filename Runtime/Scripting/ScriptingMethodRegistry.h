@@ -26,7 +26,6 @@ struct ScriptingMethod
     const char* GetName() const;
     // Read from the signature once; any thread.
     int GetParameterCount() const;
-    bool ParameterCountRead() const { return m_ParameterCount.load(std::memory_order_relaxed) != kNotRead; }
     // Null when the method returns void.
     MonoClass* GetReturnClass() const;
     // Null when the signature does not allow one; made on the first request (every update
@@ -109,7 +108,7 @@ public:
                                              int filter);
     // The first method of that name passing the filter, in the class and then (unless
     // kScriptingMethodNoBaseClasses) its bases; null when none. Answers, misses included, are
-    // cached per class and name.
+    // cached per class, name and filter.
     ScriptingMethod* GetMethod(MonoClass* klass, const char* name, int filter);
     ScriptingMethod* GetMethodForRuntimeMethod(MonoMethod* method);
     // Appends every passing method of the class, then of each base class in turn.
@@ -120,17 +119,20 @@ public:
 private:
     static bool PassesFilter(const ScriptingMethod& method, int filter);
     ScriptingMethod* FindMethodInClass(MonoClass* klass, const char* name, int filter);
-    // The cached answer of GetMethod, under the lock; false when there is none, or when a record
-    // it would test has not read its parameter count yet (which calls into the runtime): then
-    // `unread` is that record.
-    bool FindCached(MonoClass* klass, const char* name, int filter, ScriptingMethod*& answer,
-                    const ScriptingMethod*& unread);
-    void AddCached(MonoClass* klass, const char* name, ScriptingMethod* answer);
+    // The cached answer of GetMethod for exactly this filter (a miss too), under the lock: an
+    // answer for another filter may be another method, or none where this one finds one.
+    bool FindCached(MonoClass* klass, const char* name, int filter, ScriptingMethod*& answer);
+    void AddCached(MonoClass* klass, const char* name, int filter, ScriptingMethod* answer);
 
     // Held around the maps alone, never while calling into the runtime (which may load an
-    // assembly, initialise a class or take its own locks) beyond reading a method's class.
+    // assembly, initialise a class or take its own locks).
     std::mutex m_Lock;
-    std::map<MonoClass*, std::map<std::string, std::vector<ScriptingMethod*>, std::less<>>> m_ByName;
+    struct CachedAnswer
+    {
+        int filter;
+        ScriptingMethod* method;  // null: none passes the filter
+    };
+    std::map<MonoClass*, std::map<std::string, std::vector<CachedAnswer>, std::less<>>> m_ByName;
     std::map<MonoMethod*, ScriptingMethod*> m_Records;
     ScriptingTypeRegistry& m_Types;
 };

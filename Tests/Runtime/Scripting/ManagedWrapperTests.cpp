@@ -263,6 +263,35 @@ TEST(ScriptingManager, MethodLookupsFollowTheBaseClassesUnlessTold)
     EXPECT_EQ(methods.GetMethod(recorder, "NoSuchMethod", 0), nullptr);
 }
 
+// A lookup's answer, a miss too, holds for its own filter: the same name asked with another
+// filter is looked up again (a static-only miss of Update, an instance method, once answered
+// every later lookup of Update with none; a base's method found for a parameterless lookup of a
+// class answered its lookups of any parameters before the class's own).
+TEST(ScriptingManager, AMethodLookupsAnswerHoldsForItsOwnFilterOnly)
+{
+    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
+    MonoClass* recorder = GetMonoManager().FindClassInAssembly("ScriptingTestScripts.dll", "", "MessageRecorder");
+    ASSERT_NE(recorder, nullptr);
+    MonoMethod* update = mono_class_get_method_from_name(recorder, "Update", 0);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(methods.GetMethod(recorder, "Update", kScriptingMethodStaticOnly), nullptr);
+    ScriptingMethod* instance = methods.GetMethod(recorder, "Update", kScriptingMethodInstanceOnly);
+    EXPECT_TRUE(instance != nullptr && instance->monoMethod == update) << "the static-only miss answered the instance lookup";
+    EXPECT_EQ(methods.GetMethod(recorder, "Update", kScriptingMethodStaticOnly), nullptr);
+
+    MonoClass* derived = GetMonoManager().FindClassInAssembly("ScriptingTestScripts.dll", "", "OverloadShadowing");
+    ASSERT_NE(derived, nullptr);
+    MonoMethod* own = mono_class_get_method_from_name(derived, "Greet", 1);
+    MonoMethod* inBase = mono_class_get_method_from_name(mono_class_get_parent(derived), "Greet", 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(inBase, nullptr);
+    ScriptingMethod* parameterless = methods.GetMethod(derived, "Greet", kScriptingMethodNoParameters);
+    ASSERT_NE(parameterless, nullptr);
+    EXPECT_EQ(parameterless->monoMethod, inBase);
+    ScriptingMethod* any = methods.GetMethod(derived, "Greet", 0);
+    EXPECT_TRUE(any != nullptr && any->monoMethod == own) << "the base's parameterless Greet answered before the class's own";
+}
+
 TEST(ScriptingInvocation, TheCheckRefusesMismatchedCallsAndReportsMisuse)
 {
     TestLogCapture log;
