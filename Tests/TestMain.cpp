@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // The environment is set here, before the engine starts any thread.
     UseTestFonts();
     const ChildTemporaryFolders childFolders(argc, argv);
+#ifdef KORVA_TEST_PROGRAM_CACHES
+    const ProgramCachesFolder caches(argc, argv);
+#endif
     InitializeEngineRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

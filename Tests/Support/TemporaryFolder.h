@@ -48,6 +48,16 @@ private:
     std::string m_Path;
 };
 
+// A fresh start of the test program by one of its own tests: its command line holds gtest's
+// internal death-test flag.
+inline bool IsFreshChild(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test"))
+            return true;
+    return false;
+}
+
 // The environment variable that names the folder a test program's fresh children (a death test's
 // "threadsafe" style, which runs the program again) take as their TMPDIR.
 inline constexpr char kChildTemporaryVariable[] = "KORVA_TEST_CHILD_TMPDIR";
@@ -62,15 +72,12 @@ class ChildTemporaryFolders
 public:
     ChildTemporaryFolders(int argc, char** argv)
     {
-        const char* inherited = getenv(kChildTemporaryVariable);
-        for (int i = 1; i < argc; ++i)
+        if (IsFreshChild(argc, argv))
         {
-            if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test"))
-            {
-                if (inherited != nullptr && inherited[0] != '\0')
-                    setenv("TMPDIR", inherited, 1);
-                return;
-            }
+            const char* inherited = getenv(kChildTemporaryVariable);
+            if (inherited != nullptr && inherited[0] != '\0')
+                setenv("TMPDIR", inherited, 1);
+            return;
         }
         m_Folder.emplace("korva-children");
         if (!m_Folder->Path().empty())
@@ -116,3 +123,52 @@ public:
 private:
     std::string m_Path;
 };
+
+// The variable that names the caches folder a test program's main gave it, as XDG_CACHE_HOME.
+inline constexpr char kProgramCachesVariable[] = "KORVA_TEST_CACHES_HOME";
+
+// The caches folder ($XDG_CACHE_HOME) of a test program whose tests each start on an empty one,
+// made and named by its main before any thread starts and removed with everything in it when main
+// ends: a test setting XDG_CACHE_HOME itself would do so beside the engine's threads, which read
+// it. A fresh child keeps its parent's.
+class ProgramCachesFolder
+{
+public:
+    ProgramCachesFolder(int argc, char** argv)
+    {
+        if (IsFreshChild(argc, argv))
+            return;
+        m_Folder.emplace("korva-caches-home");
+        if (m_Folder->Path().empty())
+            return;
+        setenv("XDG_CACHE_HOME", m_Folder->Path().c_str(), 1);
+        setenv(kProgramCachesVariable, m_Folder->Path().c_str(), 1);
+    }
+    ProgramCachesFolder(const ProgramCachesFolder&) = delete;
+    ProgramCachesFolder& operator=(const ProgramCachesFolder&) = delete;
+
+private:
+    std::optional<TemporaryFolder> m_Folder;  // none in a fresh child
+};
+
+// The program's caches folder (above) emptied, for a test that starts or ends on an empty cache;
+// empty when main made none or XDG_CACHE_HOME names another folder, whose contents are left alone.
+inline std::string EmptiedProgramCachesFolder()
+{
+    const char* folder = getenv(kProgramCachesVariable);
+    const char* cacheHome = getenv("XDG_CACHE_HOME");
+    if (folder == nullptr || folder[0] == '\0' || cacheHome == nullptr || std::string_view(folder) != cacheHome)
+        return std::string();
+    std::error_code listing;
+    std::vector<std::filesystem::path> contents;
+    for (std::filesystem::directory_iterator entry(folder, listing), end; !listing && entry != end; entry.increment(listing))
+        contents.push_back(entry->path());
+    for (const std::filesystem::path& path : contents)
+    {
+        std::error_code failed;
+        std::filesystem::remove_all(path, failed);
+        if (failed)
+            return std::string();
+    }
+    return listing ? std::string() : std::string(folder);
+}

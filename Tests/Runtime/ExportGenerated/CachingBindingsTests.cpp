@@ -18,29 +18,16 @@ class CachingBindingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = TemporaryPattern("korva-caching");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        const char* previous = std::getenv("XDG_CACHE_HOME");
-        hadPrevious = previous != nullptr;
-        previousValue = hadPrevious ? previous : "";
-        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+        // The program's own caches folder, emptied: main named it before any thread started.
+        ASSERT_FALSE(EmptiedProgramCachesFolder().empty()) << "the test program's main gave it no caches folder";
         DestroyCachingManager();
     }
     void TearDown() override
     {
         DestroyPreloadManager();
         DestroyCachingManager();
-        if (hadPrevious)
-            setenv("XDG_CACHE_HOME", previousValue.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-        DeleteRecursive(folder);
+        EXPECT_FALSE(EmptiedProgramCachesFolder().empty());
     }
-
-    std::string folder;
-    std::string previousValue;
-    bool hadPrevious = false;
 };
 }
 

@@ -1,5 +1,5 @@
 // The bundle cache on disk and the cached requests that fill it, against the local download
-// server; every test has a cache root of its own.
+// server; every test starts on an empty cache root of the program's own.
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -76,10 +76,9 @@ protected:
         std::string folder = TemporaryPattern("korva-cache");
         ASSERT_NE(mkdtemp(folder.data()), nullptr);
         root = folder;
-        const char* previous = std::getenv("XDG_CACHE_HOME");
-        previousCacheHome = previous != nullptr ? previous : "";
-        hadCacheHome = previous != nullptr;
-        setenv("XDG_CACHE_HOME", (root + "/caches").c_str(), 1);
+        // The program's own caches folder, emptied: main named it before any thread started.
+        cacheHome = EmptiedProgramCachesFolder();
+        ASSERT_FALSE(cacheHome.empty()) << "the test program's main gave it no caches folder";
         DestroyCachingManager();
         // A miss downloads into the cache only once its index is built.
         GetCachingManager().GetCurrentCache().WaitUntilReady();
@@ -102,10 +101,7 @@ protected:
         URLConnection::ServicePendingConnections();
         DestroyPreloadManager();
         DestroyCachingManager();
-        if (hadCacheHome)
-            setenv("XDG_CACHE_HOME", previousCacheHome.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
+        EXPECT_FALSE(EmptiedProgramCachesFolder().empty());
         DeleteRecursive(root);
     }
 
@@ -175,8 +171,7 @@ protected:
     static std::string Shared() { return GetCacheRootPath() + "/Shared"; }
 
     std::string root;
-    std::string previousCacheHome;
-    bool hadCacheHome = false;
+    std::string cacheHome;  // $XDG_CACHE_HOME
     LocalDownloadServer server;
     std::vector<WWW*> requests;
 };
@@ -379,7 +374,7 @@ TEST_F(BundleCacheTest, ExpirationDelayIsClampedAndCleaningRefusesNamesOutsideTh
         EXPECT_EQ(log.Count("Cache expiration may not be higher then 12960000"), 1);
     }
     EXPECT_EQ(cache.GetExpirationDelay(), 12960000);
-    const std::string outside = root + "/caches/Korva/outside";
+    const std::string outside = cacheHome + "/Korva/outside";
     CreateDirectoryRecursive(outside);
     for (const char* name : {"", "..", "../..", "a/b", "."})
         EXPECT_FALSE(GetCachingManager().CleanNamedCache(name)) << name;

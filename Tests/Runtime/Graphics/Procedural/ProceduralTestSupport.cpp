@@ -74,12 +74,8 @@ void ProceduralTest::SetUp()
     std::string pattern = TemporaryPattern("korva-procedural");
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_Temp = pattern;
-    if (const char* previous = std::getenv("XDG_CACHE_HOME"))
-    {
-        m_HadCacheHome = true;
-        m_PreviousCacheHome = previous;
-    }
-    setenv("XDG_CACHE_HOME", (m_Temp + "/caches").c_str(), 1);
+    // The program's own caches folder, emptied: main named it before any thread started.
+    ASSERT_FALSE(EmptiedProgramCachesFolder().empty()) << "the test program's main gave it no caches folder";
     DestroyCachingManager();
     CreateSubstanceSystem();
 
@@ -116,10 +112,7 @@ void ProceduralTest::TearDown()
     m_Objects.clear();
     DestroySubstanceSystem();
     DestroyCachingManager();
-    if (m_HadCacheHome)
-        setenv("XDG_CACHE_HOME", m_PreviousCacheHome.c_str(), 1);
-    else
-        unsetenv("XDG_CACHE_HOME");
+    EXPECT_FALSE(EmptiedProgramCachesFolder().empty());
     DeleteRecursive(m_Temp);
     DestroyGfxDevice();
     m_Context.Destroy();

@@ -51,6 +51,4 @@ protected:
     };
     std::vector<KeptObject> m_Objects;
     std::string m_Temp;
-    std::string m_PreviousCacheHome;
-    bool m_HadCacheHome = false;
 };
