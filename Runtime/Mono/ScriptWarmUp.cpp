@@ -321,8 +321,9 @@ void WarnNotCompiled(MonoMethod* method)
 // thread, setting a script's statics, logging and calling the engine there, in no set order with
 // the main thread's frame.
 //
-// Given leftToMainThread (a script's own warm-up on the loading thread), the methods of such a
-// class go there, in compiling order, for the main thread to compile as it integrates the script.
+// Given leftToMainThread (a script's own warm-up), the methods whose compiling may run such an
+// initializer go there, in compiling order, for the main thread to compile without the warm-up's
+// lock: as it integrates a script read on the loading thread, or once a warm-up of its own is done.
 void WarmUpClass(MonoClass* klass, const std::vector<MonoMethod*>& roots, MonoClass* monoBehaviour,
                  BehavioursReached* behaviours, ReachedDepths* reached, const std::atomic<bool>* stop, const ClassSet& initialized,
                  ClassSet* initializing, std::vector<MonoMethod*>* leftToMainThread = nullptr)
@@ -530,8 +531,9 @@ BackgroundWarmUps& GetBackgroundWarmUps()
 namespace
 {
 // The script warm-ups' state. A script's warm-up runs on the loading thread (a script read there)
-// or the main thread; the lock keeps the two apart, and is taken again by a warm-up that a static
-// initializer run on the main thread reaches (its load of a script).
+// or the main thread; the lock keeps the two apart. No managed code runs under it (no compile that
+// may run a static initializer): the loading thread takes it while it holds the loading lock, and
+// an initializer may load a script, which takes the loading lock and then this one.
 struct ScriptWarmUps
 {
     std::recursive_mutex lock;
@@ -561,6 +563,26 @@ void QueueBehaviourWarmUp(ScriptWarmUps& state, MonoClass* klass, std::vector<Mo
     GetBackgroundWarmUps().Queue({mono_domain_get(), klass, std::move(roots), monoBehaviour, state.initializedWhenQueued});
 }
 
+// Compiles what a script's warm-up left to the main thread, in its order, then queues the
+// behaviours it reached. Called on the main thread without the lock: an initializer run here may
+// load a script, which takes the loading lock and then this one (the loading thread's order).
+void CompileLeftToMainThread(ScriptWarmUps& state, ScriptWarmUps::Left& left)
+{
+    for (MonoMethod* method : left.methods)
+    {
+        if (mono_compile_method(method) == nullptr)
+            WarnNotCompiled(method);
+        else
+        {
+            std::lock_guard<std::recursive_mutex> hold(state.lock);
+            state.initialized.insert(mono_method_get_class(method));
+        }
+    }
+    std::lock_guard<std::recursive_mutex> hold(state.lock);
+    for (auto& [klass, roots] : left.behaviours)
+        QueueBehaviourWarmUp(state, klass, std::move(roots), left.monoBehaviour);
+}
+
 ScriptWarmUps& GetScriptWarmUps()
 {
     // Never destroyed: a script may be read while the process ends.
@@ -572,7 +594,7 @@ ScriptWarmUps& GetScriptWarmUps()
 void WarmUpScript(const MonoScriptCache& cache)
 {
     ScriptWarmUps& state = GetScriptWarmUps();
-    std::lock_guard<std::recursive_mutex> hold(state.lock);
+    std::unique_lock<std::recursive_mutex> hold(state.lock);
     std::unordered_set<MonoClass*>* warmed = &state.warmed;
     ReachedDepths* reached = &state.reached;
     ClassSet* initialized = &state.initialized;
@@ -589,18 +611,19 @@ void WarmUpScript(const MonoScriptCache& cache)
     ScriptingManager* manager = GetScriptingManagerIfExists();
     MonoClass* monoBehaviour = manager != nullptr ? manager->GetCommonClasses().monoBehaviour : nullptr;
     BehavioursReached behaviours;
-    // Off the main thread (the loading thread reading the script) a method whose compiling would
-    // run a game's or the engine's static initializer is left to the main thread: such an
-    // initializer may make objects and run their Awake (a plug-in's manager), log, or take a lock
-    // the main thread holds while this thread holds the loading lock.
+    // A method whose compiling would run a game's or the engine's static initializer is left to
+    // the main thread: off it (the loading thread reading the script) such an initializer may make
+    // objects and run their Awake (a plug-in's manager), log, or take a lock the main thread holds
+    // while this thread holds the loading lock. On it, it is compiled below, once this lock is
+    // released: an initializer may load a script, which takes the loading lock and then this one.
     std::vector<MonoMethod*> left;
     const bool onMainThread = CurrentThreadIsMainThread();
-    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized, initialized,
-                onMainThread ? nullptr : &left);
+    WarmUpClass(cache.klass, roots, monoBehaviour, &behaviours, reached, nullptr, *initialized, initialized, &left);
+    ScriptWarmUps::Left leftHere;
     ScriptWarmUps::Left* leaving = nullptr;
     if (!left.empty())
     {
-        leaving = &state.leftToMainThread[cache.klass];
+        leaving = onMainThread ? &leftHere : &state.leftToMainThread[cache.klass];
         leaving->methods = std::move(left);
         leaving->monoBehaviour = monoBehaviour;
     }
@@ -620,6 +643,11 @@ void WarmUpScript(const MonoScriptCache& cache)
         else
             QueueBehaviourWarmUp(state, klass, std::move(classRoots), monoBehaviour);
     }
+    if (leaving == &leftHere)
+    {
+        hold.unlock();
+        CompileLeftToMainThread(state, leftHere);
+    }
 }
 
 void FinishScriptWarmUp(const MonoScriptCache& cache)
@@ -636,20 +664,7 @@ void FinishScriptWarmUp(const MonoScriptCache& cache)
         left = std::move(found->second);
         state.leftToMainThread.erase(found);
     }
-    // Compiled without the lock: an initializer run here may load a script, whose warm-up takes it.
-    for (MonoMethod* method : left.methods)
-    {
-        if (mono_compile_method(method) == nullptr)
-            WarnNotCompiled(method);
-        else
-        {
-            std::lock_guard<std::recursive_mutex> hold(state.lock);
-            state.initialized.insert(mono_method_get_class(method));
-        }
-    }
-    std::lock_guard<std::recursive_mutex> hold(state.lock);
-    for (auto& [klass, roots] : left.behaviours)
-        QueueBehaviourWarmUp(state, klass, std::move(roots), left.monoBehaviour);
+    CompileLeftToMainThread(state, left);
 }
 
 void FinishBackgroundWarmUps()

@@ -26,7 +26,8 @@ typedef struct _MonoMethod MonoMethod;
 // method the main thread calls meanwhile is compiled by the runtime as ever (one being compiled by
 // the warm-up is waited for).
 // On the loading thread the methods of such a class (its initializer not yet run) are left to
-// FinishScriptWarmUp, which the main thread calls as it integrates the script.
+// FinishScriptWarmUp, which the main thread calls as it integrates the script; on the main thread
+// they are compiled once the rest is, without the warm-up's lock (an initializer may load a script).
 void WarmUpScript(const MonoScriptCache& cache);
 
 // On the main thread: compiles what the loading thread's warm-up of the class left (the methods

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <latch>
@@ -25,15 +27,19 @@
 #include <mono/metadata/profiler.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/ExportGenerated/iPhonePlayer/EngineInternalCalls.h"
+#include "Runtime/Misc/BuiltinResources.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptWarmUp.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Support/FreshStart.h"
@@ -393,6 +399,27 @@ void SetUpdateScript(MonoImage* image, const char* nameSpace, const char* classN
     cache.methods = {&update};
 }
 
+// Calls a static method of the fixture's without arguments; false where it is missing or throws,
+// else its answer where it gives one (a bool), true where it gives none.
+bool InvokeStatic(MonoImage* image, const char* className, const char* methodName)
+{
+    MonoClass* klass = mono_class_from_name(image, "WarmUpBehaviours", className);
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, 0) : nullptr;
+    if (method == nullptr)
+    {
+        ADD_FAILURE() << className << "." << methodName << " is missing";
+        return false;
+    }
+    MonoObject* thrown = nullptr;
+    MonoObject* answer = mono_runtime_invoke(method, nullptr, nullptr, &thrown);
+    if (thrown != nullptr)
+    {
+        ADD_FAILURE() << className << "." << methodName << " threw";
+        return false;
+    }
+    return answer == nullptr || *static_cast<bool*>(mono_object_unbox(answer));
+}
+
 // A body the runtime's compiler refuses is left to its first call, and the engine's log says so
 // with the method's full name.
 void ExpectAnUncompilableMethodReported()
@@ -543,15 +570,7 @@ void ExpectCalledBehavioursWarmedWithTheScript()
     // A class with a static initializer is left to the main thread: compiling a method runs its
     // class's initializer, which sets the statics and may log or call the engine.
     EXPECT_FALSE(CompiledOffTheTestThread("WarmUpBehaviours.Tally:Add ()"));
-    MonoClass* tally = mono_class_from_name(launching.image, "WarmUpBehaviours", "Tally");
-    ASSERT_NE(tally, nullptr);
-    MonoMethod* firstUsedHere = mono_class_get_method_from_name(tally, "FirstUsedOnThisThread", 0);
-    ASSERT_NE(firstUsedHere, nullptr);
-    MonoObject* thrown = nullptr;
-    MonoObject* answer = mono_runtime_invoke(firstUsedHere, nullptr, nullptr, &thrown);
-    ASSERT_EQ(thrown, nullptr);
-    ASSERT_NE(answer, nullptr);
-    EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(answer)));
+    EXPECT_TRUE(InvokeStatic(launching.image, "Tally", "FirstUsedOnThisThread"));
 }
 }  // namespace
 
@@ -598,23 +617,96 @@ void ExpectStaticInitializersLeftToTheMainThread()
         EXPECT_FALSE(CompiledOffTheTestThread(name)) << name;
     }
     for (const auto& [className, methodName] : {std::pair{"Initialized", "RanOnceOnThisThread"}, std::pair{"Noted", "RanOnThisThread"}})
-    {
-        MonoClass* klass = mono_class_from_name(launching.image, "WarmUpBehaviours", className);
-        ASSERT_NE(klass, nullptr) << className;
-        MonoMethod* ranHere = mono_class_get_method_from_name(klass, methodName, 0);
-        ASSERT_NE(ranHere, nullptr) << className;
-        MonoObject* thrown = nullptr;
-        MonoObject* answer = mono_runtime_invoke(ranHere, nullptr, nullptr, &thrown);
-        ASSERT_EQ(thrown, nullptr) << className;
-        ASSERT_NE(answer, nullptr) << className;
-        EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(answer))) << className;
-    }
+        EXPECT_TRUE(InvokeStatic(launching.image, className, methodName)) << className;
 }
 }  // namespace
 
 TEST(ScriptWarmUp, AScriptReadOnTheLoadingThreadLeavesStaticInitializersToTheMainThread)
 {
     ExpectPassesInAFreshStart(&ExpectStaticInitializersLeftToTheMainThread);
+}
+
+namespace
+{
+// A script's warm-up on the main thread (a script asset instantiated) compiles a method whose
+// static initializer loads an asset, which takes the persistent manager's lock; the loading
+// thread holds that lock as it reads a script, whose warm-up takes the warm-up's. The initializer
+// runs once the loading thread holds the lock, and the loading thread reads its script once the
+// initializer runs: both finish, the initializer having run on the main thread.
+void ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead()
+{
+    // A deadlock ends this run with a failure rather than hanging it.
+    std::mutex finishing;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> hold(finishing);
+        if (!finished.wait_for(hold, std::chrono::seconds(60), [&] { return done; }))
+        {
+            std::fprintf(stderr, "The main thread's warm-up and the loading thread's read deadlocked\n");
+            std::fflush(nullptr);
+            std::_Exit(2);
+        }
+    });
+    // A lambda: a failed assertion leaves it, and the watchdog is still stopped.
+    [&] {
+        TestLogCapture log;
+        LaunchingScriptSetUp launching;
+        ASSERT_NE(launching.image, nullptr);
+        // As the player's start: the built-in resources' table and their internal calls.
+        InitBuiltinResources();
+        RegisterResourcesInternalCalls();
+        ASSERT_TRUE(InvokeStatic(launching.image, "LoadingLatch", "Make"));
+        MonoClass* instantiated = mono_class_from_name(launching.image, "WarmUpBehaviours", "AssetLoadingScript");
+        MonoClass* read = mono_class_from_name(launching.image, "WarmUpBehaviours", "FurtherBehaviour");
+        ASSERT_NE(instantiated, nullptr);
+        ASSERT_NE(read, nullptr);
+        MonoScript* asset = FindOrCreateScriptForClass(instantiated);
+        MonoScript* readAsset = FindOrCreateScriptForClass(read);
+        ASSERT_NE(asset, nullptr);
+        ASSERT_NE(readAsset, nullptr);
+        // The stored form of the script the loading thread reads.
+        DynamicArray<UInt8> stored(kMemSerializationTemp);
+        WriteObjectToVector(*readAsset, stored, 0);
+        MonoDomain* domain = mono_domain_get();
+        MonoScript* readOnTheLoadingThread = nullptr;
+        std::thread loading([&] {
+            MonoThread* attached = AttachThreadToRuntime(domain);
+            InvokeStatic(launching.image, "LoadingLatch", "WaitForTheInitializer");
+            GetPersistentManager().Lock();
+            InvokeStatic(launching.image, "LoadingLatch", "HoldingTheLoadingLock");
+            // As the loading thread reads a script asset: made, read and awoken there.
+            auto* script = static_cast<MonoScript*>(
+                Object::CreateInstanceOfClass(MonoScript::kClassID, 910040, kMemBaseObject, kCreateObjectFromNonMainThread));
+            ReadObjectFromVector(*script, stored, 0);
+            script->AwakeOnLoadingThread();
+            readOnTheLoadingThread = script;
+            GetPersistentManager().Unlock();
+            mono_thread_detach(attached);
+        });
+        Object* copy = CloneObject(*asset);
+        loading.join();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(readOnTheLoadingThread, nullptr);
+        EXPECT_EQ(readOnTheLoadingThread->GetClass(), read);
+        // The initializer ran, on this thread (its load answered: the built-in file is absent here).
+        EXPECT_TRUE(InvokeStatic(launching.image, "AssetLoader", "LoadedOnThisThread"));
+        EXPECT_TRUE(log.Contains("Shadow-ScreenBlur.shader"));
+        DeleteObject(copy);
+        DeleteObject(readOnTheLoadingThread);
+    }();
+    {
+        std::lock_guard<std::mutex> hold(finishing);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+}
+}  // namespace
+
+TEST(ScriptWarmUp, AnInitializerLoadingAnAssetOnTheMainThreadFinishesBesideTheLoadingThreadsRead)
+{
+    ExpectPassesInAFreshStart(&ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead);
 }
 
 namespace

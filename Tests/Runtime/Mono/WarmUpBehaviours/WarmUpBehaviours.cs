@@ -71,6 +71,39 @@ namespace WarmUpBehaviours
         public static bool RanOnceOnThisThread() { return s_Runs == 1 && s_Thread == System.Threading.Thread.CurrentThread.ManagedThreadId; }
     }
 
+    // A script warmed on the main thread whose warm-up compiles a method of AssetLoader: its
+    // static initializer loads an asset (the persistent manager's lock) once the loading thread
+    // holds that lock and reads a script of its own.
+    public class AssetLoadingScript : MonoBehaviour
+    {
+        void Update() { AssetLoader.Touch(); }
+    }
+
+    public static class AssetLoader
+    {
+        static readonly bool s_Loaded;
+        static readonly int s_Thread;
+        static AssetLoader()
+        {
+            s_Thread = System.Threading.Thread.CurrentThread.ManagedThreadId;
+            LoadingLatch.InitializerRunning.Set();
+            LoadingLatch.LoadingLockHeld.WaitOne();
+            s_Loaded = (object)Resources.GetBuiltinResource(typeof(Shader), "Shadow-ScreenBlur.shader") == null;
+        }
+        public static void Touch() { }
+        public static bool LoadedOnThisThread() { return s_Loaded && s_Thread == System.Threading.Thread.CurrentThread.ManagedThreadId; }
+    }
+
+    // The two threads' meeting points; made on the main thread before either waits.
+    public static class LoadingLatch
+    {
+        public static readonly System.Threading.ManualResetEvent InitializerRunning = new System.Threading.ManualResetEvent(false);
+        public static readonly System.Threading.ManualResetEvent LoadingLockHeld = new System.Threading.ManualResetEvent(false);
+        public static void Make() { }
+        public static void WaitForTheInitializer() { InitializerRunning.WaitOne(); }
+        public static void HoldingTheLoadingLock() { LoadingLockHeld.Set(); }
+    }
+
     // Loaded after the warm-up thread was stopped (the runtime going).
     public class LateLaunchingScript : MonoBehaviour
     {
