@@ -269,6 +269,27 @@ int DoSimplex2(Simplex& simplex, btVector3& dir)
     return 0;
 }
 
+// The triangle's two cases that end on its edge AB: keep the edge if the origin lies on its side,
+// else the newest point alone.
+void KeepEdgeOrPoint(Simplex& simplex, const SupportVector& A, const SupportVector& B, const btVector3& AB,
+                     const btVector3& AO, btVector3& dir)
+{
+    const btScalar dot = Dot(AB, AO);
+    if (btFuzzyZero(dot) || dot > btScalar(0))
+    {
+        simplex.set(0, B);
+        simplex.set(1, A);
+        simplex.setSize(2);
+        TripleCross(AB, AO, AB, dir);
+    }
+    else
+    {
+        simplex.set(0, A);
+        simplex.setSize(1);
+        dir = AO;
+    }
+}
+
 int DoSimplex3(Simplex& simplex, btVector3& dir)
 {
     const SupportVector& A = simplex.ps[simplex.last];
@@ -298,44 +319,14 @@ int DoSimplex3(Simplex& simplex, btVector3& dir)
             TripleCross(AC, AO, AC, dir);
         }
         else
-        {
-            dot = Dot(AB, AO);
-            if (btFuzzyZero(dot) || dot > btScalar(0))
-            {
-                simplex.set(0, B);
-                simplex.set(1, A);
-                simplex.setSize(2);
-                TripleCross(AB, AO, AB, dir);
-            }
-            else
-            {
-                simplex.set(0, A);
-                simplex.setSize(1);
-                dir = AO;
-            }
-        }
+            KeepEdgeOrPoint(simplex, A, B, AB, AO, dir);
     }
     else
     {
         Cross(tmp, AB, ABC);
         dot = Dot(tmp, AO);
         if (btFuzzyZero(dot) || dot > btScalar(0))
-        {
-            dot = Dot(AB, AO);
-            if (btFuzzyZero(dot) || dot > btScalar(0))
-            {
-                simplex.set(0, B);
-                simplex.set(1, A);
-                simplex.setSize(2);
-                TripleCross(AB, AO, AB, dir);
-            }
-            else
-            {
-                simplex.set(0, A);
-                simplex.setSize(1);
-                dir = AO;
-            }
-        }
+            KeepEdgeOrPoint(simplex, A, B, AB, AO, dir);
         else
         {
             dot = Dot(ABC, AO);
