@@ -1,4 +1,5 @@
 // The kit's convex algorithm and distance query against Bullet's own.
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -26,7 +27,8 @@ struct Answer : btDiscreteCollisionDetectorInterface::Result
         values = {normal.x(), normal.y(), normal.z(), point.x(), point.y(), point.z(), depth};
     }
     int calls = 0;
-    std::vector<float> values;
+    // The last point's normal, place and depth; all zero while there is none.
+    std::array<float, 7> values{};
 };
 
 btTransform RandomPose(std::mt19937& random, float reach)
