@@ -33,12 +33,9 @@ std::string MisfiledComponentMessage(const GameObject& owner, const Component& c
 }
 }
 
-Component* GameObject::ComponentOf(const ComponentPair& pair) const
+Component* GameObject::MisfiledComponent(const ComponentPair& pair, const Component& component) const
 {
-    Component* component = pair.component;
-    if (component == nullptr || component->GetCachedClassID() == pair.classID)
-        return component;
-    ErrorStringObject(MisfiledComponentMessage(*this, *component, pair.classID, "the entry is not used"), GetInstanceID());
+    ErrorStringObject(MisfiledComponentMessage(*this, component, pair.classID, "the entry is not used"), GetInstanceID());
     return nullptr;
 }
 
@@ -184,17 +181,7 @@ int GameObject::GetComponentIndex(const Component* component) const
 
 Transform* GameObject::GetTransformPtr() const
 {
-    // ComponentOf's test inline: every body's pose write-back asks, each step.
-    for (const ComponentPair& pair : m_Component)
-    {
-        if (pair.classID != Transform::kClassID)
-            continue;
-        Component* component = pair.component;
-        if (component != nullptr && component->GetCachedClassID() != Transform::kClassID)
-            component = ComponentOf(pair);
-        return static_cast<Transform*>(component);
-    }
-    return nullptr;
+    return static_cast<Transform*>(QueryComponentExactClassID(Transform::kClassID));
 }
 
 static_assert(GameObject::kTransformClassID == Transform::kClassID);
@@ -467,11 +454,8 @@ bool GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         const int classID = pair.classID;
         if (!handler->HasMessageCallbackInRow(classID, row))
             continue;
-        Component* component = pair.component;
-        // A component filed under another class is reported and skipped (ComponentOf).
-        if (component != nullptr && component->GetCachedClassID() != classID)
-            component = ComponentOf(pair);
-        if (component != nullptr)
+        // A component filed under another class is reported and skipped.
+        if (Component* component = ComponentOf(pair))
         {
             handler->HandleMessage(component, message.messageID, classID, data);
             handled = true;

@@ -168,8 +168,16 @@ public:
 
 private:
     // The entry's component; null when it does not resolve, or (reported) when it is not of the
-    // entry's class.
-    Component* ComponentOf(const ComponentPair& pair) const;
+    // entry's class. Inline: every message and every body's pose write-back asks, each step.
+    Component* ComponentOf(const ComponentPair& pair) const
+    {
+        Component* component = pair.component;
+        if (component == nullptr || component->GetCachedClassID() == pair.classID)
+            return component;
+        return MisfiledComponent(pair, *component);
+    }
+    // Reports an entry whose component is of another class; null.
+    Component* MisfiledComponent(const ComponentPair& pair, const Component& component) const;
     // Removes a loaded list's entry; its component (may be null), when no entry names it any
     // more and it points here, is detached.
     void DropLoadedEntry(size_t index, Component* component);
