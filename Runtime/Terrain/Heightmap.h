@@ -94,6 +94,9 @@ public:
     // The kit height field, made on first use; null without a kit.
     kit::KitHeightField* GetKitHeightField() const { return m_KitHeightField; }
     void CreateHeightField();
+    // The loaded fields fit together; else logs and starts over at the smallest size. Touches the
+    // map alone, so the loading thread may run it.
+    bool ValidateLoaded();
     void AwakeFromLoad();
     void AddCollider(TerrainCollider& collider);
     void RemoveCollider(TerrainCollider& collider);
@@ -103,8 +106,6 @@ public:
 
 private:
     static int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
-    // The loaded fields fit together; else logs and starts over at the smallest size.
-    bool ValidateLoaded();
     void ResetToResolution(int requested);
     void RecomputeErrorsAndBounds(int x, int z, int width, int height, bool delay);
     float ComputeMaximumHeightError(int px, int pz, int level) const;

@@ -76,6 +76,9 @@ void TerrainData::AwakeOnLoadingThread()
 {
     Super::AwakeOnLoadingThread();
     ValidateLoaded();
+    // The base map is baked here from the height map's size: the map is checked first, not only
+    // at its own awake on the main thread.
+    m_Heightmap.ValidateLoaded();
     m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDirty();
     m_DetailDatabase.CreateAtlasFromPreload();

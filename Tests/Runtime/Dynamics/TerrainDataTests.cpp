@@ -3,6 +3,7 @@
 // its users told when it goes; and our writer's bytes read and packed again by Python from the layout.
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/DestroyObject.h"
@@ -164,6 +165,42 @@ TEST_F(TerrainDataTests, SplatTileSizesOfZeroOrNotFiniteTakeTheDefaultOnLoad)
         EXPECT_EQ(splats[0].tileSize, Vector2f(3, 4));
         EXPECT_EQ(splats[1].tileSize, Vector2f(15, 15));
         EXPECT_EQ(splats[2].tileSize, Vector2f(15, -2)) << "a negative size mirrors the tiling and is kept";
+    }
+}
+
+// A stored height map whose width is not its level count's (here the lowest int, found by the
+// player-load fuzzing): read on the loading thread, the data bakes its base map there from the
+// map's size, so the map is replaced by the flat 33 x 33 one (cells of the stored scale) before
+// that bake, and the main thread's awake finds nothing more to report.
+TEST_F(TerrainDataTests, AHeightMapOfAWrongSizeIsReplacedBeforeTheLoadingThreadBakes)
+{
+    const std::string good = "struct.pack('<iii3f', W, W, 1, 2, 30, 1.5)";
+    std::string script = kTerrainAsset;
+    ASSERT_NE(script.find(good), std::string::npos);
+    script.replace(script.find(good), good.size(), "struct.pack('<iii3f', -2**31, W, 1, 2, 30, 1.5)");
+    const std::string hex = RunPython(script);
+    ASSERT_FALSE(hex.empty());
+    const std::string replaced =
+        "The terrain height map does not fit together (its size -2147483648 x 33); it is replaced by a flat one.";
+    for (const bool loadingThread : {false, true})
+    {
+        SCOPED_TRACE(loadingThread ? "read on the loading thread" : "read on the main thread");
+        TerrainData* data = static_cast<TerrainData*>(ReadAndRewrite("TerrainData", HexBytes(hex)));
+        ASSERT_NE(data, nullptr);
+        datas.push_back(data);
+        TestLogCapture log;
+        if (loadingThread)
+        {
+            std::thread([data] { data->AwakeOnLoadingThread(); }).join();
+            EXPECT_EQ(log.Count(replaced), 1);
+            EXPECT_EQ(data->GetHeightmap().GetWidth(), 33);
+            EXPECT_EQ(data->GetHeightmap().GetSize(), Vector3f(64, 30, 48));
+        }
+        data->AwakeFromLoad(loadingThread ? kDidLoadThreaded : kDidLoadFromDisk);
+        EXPECT_EQ(log.Count(replaced), 1);
+        EXPECT_EQ(log.Count("does not fit together"), 1);
+        EXPECT_EQ(data->GetHeightmap().GetWidth(), 33);
+        EXPECT_EQ(data->GetHeightmap().GetSize(), Vector3f(64, 30, 48));
     }
 }
 
