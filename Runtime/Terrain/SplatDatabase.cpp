@@ -312,8 +312,9 @@ void SplatDatabase::RecalculateBasemap(bool awake)
             colorSpace = 1;
         const double nx = size.x / splat.tileSize.x, nz = size.z / splat.tileSize.y;
         const int w = texture->GetDataWidth(), h = texture->GetDataHeight();
+        // In doubles: a tile far larger than the terrain makes counts past any integer's range.
         const double perTexel =
-            double(int64_t(w) * h) / double(std::max<int64_t>(1, int64_t(b / nx)) * std::max<int64_t>(1, int64_t(b / nz)));
+            double(w) * double(h) / (std::max(1.0, std::trunc(b / nx)) * std::max(1.0, std::trunc(b / nz)));
         const double wanted = std::isfinite(perTexel) && perTexel > 0 ? std::trunc(std::log2(perTexel) * 0.5) : 0.0;
         const int mip = int(std::clamp(wanted, 0.0, double(std::max(texture->CountDataMipmaps() - 1, 0))));
         const int minimum = IsCompressedTextureFormat(texture->GetTextureFormat()) ? GetMinimumDecodeSize(texture->GetTextureFormat()) : 1;

@@ -256,6 +256,30 @@ TEST_F(TerrainSplatTests, TheLoadingThreadBakesTheBaseMapAndTheMainThreadOnlyUpl
     EXPECT_EQ(Get<MessageRecorder>(user).messages, (std::vector<std::string>{"TerrainChanged 8", "TerrainChanged 8"}));
 }
 
+// A tile far larger than the terrain (a stored size is only refused when 0 or not finite): a tile
+// 4e17 wide over a 64 m terrain in a 16-texel base map spans 1e17 base-map texels each way, a
+// count past 64 bits once the two are multiplied. The bake steps by 0 through the texture,
+// so every base-map texel is the texture's first, (255 × 255) >> 8 = 254 in green.
+TEST_F(TerrainSplatTests, ATileFarLargerThanTheTerrainGivesEveryTexelTheTexturesFirst)
+{
+    TerrainData& data = Data();
+    data.GetHeightmap().SetSize(Vector3f(64, 10, 64));
+    const std::vector<UInt8> greenThenRed = {0, 255, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    SplatPrototype splat;
+    splat.texture = PPtr<Texture2D>::FromInstanceID(Texture(2, 2, greenThenRed).GetInstanceID());
+    splat.tileSize = Vector2f(4e17f, 4e17f);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    splats.SetBaseMapResolution(16);
+    splats.SetSplatPrototypes({splat});
+    splats.SetBasemapDirty(true);
+    EXPECT_TRUE(splats.RecalculateBasemapIfDirty());
+    Texture2D* basemap = splats.GetBasemap();
+    ASSERT_NE(basemap, nullptr);
+    std::vector<ColorRGBA32> texels(16 * 16);
+    ASSERT_TRUE(basemap->GetPixels32(0, texels.data()));
+    EXPECT_EQ(texels, std::vector<ColorRGBA32>(16 * 16, ColorRGBA32(0, 254, 0, 0)));
+}
+
 TEST_F(TerrainSplatTests, TheBaseMapIsTheNumpyBake)
 {
     const std::vector<std::string> words = Words(RunPython(kBasemapBake));
