@@ -18,14 +18,29 @@ NAMED = re.compile(r"player load fuzzer: the run's folder is (\S+) \(")
 def main():
     fuzzer, data = sys.argv[1:3]
     with tempfile.TemporaryDirectory(prefix="korva-fuzz-kept-") as folder:
+        # The run's abort is on purpose: the runtime's crash handler is kept from attaching a debugger
+        # for the stacks, whose commands it writes to /tmp.
+        debug = ",".join(option for option in (os.environ.get("MONO_DEBUG", ""), "no-gdb-backtrace") if option)
         environment = dict(os.environ, TMPDIR=folder, KORVA_FUZZ_DATA=data, KORVA_FUZZ_FILE="mainData",
-                           KORVA_FUZZ_LEVEL="99")
-        run = subprocess.run([fuzzer, "-artifact_prefix=%s/" % folder, os.path.join(data, "mainData")], cwd=folder,
-                             env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
-        output = run.stdout.decode("utf-8", "replace")
+                           KORVA_FUZZ_LEVEL="99", MONO_DEBUG=debug)
+        run = subprocess.Popen([fuzzer, "-artifact_prefix=%s/" % folder, os.path.join(data, "mainData")], cwd=folder,
+                               env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            stdout, _ = run.communicate(timeout=240)
+        finally:
+            run.kill()
+            run.wait()
+        output = stdout.decode("utf-8", "replace")
         failures = []
         if run.returncode == 0:
             failures.append("the run asked for level 99 did not fail")
+        # The run ends in an abort, which the scripting runtime's crash handler sees: nothing of it
+        # may stay behind, in the run's TMPDIR or in /tmp, where the handler writes its debugger's
+        # commands under the process's ID.
+        debugger_commands = "/tmp/mono-gdb-commands.%d" % run.pid
+        if os.path.exists(debugger_commands):
+            os.remove(debugger_commands)
+            failures.append("the failing run left %s" % debugger_commands)
         named = NAMED.findall(output)
         if len(named) != 1:
             failures.append("the run named its folder %d times, not once" % len(named))
