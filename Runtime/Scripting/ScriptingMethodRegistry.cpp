@@ -33,13 +33,15 @@ const char* ScriptingMethod::GetName() const
 
 ScriptingMethod::NoArgsThunk ScriptingMethod::MakeNoArgsThunk() const
 {
-    m_ThunkChecked = true;
+    NoArgsThunk thunk = nullptr;
     // A value type's method would need its receiver unboxed; a value returned would come back
     // unboxed: both stay with the runtime's invoke.
     if (isInstance && GetParameterCount() == 0 && GetReturnClass() == nullptr &&
         !mono_class_is_valuetype(mono_method_get_class(monoMethod)))
-        m_Thunk = reinterpret_cast<NoArgsThunk>(mono_method_get_unmanaged_thunk(monoMethod));
-    return m_Thunk;
+        thunk = reinterpret_cast<NoArgsThunk>(mono_method_get_unmanaged_thunk(monoMethod));
+    // Two threads making it at once each store a thunk of the method, either as good.
+    m_NoArgsThunk.store(reinterpret_cast<uintptr_t>(thunk), std::memory_order_release);
+    return thunk;
 }
 
 [[gnu::hot]] ScriptingMethod::ObjectArgThunk ScriptingMethod::GetObjectArgThunk(MonoClass** parameterClass) const
@@ -67,17 +69,19 @@ ScriptingMethod::NoArgsThunk ScriptingMethod::MakeNoArgsThunk() const
 
 bool ScriptingMethod::CarriesAttribute(MonoClass* attribute) const
 {
-    if (m_AttributeAsked.load(std::memory_order_acquire) == attribute)
-        return m_CarriesAttribute.load(std::memory_order_relaxed);
+    const uintptr_t asked = reinterpret_cast<uintptr_t>(attribute);
+    const uintptr_t known = m_AttributeAnswer.load(std::memory_order_relaxed);
+    if ((known & ~uintptr_t(1)) == asked)
+        return (known & 1) != 0;
     bool carries = false;
     if (MonoCustomAttrInfo* attributes = mono_custom_attrs_from_method(monoMethod))
     {
         carries = mono_custom_attrs_has_attr(attributes, attribute) != 0;
         mono_custom_attrs_free(attributes);
     }
-    // Two threads asking at once write the same answer.
-    m_CarriesAttribute.store(carries, std::memory_order_relaxed);
-    m_AttributeAsked.store(attribute, std::memory_order_release);
+    // An odd address, which no class has, could not share the word.
+    if ((asked & 1) == 0)
+        m_AttributeAnswer.store(asked | uintptr_t(carries), std::memory_order_relaxed);
     return carries;
 }
 

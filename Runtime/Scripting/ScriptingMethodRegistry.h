@@ -1,6 +1,7 @@
 #pragma once
 // Managed methods and classes looked up by name once and then served from caches.
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,10 +30,16 @@ struct ScriptingMethod
     // Null when the method returns void.
     MonoClass* GetReturnClass() const;
     // Null when the signature does not allow one; made on the first request (every update
-    // message asks, so the answer once known is read in place).
-    NoArgsThunk GetNoArgsThunk() const { return m_ThunkChecked ? m_Thunk : MakeNoArgsThunk(); }
+    // message asks, so the answer once known is read in place). Any thread: the loading thread
+    // runs the constructors of the objects in the fields it reads.
+    NoArgsThunk GetNoArgsThunk() const
+    {
+        const uintptr_t known = m_NoArgsThunk.load(std::memory_order_acquire);
+        return known != kThunkNotMade ? reinterpret_cast<NoArgsThunk>(known) : MakeNoArgsThunk();
+    }
     // Null when the signature does not allow one; made on the first request, with the class of
-    // its parameter, which an argument must be or derive from to be passed through it.
+    // its parameter, which an argument must be or derive from to be passed through it. Main
+    // thread only: messages with an argument are sent there alone.
     ObjectArgThunk GetObjectArgThunk(MonoClass** parameterClass) const;
     // Whether the method carries the attribute class, read from the runtime once per class
     // asked about: each script class's cache asks it of every method it inherits again. Any
@@ -44,14 +51,15 @@ private:
     static constexpr int kNotRead = -1;
     // Two threads reading it at once write the same count.
     mutable std::atomic<int> m_ParameterCount{kNotRead};
-    mutable bool m_ThunkChecked = false;
-    mutable NoArgsThunk m_Thunk = nullptr;
+    // The thunk's address, null where there is none, published with its code.
+    static constexpr uintptr_t kThunkNotMade = 1;
+    mutable std::atomic<uintptr_t> m_NoArgsThunk{kThunkNotMade};
     mutable bool m_ObjectArgThunkChecked = false;
     mutable ObjectArgThunk m_ObjectArgThunk = nullptr;
     mutable MonoClass* m_ObjectArgClass = nullptr;
-    // The attribute class last asked about (published after the answer) and the answer.
-    mutable std::atomic<MonoClass*> m_AttributeAsked{nullptr};
-    mutable std::atomic<bool> m_CarriesAttribute{false};
+    // The attribute class last asked about and its answer in the lowest bit (a class is aligned),
+    // in one word: a thread asking about another class replaces both at once.
+    mutable std::atomic<uintptr_t> m_AttributeAnswer{0};
 };
 
 // Filter flags of method lookups.

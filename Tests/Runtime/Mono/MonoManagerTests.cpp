@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <latch>
 #include <mutex>
 #include <regex>
@@ -35,6 +37,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scene/CloneObject.h"
 #include "Runtime/Scripting/ScriptLookup.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -888,4 +892,111 @@ void ExpectScriptCachesBuiltOnTheLoadingAndMainThreadsAtOnce()
 TEST(ScriptingRegistries, CachesBuiltOnTheLoadingAndMainThreadsAtOnceShareOneRecordAMethod)
 {
     ExpectPassesInAFreshStart(&ExpectScriptCachesBuiltOnTheLoadingAndMainThreadsAtOnce);
+}
+
+namespace
+{
+// The loading thread runs the constructor of an object it makes for a field it reads while the
+// main thread makes one of the same class: the first call on each thread, through one record of
+// the constructor, makes the thunk or takes the one the other made (a record of its own each round).
+void ExpectAConstructorsFirstCallsOnTwoThreadsAtOnce()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    MonoClass* klass = mono_class_from_name(launching.image, "WarmUpBehaviours", "Made");
+    ASSERT_NE(klass, nullptr);
+    MonoClassField* constructed = mono_class_get_field_from_name(klass, "constructed");
+    MonoMethod* constructor = mono_class_get_method_from_name(klass, ".ctor", 0);
+    ASSERT_NE(constructed, nullptr);
+    ASSERT_NE(constructor, nullptr);
+    MonoDomain* domain = mono_domain_get();
+    constexpr int kRounds = 64;
+    std::vector<ScriptingMethod> records(kRounds);
+    for (ScriptingMethod& record : records)
+    {
+        record.monoMethod = constructor;
+        record.isInstance = true;
+    }
+    auto construct = [&](ScriptingMethod& record) {
+        MonoObject* object = mono_object_new(domain, klass);
+        ScriptingInvocationNoArgs invocation(&record);
+        invocation.target = object;
+        invocation.Invoke();
+        bool made = false;
+        mono_field_get_value(object, constructed, &made);
+        return made && invocation.exception == nullptr;
+    };
+    std::barrier bothReady(2);
+    int madeThere = 0;
+    std::thread loading([&] {
+        MonoThread* attached = AttachThreadToRuntime(domain);
+        for (ScriptingMethod& record : records)
+        {
+            bothReady.arrive_and_wait();
+            madeThere += construct(record) ? 1 : 0;
+        }
+        mono_thread_detach(attached);
+    });
+    int madeHere = 0;
+    for (ScriptingMethod& record : records)
+    {
+        bothReady.arrive_and_wait();
+        madeHere += construct(record) ? 1 : 0;
+    }
+    loading.join();
+    EXPECT_EQ(madeHere, kRounds);
+    EXPECT_EQ(madeThere, kRounds);
+    EXPECT_NE(records[0].GetNoArgsThunk(), nullptr);
+}
+}  // namespace
+
+TEST(ScriptingRegistries, AConstructorsFirstCallsOnTheLoadingAndMainThreadsAtOnceShareItsThunk)
+{
+    ExpectPassesInAFreshStart(&ExpectAConstructorsFirstCallsOnTwoThreadsAtOnce);
+}
+
+namespace
+{
+// One method's record asked at once on four threads whether it carries an attribute class, two
+// about the remote-call attribute it carries and two about one it does not: each answer is the
+// asked class's own.
+void ExpectTwoAttributesAskedAtOnceEachAnsweredForItself()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    MonoClass* remote = mono_class_from_name(launching.image, "WarmUpBehaviours", "RemoteCalled");
+    MonoClass* carried = mono_class_from_name(launching.manager->GetAssemblyImage(0), "KorvaEngine", "RPC");
+    MonoClass* notCarried = mono_class_from_name(mono_get_corlib(), "System", "ObsoleteAttribute");
+    ASSERT_NE(remote, nullptr);
+    ASSERT_NE(carried, nullptr);
+    ASSERT_NE(notCarried, nullptr);
+    ScriptingMethod* called = GetScriptingManager().GetMethodRegistry().GetMethod(remote, "Called", kScriptingMethodInstanceOnly);
+    ASSERT_NE(called, nullptr);
+    // A class and its answer kept apart crossed now and then: many asks.
+    constexpr int kAsks = 100000;
+    MonoDomain* domain = mono_domain_get();
+    std::latch allReady(4);
+    std::atomic<int> wrong[2] = {0, 0};
+    auto ask = [&](MonoClass* attribute, bool carries, std::atomic<int>& wrongAnswers) {
+        MonoThread* attached = AttachThreadToRuntime(domain);
+        allReady.arrive_and_wait();
+        int found = 0;
+        for (int asked = 0; asked < kAsks; ++asked)
+            found += called->CarriesAttribute(attribute) != carries ? 1 : 0;
+        wrongAnswers += found;
+        mono_thread_detach(attached);
+    };
+    std::vector<std::thread> askers;
+    for (int index = 0; index < 4; ++index)
+        askers.emplace_back(ask, index % 2 == 0 ? carried : notCarried, index % 2 == 0, std::ref(wrong[index % 2]));
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(wrong[0].load(), 0) << "asked whether it carries the remote-call attribute";
+    EXPECT_EQ(wrong[1].load(), 0) << "asked whether it carries the other";
+}
+}  // namespace
+
+TEST(ScriptingRegistries, AttributesAskedOfOneMethodOnSeveralThreadsAtOnceAreEachAnsweredForThemselves)
+{
+    ExpectPassesInAFreshStart(&ExpectTwoAttributesAskedAtOnceEachAnsweredForItself);
 }

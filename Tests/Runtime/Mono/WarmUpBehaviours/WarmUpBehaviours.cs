@@ -115,4 +115,18 @@ namespace WarmUpBehaviours
         public static void Launch() { }
         void Awake() { }
     }
+
+    // A remote call, and a class made by both threads at once (as the loading thread makes the
+    // objects in the fields it reads).
+    public class RemoteCalled : MonoBehaviour
+    {
+        [RPC]
+        void Called() { }
+    }
+
+    public class Made
+    {
+        public bool constructed;
+        public Made() { constructed = true; }
+    }
 }
