@@ -89,4 +89,7 @@ void MonoScript::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AssemblyName, "m_AssemblyName");
     transfer.Align();
     transfer.Transfer(m_IsEditorScript, "m_IsEditorScript");
+    // A copy of a script made at run time is one too, left unwarmed as it is; only copies carry it.
+    if (transfer.GetFlags() & kPerformCloneCopy)
+        transfer.Transfer(m_MadeAtRunTime, "m_MadeAtRunTime");
 }

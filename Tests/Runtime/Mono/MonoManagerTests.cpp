@@ -632,11 +632,11 @@ TEST(ScriptWarmUp, AScriptReadOnTheLoadingThreadLeavesStaticInitializersToTheMai
 
 namespace
 {
-// A script's warm-up on the main thread (a script asset instantiated) compiles a method whose
-// static initializer loads an asset, which takes the persistent manager's lock; the loading
-// thread holds that lock as it reads a script, whose warm-up takes the warm-up's. The initializer
-// runs once the loading thread holds the lock, and the loading thread reads its script once the
-// initializer runs: both finish, the initializer having run on the main thread.
+// A script's warm-up on the main thread compiles a method whose static initializer loads an
+// asset, which takes the persistent manager's lock; the loading thread holds that lock as it reads
+// a script, whose warm-up takes the warm-up's. The initializer runs once the loading thread holds
+// the lock, and the loading thread reads its script once the initializer runs: both finish, the
+// initializer having run on the main thread.
 void ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead()
 {
     // A deadlock ends this run with a failure rather than hanging it.
@@ -661,13 +661,13 @@ void ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead()
         InitBuiltinResources();
         RegisterResourcesInternalCalls();
         ASSERT_TRUE(InvokeStatic(launching.image, "LoadingLatch", "Make"));
-        MonoClass* instantiated = mono_class_from_name(launching.image, "WarmUpBehaviours", "AssetLoadingScript");
+        ScriptingMethod update;
+        MonoScriptCache warmed;
+        SetUpdateScript(launching.image, "WarmUpBehaviours", "AssetLoadingScript", update, warmed);
+        ASSERT_NE(update.monoMethod, nullptr);
         MonoClass* read = mono_class_from_name(launching.image, "WarmUpBehaviours", "FurtherBehaviour");
-        ASSERT_NE(instantiated, nullptr);
         ASSERT_NE(read, nullptr);
-        MonoScript* asset = FindOrCreateScriptForClass(instantiated);
         MonoScript* readAsset = FindOrCreateScriptForClass(read);
-        ASSERT_NE(asset, nullptr);
         ASSERT_NE(readAsset, nullptr);
         // The stored form of the script the loading thread reads.
         DynamicArray<UInt8> stored(kMemSerializationTemp);
@@ -688,15 +688,13 @@ void ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead()
             GetPersistentManager().Unlock();
             mono_thread_detach(attached);
         });
-        Object* copy = CloneObject(*asset);
+        WarmUpScript(warmed);
         loading.join();
-        ASSERT_NE(copy, nullptr);
         ASSERT_NE(readOnTheLoadingThread, nullptr);
         EXPECT_EQ(readOnTheLoadingThread->GetClass(), read);
         // The initializer ran, on this thread (its load answered: the built-in file is absent here).
         EXPECT_TRUE(InvokeStatic(launching.image, "AssetLoader", "LoadedOnThisThread"));
         EXPECT_TRUE(log.Contains("Shadow-ScreenBlur.shader"));
-        DeleteObject(copy);
         DeleteObject(readOnTheLoadingThread);
     }();
     {
@@ -711,6 +709,35 @@ void ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead()
 TEST(ScriptWarmUp, AnInitializerLoadingAnAssetOnTheMainThreadFinishesBesideTheLoadingThreadsRead)
 {
     ExpectPassesInAFreshStart(&ExpectAnInitializerLoadingAnAssetBesideTheLoadingThreadsRead);
+}
+
+namespace
+{
+// A copy of a script asset made at run time (Object.Instantiate of one) is made at run time as its
+// original: its awake, inside the frame of the copy, compiles nothing of its class ahead.
+void ExpectACopyOfAScriptMadeAtRunTimeLeftUnwarmed()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    MonoClass* klass = mono_class_from_name(launching.image, "WarmUpBehaviours", "LateLaunchingScript");
+    ASSERT_NE(klass, nullptr);
+    MonoScript* asset = FindOrCreateScriptForClass(klass);
+    ASSERT_NE(asset, nullptr);
+    MonoProfilerHandle profiler = RecordCompilesFromHere();
+    Object* copy = CloneObject(*asset);
+    FinishBackgroundWarmUps();
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<MonoScript*>(copy)->GetClass(), klass);
+    for (const char* name : {"WarmUpBehaviours.LateLaunchingScript:Update ()", "WarmUpBehaviours.LateBehaviour:Launch ()"})
+        EXPECT_FALSE(Compiled(name)) << name;
+    DeleteObject(copy);
+}
+}  // namespace
+
+TEST(ScriptWarmUp, ACopyOfAScriptMadeAtRunTimeIsLeftUnwarmedAsItsOriginal)
+{
+    ExpectPassesInAFreshStart(&ExpectACopyOfAScriptMadeAtRunTimeLeftUnwarmed);
 }
 
 namespace
