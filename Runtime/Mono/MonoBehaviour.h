@@ -153,10 +153,15 @@ private:
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     void ReportWrongParameterCount(ScriptingMethod* method, bool argumentGiven);
-    // A cache built before the messages were numbered has only the fixed entries.
+    // Every table holds the fixed entries (a cache built before the messages were numbered has
+    // only those): only a message's entry is checked against the table's size, not the entry each
+    // update call reads.
     ScriptingMethod* Method(int index) const
     {
-        return m_Methods != nullptr && size_t(index) < m_ScriptCache->methods.size() ? m_Methods[index] : nullptr;
+        if (m_Methods == nullptr)
+            return nullptr;
+        return unsigned(index) < unsigned(kFirstMessageMethod) || size_t(index) < m_ScriptCache->methods.size() ? m_Methods[index]
+                                                                                                              : nullptr;
     }
     // The instance still points at this behaviour (a script can destroy it in any call).
     static bool IsInstanceAlive(MonoObject* instance);
