@@ -49,14 +49,32 @@ public static class FourDecimals
                 }
             }
         }
-        // The text from what the lane's scripts have run by their first count (the integers'
-        // text, Substring, Concat): a string made from a char array would compile the runtime's
-        // CreateString in the physics step of the first knock, about 500,000 instructions.
+        // The text is one new string, its digits' pieces from the tables below: each string the
+        // runtime makes (an integer's text, a substring) costs some 700 instructions, most of it
+        // the allocation, and the count prints 30 numbers in one frame. (A string made from a char
+        // array would compile the runtime's CreateString in the physics step of the first knock,
+        // about 500,000 instructions: the warm-up does not reach the string constructor.)
         NumberFormatInfo format = NumberFormatInfo.CurrentInfo;
-        string sign = scaled != 0 && bits < 0 ? format.NegativeSign : "";
         int units = (int)(scaled / 10000);
-        string decimals = ((int)(scaled % 10000) + 10000).ToString().Substring(1);
-        return string.Concat(sign, units.ToString(), format.NumberDecimalSeparator, decimals);
+        int decimals = (int)(scaled % 10000);
+        string unitsText = units < 100 ? s_Units[units] : units.ToString();
+        if (scaled != 0 && bits < 0)
+            unitsText = string.Concat(format.NegativeSign, unitsText);
+        return string.Concat(unitsText, format.NumberDecimalSeparator, s_Pairs[decimals / 100], s_Pairs[decimals % 100]);
+    }
+
+    // The numbers below 100 as a whole number's text, and with two digits each (the decimals two
+    // at a time): the runtime writes a number's digits in ASCII in every culture. Made once, as
+    // the class is first used (the script's load compiles Format, which reads them).
+    static readonly string[] s_Units = Numbers(false);
+    static readonly string[] s_Pairs = Numbers(true);
+
+    static string[] Numbers(bool twoDigits)
+    {
+        string[] numbers = new string[100];
+        for (int i = 0; i < numbers.Length; ++i)
+            numbers[i] = twoDigits ? (i + 100).ToString(CultureInfo.InvariantCulture).Substring(1) : i.ToString(CultureInfo.InvariantCulture);
+        return numbers;
     }
 
     static long Pow10(int exponent)
