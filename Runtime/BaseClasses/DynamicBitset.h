@@ -24,7 +24,9 @@ public:
         else
             m_Words[index / 32] &= ~mask;
     }
-    bool Test(size_t index) const { return index < m_BitCount && (m_Words[index / 32] >> (index % 32)) & 1u; }
+    bool Test(size_t index) const { return index < m_BitCount && TestInRange(index); }
+    // The caller knows the index is below Size(): a walk that checked its range once.
+    bool TestInRange(size_t index) const { return (m_Words[index / 32] >> (index % 32)) & 1u; }
     size_t Size() const { return m_BitCount; }
 
 private:

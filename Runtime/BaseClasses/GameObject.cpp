@@ -448,22 +448,26 @@ bool GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     // By index: a handler may add or remove components. It may also destroy this game object
     // at once, which ends the message before any member of the freed object is read.
     const ObjectDestructionWatch watch(this);
-    for (size_t i = 0; i < m_Component.size(); ++i)
+    for (size_t i = 0;; ++i)
     {
-        const ComponentPair& pair = m_Component[i];
-        const int classID = pair.classID;
-        if (!handler->HasMessageCallbackInRow(classID, row))
-            continue;
+        // Up to the next handling component, the list as it stands since the last handler:
+        // nothing in this loop writes to it.
+        const ComponentPair* pairs = m_Component.data();
+        const size_t count = m_Component.size();
+        while (i < count && !handler->HasMessageCallbackInRow(pairs[i].classID, row))
+            ++i;
+        if (i >= count)
+            return handled;
+        const ComponentPair& pair = pairs[i];
         // A component filed under another class is reported and skipped.
         if (Component* component = ComponentOf(pair))
         {
-            handler->HandleMessage(component, message.messageID, classID, data);
+            handler->HandleMessage(component, message.messageID, pair.classID, data);
             handled = true;
             if (watch.Destroyed())
                 return true;
         }
     }
-    return handled;
 }
 
 bool GameObject::WillHandleMessage(const MessageIdentifier& message)

@@ -44,16 +44,22 @@ public:
             return false;
         return m_SupportedMessages.Test(static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageIndex);
     }
-    // Where a message's bits start, or -1 for an unnumbered message: an object's components are
-    // then each one bit test against it (HasMessageCallbackInRow), the bits read as they stand.
+    // Where a message's bits start, or -1 for an unnumbered message or one the table has no row
+    // for: an object's components are then each one bit test against it (HasMessageCallbackInRow),
+    // the bits read as they stand.
     ptrdiff_t MessageRow(int messageIndex) const
     {
-        return messageIndex >= 0 && messageIndex < m_MessageCount ? static_cast<ptrdiff_t>(m_ClassCount) * messageIndex : -1;
+        if (messageIndex < 0 || messageIndex >= m_MessageCount)
+            return -1;
+        const size_t row = static_cast<size_t>(m_ClassCount) * messageIndex;
+        return row + m_ClassCount <= m_SupportedMessages.Size() ? static_cast<ptrdiff_t>(row) : -1;
     }
+    // The row came from MessageRow, so a class in range is a bit in range: one compare and one
+    // bit a component (every component of every moved body, each step).
     bool HasMessageCallbackInRow(int classID, ptrdiff_t row) const
     {
         return static_cast<unsigned>(classID) < static_cast<unsigned>(m_ClassCount) &&
-               m_SupportedMessages.Test(static_cast<size_t>(row) + static_cast<size_t>(classID));
+               m_SupportedMessages.TestInRange(static_cast<size_t>(row) + static_cast<size_t>(classID));
     }
     // The class's own callback for the message, else its class-wide one. Inline: every
     // component a message reaches goes through it (the bodies' pose write-back, each step).

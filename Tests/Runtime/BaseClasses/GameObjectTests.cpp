@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -362,6 +364,55 @@ TEST(GameObject, OnlyDestroyingItsOwnGameObjectEndsAMessageAlsoFromANestedMessag
     i->m_OnMessage = nullptr;
     DestroyGameObjectHierarchy(inner);
     TakeTrace();
+}
+
+// A handler may change the list or the message's table; the message goes on by index through
+// the list as the handler left it, each class's bit read as it stands: a removed component is
+// not reached, one added (the list growing into new storage) is, and a class switched off is
+// passed over from then on while a class derived from it still hears the message.
+TEST(GameObject, AMessageGoesOnThroughTheListAndTheTableAsEachHandlerLeftThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool thirdDerived;
+        void (*onFirst)(GameObject& gameObject, TestComponent& second);
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"the next removed", false, [](GameObject&, TestComponent& second) { DestroyComponent(&second); },
+         "Msg:a:OnLayersChanged Deactivate:b:0 Msg:c:OnLayersChanged"},
+        {"one added", false, [](GameObject& gameObject, TestComponent&) { AddTestComponent<TestComponent>(gameObject, "d"); },
+         "Msg:a:OnLayersChanged Awake:d:8 Msg:a:OnDidAddComponent:d Msg:b:OnDidAddComponent:d Msg:c:OnDidAddComponent:d "
+         "Msg:d:OnDidAddComponent:d Msg:b:OnLayersChanged Msg:c:OnLayersChanged Msg:d:OnLayersChanged"},
+        {"its class switched off", true,
+         [](GameObject&, TestComponent&) { GetMessageHandler().SetMessageCallbackEnabled(TestComponent::kClassID, kOnLayersChanged, false); },
+         "Msg:a:OnLayersChanged Msg:c:OnLayersChanged"},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject* gameObject = NewGameObject("Pin");
+        TestComponent* first = AddTestComponent<TestComponent>(*gameObject, "a");
+        TestComponent* second = AddTestComponent<TestComponent>(*gameObject, "b");
+        if (c.thirdDerived)
+            AddTestComponent<DerivedTestComponent>(*gameObject, "c");
+        else
+            AddTestComponent<TestComponent>(*gameObject, "c");
+        ASSERT_EQ(gameObject->GetComponentCount(), 4) << c.name;
+        // Once: the nested messages an add sends reach the first component too.
+        bool done = false;
+        first->m_OnMessage = [&](TestComponent&) {
+            if (!std::exchange(done, true))
+                c.onFirst(*gameObject, *second);
+        };
+        TakeTrace();
+        gameObject->SetLayer(4);
+        EXPECT_EQ(TakeTrace(), c.trace) << c.name;
+        GetMessageHandler().SetMessageCallbackEnabled(TestComponent::kClassID, kOnLayersChanged, true);
+        first->m_OnMessage = nullptr;
+        DestroyGameObjectHierarchy(gameObject);
+        TakeTrace();
+    }
 }
 
 TEST(GameObject, HandledMessageMaskCombinesTheComponents)
