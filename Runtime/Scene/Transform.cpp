@@ -548,17 +548,22 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    // From the root down: the root's inverse is applied first.
-    const AncestorChain chain(*this);
-    Vector3f local = point;
-    for (size_t i = chain.size(); i-- > 0;)
-    {
-        const Transform& member = chain[i];
+    // One level's inverse, the same operations wherever the level stands.
+    const auto undo = [](const Transform& member, Vector3f local) {
         local -= member.m_LocalPosition;
         local = RotateVector(Conjugate(member.m_LocalRotation), local);
         if (member.m_InternalTransformType != kNoScaleTransform)
             local = Scale(local, InverseScale(member.m_LocalScale));
-    }
+        return local;
+    };
+    // A root is a chain of one, with nothing to gather (the parent of each body written back).
+    if (GetParent() == nullptr)
+        return undo(*this, point);
+    // From the root down: the root's inverse is applied first.
+    const AncestorChain chain(*this);
+    Vector3f local = point;
+    for (size_t i = chain.size(); i-- > 0;)
+        local = undo(chain[i], local);
     return local;
 }
 
