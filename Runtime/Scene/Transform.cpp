@@ -347,7 +347,9 @@ void Transform::VisitSubtree(Visit visit)
         if (Transform* child = top.transform->m_Children[top.next++].Get())
         {
             visit(*child);
-            push({child, 0});
+            // A leaf (a moved body's mesh) has nothing to walk: it needs no frame of its own.
+            if (!child->m_Children.empty())
+                push({child, 0});
         }
     }
 }
