@@ -2,8 +2,79 @@
 
 #include <LinearMath/btMinMax.h>
 
+// Bullet's count of split-impulse rows pushed apart, which its row function keeps.
+extern int gNumSplitImpulseRecoveries;
+
 namespace kit
 {
+namespace
+{
+enum class RowKind
+{
+    Contact,   // a contact row of the velocity iterations, bounded below
+    Friction,  // a friction row, bounded on both sides
+    Split      // a contact row of the split-impulse pass, on the push and turn velocities
+};
+
+// Bullet's scalar row functions (the ones its solver is built with on this platform), inline: every
+// float operation as theirs and in their order, so a row ends with the same bits.
+template <RowKind Kind>
+inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c)
+{
+    constexpr bool split = Kind == RowKind::Split;
+    btScalar deltaImpulse = 0.f;
+    if (split && !c.m_rhsPenetration)
+        return deltaImpulse * (1. / c.m_jacDiagABInv);
+    if (split)
+        gNumSplitImpulseRecoveries++;
+    auto linear = [](btSolverBody& body) -> btVector3& { return split ? body.internalGetPushVelocity() : body.internalGetDeltaLinearVelocity(); };
+    auto angular = [](btSolverBody& body) -> btVector3& { return split ? body.internalGetTurnVelocity() : body.internalGetDeltaAngularVelocity(); };
+    btSimdScalar& applied = split ? c.m_appliedPushImpulse : c.m_appliedImpulse;
+    deltaImpulse = (split ? c.m_rhsPenetration : c.m_rhs) - btScalar(applied) * c.m_cfm;
+    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(linear(bodyA)) + c.m_relpos1CrossNormal.dot(angular(bodyA));
+    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(linear(bodyB)) + c.m_relpos2CrossNormal.dot(angular(bodyB));
+    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    const btScalar sum = btScalar(applied) + deltaImpulse;
+    if (sum < c.m_lowerLimit)
+    {
+        deltaImpulse = c.m_lowerLimit - applied;
+        applied = c.m_lowerLimit;
+    }
+    else if (Kind == RowKind::Friction && sum > c.m_upperLimit)
+    {
+        deltaImpulse = c.m_upperLimit - applied;
+        applied = c.m_upperLimit;
+    }
+    else
+        applied = sum;
+    auto apply = [deltaImpulse](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
+        if (split)
+            body.internalApplyPushImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
+        else
+            body.internalApplyImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
+    };
+    apply(bodyA, c.m_contactNormal1, c.m_angularComponentA);
+    apply(bodyB, c.m_contactNormal2, c.m_angularComponentB);
+    return deltaImpulse * (1. / c.m_jacDiagABInv);
+}
+}
+
+KitSplitImpulseSolver::KitSplitImpulseSolver()
+    : m_BulletGeneric(m_resolveSingleConstraintRowGeneric), m_BulletLowerLimit(m_resolveSingleConstraintRowLowerLimit),
+      m_BulletSplit(m_resolveSplitPenetrationImpulse),
+      m_BuiltScalar(m_BulletGeneric == getScalarConstraintRowSolverGeneric() && m_BulletLowerLimit == getScalarConstraintRowSolverLowerLimit())
+{
+}
+
+bool KitSplitImpulseSolver::rowsInline() const
+{
+    // The copies hold only while the solver runs the row functions it was built with, and those
+    // are the scalar ones.
+    return m_BuiltScalar && m_resolveSingleConstraintRowGeneric == m_BulletGeneric &&
+           m_resolveSingleConstraintRowLowerLimit == m_BulletLowerLimit && m_resolveSplitPenetrationImpulse == m_BulletSplit;
+}
+
 void KitSplitImpulseSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
                                                                           btPersistentManifold** manifoldPtr, int numManifolds,
                                                                           btTypedConstraint** constraints, int numConstraints,
@@ -13,17 +84,36 @@ void KitSplitImpulseSolver::solveGroupCacheFriendlySplitImpulseIterations(btColl
     m_PassedOver = 0;
     if (!infoGlobal.m_splitImpulse || infoGlobal.m_numIterations <= 0)
         return;
+    if (rowsInline())
+        splitIterations<true>(infoGlobal);
+    else
+        splitIterations<false>(infoGlobal);
+}
+
+template <bool InlineRows>
+void KitSplitImpulseSolver::splitIterations(const btContactSolverInfo& infoGlobal)
+{
     const int rows = m_tmpSolverContactConstraintPool.size();
+    // No row function resizes these arrays: their storage is read once.
+    btSolverBody* const solverBodies = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    const btSolverConstraint* const contacts = rows > 0 ? &m_tmpSolverContactConstraintPool[0] : nullptr;
+    const int* const order = rows > 0 ? &m_orderTmpConstraintPool[0] : nullptr;
+    auto solve = [&](int j) {
+        const int index = order[j];
+        const btSolverConstraint& row = contacts[index];
+        btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
+        btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
+        return InlineRows ? SolveRow<RowKind::Split>(bodyA, bodyB, row) : m_resolveSplitPenetrationImpulse(bodyA, bodyB, row);
+    };
     // The first iteration calls every row, as Bullet's, and notes which rows have nothing to push.
     m_Visits.clear();
     bool plainZeros = true;
     btScalar residual = 0.0f;
     for (int j = 0; j < rows; ++j)
     {
-        const btScalar rowResidual = solveRow(j);
+        const btScalar rowResidual = solve(j);
         residual = btMax(residual, rowResidual * rowResidual);
-        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        if (row.m_rhsPenetration)
+        if (contacts[order[j]].m_rhsPenetration)
             m_Visits.push_back(Visit{j, false});
         else
         {
@@ -44,7 +134,7 @@ void KitSplitImpulseSolver::solveGroupCacheFriendlySplitImpulseIterations(btColl
         {
             for (int j = 0; j < rows; ++j)
             {
-                const btScalar rowResidual = solveRow(j);
+                const btScalar rowResidual = solve(j);
                 residual = btMax(residual, rowResidual * rowResidual);
             }
             m_Visited += rows;
@@ -53,7 +143,7 @@ void KitSplitImpulseSolver::solveGroupCacheFriendlySplitImpulseIterations(btColl
         // Rows passed over before the first called fold a zero into a zero.
         for (const Visit& visit : m_Visits)
         {
-            const btScalar rowResidual = solveRow(visit.order);
+            const btScalar rowResidual = solve(visit.order);
             residual = btMax(residual, rowResidual * rowResidual);
             if (visit.zerosAfter)
                 residual = btMax(residual, btScalar(0.0f));
@@ -79,6 +169,16 @@ btScalar KitSplitImpulseSolver::solveSingleIteration(int iteration, btCollisionO
         return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifoldPtr, numManifolds, constraints,
                                                                          numConstraints, infoGlobal, debugDrawer);
     ++m_PlainIterations;
+    if (rowsInline())
+        return plainIteration<true>();
+    return plainIteration<false>();
+}
+
+template <bool InlineRows>
+btScalar KitSplitImpulseSolver::plainIteration()
+{
+    const int contactRows = m_tmpSolverContactConstraintPool.size();
+    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
     btScalar residual = 0.0f;
     if (contactRows > 0)
     {
@@ -89,7 +189,10 @@ btScalar KitSplitImpulseSolver::solveSingleIteration(int iteration, btCollisionO
         for (int j = 0; j < contactRows; ++j)
         {
             const btSolverConstraint& row = contacts[contactOrder[j]];
-            const btScalar rowResidual = resolveSingleConstraintRowLowerLimit(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
+            btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
+            const btScalar rowResidual =
+                InlineRows ? SolveRow<RowKind::Contact>(bodyA, bodyB, row) : resolveSingleConstraintRowLowerLimit(bodyA, bodyB, row);
             residual = btMax(residual, rowResidual * rowResidual);
         }
         if (frictionRows > 0)
@@ -105,7 +208,10 @@ btScalar KitSplitImpulseSolver::solveSingleIteration(int iteration, btCollisionO
                 {
                     row.m_lowerLimit = -(row.m_friction * totalImpulse);
                     row.m_upperLimit = row.m_friction * totalImpulse;
-                    const btScalar rowResidual = resolveSingleConstraintRowGeneric(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+                    btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
+                    btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
+                    const btScalar rowResidual =
+                        InlineRows ? SolveRow<RowKind::Friction>(bodyA, bodyB, row) : resolveSingleConstraintRowGeneric(bodyA, bodyB, row);
                     residual = btMax(residual, rowResidual * rowResidual);
                 }
             }

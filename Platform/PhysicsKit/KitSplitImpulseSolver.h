@@ -18,9 +18,13 @@ namespace kit
 // friction, no shuffled or interleaved order), call the same row functions on the same rows in
 // the same order as Bullet's, with the arrays read once per iteration rather than once per row;
 // any other mode or row goes to Bullet's own iteration.
+// Both passes run Bullet's scalar row functions (the ones the library is built with here) as inline
+// copies, every float operation as theirs and in their order, while the solver holds the functions
+// it was built with; a row function put in their place is called as Bullet calls it.
 class KitSplitImpulseSolver : public btSequentialImpulseConstraintSolver
 {
 public:
+    KitSplitImpulseSolver();
     // Of the last solve's split-impulse pass: the row calls made, and those passed over.
     long long rowsVisited() const { return m_Visited; }
     long long rowsPassedOver() const { return m_PassedOver; }
@@ -36,11 +40,13 @@ protected:
                                   btIDebugDraw* debugDrawer) override;
 
 private:
-    btScalar solveRow(int j)
-    {
-        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        return m_resolveSplitPenetrationImpulse(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
-    }
+    // Whether the row functions are still the ones the solver was built with (Bullet's scalar
+    // ones), which the kit's copies repeat inline.
+    bool rowsInline() const;
+    template <bool InlineRows>
+    void splitIterations(const btContactSolverInfo& infoGlobal);
+    template <bool InlineRows>
+    btScalar plainIteration();
     // A row to call in the later iterations, and whether rows passed over follow it.
     struct Visit
     {
@@ -48,6 +54,10 @@ private:
         bool zerosAfter;
     };
     std::vector<Visit> m_Visits;
+    const btSingleConstraintRowSolver m_BulletGeneric;
+    const btSingleConstraintRowSolver m_BulletLowerLimit;
+    const btSingleConstraintRowSolver m_BulletSplit;
+    const bool m_BuiltScalar;
     long long m_Visited = 0;
     long long m_PassedOver = 0;
     int m_PlainIterations = 0;

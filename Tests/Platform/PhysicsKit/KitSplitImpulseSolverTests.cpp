@@ -203,3 +203,40 @@ TEST(KitSplitImpulseSolverTest, RowsThatAnswerNaNAreEachVisitedAsBulletsSolverDo
     }
     EXPECT_GT(visited, 0);
 }
+
+// A row function put in the solver's place is the one called, in every pass: the kit's own copies
+// of Bullet's stand in only for the functions the solver was built with.
+TEST(KitSplitImpulseSolverTest, CallsTheRowFunctionsPutInPlaceOfBulletsOwn)
+{
+    static long long calls[2];
+    static btSingleConstraintRowSolver generic, lowerLimit;
+    struct Counting
+    {
+        static btScalar Generic0(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) { return ++calls[0], generic(a, b, row); }
+        static btScalar Generic1(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) { return ++calls[1], generic(a, b, row); }
+        static btScalar Lower0(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) { return ++calls[0], lowerLimit(a, b, row); }
+        static btScalar Lower1(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) { return ++calls[1], lowerLimit(a, b, row); }
+    };
+    World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, 0.0f);
+    World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, 0.0f);
+    // The first solve sets the solver's functions up for its mode; those put in place after it stay.
+    bullet.world.stepSimulation(0.01f, 0, 0.01f);
+    kit.world.stepSimulation(0.01f, 0, 0.01f);
+    generic = bullet.solver.getScalarConstraintRowSolverGeneric();
+    lowerLimit = bullet.solver.getScalarConstraintRowSolverLowerLimit();
+    bullet.solver.setConstraintRowSolverGeneric(&Counting::Generic0);
+    bullet.solver.setConstraintRowSolverLowerLimit(&Counting::Lower0);
+    kit.solver.setConstraintRowSolverGeneric(&Counting::Generic1);
+    kit.solver.setConstraintRowSolverLowerLimit(&Counting::Lower1);
+    calls[0] = calls[1] = 0;
+    for (int step = 0; step < 100; ++step)
+    {
+        bullet.world.stepSimulation(0.01f, 0, 0.01f);
+        kit.world.stepSimulation(0.01f, 0, 0.01f);
+        ASSERT_EQ(calls[1], calls[0]) << "step " << step;
+        const std::vector<float> expected = bullet.state(), actual = kit.state();
+        ASSERT_EQ(expected.size(), actual.size());
+        ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+    }
+    EXPECT_GT(calls[1], 0);
+}
