@@ -1,5 +1,8 @@
 #include "Platform/PhysicsKit/KitSplitImpulseSolver.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btMinMax.h>
 
 // Bullet's count of split-impulse rows pushed apart, which its row function keeps.
@@ -58,6 +61,323 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
     apply(bodyB, c.m_contactNormal2, c.m_angularComponentB);
     return deltaImpulse * (1. / c.m_jacDiagABInv);
 }
+}
+
+// The contact rows of a manifold as btSequentialImpulseConstraintSolver::convertContact sets them up
+// (with setupContactConstraint, addFrictionConstraint, setupFrictionConstraint,
+// setFrictionConstraintImpulse and restitutionCurve inline): every float operation as Bullet's and
+// in its order. A manifold with rolling friction or a point given its own CFM or ERP goes to
+// Bullet's own.
+void KitSplitImpulseSolver::convertContacts(btPersistentManifold** manifoldPtr, int numManifolds, const btContactSolverInfo& infoGlobal)
+{
+    for (int i = 0; i < numManifolds; ++i)
+    {
+        btPersistentManifold* manifold = manifoldPtr[i];
+        bool bullets = false;
+        for (int j = 0; j < manifold->getNumContacts(); ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            bullets = bullets || point.m_combinedRollingFriction > 0.f ||
+                      (point.m_contactPointFlags & (BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP)) != 0;
+        }
+        if (bullets)
+            convertContact(manifold, infoGlobal);
+        else
+        {
+            const int rows = m_tmpSolverContactConstraintPool.size();
+            convertManifold(manifold, infoGlobal);
+            m_KitContactRows += m_tmpSolverContactConstraintPool.size() - rows;
+        }
+    }
+}
+
+void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, const btContactSolverInfo& infoGlobal)
+{
+    btCollisionObject* colObj0 = const_cast<btCollisionObject*>(manifold->getBody0());
+    btCollisionObject* colObj1 = const_cast<btCollisionObject*>(manifold->getBody1());
+    const int solverBodyIdA = getOrInitSolverBody(*colObj0, infoGlobal.m_timeStep);
+    const int solverBodyIdB = getOrInitSolverBody(*colObj1, infoGlobal.m_timeStep);
+    btSolverBody* solverBodyA = &m_tmpSolverBodyPool[solverBodyIdA];
+    btSolverBody* solverBodyB = &m_tmpSolverBodyPool[solverBodyIdB];
+    // No response between two static objects.
+    if (!solverBodyA || (solverBodyA->m_invMass.fuzzyZero() && (!solverBodyB || solverBodyB->m_invMass.fuzzyZero())))
+        return;
+    const int mode = infoGlobal.m_solverMode;
+    for (int j = 0; j < manifold->getNumContacts(); j++)
+    {
+        btManifoldPoint& cp = manifold->getContactPoint(j);
+        if (!(cp.getDistance() <= manifold->getContactProcessingThreshold()))
+            continue;
+        btScalar relaxation;
+        const int frictionIndex = m_tmpSolverContactConstraintPool.size();
+        btSolverConstraint& solverConstraint = m_tmpSolverContactConstraintPool.expandNonInitializing();
+        solverConstraint.m_solverBodyIdA = solverBodyIdA;
+        solverConstraint.m_solverBodyIdB = solverBodyIdB;
+        solverConstraint.m_originalContactPoint = &cp;
+        const btVector3 rel_pos1 = cp.getPositionWorldOnA() - colObj0->getWorldTransform().getOrigin();
+        const btVector3 rel_pos2 = cp.getPositionWorldOnB() - colObj1->getWorldTransform().getOrigin();
+        btVector3 vel1, vel2;
+        solverBodyA->getVelocityInLocalPointNoDelta(rel_pos1, vel1);
+        solverBodyB->getVelocityInLocalPointNoDelta(rel_pos2, vel2);
+        const btVector3 vel = vel1 - vel2;
+        const btScalar rel_vel = cp.m_normalWorldOnB.dot(vel);
+        setupContactRow(solverConstraint, *solverBodyA, *solverBodyB, cp, infoGlobal, relaxation, rel_pos1, rel_pos2);
+        solverConstraint.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+
+        auto addFriction = [&](const btVector3& axis, btScalar desiredVelocity, btScalar cfmSlip) {
+            btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+            row.m_frictionIndex = frictionIndex;
+            setupFrictionRow(row, axis, solverBodyIdA, solverBodyIdB, cp, rel_pos1, rel_pos2, relaxation, infoGlobal, desiredVelocity, cfmSlip);
+        };
+        auto anisotropic = [&](btVector3& direction) {
+            if (colObj0->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
+                applyAnisotropicFriction(colObj0, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+            if (colObj1->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
+                applyAnisotropicFriction(colObj1, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+        };
+        if (!(mode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING) || !(cp.m_contactPointFlags & BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED))
+        {
+            cp.m_lateralFrictionDir1 = vel - cp.m_normalWorldOnB * rel_vel;
+            const btScalar lat_rel_vel = cp.m_lateralFrictionDir1.length2();
+            if (!(mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && lat_rel_vel > SIMD_EPSILON)
+            {
+                cp.m_lateralFrictionDir1 *= 1.f / btSqrt(lat_rel_vel);
+                anisotropic(cp.m_lateralFrictionDir1);
+                addFriction(cp.m_lateralFrictionDir1, 0., 0.);
+                if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+                {
+                    cp.m_lateralFrictionDir2 = cp.m_lateralFrictionDir1.cross(cp.m_normalWorldOnB);
+                    cp.m_lateralFrictionDir2.normalize();
+                    anisotropic(cp.m_lateralFrictionDir2);
+                    addFriction(cp.m_lateralFrictionDir2, 0., 0.);
+                }
+            }
+            else
+            {
+                btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+                anisotropic(cp.m_lateralFrictionDir1);
+                addFriction(cp.m_lateralFrictionDir1, 0., 0.);
+                if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+                {
+                    anisotropic(cp.m_lateralFrictionDir2);
+                    addFriction(cp.m_lateralFrictionDir2, 0., 0.);
+                }
+                if ((mode & SOLVER_USE_2_FRICTION_DIRECTIONS) && (mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION))
+                    cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+            }
+        }
+        else
+        {
+            addFriction(cp.m_lateralFrictionDir1, cp.m_contactMotion1, cp.m_frictionCFM);
+            if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+                addFriction(cp.m_lateralFrictionDir2, cp.m_contactMotion2, cp.m_frictionCFM);
+        }
+        // setFrictionConstraintImpulse: friction starts from no impulse.
+        m_tmpSolverContactFrictionConstraintPool[solverConstraint.m_frictionIndex].m_appliedImpulse = 0.f;
+        if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+            m_tmpSolverContactFrictionConstraintPool[solverConstraint.m_frictionIndex + 1].m_appliedImpulse = 0.f;
+    }
+}
+
+void KitSplitImpulseSolver::setupContactRow(btSolverConstraint& solverConstraint, btSolverBody& solverBodyA, btSolverBody& solverBodyB,
+                                            btManifoldPoint& cp, const btContactSolverInfo& infoGlobal, btScalar& relaxation,
+                                            const btVector3& rel_pos1, const btVector3& rel_pos2)
+{
+    btSolverBody* bodyA = &solverBodyA;
+    btSolverBody* bodyB = &solverBodyB;
+    btRigidBody* rb0 = bodyA->m_originalBody;
+    btRigidBody* rb1 = bodyB->m_originalBody;
+    relaxation = infoGlobal.m_sor;
+    const btScalar invTimeStep = btScalar(1) / infoGlobal.m_timeStep;
+    btScalar cfm = infoGlobal.m_globalCfm;
+    btScalar erp = infoGlobal.m_erp2;
+    // (A point with its own CFM or ERP is Bullet's to set up.)
+    if (cp.m_contactPointFlags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING)
+    {
+        btScalar denom = (infoGlobal.m_timeStep * cp.m_combinedContactStiffness1 + cp.m_combinedContactDamping1);
+        if (denom < SIMD_EPSILON)
+            denom = SIMD_EPSILON;
+        cfm = btScalar(1) / denom;
+        erp = (infoGlobal.m_timeStep * cp.m_combinedContactStiffness1) / denom;
+    }
+    cfm *= invTimeStep;
+
+    const btVector3 torqueAxis0 = rel_pos1.cross(cp.m_normalWorldOnB);
+    solverConstraint.m_angularComponentA = rb0 ? rb0->getInvInertiaTensorWorld() * torqueAxis0 * rb0->getAngularFactor() : btVector3(0, 0, 0);
+    const btVector3 torqueAxis1 = rel_pos2.cross(cp.m_normalWorldOnB);
+    solverConstraint.m_angularComponentB = rb1 ? rb1->getInvInertiaTensorWorld() * -torqueAxis1 * rb1->getAngularFactor() : btVector3(0, 0, 0);
+    {
+        btVector3 vec;
+        btScalar denom0 = 0.f;
+        btScalar denom1 = 0.f;
+        if (rb0)
+        {
+            vec = (solverConstraint.m_angularComponentA).cross(rel_pos1);
+            denom0 = rb0->getInvMass() + cp.m_normalWorldOnB.dot(vec);
+        }
+        if (rb1)
+        {
+            vec = (-solverConstraint.m_angularComponentB).cross(rel_pos2);
+            denom1 = rb1->getInvMass() + cp.m_normalWorldOnB.dot(vec);
+        }
+        solverConstraint.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+    }
+    if (rb0)
+    {
+        solverConstraint.m_contactNormal1 = cp.m_normalWorldOnB;
+        solverConstraint.m_relpos1CrossNormal = torqueAxis0;
+    }
+    else
+    {
+        solverConstraint.m_contactNormal1.setZero();
+        solverConstraint.m_relpos1CrossNormal.setZero();
+    }
+    if (rb1)
+    {
+        solverConstraint.m_contactNormal2 = -cp.m_normalWorldOnB;
+        solverConstraint.m_relpos2CrossNormal = -torqueAxis1;
+    }
+    else
+    {
+        solverConstraint.m_contactNormal2.setZero();
+        solverConstraint.m_relpos2CrossNormal.setZero();
+    }
+
+    btScalar restitution = 0.f;
+    const btScalar penetration = cp.getDistance() + infoGlobal.m_linearSlop;
+    {
+        const btVector3 vel1 = rb0 ? rb0->getVelocityInLocalPoint(rel_pos1) : btVector3(0, 0, 0);
+        const btVector3 vel2 = rb1 ? rb1->getVelocityInLocalPoint(rel_pos2) : btVector3(0, 0, 0);
+        const btVector3 vel = vel1 - vel2;
+        const btScalar rel_vel = cp.m_normalWorldOnB.dot(vel);
+        solverConstraint.m_friction = cp.m_combinedFriction;
+        // restitutionCurve
+        restitution = btFabs(rel_vel) < infoGlobal.m_restitutionVelocityThreshold ? btScalar(0.) : cp.m_combinedRestitution * -rel_vel;
+        if (restitution <= btScalar(0.))
+            restitution = 0.f;
+    }
+    // Warm starting.
+    if (infoGlobal.m_solverMode & SOLVER_USE_WARMSTARTING)
+    {
+        solverConstraint.m_appliedImpulse = cp.m_appliedImpulse * infoGlobal.m_warmstartingFactor;
+        if (rb0)
+            bodyA->internalApplyImpulse(solverConstraint.m_contactNormal1 * bodyA->internalGetInvMass(), solverConstraint.m_angularComponentA,
+                                        solverConstraint.m_appliedImpulse);
+        if (rb1)
+            bodyB->internalApplyImpulse(-solverConstraint.m_contactNormal2 * bodyB->internalGetInvMass(), -solverConstraint.m_angularComponentB,
+                                        -(btScalar)solverConstraint.m_appliedImpulse);
+    }
+    else
+        solverConstraint.m_appliedImpulse = 0.f;
+    solverConstraint.m_appliedPushImpulse = 0.f;
+    {
+        const btVector3 externalForceImpulseA = bodyA->m_originalBody ? bodyA->m_externalForceImpulse : btVector3(0, 0, 0);
+        const btVector3 externalTorqueImpulseA = bodyA->m_originalBody ? bodyA->m_externalTorqueImpulse : btVector3(0, 0, 0);
+        const btVector3 externalForceImpulseB = bodyB->m_originalBody ? bodyB->m_externalForceImpulse : btVector3(0, 0, 0);
+        const btVector3 externalTorqueImpulseB = bodyB->m_originalBody ? bodyB->m_externalTorqueImpulse : btVector3(0, 0, 0);
+        const btScalar vel1Dotn = solverConstraint.m_contactNormal1.dot(bodyA->m_linearVelocity + externalForceImpulseA) +
+                                  solverConstraint.m_relpos1CrossNormal.dot(bodyA->m_angularVelocity + externalTorqueImpulseA);
+        const btScalar vel2Dotn = solverConstraint.m_contactNormal2.dot(bodyB->m_linearVelocity + externalForceImpulseB) +
+                                  solverConstraint.m_relpos2CrossNormal.dot(bodyB->m_angularVelocity + externalTorqueImpulseB);
+        const btScalar rel_vel = vel1Dotn + vel2Dotn;
+        btScalar positionalError = 0.f;
+        btScalar velocityError = restitution - rel_vel;
+        if (penetration > 0)
+        {
+            positionalError = 0;
+            velocityError -= penetration * invTimeStep;
+        }
+        else
+            positionalError = -penetration * erp * invTimeStep;
+        const btScalar penetrationImpulse = positionalError * solverConstraint.m_jacDiagABInv;
+        const btScalar velocityImpulse = velocityError * solverConstraint.m_jacDiagABInv;
+        if (!infoGlobal.m_splitImpulse || (penetration > infoGlobal.m_splitImpulsePenetrationThreshold))
+        {
+            solverConstraint.m_rhs = penetrationImpulse + velocityImpulse;
+            solverConstraint.m_rhsPenetration = 0.f;
+        }
+        else
+        {
+            solverConstraint.m_rhs = velocityImpulse;
+            solverConstraint.m_rhsPenetration = penetrationImpulse;
+        }
+        solverConstraint.m_cfm = cfm * solverConstraint.m_jacDiagABInv;
+        solverConstraint.m_lowerLimit = 0;
+        solverConstraint.m_upperLimit = 1e10f;
+    }
+}
+
+void KitSplitImpulseSolver::setupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB,
+                                             btManifoldPoint& cp, const btVector3& rel_pos1, const btVector3& rel_pos2, btScalar relaxation,
+                                             const btContactSolverInfo& infoGlobal, btScalar desiredVelocity, btScalar cfmSlip)
+{
+    btSolverBody& solverBodyA = m_tmpSolverBodyPool[solverBodyIdA];
+    btSolverBody& solverBodyB = m_tmpSolverBodyPool[solverBodyIdB];
+    btRigidBody* body0 = solverBodyA.m_originalBody;
+    btRigidBody* bodyA = solverBodyB.m_originalBody;
+    solverConstraint.m_solverBodyIdA = solverBodyIdA;
+    solverConstraint.m_solverBodyIdB = solverBodyIdB;
+    solverConstraint.m_friction = cp.m_combinedFriction;
+    solverConstraint.m_originalContactPoint = 0;
+    solverConstraint.m_appliedImpulse = 0.f;
+    solverConstraint.m_appliedPushImpulse = 0.f;
+    // Each side's normal, arm and angular part, the first side's first.
+    auto side = [](btRigidBody* body, const btVector3& axis, const btVector3& relPos, btVector3& normal, btVector3& arm, btVector3& angular) {
+        if (body)
+        {
+            normal = axis;
+            const btVector3 ftorqueAxis = relPos.cross(normal);
+            arm = ftorqueAxis;
+            angular = body->getInvInertiaTensorWorld() * ftorqueAxis * body->getAngularFactor();
+        }
+        else
+        {
+            normal.setZero();
+            arm.setZero();
+            angular.setZero();
+        }
+    };
+    side(body0, normalAxis, rel_pos1, solverConstraint.m_contactNormal1, solverConstraint.m_relpos1CrossNormal, solverConstraint.m_angularComponentA);
+    side(bodyA, -normalAxis, rel_pos2, solverConstraint.m_contactNormal2, solverConstraint.m_relpos2CrossNormal, solverConstraint.m_angularComponentB);
+    {
+        btVector3 vec;
+        btScalar denom0 = 0.f;
+        btScalar denom1 = 0.f;
+        if (body0)
+        {
+            vec = (solverConstraint.m_angularComponentA).cross(rel_pos1);
+            denom0 = body0->getInvMass() + normalAxis.dot(vec);
+        }
+        if (bodyA)
+        {
+            vec = (-solverConstraint.m_angularComponentB).cross(rel_pos2);
+            denom1 = bodyA->getInvMass() + normalAxis.dot(vec);
+        }
+        solverConstraint.m_jacDiagABInv = relaxation / (denom0 + denom1);
+    }
+    {
+        const btScalar vel1Dotn =
+            solverConstraint.m_contactNormal1.dot(body0 ? solverBodyA.m_linearVelocity + solverBodyA.m_externalForceImpulse : btVector3(0, 0, 0)) +
+            solverConstraint.m_relpos1CrossNormal.dot(body0 ? solverBodyA.m_angularVelocity : btVector3(0, 0, 0));
+        const btScalar vel2Dotn =
+            solverConstraint.m_contactNormal2.dot(bodyA ? solverBodyB.m_linearVelocity + solverBodyB.m_externalForceImpulse : btVector3(0, 0, 0)) +
+            solverConstraint.m_relpos2CrossNormal.dot(bodyA ? solverBodyB.m_angularVelocity : btVector3(0, 0, 0));
+        const btScalar rel_vel = vel1Dotn + vel2Dotn;
+        const btScalar velocityError = desiredVelocity - rel_vel;
+        const btScalar velocityImpulse = velocityError * solverConstraint.m_jacDiagABInv;
+        btScalar penetrationImpulse = btScalar(0);
+        if (cp.m_contactPointFlags & BT_CONTACT_FLAG_FRICTION_ANCHOR)
+        {
+            const btScalar distance = (cp.getPositionWorldOnA() - cp.getPositionWorldOnB()).dot(normalAxis);
+            const btScalar positionalError = -distance * infoGlobal.m_frictionERP / infoGlobal.m_timeStep;
+            penetrationImpulse = positionalError * solverConstraint.m_jacDiagABInv;
+        }
+        solverConstraint.m_rhs = penetrationImpulse + velocityImpulse;
+        solverConstraint.m_rhsPenetration = 0.f;
+        solverConstraint.m_cfm = cfmSlip;
+        solverConstraint.m_lowerLimit = -solverConstraint.m_friction;
+        solverConstraint.m_upperLimit = solverConstraint.m_friction;
+    }
 }
 
 KitSplitImpulseSolver::KitSplitImpulseSolver()

@@ -21,6 +21,9 @@ namespace kit
 // Both passes run Bullet's scalar row functions (the ones the library is built with here) as inline
 // copies, every float operation as theirs and in their order, while the solver holds the functions
 // it was built with; a row function put in their place is called as Bullet calls it.
+// The contact and friction rows are set up as Bullet's convertContact sets them up, its helpers
+// inline (the same float operations in the same order); a manifold with rolling friction or a point
+// with its own CFM or ERP goes to Bullet's own set-up.
 class KitSplitImpulseSolver : public btSequentialImpulseConstraintSolver
 {
 public:
@@ -30,8 +33,11 @@ public:
     long long rowsPassedOver() const { return m_PassedOver; }
     // Of the last solve: the velocity iterations run by the kit's own loop.
     int plainIterations() const { return m_PlainIterations; }
+    // Since the solver was made: the contact rows the kit set up itself.
+    long long kitContactRows() const { return m_KitContactRows; }
 
 protected:
+    void convertContacts(btPersistentManifold** manifoldPtr, int numManifolds, const btContactSolverInfo& infoGlobal) override;
     void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
                                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                                        const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer) override;
@@ -40,6 +46,12 @@ protected:
                                   btIDebugDraw* debugDrawer) override;
 
 private:
+    void convertManifold(btPersistentManifold* manifold, const btContactSolverInfo& infoGlobal);
+    void setupContactRow(btSolverConstraint& solverConstraint, btSolverBody& solverBodyA, btSolverBody& solverBodyB, btManifoldPoint& cp,
+                         const btContactSolverInfo& infoGlobal, btScalar& relaxation, const btVector3& rel_pos1, const btVector3& rel_pos2);
+    void setupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB, btManifoldPoint& cp,
+                          const btVector3& rel_pos1, const btVector3& rel_pos2, btScalar relaxation, const btContactSolverInfo& infoGlobal,
+                          btScalar desiredVelocity, btScalar cfmSlip);
     // Whether the row functions are still the ones the solver was built with (Bullet's scalar
     // ones), which the kit's copies repeat inline.
     bool rowsInline() const;
@@ -61,5 +73,6 @@ private:
     long long m_Visited = 0;
     long long m_PassedOver = 0;
     int m_PlainIterations = 0;
+    long long m_KitContactRows = 0;
 };
 }

@@ -54,11 +54,12 @@ struct World
         bodies.back()->setFriction(0.5f);
         world.addRigidBody(bodies.back().get());
     }
-    // Every body's state as bits.
+    // Every body's state as bits, then every manifold's points.
     std::vector<float> state() const
     {
         std::vector<float> out;
         AppendBodyStates(out, bodies);
+        AppendManifoldStates(out, dispatcher);
         return out;
     }
 
@@ -202,6 +203,112 @@ TEST(KitSplitImpulseSolverTest, RowsThatAnswerNaNAreEachVisitedAsBulletsSolverDo
         ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
     }
     EXPECT_GT(visited, 0);
+}
+
+// The contact and friction rows the kit sets up itself: every body and every manifold's points
+// (impulses, friction directions, flags) the same to the bit after each step as with Bullet's own
+// solver, in each mode and with each body setting its set-up reads: friction in two directions,
+// directions cached or not following the sliding, no warm start, no split impulse, bounce above a
+// threshold with a global CFM and ERP, a body's contact stiffness and damping, anisotropic
+// friction, friction anchors, a kinematic box pushed through the others. Rolling friction is left
+// to Bullet's set-up.
+TEST(KitSplitImpulseSolverTest, SetsUpTheContactRowsAsBulletsSolverInEveryMode)
+{
+    struct Case
+    {
+        const char* name;
+        int solverMode;
+        void (*configure)(btDiscreteDynamicsWorld& world, std::vector<std::unique_ptr<btRigidBody>>& bodies);
+        bool kitSetsUp;
+    };
+    using Bodies = std::vector<std::unique_ptr<btRigidBody>>;
+    const int defaultMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+    const Case cases[] = {
+        {"the kit's mode", defaultMode, [](btDiscreteDynamicsWorld&, Bodies&) {}, true},
+        {"two friction directions", defaultMode | SOLVER_USE_2_FRICTION_DIRECTIONS, [](btDiscreteDynamicsWorld&, Bodies&) {}, true},
+        {"directions from the contact normal", defaultMode | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION,
+         [](btDiscreteDynamicsWorld&, Bodies&) {}, true},
+        {"directions cached", defaultMode | SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                                  SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION,
+         [](btDiscreteDynamicsWorld&, Bodies&) {}, true},
+        {"caching asked, directions following the sliding", defaultMode | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING,
+         [](btDiscreteDynamicsWorld&, Bodies&) {}, true},
+        {"no warm start", SOLVER_SIMD, [](btDiscreteDynamicsWorld&, Bodies&) {}, true},
+        {"no split impulse", defaultMode, [](btDiscreteDynamicsWorld& world, Bodies&) { world.getSolverInfo().m_splitImpulse = 0; }, true},
+        {"bounce, CFM and ERP", defaultMode,
+         [](btDiscreteDynamicsWorld& world, Bodies& bodies) {
+             world.getSolverInfo().m_restitutionVelocityThreshold = 0.05f;
+             world.getSolverInfo().m_globalCfm = 1e-3f;
+             world.getSolverInfo().m_erp2 = 0.6f;
+             for (auto& body : bodies)
+                 body->setRestitution(0.7f);
+         },
+         true},
+        {"contact stiffness and damping", defaultMode,
+         [](btDiscreteDynamicsWorld&, Bodies& bodies) {
+             bodies[1]->setContactStiffnessAndDamping(2000.0f, 40.0f);
+             bodies[4]->setContactStiffnessAndDamping(0.0f, 0.0f);
+         },
+         true},
+        {"anisotropic friction", defaultMode,
+         [](btDiscreteDynamicsWorld&, Bodies& bodies) {
+             bodies[2]->setAnisotropicFriction(btVector3(1.0f, 0.2f, 0.5f));
+             bodies[0]->setAnisotropicFriction(btVector3(0.3f, 1.0f, 1.0f));
+         },
+         true},
+        {"friction anchors", defaultMode,
+         [](btDiscreteDynamicsWorld&, Bodies& bodies) {
+             for (auto& body : bodies)
+                 body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+         },
+         true},
+        {"rolling friction", defaultMode,
+         [](btDiscreteDynamicsWorld&, Bodies& bodies) {
+             for (auto& body : bodies)
+                 body->setRollingFriction(0.05f);
+         },
+         false},
+    };
+    // Each case on its own, so that a failing one leaves the others to run.
+    auto run = [](const Case& c, bool kinematic) {
+        SCOPED_TRACE(std::string(c.name) + (kinematic ? ", a kinematic box" : ""));
+        {
+            World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, 0.0f);
+            World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, 0.0f);
+            auto configure = [&](auto& world) {
+                world.world.getSolverInfo().m_solverMode = c.solverMode;
+                if (kinematic)
+                {
+                    world.add(world.box, 0.0f, btVector3(-2.2f, 0.24f, 0.1f), btQuaternion::getIdentity());
+                    btRigidBody& box = *world.bodies.back();
+                    box.setCollisionFlags(box.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                    box.setActivationState(DISABLE_DEACTIVATION);
+                }
+                c.configure(world.world, world.bodies);
+            };
+            configure(bullet);
+            configure(kit);
+            for (int step = 0; step < 300; ++step)
+            {
+                if (kinematic)
+                {
+                    // Pushed along the floor through the first two boxes.
+                    const btTransform pose(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), 0.002f * step), btVector3(-2.2f + 0.006f * step, 0.24f, 0.1f));
+                    bullet.bodies.back()->setWorldTransform(pose);
+                    kit.bodies.back()->setWorldTransform(pose);
+                }
+                bullet.world.stepSimulation(0.01f, 0, 0.01f);
+                kit.world.stepSimulation(0.01f, 0, 0.01f);
+                const std::vector<float> expected = bullet.state(), actual = kit.state();
+                ASSERT_EQ(expected.size(), actual.size());
+                ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+            }
+            EXPECT_EQ(kit.solver.kitContactRows() > 0, c.kitSetsUp);
+        }
+    };
+    for (const Case& c : cases)
+        for (const bool kinematic : {false, true})
+            run(c, kinematic);
 }
 
 // A row function put in the solver's place is the one called, in every pass: the kit's own copies

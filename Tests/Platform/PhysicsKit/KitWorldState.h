@@ -31,7 +31,10 @@ inline void AppendManifoldStates(std::vector<float>& out, const btCollisionDispa
         {
             const btManifoldPoint& point = manifold->getContactPoint(k);
             out.insert(out.end(), {point.getDistance(), point.m_positionWorldOnB.x(), point.m_positionWorldOnB.y(), point.m_positionWorldOnB.z(),
-                                   point.m_appliedImpulse, float(point.m_index0), float(point.m_index1), float(point.getLifeTime())});
+                                   point.m_appliedImpulse, float(point.m_index0), float(point.m_index1), float(point.getLifeTime()),
+                                   point.m_appliedImpulseLateral1, point.m_appliedImpulseLateral2, float(point.m_contactPointFlags)});
+            for (const btVector3& v : {point.m_lateralFrictionDir1, point.m_lateralFrictionDir2})
+                out.insert(out.end(), {float(v.x()), float(v.y()), float(v.z())});
         }
     }
 }
