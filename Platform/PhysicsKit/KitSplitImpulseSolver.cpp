@@ -5,6 +5,10 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btMinMax.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 // Bullet's count of split-impulse rows pushed apart, which its row function keeps.
 extern int gNumSplitImpulseRecoveries;
 
@@ -20,8 +24,10 @@ enum class RowKind
 };
 
 // Bullet's scalar row functions (the ones its solver is built with on this platform), inline: every
-// float operation as theirs and in their order, so a row ends with the same bits.
-template <RowKind Kind>
+// float operation as theirs and in their order, so a row ends with the same bits. A side marked
+// still (StillA, StillB; see StillSide) has its term left out: it is +0, and taking +0 away leaves
+// the impulse as it is, while its body takes no impulse.
+template <RowKind Kind, bool StillA, bool StillB>
 inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c)
 {
     constexpr bool split = Kind == RowKind::Split;
@@ -34,10 +40,16 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
     auto angular = [](btSolverBody& body) -> btVector3& { return split ? body.internalGetTurnVelocity() : body.internalGetDeltaAngularVelocity(); };
     btSimdScalar& applied = split ? c.m_appliedPushImpulse : c.m_appliedImpulse;
     deltaImpulse = (split ? c.m_rhsPenetration : c.m_rhs) - btScalar(applied) * c.m_cfm;
-    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(linear(bodyA)) + c.m_relpos1CrossNormal.dot(angular(bodyA));
-    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(linear(bodyB)) + c.m_relpos2CrossNormal.dot(angular(bodyB));
-    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
-    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    if (!StillA)
+    {
+        const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(linear(bodyA)) + c.m_relpos1CrossNormal.dot(angular(bodyA));
+        deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+    }
+    if (!StillB)
+    {
+        const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(linear(bodyB)) + c.m_relpos2CrossNormal.dot(angular(bodyB));
+        deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    }
     const btScalar sum = btScalar(applied) + deltaImpulse;
     if (sum < c.m_lowerLimit)
     {
@@ -57,9 +69,51 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
         else
             body.internalApplyImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
     };
-    apply(bodyA, c.m_contactNormal1, c.m_angularComponentA);
-    apply(bodyB, c.m_contactNormal2, c.m_angularComponentB);
+    if (!StillA)
+        apply(bodyA, c.m_contactNormal1, c.m_angularComponentA);
+    if (!StillB)
+        apply(bodyB, c.m_contactNormal2, c.m_angularComponentB);
     return deltaImpulse * (1. / c.m_jacDiagABInv);
+}
+
+// A row's side is still where its body is Bullet's fixed body (no original body, so no row gives
+// it an impulse, and every change of its velocities +0) and its normal and arm are +0: its term is
+// then +0 x the row's factor in every iteration of both passes, which is +0 for a finite factor
+// with no sign.
+inline bool PositiveZero(const btVector3& v)
+{
+    std::uint32_t bits[3];
+    std::memcpy(bits, v.m_floats, sizeof bits);
+    return (bits[0] | bits[1] | bits[2]) == 0;
+}
+
+bool StillBody(btSolverBody& body)
+{
+    return body.m_originalBody == nullptr && PositiveZero(body.internalGetDeltaLinearVelocity()) &&
+           PositiveZero(body.internalGetDeltaAngularVelocity()) && PositiveZero(body.internalGetPushVelocity()) &&
+           PositiveZero(body.internalGetTurnVelocity());
+}
+
+// The still sides of a row (1 the first, 2 the second), given the still body's index or -1.
+inline unsigned char StillSides(int stillBody, const btSolverConstraint& row)
+{
+    if (stillBody < 0 || !(std::isfinite(row.m_jacDiagABInv) && !std::signbit(row.m_jacDiagABInv)))
+        return 0;
+    return (row.m_solverBodyIdA == stillBody && PositiveZero(row.m_contactNormal1) && PositiveZero(row.m_relpos1CrossNormal) ? 1 : 0) |
+           (row.m_solverBodyIdB == stillBody && PositiveZero(row.m_contactNormal2) && PositiveZero(row.m_relpos2CrossNormal) ? 2 : 0);
+}
+
+// The row function for the row's still sides.
+template <RowKind Kind>
+[[gnu::always_inline]] inline btScalar Solve(unsigned char still, btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
+{
+    switch (still)
+    {
+        case 1: return SolveRow<Kind, true, false>(bodyA, bodyB, row);
+        case 2: return SolveRow<Kind, false, true>(bodyA, bodyB, row);
+        case 3: return SolveRow<Kind, true, true>(bodyA, bodyB, row);
+        default: return SolveRow<Kind, false, false>(bodyA, bodyB, row);
+    }
 }
 }
 
@@ -380,6 +434,26 @@ void KitSplitImpulseSolver::setupFrictionRow(btSolverConstraint& solverConstrain
     }
 }
 
+btScalar KitSplitImpulseSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
+                                                             int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                                             const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer)
+{
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(bodies, numBodies, manifoldPtr, numManifolds, constraints,
+                                                                                               numConstraints, infoGlobal, debugDrawer);
+    const int contactRows = m_tmpSolverContactConstraintPool.size();
+    const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
+    m_ContactStill.resize(contactRows);
+    m_FrictionStill.resize(frictionRows);
+    // Only Bullet's fixed body can be still.
+    const int stillBody =
+        m_fixedBodyId >= 0 && m_fixedBodyId < m_tmpSolverBodyPool.size() && StillBody(m_tmpSolverBodyPool[m_fixedBodyId]) ? m_fixedBodyId : -1;
+    for (int i = 0; i < contactRows; ++i)
+        m_ContactStill[i] = StillSides(stillBody, m_tmpSolverContactConstraintPool[i]);
+    for (int i = 0; i < frictionRows; ++i)
+        m_FrictionStill[i] = StillSides(stillBody, m_tmpSolverContactFrictionConstraintPool[i]);
+    return result;
+}
+
 KitSplitImpulseSolver::KitSplitImpulseSolver()
     : m_BulletGeneric(m_resolveSingleConstraintRowGeneric), m_BulletLowerLimit(m_resolveSingleConstraintRowLowerLimit),
       m_BulletSplit(m_resolveSplitPenetrationImpulse),
@@ -423,7 +497,7 @@ void KitSplitImpulseSolver::splitIterations(const btContactSolverInfo& infoGloba
         const btSolverConstraint& row = contacts[index];
         btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
         btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-        return InlineRows ? SolveRow<RowKind::Split>(bodyA, bodyB, row) : m_resolveSplitPenetrationImpulse(bodyA, bodyB, row);
+        return InlineRows ? Solve<RowKind::Split>(m_ContactStill[index], bodyA, bodyB, row) : m_resolveSplitPenetrationImpulse(bodyA, bodyB, row);
     };
     // The first iteration calls every row, as Bullet's, and notes which rows have nothing to push.
     m_Visits.clear();
@@ -506,19 +580,21 @@ btScalar KitSplitImpulseSolver::plainIteration()
         btSolverBody* const solverBodies = &m_tmpSolverBodyPool[0];
         btSolverConstraint* const contacts = &m_tmpSolverContactConstraintPool[0];
         const int* const contactOrder = &m_orderTmpConstraintPool[0];
+        const unsigned char* const contactStill = m_ContactStill.data();
         for (int j = 0; j < contactRows; ++j)
         {
             const btSolverConstraint& row = contacts[contactOrder[j]];
             btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
             btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-            const btScalar rowResidual =
-                InlineRows ? SolveRow<RowKind::Contact>(bodyA, bodyB, row) : resolveSingleConstraintRowLowerLimit(bodyA, bodyB, row);
+            const btScalar rowResidual = InlineRows ? Solve<RowKind::Contact>(contactStill[contactOrder[j]], bodyA, bodyB, row)
+                                                    : resolveSingleConstraintRowLowerLimit(bodyA, bodyB, row);
             residual = btMax(residual, rowResidual * rowResidual);
         }
         if (frictionRows > 0)
         {
             btSolverConstraint* const friction = &m_tmpSolverContactFrictionConstraintPool[0];
             const int* const frictionOrder = &m_orderFrictionConstraintPool[0];
+            const unsigned char* const frictionStill = m_FrictionStill.data();
             for (int j = 0; j < frictionRows; ++j)
             {
                 btSolverConstraint& row = friction[frictionOrder[j]];
@@ -530,8 +606,8 @@ btScalar KitSplitImpulseSolver::plainIteration()
                     row.m_upperLimit = row.m_friction * totalImpulse;
                     btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
                     btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-                    const btScalar rowResidual =
-                        InlineRows ? SolveRow<RowKind::Friction>(bodyA, bodyB, row) : resolveSingleConstraintRowGeneric(bodyA, bodyB, row);
+                    const btScalar rowResidual = InlineRows ? Solve<RowKind::Friction>(frictionStill[frictionOrder[j]], bodyA, bodyB, row)
+                                                            : resolveSingleConstraintRowGeneric(bodyA, bodyB, row);
                     residual = btMax(residual, rowResidual * rowResidual);
                 }
             }

@@ -20,7 +20,9 @@ namespace kit
 // any other mode or row goes to Bullet's own iteration.
 // Both passes run Bullet's scalar row functions (the ones the library is built with here) as inline
 // copies, every float operation as theirs and in their order, while the solver holds the functions
-// it was built with; a row function put in their place is called as Bullet calls it.
+// it was built with; a row function put in their place is called as Bullet calls it. A row's side
+// on Bullet's fixed body (which no row moves), with a zero normal and arm, adds +0 to the row's
+// impulse in every iteration: the copies leave that side out, which changes no bit.
 // The contact and friction rows are set up as Bullet's convertContact sets them up, its helpers
 // inline (the same float operations in the same order); a manifold with rolling friction or a point
 // with its own CFM or ERP goes to Bullet's own set-up.
@@ -41,6 +43,9 @@ protected:
     void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
                                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                                        const btContactSolverInfo& infoGlobal, btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& infoGlobal,
+                                          btIDebugDraw* debugDrawer) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& infoGlobal,
                                   btIDebugDraw* debugDrawer) override;
@@ -66,6 +71,10 @@ private:
         bool zerosAfter;
     };
     std::vector<Visit> m_Visits;
+    // Of each contact and friction row of the solve, by its place in its pool: its still sides
+    // (1 the first, 2 the second).
+    std::vector<unsigned char> m_ContactStill;
+    std::vector<unsigned char> m_FrictionStill;
     const btSingleConstraintRowSolver m_BulletGeneric;
     const btSingleConstraintRowSolver m_BulletLowerLimit;
     const btSingleConstraintRowSolver m_BulletSplit;
