@@ -49,6 +49,12 @@ public class UIDrawCall : MonoBehaviour
     int mRefusedVertices = -1;
     int mRefusedUVs = -1;
     int mRefusedColours = -1;
+    // The pose last given to the transform: the same values given again store the same pose, so an
+    // unmoved panel leaves its batches' transforms (and their renderers' bounds) alone.
+    bool mPlaced;
+    Vector3 mPlacedPosition;
+    Quaternion mPlacedRotation;
+    Vector3 mPlacedScale;
 
     public bool depthPass
     {
@@ -87,6 +93,27 @@ public class UIDrawCall : MonoBehaviour
                 mTrans = transform;
             return mTrans;
         }
+    }
+
+    // Puts the batch where its panel is; a pose equal to the last one given sets nothing.
+    public void Place(Vector3 position, Quaternion rotation, Vector3 scale)
+    {
+        if (mPlaced && Same(position, mPlacedPosition) && Same(scale, mPlacedScale) && rotation.x == mPlacedRotation.x
+            && rotation.y == mPlacedRotation.y && rotation.z == mPlacedRotation.z && rotation.w == mPlacedRotation.w)
+            return;
+        Transform t = cachedTransform;
+        t.position = position;
+        t.rotation = rotation;
+        t.localScale = scale;
+        mPlaced = true;
+        mPlacedPosition = position;
+        mPlacedRotation = rotation;
+        mPlacedScale = scale;
+    }
+
+    static bool Same(Vector3 a, Vector3 b)
+    {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
     }
 
     public Material material

@@ -327,6 +327,9 @@ public class UIPanel : MonoBehaviour
             range.y += 0.5f;
         }
         Transform t = cachedTransform;
+        Vector3 position = t.position;
+        Quaternion rotation = t.rotation;
+        Vector3 scale = t.lossyScale;
         for (int i = 0; i < mDrawCalls.size; ++i)
         {
             UIDrawCall dc = mDrawCalls.buffer[i];
@@ -334,10 +337,7 @@ public class UIPanel : MonoBehaviour
             dc.clipRange = range;
             dc.clipSoftness = mClipSoftness;
             dc.depthPass = depthPass && mClipping == UIDrawCall.Clipping.None;
-            Transform dt = dc.transform;
-            dt.position = t.position;
-            dt.rotation = t.rotation;
-            dt.localScale = t.lossyScale;
+            dc.Place(position, rotation, scale);
         }
     }
 

@@ -62,6 +62,34 @@ namespace KorvaGame.Tests
         }
 
         [Test]
+        public void ABatchIsPlacedAgainOnlyWhenItsPanelMoves()
+        {
+            UIPanel panel = MakePanel("panel");
+            Material grey = KitMaterial("grey", SolidTexture(new Color32(200, 200, 200, 255)));
+            TextureWidget(panel.gameObject, "widget", grey, 0f, 0f, 10f, 10f, 0);
+            Frames(2);
+            Transform batch = DrawCallOf(panel, grey).transform;
+            batch.hasChanged = false;
+            Frames(3);
+            Assert.IsFalse(batch.hasChanged, "an unmoved panel sets nothing on its batch's transform");
+            // Turned 90 degrees about z: the rotation (0, 0, sin 45, cos 45).
+            panel.transform.position = new Vector3(3f, -2f, 0.5f);
+            panel.transform.rotation = new Quaternion(0f, 0f, 0.70710678f, 0.70710678f);
+            panel.transform.localScale = new Vector3(2f, 2f, 1f);
+            Frames(1);
+            Assert.IsTrue(batch.hasChanged, "a moved panel places its batch");
+            Assert.AreEqual(new Vector3(3f, -2f, 0.5f), batch.position);
+            Assert.AreEqual(0.70710678f, batch.rotation.z, 1e-6f);
+            Assert.AreEqual(0.70710678f, batch.rotation.w, 1e-6f);
+            Assert.AreEqual(2f, batch.localScale.x, 1e-5f, "the panel's world scale");
+            Assert.AreEqual(2f, batch.localScale.y, 1e-5f);
+            Assert.AreEqual(1f, batch.localScale.z, 1e-5f);
+            batch.hasChanged = false;
+            Frames(2);
+            Assert.IsFalse(batch.hasChanged, "once placed, the still panel's batch is left alone");
+        }
+
+        [Test]
         public void AlphaClipCullsWidgetsWhollyOutside()
         {
             UIPanel panel = MakePanel("clipped");
