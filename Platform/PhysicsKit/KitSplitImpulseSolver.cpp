@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Bullet's count of split-impulse rows pushed apart, which its row function keeps.
 extern int gNumSplitImpulseRecoveries;
 
@@ -27,6 +31,53 @@ enum class RowKind
 // float operation as theirs and in their order, so a row ends with the same bits. A side marked
 // still (StillA, StillB; see StillSide) has its term left out: it is +0, and taking +0 away leaves
 // the impulse as it is, while its body takes no impulse.
+#if defined(__SSE2__)
+// The vectors' operations run on packed lanes, each lane's operation the scalar one (a packed
+// product or sum rounds each lane as the scalar instruction does), a dot product summed lane by
+// lane in Bullet's order, (x + y) + z. A vector's fourth lane is in none of Bullet's arithmetic:
+// a sum stored adds -0 there, which leaves any value as it was. (A solver body is 248 bytes, so
+// every other one's vectors are not 16-byte aligned.)
+inline __m128 Lanes(const btVector3& v)
+{
+    return _mm_loadu_ps(v.m_floats);
+}
+
+// The three lanes of a vector, -0 in the fourth.
+inline __m128 ThreeLanes(__m128 v)
+{
+    const __m128 three = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 negativeZero = _mm_castsi128_ps(_mm_set_epi32(int(0x80000000u), 0, 0, 0));
+    return _mm_or_ps(_mm_and_ps(v, three), negativeZero);
+}
+
+inline void AddLanes(btVector3& to, __m128 v)
+{
+    _mm_storeu_ps(to.m_floats, _mm_add_ps(Lanes(to), ThreeLanes(v)));
+}
+
+// The dot products of the lanes' products p and q, (x + y) + z each, and their sum.
+[[gnu::always_inline]] inline btScalar DotSum(__m128 p, __m128 q)
+{
+    const __m128 xy = _mm_unpacklo_ps(p, q);  // px qx py qy
+    const __m128 z = _mm_unpackhi_ps(p, q);   // pz qz
+    const __m128 dots = _mm_add_ps(_mm_add_ps(xy, _mm_movehl_ps(xy, xy)), z);
+    return _mm_cvtss_f32(dots) + _mm_cvtss_f32(_mm_shuffle_ps(dots, dots, 1));
+}
+
+// Both sides' sums of DotSum at once: the first side's p and q, the second's.
+[[gnu::always_inline]] inline void DotSums(__m128 p1, __m128 q1, __m128 p2, __m128 q2, btScalar& sum1, btScalar& sum2)
+{
+    const __m128 xy1 = _mm_unpacklo_ps(p1, q1);  // p1x q1x p1y q1y
+    const __m128 xy2 = _mm_unpacklo_ps(p2, q2);
+    const __m128 x = _mm_movelh_ps(xy1, xy2);    // p1x q1x p2x q2x
+    const __m128 y = _mm_movehl_ps(xy2, xy1);    // p1y q1y p2y q2y
+    const __m128 z = _mm_movelh_ps(_mm_unpackhi_ps(p1, q1), _mm_unpackhi_ps(p2, q2));
+    const __m128 dots = _mm_add_ps(_mm_add_ps(x, y), z);
+    sum1 = _mm_cvtss_f32(dots) + _mm_cvtss_f32(_mm_shuffle_ps(dots, dots, 1));
+    sum2 = _mm_cvtss_f32(_mm_movehl_ps(dots, dots)) + _mm_cvtss_f32(_mm_shuffle_ps(dots, dots, 3));
+}
+#endif
+
 template <RowKind Kind, bool StillA, bool StillB>
 inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c)
 {
@@ -40,6 +91,25 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
     auto angular = [](btSolverBody& body) -> btVector3& { return split ? body.internalGetTurnVelocity() : body.internalGetDeltaAngularVelocity(); };
     btSimdScalar& applied = split ? c.m_appliedPushImpulse : c.m_appliedImpulse;
     deltaImpulse = (split ? c.m_rhsPenetration : c.m_rhs) - btScalar(applied) * c.m_cfm;
+#if defined(__SSE2__)
+    if (!StillA && !StillB)
+    {
+        btScalar deltaVel1Dotn, deltaVel2Dotn;
+        DotSums(_mm_mul_ps(Lanes(c.m_contactNormal1), Lanes(linear(bodyA))), _mm_mul_ps(Lanes(c.m_relpos1CrossNormal), Lanes(angular(bodyA))),
+                _mm_mul_ps(Lanes(c.m_contactNormal2), Lanes(linear(bodyB))), _mm_mul_ps(Lanes(c.m_relpos2CrossNormal), Lanes(angular(bodyB))),
+                deltaVel1Dotn, deltaVel2Dotn);
+        deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+        deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    }
+    else if (!StillA)
+        deltaImpulse -= DotSum(_mm_mul_ps(Lanes(c.m_contactNormal1), Lanes(linear(bodyA))),
+                               _mm_mul_ps(Lanes(c.m_relpos1CrossNormal), Lanes(angular(bodyA)))) *
+                        c.m_jacDiagABInv;
+    else if (!StillB)
+        deltaImpulse -= DotSum(_mm_mul_ps(Lanes(c.m_contactNormal2), Lanes(linear(bodyB))),
+                               _mm_mul_ps(Lanes(c.m_relpos2CrossNormal), Lanes(angular(bodyB)))) *
+                        c.m_jacDiagABInv;
+#else
     if (!StillA)
     {
         const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(linear(bodyA)) + c.m_relpos1CrossNormal.dot(angular(bodyA));
@@ -50,6 +120,7 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
         const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(linear(bodyB)) + c.m_relpos2CrossNormal.dot(angular(bodyB));
         deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
     }
+#endif
     const btScalar sum = btScalar(applied) + deltaImpulse;
     if (sum < c.m_lowerLimit)
     {
@@ -63,12 +134,24 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
     }
     else
         applied = sum;
+#if defined(__SSE2__)
+    // internalApplyImpulse and internalApplyPushImpulse: the linear part ((normal x inverse mass) x
+    // impulse) x linear factor, the angular part angular component x (impulse x angular factor).
+    const __m128 impulse = _mm_set1_ps(deltaImpulse);
+    auto apply = [&](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
+        if (body.m_originalBody == nullptr)
+            return;
+        AddLanes(linear(body), _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Lanes(normal), Lanes(body.m_invMass)), impulse), Lanes(body.m_linearFactor)));
+        AddLanes(angular(body), _mm_mul_ps(Lanes(angularComponent), _mm_mul_ps(impulse, Lanes(body.m_angularFactor))));
+    };
+#else
     auto apply = [deltaImpulse](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
         if (split)
             body.internalApplyPushImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
         else
             body.internalApplyImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
     };
+#endif
     if (!StillA)
         apply(bodyA, c.m_contactNormal1, c.m_angularComponentA);
     if (!StillB)

@@ -19,8 +19,9 @@ namespace kit
 // the same order as Bullet's, with the arrays read once per iteration rather than once per row;
 // any other mode or row goes to Bullet's own iteration.
 // Both passes run Bullet's scalar row functions (the ones the library is built with here) as inline
-// copies, every float operation as theirs and in their order, while the solver holds the functions
-// it was built with; a row function put in their place is called as Bullet calls it. A row's side
+// copies, every float operation as theirs and in their order (with SSE2 on packed lanes, each lane
+// the scalar operation), while the solver holds the functions it was built with; a row function put
+// in their place is called as Bullet calls it. A row's side
 // on Bullet's fixed body (which no row moves), with a zero normal and arm, adds +0 to the row's
 // impulse in every iteration: the copies leave that side out, which changes no bit.
 // The contact and friction rows are set up as Bullet's convertContact sets them up, its helpers

@@ -347,3 +347,55 @@ TEST(KitSplitImpulseSolverTest, CallsTheRowFunctionsPutInPlaceOfBulletsOwn)
     }
     EXPECT_GT(calls[1], 0);
 }
+
+// The rows' arithmetic with bodies whose masses are not powers of two and whose linear and angular
+// factors are not one, so that each product's order shows in its bits: every body the same to the
+// bit after each step as with Bullet's own solver, in the velocity iterations and the split-impulse
+// pass, with friction in one and two directions, with and without warm starting.
+TEST(KitSplitImpulseSolverTest, SolvesEveryRowAsBulletsSolverForBodiesOfAnyMassAndFactor)
+{
+    struct Case
+    {
+        const char* name;
+        int solverMode;
+        float splitThreshold;
+    };
+    const int defaultMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+    const Case cases[] = {
+        {"the kit's mode", defaultMode, FLT_MAX},
+        {"two friction directions", defaultMode | SOLVER_USE_2_FRICTION_DIRECTIONS, FLT_MAX},
+        {"no warm start", SOLVER_SIMD, FLT_MAX},
+        {"only deep penetrations pushed apart", defaultMode, -0.04f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        World<btSequentialImpulseConstraintSolver> bullet(c.splitThreshold, 10, 0.0f);
+        World<kit::KitSplitImpulseSolver> kit(c.splitThreshold, 10, 0.0f);
+        auto configure = [&c](auto& world) {
+            world.world.getSolverInfo().m_solverMode = c.solverMode;
+            const float masses[] = {0.0f, 0.7f, 3.0f, 1.3f, 0.37f, 5.5f, 2.9f, 0.61f};
+            for (size_t i = 1; i < world.bodies.size(); ++i)
+            {
+                btRigidBody& body = *world.bodies[i];
+                btVector3 inertia;
+                body.getCollisionShape()->calculateLocalInertia(masses[i], inertia);
+                body.setMassProps(masses[i], inertia);
+                body.updateInertiaTensor();
+                body.setLinearFactor(i % 2 ? btVector3(1.0f, 0.9f, 0.7f) : btVector3(0.6f, 1.0f, 1.0f));
+                body.setAngularFactor(i % 3 ? btVector3(0.3f, 1.0f, 0.8f) : btVector3(1.0f, 0.55f, 1.0f));
+            }
+        };
+        configure(bullet);
+        configure(kit);
+        for (int step = 0; step < 300; ++step)
+        {
+            bullet.world.stepSimulation(0.01f, 0, 0.01f);
+            kit.world.stepSimulation(0.01f, 0, 0.01f);
+            const std::vector<float> expected = bullet.state(), actual = kit.state();
+            ASSERT_EQ(expected.size(), actual.size());
+            ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
+        }
+        EXPECT_GT(kit.solver.plainIterations() + kit.solver.rowsVisited(), 0);
+    }
+}
