@@ -261,7 +261,7 @@ void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, cons
         setupContactRow(solverConstraint, *solverBodyA, *solverBodyB, cp, infoGlobal, relaxation, rel_pos1, rel_pos2);
         solverConstraint.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
 
-        auto addFriction = [&](const btVector3& axis, btScalar desiredVelocity, btScalar cfmSlip) {
+        auto addFriction = [&](const btVector3& axis, btScalar desiredVelocity, btScalar cfmSlip) __attribute__((always_inline)) {
             btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
             row.m_frictionIndex = frictionIndex;
             setupFrictionRow(row, axis, solverBodyIdA, solverBodyIdB, cp, rel_pos1, rel_pos2, relaxation, infoGlobal, desiredVelocity, cfmSlip);
@@ -316,7 +316,8 @@ void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, cons
     }
 }
 
-void KitSplitImpulseSolver::setupContactRow(btSolverConstraint& solverConstraint, btSolverBody& solverBodyA, btSolverBody& solverBodyB,
+// Inline in convertManifold, its only caller, as the friction rows' below.
+[[gnu::always_inline]] inline void KitSplitImpulseSolver::setupContactRow(btSolverConstraint& solverConstraint, btSolverBody& solverBodyA, btSolverBody& solverBodyB,
                                             btManifoldPoint& cp, const btContactSolverInfo& infoGlobal, btScalar& relaxation,
                                             const btVector3& rel_pos1, const btVector3& rel_pos2)
 {
@@ -444,7 +445,7 @@ void KitSplitImpulseSolver::setupContactRow(btSolverConstraint& solverConstraint
     }
 }
 
-void KitSplitImpulseSolver::setupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB,
+[[gnu::always_inline]] inline void KitSplitImpulseSolver::setupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB,
                                              btManifoldPoint& cp, const btVector3& rel_pos1, const btVector3& rel_pos2, btScalar relaxation,
                                              const btContactSolverInfo& infoGlobal, btScalar desiredVelocity, btScalar cfmSlip)
 {
@@ -575,7 +576,7 @@ void KitSplitImpulseSolver::splitIterations(const btContactSolverInfo& infoGloba
     btSolverBody* const solverBodies = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
     const btSolverConstraint* const contacts = rows > 0 ? &m_tmpSolverContactConstraintPool[0] : nullptr;
     const int* const order = rows > 0 ? &m_orderTmpConstraintPool[0] : nullptr;
-    auto solve = [&](int j) {
+    auto solve = [&](int j) __attribute__((always_inline)) {
         const int index = order[j];
         const btSolverConstraint& row = contacts[index];
         btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
