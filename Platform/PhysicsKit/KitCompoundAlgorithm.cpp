@@ -9,6 +9,8 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "Platform/PhysicsKit/KitManifold.h"
+
 namespace kit
 {
 namespace
@@ -145,7 +147,7 @@ void KitCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* body
             if (manifolds[m]->getNumContacts() != 0)
             {
                 resultOut->setPersistentManifold(manifolds[m]);
-                resultOut->refreshContactPoints();
+                RefreshContactPoints(*resultOut);
                 resultOut->setPersistentManifold(nullptr);
             }
         manifolds.resize(0);

@@ -12,6 +12,8 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "Platform/PhysicsKit/KitManifold.h"
+
 namespace kit
 {
 // Each child's pose and box of one compound, worked out at the first test of a step that asks.
@@ -236,7 +238,7 @@ void KitCompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* 
             if (manifolds[m]->getNumContacts())
             {
                 resultOut->setPersistentManifold(manifolds[m]);
-                resultOut->refreshContactPoints();
+                RefreshContactPoints(*resultOut);
                 resultOut->setPersistentManifold(nullptr);
             }
         manifolds.resize(0);
