@@ -78,13 +78,15 @@ inline void AddLanes(btVector3& to, __m128 v)
 }
 #endif
 
+// The row's residual is its impulse over its factor in double, as Bullet's: inverseFactor is
+// 1. / c.m_jacDiagABInv, worked out once a solve.
 template <RowKind Kind, bool StillA, bool StillB>
-inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c)
+inline btScalar SolveRow(double inverseFactor, btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c)
 {
     constexpr bool split = Kind == RowKind::Split;
     btScalar deltaImpulse = 0.f;
     if (split && !c.m_rhsPenetration)
-        return deltaImpulse * (1. / c.m_jacDiagABInv);
+        return deltaImpulse * inverseFactor;
     if (split)
         gNumSplitImpulseRecoveries++;
     auto linear = [](btSolverBody& body) -> btVector3& { return split ? body.internalGetPushVelocity() : body.internalGetDeltaLinearVelocity(); };
@@ -156,7 +158,7 @@ inline btScalar SolveRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolve
         apply(bodyA, c.m_contactNormal1, c.m_angularComponentA);
     if (!StillB)
         apply(bodyB, c.m_contactNormal2, c.m_angularComponentB);
-    return deltaImpulse * (1. / c.m_jacDiagABInv);
+    return deltaImpulse * inverseFactor;
 }
 
 // A row's side is still where its body is Bullet's fixed body (no original body, so no row gives
@@ -180,22 +182,25 @@ bool StillBody(btSolverBody& body)
 // The still sides of a row (1 the first, 2 the second), given the still body's index or -1.
 inline unsigned char StillSides(int stillBody, const btSolverConstraint& row)
 {
-    if (stillBody < 0 || !(std::isfinite(row.m_jacDiagABInv) && !std::signbit(row.m_jacDiagABInv)))
-        return 0;
-    return (row.m_solverBodyIdA == stillBody && PositiveZero(row.m_contactNormal1) && PositiveZero(row.m_relpos1CrossNormal) ? 1 : 0) |
-           (row.m_solverBodyIdB == stillBody && PositiveZero(row.m_contactNormal2) && PositiveZero(row.m_relpos2CrossNormal) ? 2 : 0);
+    unsigned char still = 0;
+    if (row.m_solverBodyIdA == stillBody && PositiveZero(row.m_contactNormal1) && PositiveZero(row.m_relpos1CrossNormal))
+        still |= 1;
+    if (row.m_solverBodyIdB == stillBody && PositiveZero(row.m_contactNormal2) && PositiveZero(row.m_relpos2CrossNormal))
+        still |= 2;
+    return still != 0 && std::isfinite(row.m_jacDiagABInv) && !std::signbit(row.m_jacDiagABInv) ? still : 0;
 }
 
 // The row function for the row's still sides.
 template <RowKind Kind>
-[[gnu::always_inline]] inline btScalar Solve(unsigned char still, btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& row)
+[[gnu::always_inline]] inline btScalar Solve(const KitSplitImpulseSolver::RowFacts& facts, btSolverBody& bodyA, btSolverBody& bodyB,
+                                             const btSolverConstraint& row)
 {
-    switch (still)
+    switch (facts.still)
     {
-        case 1: return SolveRow<Kind, true, false>(bodyA, bodyB, row);
-        case 2: return SolveRow<Kind, false, true>(bodyA, bodyB, row);
-        case 3: return SolveRow<Kind, true, true>(bodyA, bodyB, row);
-        default: return SolveRow<Kind, false, false>(bodyA, bodyB, row);
+        case 1: return SolveRow<Kind, true, false>(facts.inverseFactor, bodyA, bodyB, row);
+        case 2: return SolveRow<Kind, false, true>(facts.inverseFactor, bodyA, bodyB, row);
+        case 3: return SolveRow<Kind, true, true>(facts.inverseFactor, bodyA, bodyB, row);
+        default: return SolveRow<Kind, false, false>(facts.inverseFactor, bodyA, bodyB, row);
     }
 }
 }
@@ -526,15 +531,16 @@ btScalar KitSplitImpulseSolver::solveGroupCacheFriendlySetup(btCollisionObject**
                                                                                                numConstraints, infoGlobal, debugDrawer);
     const int contactRows = m_tmpSolverContactConstraintPool.size();
     const int frictionRows = m_tmpSolverContactFrictionConstraintPool.size();
-    m_ContactStill.resize(contactRows);
-    m_FrictionStill.resize(frictionRows);
+    m_ContactFacts.resize(contactRows);
+    m_FrictionFacts.resize(frictionRows);
     // Only Bullet's fixed body can be still.
     const int stillBody =
         m_fixedBodyId >= 0 && m_fixedBodyId < m_tmpSolverBodyPool.size() && StillBody(m_tmpSolverBodyPool[m_fixedBodyId]) ? m_fixedBodyId : -1;
     for (int i = 0; i < contactRows; ++i)
-        m_ContactStill[i] = StillSides(stillBody, m_tmpSolverContactConstraintPool[i]);
+        m_ContactFacts[i] = RowFacts{1. / m_tmpSolverContactConstraintPool[i].m_jacDiagABInv, StillSides(stillBody, m_tmpSolverContactConstraintPool[i])};
     for (int i = 0; i < frictionRows; ++i)
-        m_FrictionStill[i] = StillSides(stillBody, m_tmpSolverContactFrictionConstraintPool[i]);
+        m_FrictionFacts[i] =
+            RowFacts{1. / m_tmpSolverContactFrictionConstraintPool[i].m_jacDiagABInv, StillSides(stillBody, m_tmpSolverContactFrictionConstraintPool[i])};
     return result;
 }
 
@@ -581,7 +587,7 @@ void KitSplitImpulseSolver::splitIterations(const btContactSolverInfo& infoGloba
         const btSolverConstraint& row = contacts[index];
         btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
         btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-        return InlineRows ? Solve<RowKind::Split>(m_ContactStill[index], bodyA, bodyB, row) : m_resolveSplitPenetrationImpulse(bodyA, bodyB, row);
+        return InlineRows ? Solve<RowKind::Split>(m_ContactFacts[index], bodyA, bodyB, row) : m_resolveSplitPenetrationImpulse(bodyA, bodyB, row);
     };
     // The first iteration calls every row, as Bullet's, and notes which rows have nothing to push.
     m_Visits.clear();
@@ -664,13 +670,13 @@ btScalar KitSplitImpulseSolver::plainIteration()
         btSolverBody* const solverBodies = &m_tmpSolverBodyPool[0];
         btSolverConstraint* const contacts = &m_tmpSolverContactConstraintPool[0];
         const int* const contactOrder = &m_orderTmpConstraintPool[0];
-        const unsigned char* const contactStill = m_ContactStill.data();
+        const RowFacts* const contactFacts = m_ContactFacts.data();
         for (int j = 0; j < contactRows; ++j)
         {
             const btSolverConstraint& row = contacts[contactOrder[j]];
             btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
             btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-            const btScalar rowResidual = InlineRows ? Solve<RowKind::Contact>(contactStill[contactOrder[j]], bodyA, bodyB, row)
+            const btScalar rowResidual = InlineRows ? Solve<RowKind::Contact>(contactFacts[contactOrder[j]], bodyA, bodyB, row)
                                                     : resolveSingleConstraintRowLowerLimit(bodyA, bodyB, row);
             residual = btMax(residual, rowResidual * rowResidual);
         }
@@ -678,7 +684,7 @@ btScalar KitSplitImpulseSolver::plainIteration()
         {
             btSolverConstraint* const friction = &m_tmpSolverContactFrictionConstraintPool[0];
             const int* const frictionOrder = &m_orderFrictionConstraintPool[0];
-            const unsigned char* const frictionStill = m_FrictionStill.data();
+            const RowFacts* const frictionFacts = m_FrictionFacts.data();
             for (int j = 0; j < frictionRows; ++j)
             {
                 btSolverConstraint& row = friction[frictionOrder[j]];
@@ -690,7 +696,7 @@ btScalar KitSplitImpulseSolver::plainIteration()
                     row.m_upperLimit = row.m_friction * totalImpulse;
                     btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
                     btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-                    const btScalar rowResidual = InlineRows ? Solve<RowKind::Friction>(frictionStill[frictionOrder[j]], bodyA, bodyB, row)
+                    const btScalar rowResidual = InlineRows ? Solve<RowKind::Friction>(frictionFacts[frictionOrder[j]], bodyA, bodyB, row)
                                                             : resolveSingleConstraintRowGeneric(bodyA, bodyB, row);
                     residual = btMax(residual, rowResidual * rowResidual);
                 }

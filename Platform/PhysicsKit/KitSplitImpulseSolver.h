@@ -39,6 +39,14 @@ public:
     // Since the solver was made: the contact rows the kit set up itself.
     long long kitContactRows() const { return m_KitContactRows; }
 
+    // Of a contact or friction row of the solve: the inverse of its factor in double (its residual
+    // is its impulse times it), and its still sides (1 the first, 2 the second).
+    struct RowFacts
+    {
+        double inverseFactor;
+        unsigned char still;
+    };
+
 protected:
     void convertContacts(btPersistentManifold** manifoldPtr, int numManifolds, const btContactSolverInfo& infoGlobal) override;
     void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifoldPtr,
@@ -72,10 +80,8 @@ private:
         bool zerosAfter;
     };
     std::vector<Visit> m_Visits;
-    // Of each contact and friction row of the solve, by its place in its pool: its still sides
-    // (1 the first, 2 the second).
-    std::vector<unsigned char> m_ContactStill;
-    std::vector<unsigned char> m_FrictionStill;
+    std::vector<RowFacts> m_ContactFacts;
+    std::vector<RowFacts> m_FrictionFacts;
     const btSingleConstraintRowSolver m_BulletGeneric;
     const btSingleConstraintRowSolver m_BulletLowerLimit;
     const btSingleConstraintRowSolver m_BulletSplit;
