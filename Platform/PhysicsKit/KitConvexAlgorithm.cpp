@@ -11,6 +11,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
+
 // Bullet's tolerance below which its query treats a degenerate simplex as a penetration.
 extern btScalar gGjkEpaPenetrationTolerance;
 
@@ -420,7 +422,7 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
     const Support supportA(shapeA), supportB(shapeB);
     btScalar distance = btScalar(0.);
     btVector3 normalInB(btScalar(0.), btScalar(0.), btScalar(0.));
-    btVector3 pointOnA, pointOnB;
+    btVector3 pointOnA(0, 0, 0), pointOnB(0, 0, 0);
     btTransform localTransA = input.m_transformA;
     btTransform localTransB = input.m_transformB;
     const btVector3 positionOffset = (localTransA.getOrigin() + localTransB.getOrigin()) * btScalar(0.5);
@@ -488,7 +490,7 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
                 }
             }
         }
-        simplexSolver.reset();
+        voronoi::Reset(simplexSolver);
         for (;;)
         {
             const btVector3 separatingAxisInA = (-cachedSeparatingAxis) * localTransA.getBasis();
@@ -505,7 +507,7 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
                 checkSimplex = true;
                 break;
             }
-            if (simplexSolver.inSimplex(w))
+            if (voronoi::InSimplex(simplexSolver, w))
             {
                 degenerateSimplex = 1;
                 checkSimplex = true;
@@ -519,9 +521,9 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
                 checkSimplex = true;
                 break;
             }
-            simplexSolver.addVertex(w, pWorld, qWorld);
+            voronoi::AddVertex(simplexSolver, w, pWorld, qWorld);
             btVector3 newCachedSeparatingAxis;
-            if (!simplexSolver.closest(newCachedSeparatingAxis))
+            if (!voronoi::Closest(simplexSolver, newCachedSeparatingAxis))
             {
                 degenerateSimplex = 3;
                 checkSimplex = true;
@@ -553,7 +555,7 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
         }
         if (checkSimplex)
         {
-            simplexSolver.compute_points(pointOnA, pointOnB);
+            voronoi::ComputePoints(simplexSolver, pointOnA, pointOnB);
             normalInB = cachedSeparatingAxis;
             const btScalar lenSqr = cachedSeparatingAxis.length2();
             if (lenSqr < kRelError2)

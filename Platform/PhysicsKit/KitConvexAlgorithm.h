@@ -13,8 +13,9 @@ namespace kit
 // then three support queries to check the normal's direction, each support point asked of the
 // shape through an out-of-line switch on its type (about 23 a call on the lane). Here the same
 // query runs step for step, every float operation as Bullet's in the same order, with the three
-// shapes' support points worked out inline; the simplex solver and the penetration solver are
-// Bullet's own. The manifold is made, filled and refreshed as Bullet does.
+// shapes' support points worked out inline and the simplex solver's steps inline on Bullet's own
+// solver (KitConvexAlgorithmSimplex.h); the penetration solver is Bullet's own. The manifold is
+// made, filled and refreshed as Bullet does.
 class KitConvexAlgorithm : public btConvexConvexAlgorithm
 {
 public:

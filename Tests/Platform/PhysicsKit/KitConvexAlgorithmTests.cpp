@@ -1,5 +1,7 @@
 // The kit's convex algorithm and distance query against Bullet's own.
 #include <array>
+#include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -12,6 +14,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 
 #include "Platform/PhysicsKit/KitConvexAlgorithm.h"
+#include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
 #include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
@@ -122,6 +125,136 @@ TEST(KitConvexAlgorithmTest, AnswersEachQueryAsBulletsDistanceQuery)
     // The poses reach every answer: none, touching and deep.
     EXPECT_GT(answered, 3000);
     EXPECT_GT(deep, 300);
+}
+
+namespace
+{
+// Everything a simplex solver keeps, as bits.
+std::vector<std::uint32_t> SimplexState(const btVoronoiSimplexSolver& s)
+{
+    std::vector<std::uint32_t> out;
+    const auto add = [&out](const btVector3& v) {
+        for (int i = 0; i < 4; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v.m_floats[i], sizeof(bits));
+            out.push_back(bits);
+        }
+    };
+    out.push_back(std::uint32_t(s.m_numVertices));
+    for (int i = 0; i < VORONOI_SIMPLEX_MAX_VERTS; ++i)
+    {
+        add(s.m_simplexVectorW[i]);
+        add(s.m_simplexPointsP[i]);
+        add(s.m_simplexPointsQ[i]);
+    }
+    for (const btVector3& v : {s.m_cachedP1, s.m_cachedP2, s.m_cachedV, s.m_lastW, s.m_cachedBC.m_closestPointOnSimplex})
+        add(v);
+    add(btVector3(s.m_cachedBC.m_barycentricCoords[0], s.m_cachedBC.m_barycentricCoords[1], s.m_cachedBC.m_barycentricCoords[2]));
+    add(btVector3(s.m_cachedBC.m_barycentricCoords[3], s.m_equalVertexThreshold, 0.0f));
+    const btUsageBitfield& used = s.m_cachedBC.m_usedVertices;
+    out.insert(out.end(), {std::uint32_t(s.m_cachedValidClosest), std::uint32_t(s.m_needsUpdate), std::uint32_t(s.m_cachedBC.m_degenerate),
+                           std::uint32_t(used.usedVertexA), std::uint32_t(used.usedVertexB), std::uint32_t(used.usedVertexC),
+                           std::uint32_t(used.usedVertexD)});
+    return out;
+}
+
+std::uint32_t Bits(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+}
+
+// The simplex solver's steps as the distance query takes them (is the point in the simplex, add
+// it, the closest point, the closest points on both shapes) on point sets of every kind a query
+// meets: points scattered near and far from the origin, a box's corners (exact repeats, four on a
+// face), points on a line or a plane through the origin or near it, points a hair apart, and
+// points of a grid whose arithmetic is exact (ties, zeros, the origin on an edge or a face). Every
+// answer and everything the solver keeps the same to the bit as Bullet's solver's.
+TEST(KitConvexAlgorithmTest, StepsTheSimplexAsBulletsSimplexSolver)
+{
+    std::mt19937 random(4127);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), scale(-3.0f, 0.5f);
+    // Steps ended by a point already in the simplex, by a flat tetrahedron, by a full one, and
+    // simplices reduced to their closest feature.
+    int outcomes[4] = {};
+    for (int trial = 0; trial < 24000; ++trial)
+    {
+        const int kind = trial % 6;
+        const float size = std::pow(10.0f, scale(random));
+        const btVector3 offset = btVector3(unit(random), unit(random), unit(random)) * (size * (kind == 4 ? 0.01f : 1.0f));
+        const btTransform box = RandomPose(random, size);
+        const btVector3 half(size * (0.2f + 0.5f * std::fabs(unit(random))), size * 0.1f, size * 0.3f);
+        const btVector3 axis = btVector3(unit(random), unit(random), unit(random)).normalized();
+        const btVector3 across = axis.cross(btVector3(0.3f, 1.0f, -0.2f)).normalized();
+        btVector3 last(size, 0.0f, 0.0f);
+        const auto point = [&]() -> btVector3 {
+            switch (kind)
+            {
+                case 0: return btVector3(unit(random), unit(random), unit(random)) * size + offset;
+                case 1: return box(btVector3(unit(random) < 0 ? -half.x() : half.x(), unit(random) < 0 ? -half.y() : half.y(),
+                                             unit(random) < 0 ? -half.z() : half.z()));
+                case 2: return axis * (unit(random) * size) + offset * 0.001f;
+                case 3: return (axis * unit(random) + across * unit(random)) * size + offset * 0.0001f;
+                case 4: last += btVector3(unit(random), unit(random), unit(random)) * (size * 1e-4f); return last;
+                default:
+                {
+                    // Points of a coarse grid, where the arithmetic is exact: ties and zeros.
+                    std::uniform_int_distribution<int> step(-2, 2);
+                    return btVector3(float(step(random)), float(step(random)), float(step(random))) * 0.25f;
+                }
+            }
+        };
+        alignas(16) unsigned char bulletsMemory[sizeof(btVoronoiSimplexSolver)] = {}, kitsMemory[sizeof(btVoronoiSimplexSolver)] = {};
+        auto* bullets = new (bulletsMemory) btVoronoiSimplexSolver();
+        auto* kits = new (kitsMemory) btVoronoiSimplexSolver();
+        bullets->reset();
+        kit::voronoi::Reset(*kits);
+        ASSERT_EQ(SimplexState(*bullets), SimplexState(*kits));
+        for (int step = 0; step < 12; ++step)
+        {
+            const btVector3 p = point(), q = kind == 1 || kind == 5 ? btVector3(0.0f, 0.0f, 0.0f) : point() * 0.25f;
+            const btVector3 w = p - q;
+            const bool in = bullets->inSimplex(w);
+            ASSERT_EQ(in, kit::voronoi::InSimplex(*kits, w)) << "trial " << trial << " step " << step;
+            if (in && step % 3 != 0)
+            {
+                ++outcomes[0];
+                break;
+            }
+            bullets->addVertex(w, p, q);
+            kit::voronoi::AddVertex(*kits, w, p, q);
+            btVector3 expected(0.0f, 0.0f, 0.0f), actual(0.0f, 0.0f, 0.0f);
+            const bool found = bullets->closest(expected);
+            ASSERT_EQ(found, kit::voronoi::Closest(*kits, actual)) << "trial " << trial << " step " << step;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(Bits(expected[i]), Bits(actual[i])) << "trial " << trial << " step " << step;
+            btVector3 expectedA, expectedB, actualA, actualB;
+            bullets->compute_points(expectedA, expectedB);
+            kit::voronoi::ComputePoints(*kits, actualA, actualB);
+            for (int i = 0; i < 3; ++i)
+            {
+                ASSERT_EQ(Bits(expectedA[i]), Bits(actualA[i])) << "trial " << trial << " step " << step;
+                ASSERT_EQ(Bits(expectedB[i]), Bits(actualB[i])) << "trial " << trial << " step " << step;
+            }
+            ASSERT_EQ(SimplexState(*bullets), SimplexState(*kits)) << "trial " << trial << " step " << step;
+            if (!found)
+            {
+                outcomes[1] += bullets->m_cachedBC.m_degenerate ? 1 : 0;
+                break;
+            }
+            if (bullets->fullSimplex())
+            {
+                ++outcomes[2];
+                break;
+            }
+            outcomes[3] += bullets->numVertices() < step + 1 ? 1 : 0;
+        }
+    }
+    for (int outcome : outcomes)
+        EXPECT_GT(outcome, 500);
 }
 
 namespace
