@@ -24,12 +24,28 @@ public class SceneCoverPass : MonoBehaviour
     bool mReported;
     readonly List<Renderer> mCandidates = new List<Renderer>();
     int mCandidatesFrame = -1;
+    // Each candidate's screen box as last projected, with the world box and the camera it was
+    // projected from: most of the scene stands still under a still camera, and a projection is
+    // eight of the engine's calls.
+    readonly List<ProjectedBox> mProjected = new List<ProjectedBox>();
+    Matrix4x4 mWorldToCamera, mProjection;
+    Rect mPixelRect;
+    float mNear;
+    int mView = -1;
     // Per cull: the layers some light casting shadows lights (known, shadowed), and those a camera
     // drawing after this one sees.
     int mShadowKnown, mShadowed, mSeenLater;
     static readonly LightType[] sLightTypes = { LightType.Spot, LightType.Directional, LightType.Point, LightType.Area };
     static readonly Vector3[] sBoxCorners = new Vector3[8];
     static readonly Dictionary<System.Type, bool> sWatchesVisibility = new Dictionary<System.Type, bool>();
+
+    struct ProjectedBox
+    {
+        public int view;
+        public Vector3 center, extents;
+        public bool inFront;
+        public Rect box;
+    }
 
     // The main camera's pass, added on first call; null without a main camera.
     public static SceneCoverPass AddToMainCamera()
@@ -144,6 +160,7 @@ public class SceneCoverPass : MonoBehaviour
         mSeenLater = LayersSeenLater();
         int mask = mCamera.cullingMask;
         float near = mCamera.nearClipPlane;
+        NoteView(near);
         for (int i = 0; i < mCandidates.Count; ++i)
         {
             Renderer candidate = mCandidates[i];
@@ -157,7 +174,7 @@ public class SceneCoverPass : MonoBehaviour
             if (candidate.castShadows && Shadowed(go.layer))
                 continue;
             Rect box;
-            if (!ScreenBox(candidate.bounds, near, out box))
+            if (!ProjectedScreenBox(i, candidate.bounds, near, out box))
                 continue;
             for (int r = 0; r < mRects.Count; ++r)
             {
@@ -219,6 +236,65 @@ public class SceneCoverPass : MonoBehaviour
         return (mShadowed & bit) != 0;
     }
 
+    // What the engine projects a world point by (the camera's view and projection matrices, its
+    // inverse view among them, and its pixel rectangle) and the near plane the corners are held to:
+    // a new view when any of it changed.
+    void NoteView(float near)
+    {
+        Matrix4x4 worldToCamera = mCamera.worldToCameraMatrix;
+        Matrix4x4 projection = mCamera.projectionMatrix;
+        Rect pixelRect = mCamera.pixelRect;
+        if (mView >= 0 && Same(worldToCamera, mWorldToCamera) && Same(projection, mProjection) &&
+            pixelRect.x == mPixelRect.x && pixelRect.y == mPixelRect.y && pixelRect.width == mPixelRect.width &&
+            pixelRect.height == mPixelRect.height && near == mNear)
+            return;
+        mWorldToCamera = worldToCamera;
+        mProjection = projection;
+        mPixelRect = pixelRect;
+        mNear = near;
+        if (mView == int.MaxValue)
+        {
+            mView = 0;
+            for (int i = 0; i < mProjected.Count; ++i)
+                mProjected[i] = new ProjectedBox { view = -1 };
+        }
+        else
+            ++mView;
+    }
+
+    // Exact: a NaN never matches, so such a view is always new.
+    static bool Same(Matrix4x4 a, Matrix4x4 b)
+    {
+        for (int i = 0; i < 16; ++i)
+        {
+            if (!(a[i] == b[i]))
+                return false;
+        }
+        return true;
+    }
+
+    static bool Same(Vector3 a, Vector3 b)
+    {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
+
+    // The candidate's screen box, projected again only when its world box or the view moved.
+    bool ProjectedScreenBox(int candidate, Bounds bounds, float near, out Rect box)
+    {
+        ProjectedBox last = mProjected[candidate];
+        Vector3 center = bounds.center, extents = bounds.extents;
+        if (last.view != mView || !Same(center, last.center) || !Same(extents, last.extents))
+        {
+            last.view = mView;
+            last.center = center;
+            last.extents = extents;
+            last.inFront = ScreenBox(bounds, near, out last.box);
+            mProjected[candidate] = last;
+        }
+        box = last.box;
+        return last.inFront;
+    }
+
     // The screen box of a world box wholly in front of the near plane; false when any corner is not.
     bool ScreenBox(Bounds bounds, float near, out Rect box)
     {
@@ -251,12 +327,16 @@ public class SceneCoverPass : MonoBehaviour
     {
         mCandidatesFrame = frame;
         mCandidates.Clear();
+        mProjected.Clear();
         Object[] found = FindObjectsOfType(typeof(MeshRenderer));
         for (int i = 0; i < found.Length; ++i)
         {
             var candidate = (Renderer)found[i];
             if (candidate != mRenderer && !WatchesVisibility(candidate.gameObject) && !Animated(candidate.transform))
+            {
                 mCandidates.Add(candidate);
+                mProjected.Add(new ProjectedBox { view = -1 });
+            }
         }
     }
 

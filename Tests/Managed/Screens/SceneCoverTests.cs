@@ -86,6 +86,7 @@ namespace KorvaGame.Tests
     public class SceneCoverTests : KitFixture
     {
         SceneProbe probe;
+        Camera main;
         Camera overlay;
         UISprite frame;
         UIPanel hud;
@@ -95,7 +96,7 @@ namespace KorvaGame.Tests
         {
             GameObject eye = Make("Main Camera");
             eye.tag = "MainCamera";
-            Camera main = eye.AddComponent<Camera>();
+            main = eye.AddComponent<Camera>();
             main.clearFlags = CameraClearFlags.SolidColor;
             main.backgroundColor = Color.black;
             main.cullingMask = ~(1 << 8);
@@ -280,6 +281,27 @@ namespace KorvaGame.Tests
             if (frame.alpha == 1f)
                 Assert.AreEqual(new byte[] { 0, 0, 255, 255 }, GraphicsHost.ReadPixels(SceneProbe.Points[point][0], SceneProbe.Points[point][1], 1, 1),
                                 where + ": the frame drawn over it");
+        }
+
+        // A renderer left out is drawn again in the first frame that puts it across the cover's edge,
+        // whether it moved or the camera's view did (its position, or its field of view: 8 times
+        // narrower, the 55-pixel marker is 440 pixels wide, wider than the frame's middle).
+        [TestCase("the marker moved to the cover's left edge", 1)]
+        [TestCase("the camera moved right", 1)]
+        [TestCase("the camera's view narrowed", 0)]
+        public void ARendererLeftOutIsDrawnAgainOnceItOrTheViewPutsItAcrossTheEdge(string how, int point)
+        {
+            MeshRenderer marker = Marker(0f);
+            RenderFrames();
+            Assert.IsFalse(IsGreen(probe.read[0]), how + ": left out before");
+            if (how.StartsWith("the marker"))
+                marker.transform.position = new Vector3(-193f / 110.85f, 0f, 5f);
+            else if (how.EndsWith("moved right"))
+                main.transform.position = new Vector3(193f / 110.85f, 0f, 0f);
+            else
+                main.fieldOfView /= 8f;
+            GraphicsHost.RenderFrame(FrameSeconds);
+            Assert.IsTrue(IsGreen(probe.read[point]), how + ": drawn in that frame");
         }
 
         // What keeps a renderer in the render counts from the frame it is added, not from the next
