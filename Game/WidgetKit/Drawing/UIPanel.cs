@@ -55,6 +55,14 @@ public class UIPanel : MonoBehaviour
     // another texture is filled again (its widgets need not change).
     BetterList<Material> mCutMats = new BetterList<Material>();
     BetterList<Texture> mCutTextures = new BetterList<Texture>();
+    // The panel's world pose, read once a late update for both the cut's scale and the batches'
+    // placing; read again after onChange, whose handlers may move the panel.
+    Vector3 mPosition;
+    Quaternion mRotation;
+    Vector3 mScale;
+    bool mPoseRead;
+    // The platform the player runs on does not change while it runs.
+    static int sPlatform = -1;
 
     static float[] mTemp = new float[4];
 
@@ -313,6 +321,12 @@ public class UIPanel : MonoBehaviour
 
     public void UpdateDrawcalls()
     {
+        Transform t = cachedTransform;
+        PlaceDrawcalls(t.position, t.rotation, t.lossyScale);
+    }
+
+    void PlaceDrawcalls(Vector3 position, Quaternion rotation, Vector3 scale)
+    {
         Vector4 range = Vector4.zero;
         if (mClipping != UIDrawCall.Clipping.None)
             range = new Vector4(mClipRange.x, mClipRange.y, mClipRange.z * 0.5f, mClipRange.w * 0.5f);
@@ -320,16 +334,13 @@ public class UIPanel : MonoBehaviour
             range.z = Screen.width * 0.5f;
         if (range.w == 0f)
             range.w = Screen.height * 0.5f;
-        int platform = (int)Application.platform;
-        if (platform == 2 || platform == 5 || platform == 7)
+        if (sPlatform < 0)
+            sPlatform = (int)Application.platform;
+        if (sPlatform == 2 || sPlatform == 5 || sPlatform == 7)
         {
             range.x -= 0.5f;
             range.y += 0.5f;
         }
-        Transform t = cachedTransform;
-        Vector3 position = t.position;
-        Quaternion rotation = t.rotation;
-        Vector3 scale = t.lossyScale;
         for (int i = 0; i < mDrawCalls.size; ++i)
         {
             UIDrawCall dc = mDrawCalls.buffer[i];
@@ -468,6 +479,7 @@ public class UIPanel : MonoBehaviour
 
     void LateUpdate()
     {
+        mPoseRead = false;
         mUpdateTime = Time.realtimeSinceStartup;
         // Always taken again here: a refresh earlier in the frame (a checkbox's object shown as a
         // level loads) cached it at this time before the root took its scale, and widgets then
@@ -504,7 +516,10 @@ public class UIPanel : MonoBehaviour
                 MarkMaterialAsChanged(mat, false);
         }
         if (mChanged.size != 0 && onChange != null)
+        {
             onChange();
+            mPoseRead = false;
+        }
         if (mDepthChanged)
         {
             mDepthChanged = false;
@@ -512,8 +527,20 @@ public class UIPanel : MonoBehaviour
         }
         for (int i = 0; i < mChanged.size; ++i)
             Fill(mChanged.buffer[i]);
-        UpdateDrawcalls();
+        if (!mPoseRead)
+            ReadPose();
+        PlaceDrawcalls(mPosition, mRotation, mScale);
+        mPoseRead = false;
         mChanged.Clear();
+    }
+
+    void ReadPose()
+    {
+        Transform t = cachedTransform;
+        mPosition = t.position;
+        mRotation = t.rotation;
+        mScale = t.lossyScale;
+        mPoseRead = true;
     }
 
     void ForgetCut(Material mat)
@@ -529,15 +556,18 @@ public class UIPanel : MonoBehaviour
     }
 
     // The screen pixels per unit this frame's batches may be cut at (0 when none may be), taken
-    // once a late update, as the draw calls will be placed (UpdateDrawcalls).
+    // once a late update from the pose the draw calls will be placed at.
     float FillScale()
     {
         if (mFillScale < 0f)
         {
-            Transform t = cachedTransform;
-            mFillScale = mClipping == UIDrawCall.Clipping.None && !depthPass
-                ? UIHiddenQuads.PixelsPerUnit(mCam, Matrix4x4.TRS(t.position, t.rotation, t.lossyScale))
-                : 0f;
+            mFillScale = 0f;
+            if (mClipping == UIDrawCall.Clipping.None && !depthPass)
+            {
+                if (!mPoseRead)
+                    ReadPose();
+                mFillScale = UIHiddenQuads.PixelsPerUnit(mCam, Matrix4x4.TRS(mPosition, mRotation, mScale));
+            }
         }
         return mFillScale;
     }

@@ -325,7 +325,8 @@ public abstract class UIWidget : MonoBehaviour
             return false;
         mPanel = p;
         bool hasMatrix = false;
-        float final = finalAlpha;
+        // finalAlpha with the panel known.
+        float final = mColor.a * p.alpha;
         bool visibleByAlpha = final > 0.001f;
         bool visibleByPanel = forceVisible || mVisibleByPanel;
         if (cachedTransform.hasChanged)
@@ -367,7 +368,7 @@ public abstract class UIWidget : MonoBehaviour
         if (mChanged)
         {
             mChanged = false;
-            if (isVisible)
+            if (mVisibleByPanel && visibleByAlpha)
             {
                 mGeom.Clear();
                 OnFill(mGeom.verts, mGeom.uvs, mGeom.cols);

@@ -85,7 +85,9 @@ namespace KorvaGame.Tests
             for (int i = 0; i < panel.Length; i += 4)
                 if (panel[i] != 0 || panel[i + 1] != 0 || panel[i + 2] != 0)
                     ++shown;
-            Assert.Greater(shown, 400 * 300, "the widgets are on the screen");
+            // The back alone is 400 x 300 units, a unit a pixel at the panel's scale 1.
+            float scale = mPanel.transform.lossyScale.x;
+            Assert.Greater(shown, (int)(400 * 300 * scale * scale), "the widgets are on the screen");
 
             var verts = new BetterList<Vector3>();
             var uvs = new BetterList<Vector2>();
@@ -105,6 +107,7 @@ namespace KorvaGame.Tests
             GameObject plain = Make("whole quads");
             plain.transform.position = mPanel.transform.position;
             plain.transform.rotation = mPanel.transform.rotation;
+            plain.transform.localScale = mPanel.transform.lossyScale;
             plain.AddComponent<MeshFilter>().sharedMesh = mesh;
             plain.AddComponent<MeshRenderer>().sharedMaterial = mAtlas.spriteMaterial;
             mPanel.GetDrawCall(mAtlas.spriteMaterial, false).GetComponent<Renderer>().enabled = false;
@@ -235,6 +238,22 @@ namespace KorvaGame.Tests
             mCamera.transform.rotation = Quaternion.Euler(0f, 0f, 90f);
             Frames(1);
             DrawnWholeAndTheSame();
+        }
+
+        // A cut stays while the panel is drawn at no less than half the scale it was cut at; below
+        // that the batch is filled again, cut for the new scale, in the frame the panel shrank.
+        [TestCase(0.6f, false)]
+        [TestCase(0.4f, true)]
+        public void APanelShrunkBelowHalfItsCutScaleIsFilledAgainForIt(float scale, bool filled)
+        {
+            Frames(2);
+            Mesh before = Drawn();
+            Assert.Greater(before.vertexCount, 5 * 4);
+            mPanel.transform.localScale = new Vector3(scale, scale, 1f);
+            Frames(1);
+            Assert.AreEqual(filled, !ReferenceEquals(before, Drawn()), "scale " + scale + ": the batch filled again");
+            Assert.Greater(Drawn().vertexCount, 5 * 4, "scale " + scale + ": still cut");
+            TheScreenIsTheSameWithoutTheCut();
         }
 
         [Test]
