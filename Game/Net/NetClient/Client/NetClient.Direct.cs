@@ -45,6 +45,21 @@ namespace KorvaNet
                     yield return peer;
         }
 
+        // PeersWithSockets as a list of its own, for a walk that may change the peers; null when
+        // there are none (every step polls and flushes them).
+        List<RemotePeer> CopyOfPeersWithSockets()
+        {
+            List<RemotePeer> copy = null;
+            foreach (RemotePeer peer in m_Peers.Values)
+                if (!peer.Garbage && peer.UdpSocket != null)
+                {
+                    if (copy == null)
+                        copy = new List<RemotePeer>();
+                    copy.Add(peer);
+                }
+            return copy;
+        }
+
         RemotePeer PeerByReceiveAddress(IPEndPoint address)
         {
             if (address == null)
@@ -597,14 +612,16 @@ namespace KorvaNet
             m_ParkedSockets[socket.LocalAddress.Port] = new ParkedSocket { Socket = socket, Since = now };
         }
 
+        // Every step: the copies (the loops change what they walk) only when there is something to walk.
         void CollectSockets(long now)
         {
-            foreach (KeyValuePair<int, ParkedSocket> parked in new List<KeyValuePair<int, ParkedSocket>>(m_ParkedSockets))
-                if (now - parked.Value.Since > NetConfig.GarbageDelayMs + 10000)
-                {
-                    m_ParkedSockets.Remove(parked.Key);
-                    RetireSocket(parked.Value.Socket, "a parked socket was not taken again");
-                }
+            if (m_ParkedSockets.Count > 0)
+                foreach (KeyValuePair<int, ParkedSocket> parked in new List<KeyValuePair<int, ParkedSocket>>(m_ParkedSockets))
+                    if (now - parked.Value.Since > NetConfig.GarbageDelayMs + 10000)
+                    {
+                        m_ParkedSockets.Remove(parked.Key);
+                        RetireSocket(parked.Value.Socket, "a parked socket was not taken again");
+                    }
             for (int i = m_ClosingSockets.Count - 1; i >= 0; i--)
             {
                 UdpSocket socket = m_ClosingSockets[i];

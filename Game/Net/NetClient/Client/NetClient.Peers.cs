@@ -246,9 +246,10 @@ namespace KorvaNet
         void CollectGarbage()
         {
             CollectSockets(NetClock.GetTimeMs());
-            foreach (RemotePeer peer in new List<RemotePeer>(m_GarbagePeers.Values))
-                if (peer.PendingLeaveCount == 0)
-                    m_GarbagePeers.Remove(peer.Host);
+            if (m_GarbagePeers.Count > 0)
+                foreach (RemotePeer peer in new List<RemotePeer>(m_GarbagePeers.Values))
+                    if (peer.PendingLeaveCount == 0)
+                        m_GarbagePeers.Remove(peer.Host);
         }
 
         void PeerTick()

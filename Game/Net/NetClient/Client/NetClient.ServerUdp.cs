@@ -439,20 +439,24 @@ namespace KorvaNet
                 peer.UdpSocket.Tick(now, m_Settings.UdpSendThreshold);
         }
 
+        // Every step: PeersWithSockets' walk without its enumerator object.
         void RebuildUdpReadyLists()
         {
             if (m_ServerUdpSocket != null)
                 m_ServerUdpSocket.SendQueues.RebuildReadyList();
-            foreach (RemotePeer peer in PeersWithSockets())
-                peer.UdpSocket.SendQueues.RebuildReadyList();
+            foreach (RemotePeer peer in m_Peers.Values)
+                if (!peer.Garbage && peer.UdpSocket != null)
+                    peer.UdpSocket.SendQueues.RebuildReadyList();
         }
 
         void FlushUdpSockets(long now)
         {
             if (m_ServerUdpSocket != null)
                 FlushUdpSocket(m_ServerUdpSocket, null, now);
-            foreach (RemotePeer peer in new System.Collections.Generic.List<RemotePeer>(PeersWithSockets()))
-                FlushUdpSocket(peer.UdpSocket, peer, now);
+            System.Collections.Generic.List<RemotePeer> peers = CopyOfPeersWithSockets();
+            if (peers != null)
+                foreach (RemotePeer peer in peers)
+                    FlushUdpSocket(peer.UdpSocket, peer, now);
         }
 
         // A socket whose send throws is closed; a peer's goes back to the relay.
@@ -474,8 +478,10 @@ namespace KorvaNet
         void PollUdpSockets()
         {
             PollUdpSocket(m_ServerUdpSocket);
-            foreach (RemotePeer peer in new System.Collections.Generic.List<RemotePeer>(PeersWithSockets()))
-                PollUdpSocket(peer.UdpSocket);
+            System.Collections.Generic.List<RemotePeer> peers = CopyOfPeersWithSockets();
+            if (peers != null)
+                foreach (RemotePeer peer in peers)
+                    PollUdpSocket(peer.UdpSocket);
         }
 
         bool IsCurrentUdpSocket(UdpSocket socket)

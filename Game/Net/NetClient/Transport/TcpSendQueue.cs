@@ -44,6 +44,12 @@ namespace KorvaNet
         public List<ArraySegment<byte>> GetSegments()
         {
             MergePending();
+            return Segments();
+        }
+
+        // The queued bytes as they stand, pending items not merged.
+        public List<ArraySegment<byte>> Segments()
+        {
             var segments = new List<ArraySegment<byte>>(m_Queue.Count + 1);
             if (m_Current != null)
                 segments.Add(new ArraySegment<byte>(m_Current.Data.Storage, m_CurrentOffset, m_Current.Size - m_CurrentOffset));

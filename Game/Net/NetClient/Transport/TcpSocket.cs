@@ -95,9 +95,11 @@ namespace KorvaNet
         {
             while (!m_Closed)
             {
-                List<ArraySegment<byte>> segments = m_SendQueue.GetSegments();
+                // Every step comes here: no segment list is made while nothing is queued.
+                m_SendQueue.MergePending();
                 if (m_SendQueue.TotalBytes <= 0)
                     return;
+                List<ArraySegment<byte>> segments = m_SendQueue.Segments();
                 int sent;
                 SocketError error;
                 try
