@@ -248,8 +248,7 @@ ScriptingMethod* MonoBehaviour::FindMethod(const char* name) const
 {
     if (m_Methods == nullptr)
         return nullptr;
-    auto found = m_ScriptCache->methodMap.find(name);
-    return found != m_ScriptCache->methodMap.end() ? found->second : nullptr;
+    return m_ScriptCache->FindMethodByName(name);
 }
 
 std::string MonoBehaviour::GetScriptClassName() const

@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/MonoScriptCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -152,10 +153,9 @@ void FillMessageMethods(MonoScriptCache& cache, MessageHandler& messages, const 
         const MessageIdentifier message = messages.MessageIDToMessageIdentifier(index);
         if ((message.options & MessageIdentifier::kSendToScripts) == 0)
             continue;
-        auto found = cache.methodMap.find(message.messageName);
-        if (found == cache.methodMap.end())
+        ScriptingMethod* method = cache.FindMethodByName(message.messageName);
+        if (method == nullptr)
             continue;
-        ScriptingMethod* method = found->second;
         std::string refusal;
         const int parameters = method->GetParameterCount();
         if (parameters >= 2)
@@ -264,6 +264,13 @@ void ReportScriptRPCMethods(const MonoScriptCache& cache)
         gRPCMethodHook(name.c_str());
 }
 
+ScriptingMethod* MonoScriptCache::FindMethodByName(const char* name) const
+{
+    auto found = std::lower_bound(methodsByName.begin(), methodsByName.end(), name,
+                                  [](const auto& entry, const char* key) { return std::strcmp(entry.first, key) < 0; });
+    return found != methodsByName.end() && std::strcmp(found->first, name) == 0 ? found->second : nullptr;
+}
+
 MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
 {
     MonoScriptCache* cache = new MonoScriptCache;
@@ -301,8 +308,17 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
 
     std::vector<ScriptingMethod*> instanceMethods;
     manager.GetMethodRegistry().AllMethods(klass, instanceMethods, kScriptingMethodInstanceOnly);
+    // AllMethods lists a class's own methods before its bases': the stable sort keeps that order
+    // within a name, and the first of each name stays.
+    cache->methodsByName.reserve(instanceMethods.size());
     for (ScriptingMethod* method : instanceMethods)
-        cache->methodMap.emplace(method->GetName(), method);
+        cache->methodsByName.emplace_back(method->GetName(), method);
+    std::stable_sort(cache->methodsByName.begin(), cache->methodsByName.end(),
+                     [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+    cache->methodsByName.erase(std::unique(cache->methodsByName.begin(), cache->methodsByName.end(),
+                                           [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) == 0; }),
+                               cache->methodsByName.end());
+    cache->methodsByName.shrink_to_fit();
     CollectRPCMethods(instanceMethods, cache->rpcMethodNames);
 
     MessageHandler* messages = GetMessageHandlerPtr();
@@ -310,10 +326,9 @@ MonoScriptCache* BuildScriptCache(MonoClass* klass, const Object* script)
     for (int index = 0; index < kFirstMessageMethod; ++index)
     {
         const FixedMethod& rule = kFixedMethods[index];
-        auto found = cache->methodMap.find(rule.name);
-        if (found == cache->methodMap.end())
+        ScriptingMethod* method = cache->FindMethodByName(rule.name);
+        if (method == nullptr)
             continue;
-        ScriptingMethod* method = found->second;
         if (!rule.parameters.empty())
         {
             if (IsTypedMethodAccepted(*method, rule, index, script))

@@ -2,7 +2,6 @@
 // What one script class offers the engine: its verdict as a behaviour class and its message
 // methods by fixed table position, built and checked once and shared by all its behaviours.
 #include <atomic>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,12 @@ struct MonoScriptCache
     std::atomic<int> referenceCount{1};  // the script's hold
     MonoClass* klass = nullptr;
     std::vector<ScriptingMethod*> methods;           // null = none
-    std::map<std::string, ScriptingMethod*> methodMap;  // a derived class's name hides the bases'
+    // Every instance method by its name (the runtime's own string, as lasting as the method), in
+    // name order; of one name only the most derived class's: a derived class's name hides the bases'.
+    // Tens of thousands of entries over a game's classes (their engine bases' methods among them):
+    // a tree node holding a string took about six times the room of a pair.
+    std::vector<std::pair<const char*, ScriptingMethod*>> methodsByName;
+    ScriptingMethod* FindMethodByName(const char* name) const;
     MonoMethod* constructor = nullptr;  // the class's own parameterless one, run for every instance
     // The constructor only calls its bases' down to the engine's behaviour constructor, which
     // does nothing: once the runtime's call of it has initialised the class without an exception,

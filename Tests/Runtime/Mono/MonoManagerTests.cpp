@@ -909,7 +909,7 @@ void ExpectScriptCachesBuiltOnTheLoadingAndMainThreadsAtOnce()
         EXPECT_EQ(mine->scriptType, kScriptTypeMonoBehaviourDerived) << classNames[index];
         EXPECT_EQ(theirs->scriptType, kScriptTypeMonoBehaviourDerived) << classNames[index];
         // One record a runtime method, whichever thread made it.
-        EXPECT_EQ(mine->methodMap, theirs->methodMap) << classNames[index];
+        EXPECT_EQ(mine->methodsByName, theirs->methodsByName) << classNames[index];
         EXPECT_EQ(mine->methods, theirs->methods) << classNames[index];
     }
     EXPECT_NE(added[0]->GetScriptCache()->methods[kUpdate], nullptr);

@@ -16,6 +16,19 @@ namespace KorvaEngine.Tests
             Assert.AreEqual("Ping:Target Ping:Target", CallLog.Take());
         }
 
+        // By name, the derived class's own method of a name stands for its base's; a name the base
+        // alone has still reaches it, and a long one is found as a short one is.
+        [Test]
+        public void ADerivedClassesMethodOfANameIsTheOneCalled()
+        {
+            GameObject made = Make("Target", typeof(HidingReceiver));
+            CallLog.Take();
+            made.SendMessage("Ping");
+            made.SendMessage("Count", 4);
+            made.SendMessage("AMessageNameLongerThanFifteenCharacters");
+            Assert.AreEqual("HidingPing:Target Count:4 Long:Target", CallLog.Take());
+        }
+
         [Test]
         public void TheValueIsPassedAndConverted()
         {
