@@ -1,6 +1,7 @@
 #include "Platform/PhysicsKit/KitConvexAlgorithm.h"
 
 #include <new>
+#include <optional>
 
 #include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -24,60 +25,115 @@ namespace
 const btScalar kRelError2 = btScalar(1.0e-6);
 const int kMaxIterations = 1000;
 
-// A shape's support point without its margin, as btConvexShape::localGetSupportVertexWithoutMarginNonVirtual
-// works it out for a sphere, a box and a capsule.
-struct Support
+// A shape's support point without its margin along an axis, as
+// btConvexShape::localGetSupportVertexWithoutMarginNonVirtual works it out for a sphere, a box and
+// a capsule, put through the shape's pose in the query. A sphere has one such point, a box eight
+// and a capsule three (its two ends, and its centre for an axis that is not a number): each is put
+// through the pose the first time a query meets it and kept (the same operations give the same
+// bits), and a sphere's needs no axis at all. The query is built for each pair of shape kinds the
+// kit takes, so that each support point is worked out inline without asking the shape's kind.
+struct SphereSupport
 {
-    explicit Support(const btConvexShape* shape) : shape(shape), type(shape->getShapeType())
+    SphereSupport(const btConvexShape*, const btTransform& pose) : point(pose(btVector3(0, 0, 0))) {}
+    btVector3 operator()(const btVector3&, const btMatrix3x3&) const { return point; }
+    btVector3 point;
+};
+
+struct BoxSupport
+{
+    BoxSupport(const btConvexShape* shape, const btTransform& pose) : pose(pose), half(static_cast<const btBoxShape*>(shape)->getImplicitShapeDimensions())
     {
-        if (type == BOX_SHAPE_PROXYTYPE)
-            half = static_cast<const btBoxShape*>(shape)->getImplicitShapeDimensions();
-        else if (type == CAPSULE_SHAPE_PROXYTYPE)
-        {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            halfHeight = capsule->getHalfHeight();
-            upAxis = capsule->getUpAxis();
-        }
     }
-    btVector3 operator()(const btVector3& localDir) const
+    btVector3 operator()(const btVector3& axis, const btMatrix3x3& basis)
+    {
+        const btVector3 localDir = axis * basis;
+        const int corner = (localDir.x() >= 0 ? 0 : 1) | (localDir.y() >= 0 ? 0 : 2) | (localDir.z() >= 0 ? 0 : 4);
+        if ((known & (1u << corner)) == 0)
+        {
+            points[corner] = pose(btVector3(btFsels(localDir.x(), half.x(), -half.x()), btFsels(localDir.y(), half.y(), -half.y()),
+                                            btFsels(localDir.z(), half.z(), -half.z())));
+            known |= 1u << corner;
+        }
+        return points[corner];
+    }
+    const btTransform& pose;
+    btVector3 half;
+    unsigned known = 0;
+    btVector3 points[8];
+};
+
+struct CapsuleSupport
+{
+    CapsuleSupport(const btConvexShape* shape, const btTransform& pose) : pose(pose)
+    {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const int upAxis = capsule->getUpAxis();
+        ends[0].setValue(0, 0, 0);
+        ends[1].setValue(0, 0, 0);
+        ends[0][upAxis] = capsule->getHalfHeight();
+        ends[1][upAxis] = -capsule->getHalfHeight();
+    }
+    btVector3 operator()(const btVector3& axis, const btMatrix3x3& basis)
+    {
+        btVector3 vec = axis * basis;
+        btScalar maxDot(btScalar(-BT_LARGE_FLOAT));
+        const btScalar lenSqr = vec.length2();
+        if (lenSqr < SIMD_EPSILON * SIMD_EPSILON)
+            vec.setValue(1, 0, 0);
+        else
+            vec *= btScalar(1.) / btSqrt(lenSqr);
+        // The end whose dot is the larger, the first on a tie; the centre where neither dot is.
+        int chosen = 2;
+        for (int end = 0; end < 2; ++end)
+        {
+            const btScalar newDot = vec.dot(ends[end]);
+            if (newDot > maxDot)
+            {
+                maxDot = newDot;
+                chosen = end;
+            }
+        }
+        if ((known & (1u << chosen)) == 0)
+        {
+            points[chosen] = pose(chosen < 2 ? ends[chosen] : btVector3(0, 0, 0));
+            known |= 1u << chosen;
+        }
+        return points[chosen];
+    }
+    const btTransform& pose;
+    btVector3 ends[2];
+    unsigned known = 0;
+    btVector3 points[3];
+};
+
+// Any shape: the three above by their kind, any other asked of Bullet.
+struct AnySupport
+{
+    AnySupport(const btConvexShape* shape, const btTransform& pose) : shape(shape), pose(pose), type(shape->getShapeType())
+    {
+        if (type == SPHERE_SHAPE_PROXYTYPE)
+            sphere.emplace(shape, pose);
+        else if (type == BOX_SHAPE_PROXYTYPE)
+            box.emplace(shape, pose);
+        else if (type == CAPSULE_SHAPE_PROXYTYPE)
+            capsule.emplace(shape, pose);
+    }
+    btVector3 operator()(const btVector3& axis, const btMatrix3x3& basis)
     {
         switch (type)
         {
-            case SPHERE_SHAPE_PROXYTYPE: return btVector3(0, 0, 0);
-            case BOX_SHAPE_PROXYTYPE:
-                return btVector3(btFsels(localDir.x(), half.x(), -half.x()), btFsels(localDir.y(), half.y(), -half.y()),
-                                 btFsels(localDir.z(), half.z(), -half.z()));
-            case CAPSULE_SHAPE_PROXYTYPE:
-            {
-                btVector3 vec(localDir.getX(), localDir.getY(), localDir.getZ());
-                btVector3 supVec(0, 0, 0);
-                btScalar maxDot(btScalar(-BT_LARGE_FLOAT));
-                const btScalar lenSqr = vec.length2();
-                if (lenSqr < SIMD_EPSILON * SIMD_EPSILON)
-                    vec.setValue(1, 0, 0);
-                else
-                    vec *= btScalar(1.) / btSqrt(lenSqr);
-                for (int end = 0; end < 2; ++end)
-                {
-                    btVector3 vtx(0, 0, 0);
-                    vtx[upAxis] = end == 0 ? halfHeight : -halfHeight;
-                    const btScalar newDot = vec.dot(vtx);
-                    if (newDot > maxDot)
-                    {
-                        maxDot = newDot;
-                        supVec = vtx;
-                    }
-                }
-                return btVector3(supVec.getX(), supVec.getY(), supVec.getZ());
-            }
-            default: return shape->localGetSupportVertexWithoutMarginNonVirtual(localDir);
+            case SPHERE_SHAPE_PROXYTYPE: return (*sphere)(axis, basis);
+            case BOX_SHAPE_PROXYTYPE: return (*box)(axis, basis);
+            case CAPSULE_SHAPE_PROXYTYPE: return (*capsule)(axis, basis);
+            default: return pose(shape->localGetSupportVertexWithoutMarginNonVirtual(axis * basis));
         }
     }
     const btConvexShape* shape;
+    const btTransform& pose;
     int type;
-    btVector3 half{0, 0, 0};
-    btScalar halfHeight = 0;
-    int upAxis = 1;
+    std::optional<SphereSupport> sphere;
+    std::optional<BoxSupport> box;
+    std::optional<CapsuleSupport> capsule;
 };
 
 // The intersection test's simplex, as libccd's in Bullet's query.
@@ -95,15 +151,12 @@ struct Simplex
     void setSize(int size) { last = size - 1; }
 };
 
-void ComputeSupport(const Support& a, const btTransform& transA, const Support& b, const btTransform& transB, const btVector3& dir,
-                    btVector3& supA, btVector3& supB, btVector3& aMinusB)
+template <class SupportA, class SupportB>
+inline void ComputeSupport(SupportA& a, const btTransform& transA, SupportB& b, const btTransform& transB, const btVector3& dir, btVector3& supA,
+                           btVector3& supB, btVector3& aMinusB)
 {
-    const btVector3 axisInA = (dir)*transA.getBasis();
-    const btVector3 axisInB = (-dir) * transB.getBasis();
-    const btVector3 pInA = a(axisInA);
-    const btVector3 qInB = b(axisInB);
-    supA = transA(pInA);
-    supB = transB(qInB);
+    supA = a(dir, transA.getBasis());
+    supB = b(-dir, transB.getBasis());
     aMinusB = supA - supB;
 }
 
@@ -415,11 +468,13 @@ int DoSimplex(Simplex& simplex, btVector3& dir)
 }
 }
 
-void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shapeB, btVoronoiSimplexSolver& simplexSolver,
-                         btConvexPenetrationDepthSolver* penetrationSolver, const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
-                         btDiscreteCollisionDetectorInterface::Result& output)
+namespace
 {
-    const Support supportA(shapeA), supportB(shapeB);
+template <class SupportA, class SupportB>
+void ClosestPoints(const btConvexShape* shapeA, const btConvexShape* shapeB, btVoronoiSimplexSolver& simplexSolver,
+                   btConvexPenetrationDepthSolver* penetrationSolver, const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
+                   btDiscreteCollisionDetectorInterface::Result& output)
+{
     btScalar distance = btScalar(0.);
     btVector3 normalInB(btScalar(0.), btScalar(0.), btScalar(0.));
     btVector3 pointOnA(0, 0, 0), pointOnB(0, 0, 0);
@@ -428,6 +483,8 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
     const btVector3 positionOffset = (localTransA.getOrigin() + localTransB.getOrigin()) * btScalar(0.5);
     localTransA.getOrigin() -= positionOffset;
     localTransB.getOrigin() -= positionOffset;
+    SupportA supportA(shapeA, localTransA);
+    SupportB supportB(shapeB, localTransB);
     const btScalar marginA = shapeA->getMargin();
     const btScalar marginB = shapeB->getMargin();
     int curIter = 0;
@@ -493,12 +550,8 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
         voronoi::Reset(simplexSolver);
         for (;;)
         {
-            const btVector3 separatingAxisInA = (-cachedSeparatingAxis) * localTransA.getBasis();
-            const btVector3 separatingAxisInB = cachedSeparatingAxis * localTransB.getBasis();
-            const btVector3 pInA = supportA(separatingAxisInA);
-            const btVector3 qInB = supportB(separatingAxisInB);
-            const btVector3 pWorld = localTransA(pInA);
-            const btVector3 qWorld = localTransB(qInB);
+            const btVector3 pWorld = supportA(-cachedSeparatingAxis, localTransA.getBasis());
+            const btVector3 qWorld = supportB(cachedSeparatingAxis, localTransB.getBasis());
             const btVector3 w = pWorld - qWorld;
             delta = cachedSeparatingAxis.dot(w);
             if ((delta > btScalar(0.0)) && (delta * delta > squaredDistance * input.m_maximumDistanceSquared))
@@ -635,18 +688,14 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
         // against it, and along the first normal found.
         btScalar d2 = 0.f;
         {
-            const btVector3 separatingAxisInA = (-orgNormalInB) * localTransA.getBasis();
-            const btVector3 separatingAxisInB = orgNormalInB * localTransB.getBasis();
-            const btVector3 pWorld = localTransA(supportA(separatingAxisInA));
-            const btVector3 qWorld = localTransB(supportB(separatingAxisInB));
+            const btVector3 pWorld = supportA(-orgNormalInB, localTransA.getBasis());
+            const btVector3 qWorld = supportB(orgNormalInB, localTransB.getBasis());
             d2 = orgNormalInB.dot(pWorld - qWorld) - margin;
         }
         btScalar d1 = 0;
         {
-            const btVector3 separatingAxisInA = (normalInB)*localTransA.getBasis();
-            const btVector3 separatingAxisInB = -normalInB * localTransB.getBasis();
-            const btVector3 pWorld = localTransA(supportA(separatingAxisInA));
-            const btVector3 qWorld = localTransB(supportB(separatingAxisInB));
+            const btVector3 pWorld = supportA(normalInB, localTransA.getBasis());
+            const btVector3 qWorld = supportB(-normalInB, localTransB.getBasis());
             d1 = (-normalInB).dot(pWorld - qWorld) - margin;
         }
         // While the answer's normal is the one first found, these are d2's queries (the bases
@@ -654,10 +703,8 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
         btScalar d0 = d2;
         if (normalReplaced || !isValidFirst)
         {
-            const btVector3 separatingAxisInA = (-normalInB) * input.m_transformA.getBasis();
-            const btVector3 separatingAxisInB = normalInB * input.m_transformB.getBasis();
-            const btVector3 pWorld = localTransA(supportA(separatingAxisInA));
-            const btVector3 qWorld = localTransB(supportB(separatingAxisInB));
+            const btVector3 pWorld = supportA(-normalInB, input.m_transformA.getBasis());
+            const btVector3 qWorld = supportB(normalInB, input.m_transformB.getBasis());
             d0 = normalInB.dot(pWorld - qWorld) - margin;
         }
         if (d1 > d0)
@@ -672,6 +719,24 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
         }
         output.addContactPoint(normalInB, pointOnB + positionOffset, distance);
     }
+}
+}
+
+void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shapeB, btVoronoiSimplexSolver& simplexSolver,
+                         btConvexPenetrationDepthSolver* penetrationSolver, const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
+                         btDiscreteCollisionDetectorInterface::Result& output)
+{
+    const int typeA = shapeA->getShapeType(), typeB = shapeB->getShapeType();
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+        ClosestPoints<BoxSupport, SphereSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
+    else if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        ClosestPoints<SphereSupport, BoxSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
+    else if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
+        ClosestPoints<BoxSupport, CapsuleSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
+    else if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        ClosestPoints<CapsuleSupport, BoxSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
+    else
+        ClosestPoints<AnySupport, AnySupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
 }
 
 // The penetration solver is the configuration's, as Bullet's own convex algorithm is handed it.
