@@ -583,6 +583,22 @@ void CompileLeftToMainThread(ScriptWarmUps& state, ScriptWarmUps::Left& left)
         QueueBehaviourWarmUp(state, klass, std::move(roots), left.monoBehaviour);
 }
 
+// Makes the one-object thunk of each of the script's methods that takes an object (a collision
+// or collider message), but of those left to the main thread: otherwise the first such message
+// makes it, inside the physics step that reports the contact. Without the warm-up's lock.
+void MakeObjectArgThunks(const MonoScriptCache& cache, const std::vector<MonoMethod*>& leftToMainThread)
+{
+    for (const ScriptingMethod* method : cache.methods)
+    {
+        if (method == nullptr || method->monoMethod == nullptr || !method->isInstance || !IsWarmUpCompilable(method->monoMethod) ||
+            std::find(leftToMainThread.begin(), leftToMainThread.end(), method->monoMethod) != leftToMainThread.end())
+            continue;
+        MonoClass* parameterClass = nullptr;
+        if (method->GetParameterCount() == 1)
+            method->GetObjectArgThunk(&parameterClass);
+    }
+}
+
 ScriptWarmUps& GetScriptWarmUps()
 {
     // Never destroyed: a script may be read while the process ends.
@@ -643,11 +659,13 @@ void WarmUpScript(const MonoScriptCache& cache)
         else
             QueueBehaviourWarmUp(state, klass, std::move(classRoots), monoBehaviour);
     }
+    // What the main thread compiles below, or the loading thread left to it, gets its thunks
+    // once compiled.
+    const std::vector<MonoMethod*> notYetCompiled = leaving != nullptr && leaving != &leftHere ? leaving->methods : std::vector<MonoMethod*>();
+    hold.unlock();
     if (leaving == &leftHere)
-    {
-        hold.unlock();
         CompileLeftToMainThread(state, leftHere);
-    }
+    MakeObjectArgThunks(cache, notYetCompiled);
 }
 
 void FinishScriptWarmUp(const MonoScriptCache& cache)
@@ -665,6 +683,7 @@ void FinishScriptWarmUp(const MonoScriptCache& cache)
         state.leftToMainThread.erase(found);
     }
     CompileLeftToMainThread(state, left);
+    MakeObjectArgThunks(cache, {});
 }
 
 void FinishBackgroundWarmUps()

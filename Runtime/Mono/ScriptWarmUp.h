@@ -28,10 +28,12 @@ typedef struct _MonoMethod MonoMethod;
 // On the loading thread the methods of such a class (its initializer not yet run) are left to
 // FinishScriptWarmUp, which the main thread calls as it integrates the script; on the main thread
 // they are compiled once the rest is, without the warm-up's lock (an initializer may load a script).
+// Each compiled message taking an object (a collision, a collider) gets its thunk then too.
 void WarmUpScript(const MonoScriptCache& cache);
 
 // On the main thread: compiles what the loading thread's warm-up of the class left (the methods
-// whose compiling runs a static initializer), in its order; nothing elsewhere or once done.
+// whose compiling runs a static initializer), in its order, and the thunks of its messages taking
+// an object; nothing elsewhere or once done.
 void FinishScriptWarmUp(const MonoScriptCache& cache);
 
 // Waits until the behaviours queued for the warm-up thread are compiled.

@@ -44,27 +44,27 @@ ScriptingMethod::NoArgsThunk ScriptingMethod::MakeNoArgsThunk() const
     return thunk;
 }
 
-[[gnu::hot]] ScriptingMethod::ObjectArgThunk ScriptingMethod::GetObjectArgThunk(MonoClass** parameterClass) const
+ScriptingMethod::ObjectArgThunk ScriptingMethod::MakeObjectArgThunk(MonoClass** parameterClass) const
 {
-    if (!m_ObjectArgThunkChecked)
+    ObjectArgThunk thunk = nullptr;
+    MonoClass* klass = nullptr;
+    if (isInstance && GetParameterCount() == 1 && GetReturnClass() == nullptr &&
+        !mono_class_is_valuetype(mono_method_get_class(monoMethod)))
     {
-        m_ObjectArgThunkChecked = true;
-        if (isInstance && GetParameterCount() == 1 && GetReturnClass() == nullptr &&
-            !mono_class_is_valuetype(mono_method_get_class(monoMethod)))
-        {
-            void* iterator = nullptr;
-            MonoType* parameter = mono_signature_get_params(SignatureOf(monoMethod), &iterator);
-            MonoClass* klass = parameter != nullptr ? mono_class_from_mono_type(parameter) : nullptr;
-            // A value type or a reference parameter would need its argument other than as it is.
-            if (klass != nullptr && !mono_type_is_byref(parameter) && !mono_class_is_valuetype(klass))
-            {
-                m_ObjectArgClass = klass;
-                m_ObjectArgThunk = reinterpret_cast<ObjectArgThunk>(mono_method_get_unmanaged_thunk(monoMethod));
-            }
-        }
+        void* iterator = nullptr;
+        MonoType* parameter = mono_signature_get_params(SignatureOf(monoMethod), &iterator);
+        klass = parameter != nullptr ? mono_class_from_mono_type(parameter) : nullptr;
+        // A value type or a reference parameter would need its argument other than as it is.
+        if (klass != nullptr && !mono_type_is_byref(parameter) && !mono_class_is_valuetype(klass))
+            thunk = reinterpret_cast<ObjectArgThunk>(mono_method_get_unmanaged_thunk(monoMethod));
+        else
+            klass = nullptr;
     }
-    *parameterClass = m_ObjectArgClass;
-    return m_ObjectArgThunk;
+    // Two threads making it at once each store a thunk of the method and the same class.
+    m_ObjectArgClass.store(klass, std::memory_order_relaxed);
+    m_ObjectArgThunk.store(reinterpret_cast<uintptr_t>(thunk), std::memory_order_release);
+    *parameterClass = klass;
+    return thunk;
 }
 
 bool ScriptingMethod::CarriesAttribute(MonoClass* attribute) const

@@ -38,9 +38,17 @@ struct ScriptingMethod
         return known != kThunkNotMade ? reinterpret_cast<NoArgsThunk>(known) : MakeNoArgsThunk();
     }
     // Null when the signature does not allow one; made on the first request, with the class of
-    // its parameter, which an argument must be or derive from to be passed through it. Main
-    // thread only: messages with an argument are sent there alone.
-    ObjectArgThunk GetObjectArgThunk(MonoClass** parameterClass) const;
+    // its parameter, which an argument must be or derive from to be passed through it. Any
+    // thread: a script's warm-up makes it ahead (on the loading thread for a script read there),
+    // so that the first collision message of a step does not wait for the runtime to make it.
+    ObjectArgThunk GetObjectArgThunk(MonoClass** parameterClass) const
+    {
+        const uintptr_t known = m_ObjectArgThunk.load(std::memory_order_acquire);
+        if (known == kThunkNotMade) [[unlikely]]
+            return MakeObjectArgThunk(parameterClass);
+        *parameterClass = m_ObjectArgClass.load(std::memory_order_relaxed);
+        return reinterpret_cast<ObjectArgThunk>(known);
+    }
     // Whether the method carries the attribute class, read from the runtime once per class
     // asked about: each script class's cache asks it of every method it inherits again. Any
     // thread (the loading thread builds caches too).
@@ -48,15 +56,16 @@ struct ScriptingMethod
 
 private:
     NoArgsThunk MakeNoArgsThunk() const;
+    ObjectArgThunk MakeObjectArgThunk(MonoClass** parameterClass) const;
     static constexpr int kNotRead = -1;
     // Two threads reading it at once write the same count.
     mutable std::atomic<int> m_ParameterCount{kNotRead};
     // The thunk's address, null where there is none, published with its code.
     static constexpr uintptr_t kThunkNotMade = 1;
     mutable std::atomic<uintptr_t> m_NoArgsThunk{kThunkNotMade};
-    mutable bool m_ObjectArgThunkChecked = false;
-    mutable ObjectArgThunk m_ObjectArgThunk = nullptr;
-    mutable MonoClass* m_ObjectArgClass = nullptr;
+    // The same for the one-object thunk; its parameter's class is stored before it is published.
+    mutable std::atomic<uintptr_t> m_ObjectArgThunk{kThunkNotMade};
+    mutable std::atomic<MonoClass*> m_ObjectArgClass{nullptr};
     // The attribute class last asked about and its answer in the lowest bit (a class is aligned),
     // in one word: a thread asking about another class replaces both at once.
     mutable std::atomic<uintptr_t> m_AttributeAnswer{0};

@@ -1027,3 +1027,101 @@ TEST(ScriptingRegistries, AttributesAskedOfOneMethodOnSeveralThreadsAtOnceAreEac
 {
     ExpectPassesInAFreshStart(&ExpectTwoAttributesAskedAtOnceEachAnsweredForItself);
 }
+
+namespace
+{
+// The methods compiled since RecordCompilesFromHere, in order.
+std::vector<std::string> CompiledSoFar()
+{
+    std::lock_guard<std::mutex> hold(CompiledNamesLock());
+    return CompiledNames();
+}
+
+// A script's messages taking an object get their thunks from its warm-up, so that the first
+// collision message, sent inside a physics step, waits for no compile: read on the loading
+// thread, a script's thunks are made there; one whose methods are left to the main thread (its
+// class has a static initializer) gets them as the main thread finishes its warm-up. Asking for
+// a thunk afterwards compiles nothing, and the thunk calls the message.
+void ExpectObjectMessageThunksMadeByTheWarmUp()
+{
+    LaunchingScriptSetUp launching;
+    ASSERT_NE(launching.image, nullptr);
+    MonoImage* engine = launching.manager->GetAssemblyImage(0);
+    MonoClass* collisionClass = mono_class_from_name(engine, "KorvaEngine", "Collision");
+    MonoClass* colliderClass = mono_class_from_name(engine, "KorvaEngine", "Collider");
+    ASSERT_NE(collisionClass, nullptr);
+    ASSERT_NE(colliderClass, nullptr);
+    ScriptingMethodRegistry& registry = GetScriptingManager().GetMethodRegistry();
+    const auto scriptOf = [&](const char* className, std::initializer_list<const char*> messages, MonoScriptCache& cache) {
+        cache.klass = mono_class_from_name(launching.image, "WarmUpBehaviours", className);
+        ASSERT_NE(cache.klass, nullptr) << className;
+        for (const char* name : messages)
+        {
+            cache.methods.push_back(registry.GetMethod(cache.klass, name, kScriptingMethodInstanceOnly));
+            ASSERT_NE(cache.methods.back(), nullptr) << className << "." << name;
+        }
+    };
+    MonoScriptCache touched;
+    MonoScriptCache initialized;
+    scriptOf("TouchedScript", {"OnCollisionEnter", "OnTriggerEnter", "OnApplicationPause"}, touched);
+    scriptOf("InitializedTouchedScript", {"OnCollisionEnter"}, initialized);
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    MonoProfilerHandle profiler = RecordCompilesFromHere();
+    MonoDomain* domain = mono_domain_get();
+    std::thread loading([&] {
+        MonoThread* attached = AttachThreadToRuntime(domain);
+        WarmUpScript(touched);
+        WarmUpScript(initialized);
+        mono_thread_detach(attached);
+    });
+    loading.join();
+    const std::string touchedThunk = "(wrapper native-to-managed) WarmUpBehaviours.TouchedScript:OnCollisionEnter "
+                                     "(WarmUpBehaviours.TouchedScript,KorvaEngine.Collision,System.Exception&)";
+    const std::string initializedThunk = "(wrapper native-to-managed) WarmUpBehaviours.InitializedTouchedScript:OnCollisionEnter "
+                                         "(WarmUpBehaviours.InitializedTouchedScript,KorvaEngine.Collision,System.Exception&)";
+    EXPECT_TRUE(CompiledOffTheTestThread(touchedThunk));
+    EXPECT_FALSE(Compiled(initializedThunk)) << "before its class's initializer ran";
+    FinishScriptWarmUp(initialized);
+    EXPECT_TRUE(Compiled(initializedThunk));
+    EXPECT_FALSE(CompiledOffTheTestThread(initializedThunk));
+    const size_t warmed = CompiledSoFar().size();
+
+    struct Expected
+    {
+        const ScriptingMethod* method;
+        MonoClass* parameterClass;
+    };
+    for (const Expected& expected : {Expected{touched.methods[0], collisionClass}, Expected{touched.methods[1], colliderClass},
+                                     Expected{touched.methods[2], nullptr}, Expected{initialized.methods[0], collisionClass}})
+    {
+        MonoClass* parameterClass = reinterpret_cast<MonoClass*>(1);
+        const ScriptingMethod::ObjectArgThunk thunk = expected.method->GetObjectArgThunk(&parameterClass);
+        EXPECT_EQ(thunk != nullptr, expected.parameterClass != nullptr) << expected.method->GetName();
+        EXPECT_EQ(parameterClass, expected.parameterClass) << expected.method->GetName();
+    }
+    const std::vector<std::string> compiled = CompiledSoFar();
+    mono_profiler_set_jit_done_callback(profiler, nullptr);
+    for (size_t i = warmed; i < compiled.size(); ++i)
+        ADD_FAILURE() << "compiled as a thunk was asked for: " << compiled[i];
+
+    for (MonoScriptCache* cache : {&touched, &initialized})
+    {
+        MonoObject* script = mono_object_new(domain, cache->klass);
+        MonoObject* collision = mono_object_new(domain, collisionClass);
+        MonoClass* parameterClass = nullptr;
+        MonoException* raised = nullptr;
+        cache->methods[0]->GetObjectArgThunk(&parameterClass)(script, collision, &raised);
+        int touches = 0;
+        mono_field_get_value(script, mono_class_get_field_from_name(cache->klass, "touches"), &touches);
+        EXPECT_EQ(raised, nullptr);
+        EXPECT_EQ(touches, 1) << mono_class_get_name(cache->klass);
+    }
+}
+}  // namespace
+
+TEST(ScriptWarmUp, MessagesTakingAnObjectHaveTheirThunksMadeWithTheWarmUp)
+{
+    ExpectPassesInAFreshStart(&ExpectObjectMessageThunksMadeByTheWarmUp);
+}

@@ -129,4 +129,22 @@ namespace WarmUpBehaviours
         public bool constructed;
         public Made() { constructed = true; }
     }
+
+    // Messages taking an object, and one taking a value, each counting its calls.
+    public class TouchedScript : MonoBehaviour
+    {
+        public int touches;
+        void OnCollisionEnter(Collision collision) { ++touches; }
+        void OnTriggerEnter(Collider other) { ++touches; }
+        void OnApplicationPause(bool paused) { ++touches; }
+    }
+
+    // The same message on a script whose class has a static initializer: read on the loading
+    // thread, its methods are left to the main thread.
+    public class InitializedTouchedScript : MonoBehaviour
+    {
+        static readonly object s_Touches = new object();
+        public int touches;
+        void OnCollisionEnter(Collision collision) { ++touches; s_Touches.GetHashCode(); }
+    }
 }
