@@ -28,6 +28,10 @@ public:
     // The caller knows the index is below Size(): a walk that checked its range once.
     bool TestInRange(size_t index) const { return (m_Words[index / 32] >> (index % 32)) & 1u; }
     size_t Size() const { return m_BitCount; }
+    // A whole word, and the bits of a mask in it set from another's: a set of bits gathered once
+    // into words is switched a word at a time. The word lies below the count of words.
+    uint32_t Word(size_t word) const { return m_Words[word]; }
+    void SetWordBits(size_t word, uint32_t mask, uint32_t bits) { m_Words[word] = (m_Words[word] & ~mask) | (bits & mask); }
 
 private:
     uint32_t* m_Words = nullptr;

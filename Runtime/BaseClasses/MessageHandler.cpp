@@ -81,6 +81,7 @@ void MessageHandler::InitializeMessageIdentifiers()
         m_Messages.push_back(identifier);
     }
     m_MessageCount = static_cast<int>(m_Messages.size());
+    NoteNewBuild();
 
     for (MessageIdentifier* identifier : MessageIdentifier::GetRegisteredMessages())
     {
@@ -113,6 +114,7 @@ void MessageHandler::Initialize(std::vector<ClassMessageCallbacks>& classes)
     m_Forwarder.swap(classes);
     classes.clear();
     m_ClassCount = static_cast<int>(m_Forwarder.size());
+    NoteNewBuild();
     const size_t bits = static_cast<size_t>(m_ClassCount) * m_MessageCount;
     m_SupportedMessages.Resize(0, false);
     m_SupportedMessages.Resize(bits, false);
@@ -150,6 +152,47 @@ void MessageHandler::SetMessageCallbacksEnabled(std::span<const int> classIDs, c
         const size_t bit = static_cast<size_t>(classID) + row;
         m_SupportedMessages.SetBit(bit, enabled && m_RegistryMessages.Test(bit));
     }
+}
+
+void MessageHandler::SetMessageCallbacksEnabled(MessageClassSwitch& classes, bool enabled)
+{
+    if (classes.m_Build != m_Build || classes.m_Message == nullptr || classes.m_MessageID != classes.m_Message->messageID)
+        GatherSwitch(classes);
+    // Switching on gives back what the registry decided, as for a single class.
+    for (const MessageClassSwitch::Word& word : classes.m_Words)
+        m_SupportedMessages.SetWordBits(word.index, word.mask, enabled ? m_RegistryMessages.Word(word.index) : 0u);
+}
+
+void MessageHandler::GatherSwitch(MessageClassSwitch& classes) const
+{
+    classes.m_Words.clear();
+    classes.m_Build = m_Build;
+    classes.m_MessageID = classes.m_Message != nullptr ? classes.m_Message->messageID : -1;
+    const int messageIndex = classes.m_MessageID;
+    if (messageIndex < 0 || messageIndex >= m_MessageCount)
+        return;
+    const size_t row = static_cast<size_t>(m_ClassCount) * messageIndex;
+    for (int classID : classes.m_ClassIDs)
+    {
+        if (classID < 0 || classID >= m_ClassCount)
+            continue;
+        const size_t bit = static_cast<size_t>(classID) + row;
+        const size_t index = bit / 32;
+        const uint32_t mask = 1u << (bit % 32);
+        auto word = std::find_if(classes.m_Words.begin(), classes.m_Words.end(),
+                                 [index](const MessageClassSwitch::Word& gathered) { return gathered.index == index; });
+        if (word != classes.m_Words.end())
+            word->mask |= mask;
+        else
+            classes.m_Words.push_back(MessageClassSwitch::Word{index, mask});
+    }
+}
+
+void MessageHandler::NoteNewBuild()
+{
+    // The main thread builds every handler.
+    static uint64_t builds = 0;
+    m_Build = ++builds;
 }
 
 bool MessageHandler::WillHandleMessage(Object* receiver, int classID, int messageIndex)

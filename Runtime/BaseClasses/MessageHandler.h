@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/DynamicBitset.h"
@@ -22,6 +24,29 @@ struct ClassMessageCallbacks
     std::vector<int> parameterClasses;           // the declared parameter class, 0 when none
     MessageCallback classWideCallback = nullptr;  // for messages with kSendToScripts the class has no own callback for
     CanHandleMessageCallback canHandle = nullptr;
+};
+
+// One message's bits for a set of classes, gathered word by word at its first switch: switching
+// them is then one write a word (the physics switches every collider class's transform message
+// twice a step). Gathered again once the handler is built or its messages numbered anew.
+class MessageClassSwitch
+{
+public:
+    MessageClassSwitch() = default;
+    MessageClassSwitch(std::vector<int> classIDs, const MessageIdentifier& message) : m_ClassIDs(std::move(classIDs)), m_Message(&message) {}
+
+private:
+    friend class MessageHandler;
+    struct Word
+    {
+        size_t index;
+        uint32_t mask;
+    };
+    std::vector<int> m_ClassIDs;
+    const MessageIdentifier* m_Message = nullptr;
+    std::vector<Word> m_Words;
+    uint64_t m_Build = 0;  // the handler's build the words were gathered for
+    int m_MessageID = -1;
 };
 
 // One bit per (class, message): sending costs one bit test per component, and only handlers run.
@@ -79,8 +104,11 @@ public:
     // Switches the delivery of the message to the class off, and on again as the registry built
     // it (the physics silences OnTransformChanged while it writes poses).
     void SetMessageCallbackEnabled(int classID, const MessageIdentifier& message, bool enabled);
-    // The same for each of the classes (every collider class, twice a step).
+    // The same for each of the classes.
     void SetMessageCallbacksEnabled(std::span<const int> classIDs, const MessageIdentifier& message, bool enabled);
+    // The same for a set gathered once (the classes out of the table passed over): every
+    // collider class, twice a step.
+    void SetMessageCallbacksEnabled(MessageClassSwitch& classes, bool enabled);
     int GetMessageCount() const { return m_MessageCount; }
     // -1 for an unknown name.
     int MessageNameToIndex(const std::string& name) const;
@@ -92,6 +120,8 @@ private:
     // Whether the class's callbacks take the message: its own callback with a matching (or no)
     // declared parameter, else a class-wide callback for a message sent to scripts.
     bool RegistryHandles(int classID, int messageIndex, bool reportMismatch) const;
+    void GatherSwitch(MessageClassSwitch& classes) const;
+    void NoteNewBuild();
 
     DynamicBitset m_SupportedMessages{kMemNewDelete};  // bit classID + classCount * messageIndex
     // The registry's answers as Initialize found them: switching a message on again reads one
@@ -101,6 +131,9 @@ private:
     std::vector<ClassMessageCallbacks> m_Forwarder;
     int m_ClassCount = 0;
     int m_MessageCount = 0;
+    // Every build and numbering of any handler a number of its own, so a switch gathered for an
+    // earlier table, or another handler's, is gathered again.
+    uint64_t m_Build = 0;
     std::vector<MessageIdentifier> m_Messages;
     std::map<std::string, int> m_MessageNameToIndex;
 };

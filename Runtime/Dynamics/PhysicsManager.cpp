@@ -283,7 +283,9 @@ PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode) : Glob
     gSDK->setParameter(kit::kParamCCDEpsilon, 0.01f);
     ApplyDefaultMaterial();
     InstallReportCallbacks();
-    Object::FindAllDerivedClasses(Collider::kClassID, m_ColliderClasses, true);
+    std::vector<int> colliderClasses;
+    Object::FindAllDerivedClasses(Collider::kClassID, colliderClasses, true);
+    m_ColliderTransformMessages = MessageClassSwitch(std::move(colliderClasses), kOnTransformChanged);
 }
 
 PhysicsManager::~PhysicsManager()
@@ -658,7 +660,7 @@ void PhysicsManager::RemoveInterpolationNode(RigidbodyInterpolationNode& node)
 
 void PhysicsManager::SetColliderTransformMessagesEnabled(bool enabled)
 {
-    GetMessageHandler().SetMessageCallbacksEnabled(m_ColliderClasses, kOnTransformChanged, enabled);
+    GetMessageHandler().SetMessageCallbacksEnabled(m_ColliderTransformMessages, enabled);
     m_CollidersListenToTransformChanges = enabled;
 }
 

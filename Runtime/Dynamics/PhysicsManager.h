@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Dynamics/RaycastHit.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -143,7 +144,7 @@ private:
     bool m_CollidersListenToTransformChanges = true;
     std::vector<UInt32> m_LayerCollisionMatrix;
     std::vector<Collider*> m_OverlapResults;
-    std::vector<int> m_ColliderClasses;
+    MessageClassSwitch m_ColliderTransformMessages;  // every collider class's OnTransformChanged
     std::vector<RigidbodyInterpolationNode*> m_InterpolationList;
     std::vector<Rigidbody*> m_DepthLists[64];
     PhysicsReports* m_Reports = nullptr;

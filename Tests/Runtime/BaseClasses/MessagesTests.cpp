@@ -164,6 +164,64 @@ TEST(Messages, ClassesSwitchedTogetherComeBackAsTheRegistryBuiltEachAndOthersSta
     EXPECT_FALSE(handler.HasMessageCallback(MismatchedComponent::kClassID, kOnTransformChanged));
 }
 
+namespace
+{
+void IgnoreMessage(Object*, int, MessageData&) {}
+
+// A table of classCount classes in which the listeners have their own OnTransformChanged callback
+// and class 3 its own OnLayersChanged as well.
+std::vector<ClassMessageCallbacks> ListenersTable(int classCount, std::initializer_list<int> listeners)
+{
+    std::vector<ClassMessageCallbacks> classes(static_cast<size_t>(classCount));
+    const auto give = [&classes](int classID, const MessageIdentifier& message) {
+        ClassMessageCallbacks& record = classes[static_cast<size_t>(classID)];
+        const size_t count = std::max(record.callbacks.size(), static_cast<size_t>(message.messageID) + 1);
+        record.callbacks.resize(count, nullptr);
+        record.parameterClasses.resize(count, 0);
+        record.callbacks[static_cast<size_t>(message.messageID)] = &IgnoreMessage;
+    };
+    for (int classID : listeners)
+        give(classID, kOnTransformChanged);
+    give(3, kOnLayersChanged);
+    return classes;
+}
+}
+
+// A set of classes gathered for one table switches the same classes in a table built anew with
+// another count of classes (its rows in other words), and in another handler's.
+TEST(Messages, AGatheredSwitchFollowsItsHandlerBuiltAnewAndAnotherHandler)
+{
+    EnsureSceneRuntime();
+    // Numbering the messages again gives each the number the scene's handler gave it.
+    MessageHandler first;
+    MessageHandler second;
+    first.InitializeMessageIdentifiers();
+    second.InitializeMessageIdentifiers();
+    // Class 36 has no callback; -1 and a class past the table are passed over.
+    MessageClassSwitch classes({3, 35, 36, -1, 1 << 30}, kOnTransformChanged);
+    struct Build
+    {
+        MessageHandler* handler;
+        int classCount;
+    };
+    for (const Build& build : {Build{&first, 40}, Build{&first, 300}, Build{&second, 97}})
+    {
+        std::vector<ClassMessageCallbacks> table = ListenersTable(build.classCount, {3, 7, 35});
+        build.handler->Initialize(table);
+        const MessageHandler& handler = *build.handler;
+        for (bool enabled : {false, true, false, true})
+        {
+            build.handler->SetMessageCallbacksEnabled(classes, enabled);
+            EXPECT_EQ(handler.HasMessageCallback(3, kOnTransformChanged), enabled) << build.classCount;
+            EXPECT_EQ(handler.HasMessageCallback(35, kOnTransformChanged), enabled) << build.classCount;
+            EXPECT_FALSE(handler.HasMessageCallback(36, kOnTransformChanged)) << build.classCount;
+            // Another class of the message and another message of a switched class stay on.
+            EXPECT_TRUE(handler.HasMessageCallback(7, kOnTransformChanged)) << build.classCount;
+            EXPECT_TRUE(handler.HasMessageCallback(3, kOnLayersChanged)) << build.classCount;
+        }
+    }
+}
+
 TEST(Messages, SentToTheComponentsThatHandleThem)
 {
     GameObject* gameObject = NewGameObject("Ball");
