@@ -25,12 +25,14 @@ NumberToNameMap* gTagNumberToName = nullptr;
 NameToNumberMap* gLayerNameToNumber = nullptr;
 std::string gLayerNames[kLayerCount];
 const std::string kEmptyLayerName;
+uint64_t gTagNamesVersion = 0;
 
 void CreateTagTables()
 {
     gTagNameToNumber = NewObjectWithLabel<NameToNumberMap>(kMemResource);
     gTagNumberToName = NewObjectWithLabel<NumberToNameMap>(kMemResource);
     gLayerNameToNumber = NewObjectWithLabel<NameToNumberMap>(kMemResource);
+    ++gTagNamesVersion;
 }
 
 void DestroyTagTables()
@@ -40,6 +42,7 @@ void DestroyTagTables()
     DeleteObjectWithLabel(gLayerNameToNumber, kMemResource);
     for (std::string& name : gLayerNames)
         name.clear();
+    ++gTagNamesVersion;
 }
 
 const bool gTagTablesRegistered = (RegisterInitializeAndCleanupCallbacks(&CreateTagTables, &DestroyTagTables), true);
@@ -73,6 +76,8 @@ void RegisterTag(unsigned tag, const std::string& name)
         LogRegistrationMessage("Default GameObject Tag: " + name + " already registered");
     if (!gTagNumberToName->emplace(tag, name).second)
         LogRegistrationMessage("Default GameObject Tag for name: " + name + " already registered");
+    else
+        ++gTagNamesVersion;
 }
 
 void RegisterLayer(unsigned layer, const std::string& name)
@@ -93,6 +98,7 @@ void RegisterDefaultTagsAndLayers()
         return;
     gTagNameToNumber->clear();
     gTagNumberToName->clear();
+    ++gTagNamesVersion;
     gLayerNameToNumber->clear();
     for (std::string& name : gLayerNames)
         name.clear();
@@ -116,6 +122,11 @@ std::string TagToString(unsigned tag)
         return std::string();
     auto found = gTagNumberToName->find(tag);
     return found != gTagNumberToName->end() ? found->second : std::string();
+}
+
+uint64_t TagNamesVersion()
+{
+    return gTagNamesVersion;
 }
 
 int StringToLayer(const std::string& name)

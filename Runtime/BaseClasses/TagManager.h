@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ void RegisterDefaultTagsAndLayers();
 int StringToTag(const std::string& name);
 // Empty for an unknown number.
 std::string TagToString(unsigned tag);
+// Changes whenever a tag number's name may have changed (the tables emptied or a tag registered):
+// a name read at the same version is the number's name still.
+uint64_t TagNamesVersion();
 // -1 for an unknown name.
 int StringToLayer(const std::string& name);
 // The layer's name; 32 and above are reported and give an empty name.

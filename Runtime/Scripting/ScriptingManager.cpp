@@ -5,6 +5,7 @@
 #include <mono/metadata/appdomain.h>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "Runtime/Threads/Thread.h"
@@ -42,9 +43,13 @@ MonoString* ScriptingManager::GetTagString(unsigned tag, const std::string& name
     // read gets a string of its own; a lock would be paid by every read of the main thread.
     if (!CurrentThreadIsMainThread()) [[unlikely]]
         return CreateManagedStringFromStd(name);
+    const uint64_t version = TagNamesVersion();
     auto entry = std::find_if(m_TagStrings.begin(), m_TagStrings.end(), [tag](const TagString& held) { return held.tag == tag; });
     if (entry != m_TagStrings.end() && entry->name == name)
+    {
+        entry->namesVersion = version;
         return entry->string;
+    }
     MonoString* string = CreateManagedStringFromStd(name);
     if (string == nullptr)
         return nullptr;
@@ -52,11 +57,24 @@ MonoString* ScriptingManager::GetTagString(unsigned tag, const std::string& name
     if (entry != m_TagStrings.end())
     {
         FreeGCHandle(entry->handle);
-        *entry = TagString{tag, name, CreatePinnedGCHandle(reinterpret_cast<MonoObject*>(string)), string};
+        *entry = TagString{tag, name, CreatePinnedGCHandle(reinterpret_cast<MonoObject*>(string)), string, version};
     }
     else
-        m_TagStrings.push_back(TagString{tag, name, CreatePinnedGCHandle(reinterpret_cast<MonoObject*>(string)), string});
+        m_TagStrings.push_back(TagString{tag, name, CreatePinnedGCHandle(reinterpret_cast<MonoObject*>(string)), string, version});
     return string;
+}
+
+MonoString* ScriptingManager::FindTagString(unsigned tag) const
+{
+    if (!CurrentThreadIsMainThread()) [[unlikely]]
+        return nullptr;
+    const uint64_t version = TagNamesVersion();
+    for (const TagString& held : m_TagStrings)
+    {
+        if (held.tag == tag)
+            return held.namesVersion == version ? held.string : nullptr;
+    }
+    return nullptr;
 }
 
 void ScriptingManager::ReleaseTagStrings()

@@ -115,6 +115,9 @@ public:
     // held until the scripts are loaded again: `tag` is read by scripts in every contact. Another
     // thread gets a new string each time.
     MonoString* GetTagString(unsigned tag, const std::string& name);
+    // The string made for the tag while its name is unchanged (TagNamesVersion), else null; the
+    // main thread's alone (null elsewhere). Read before the name is: most reads find it.
+    MonoString* FindTagString(unsigned tag) const;
 
 private:
     struct TagString
@@ -123,6 +126,7 @@ private:
         std::string name;
         uint32_t handle;  // pinned, so that the string stays where it was made
         MonoString* string;
+        uint64_t namesVersion;  // the tag names' version the name was last read at
     };
     void ReleaseTagStrings();
 

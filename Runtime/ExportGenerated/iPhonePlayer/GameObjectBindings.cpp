@@ -47,6 +47,9 @@ GameObject& GameObjectOfComponent(MonoObject* self)
 MonoString* TagOf(GameObject& gameObject)
 {
     const unsigned number = gameObject.GetTag();
+    // Read in every contact message: the string held while the name is unchanged.
+    if (MonoString* held = GetScriptingManager().FindTagString(number))
+        return held;
     MonoString* string = nullptr;
     bool undefined = false;
     {
