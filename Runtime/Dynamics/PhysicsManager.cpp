@@ -632,6 +632,7 @@ void PhysicsManager::AddToDepthList(int depth, Rigidbody& body)
         depth = 63;
     }
     m_DepthLists[std::max(depth, 0)].push_back(&body);
+    m_DepthsUsed = std::max(m_DepthsUsed, std::max(depth, 0) + 1);
 }
 
 void PhysicsManager::RemoveFromDepthList(Rigidbody& body)
@@ -642,6 +643,8 @@ void PhysicsManager::RemoveFromDepthList(Rigidbody& body)
         if (found != list.end())
         {
             list.erase(found);
+            while (m_DepthsUsed > 0 && m_DepthLists[m_DepthsUsed - 1].empty())
+                --m_DepthsUsed;
             return;
         }
     }
@@ -763,12 +766,16 @@ void PhysicsManager::FixedStep()
     Simulate(GetTimeManager().GetFixedDeltaTime());
 
     SetColliderTransformMessagesEnabled(false);
-    for (std::vector<Rigidbody*>& list : m_DepthLists)
+    // The count read again after each list: a handler of a write-back may add a body deeper.
+    for (int depth = 0; depth < m_DepthsUsed; ++depth)
+    {
+        std::vector<Rigidbody*>& list = m_DepthLists[depth];
         for (size_t i = 0; i < list.size(); ++i)
         {
             PrefetchWriteBack(list, i);
             list[i]->WriteBackPose();
         }
+    }
     SetColliderTransformMessagesEnabled(true);
     ProcessReports();
 }

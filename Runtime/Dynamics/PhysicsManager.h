@@ -147,6 +147,8 @@ private:
     MessageClassSwitch m_ColliderTransformMessages;  // every collider class's OnTransformChanged
     std::vector<RigidbodyInterpolationNode*> m_InterpolationList;
     std::vector<Rigidbody*> m_DepthLists[64];
+    // One past the deepest list holding a body: the write-back walks no empty lists past it.
+    int m_DepthsUsed = 0;
     PhysicsReports* m_Reports = nullptr;
 
     // What one cloth scene's job reads: fixed before the jobs start.

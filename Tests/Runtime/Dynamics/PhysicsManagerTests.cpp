@@ -505,6 +505,48 @@ TEST_F(PhysicsTest, AKinematicBodyBelowAFallingOneFollowsItsWriteBackAndTheFalli
     }
 }
 
+TEST_F(PhysicsTest, BodiesAtEveryDepthAreWrittenBackAsTheDeepestComeAndGo)
+{
+    // The write-back walks the depth lists up to the deepest one holding a body: a body deeper
+    // than any before is written back from its first step, one at the first depth again once
+    // the deeper are gone, and one deeper again after that.
+    std::vector<Transform*> chain;
+    for (int depth = 0; depth < 6; ++depth)
+    {
+        GameObject& link = Make("Link" + std::to_string(depth), {});
+        if (!chain.empty())
+            link.GetTransformPtr()->SetParent(chain.back(), 1);
+        chain.push_back(link.GetTransformPtr());
+    }
+    const auto makeBody = [&](const char* name, float x, Transform* parent) -> GameObject& {
+        GameObject& body = Make(name, {"SphereCollider"}, Vector3f(x, 50, 0));
+        if (parent != nullptr)
+            body.GetTransformPtr()->SetParent(parent, 1);
+        AddComponentsByName(body, {"Rigidbody"});
+        return body;
+    };
+    const auto expectFalling = [&](std::initializer_list<GameObject*> bodies, const char* when) {
+        std::vector<float> heights;
+        for (GameObject* body : bodies)
+            heights.push_back(body->GetTransformPtr()->GetPosition().y);
+        Steps(1);
+        size_t index = 0;
+        for (GameObject* body : bodies)
+            EXPECT_LT(body->GetTransformPtr()->GetPosition().y, heights[index++]) << body->GetName() << " " << when;
+    };
+    GameObject& shallow = makeBody("Shallow", 0.0f, nullptr);
+    expectFalling({&shallow}, "alone");
+    GameObject& deep = makeBody("Deep", 10.0f, chain[2]);
+    expectFalling({&shallow, &deep}, "with a body three deep");
+    objects.erase(std::find(objects.begin(), objects.end(), &deep));
+    DestroyObjectImmediate(&deep);
+    expectFalling({&shallow}, "once the deep body is gone");
+    GameObject& root = makeBody("Root", 20.0f, nullptr);
+    expectFalling({&shallow, &root}, "with another at the first depth");
+    GameObject& deeper = makeBody("Deeper", 30.0f, chain[5]);
+    expectFalling({&shallow, &root, &deeper}, "with a body six deep");
+}
+
 TEST_F(PhysicsTest, RaysAndOverlapsFindCollidersByLayer)
 {
     GameObject& near = Make("Near", {"BoxCollider"}, Vector3f(0, 0, 5));
