@@ -354,6 +354,8 @@ bool GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
 
 void GfxDeviceGLES20::ApplyDepthTestForDraw()
 {
+    if (m_HeldClear.held && DrawMayUseHeldClear())
+        MakeHeldClear();
     const DeviceDepthStateGLES20* depth = m_CurrentDepthState;
     if (depth == nullptr)
     {
@@ -364,11 +366,7 @@ void GfxDeviceGLES20::ApplyDepthTestForDraw()
     if (depth->depthFunc == GL_NEVER)
         return;
     const bool writes = depth->sourceState.depthWrite != 0;
-    const bool holds =
-        m_DepthHoldsClear && m_ClearedDepthSurface == m_Surfaces.GetActiveDepthSurface() && DrawLiesInClearedDepth();
-    // Every fragment's depth is at most the far plane's, which the cleared depth holds.
-    const bool passesEverywhere = holds && !writes && (depth->depthFunc == GL_LEQUAL || depth->depthFunc == GL_ALWAYS);
-    if (passesEverywhere)
+    if (PassesEverywhere(*depth))
     {
         if (m_State.depthFunc != GL_NEVER)
         {
@@ -382,6 +380,32 @@ void GfxDeviceGLES20::ApplyDepthTestForDraw()
                                           depth->sourceState.depthWrite);
     if (writes)
         m_DepthHoldsClear = false;
+}
+
+bool GfxDeviceGLES20::DrawMayUseHeldClear() const
+{
+    if (m_HeldClear.flags & kGfxClearStencil)
+    {
+        const bool stencilTest = m_CurrentStencilState != nullptr ? m_CurrentStencilState->sourceState.stencilEnable != 0
+                                                                  : gGL.glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+        if (stencilTest)
+            return true;
+    }
+    if (!(m_HeldClear.flags & kGfxClearDepth))
+        return false;
+    const DeviceDepthStateGLES20* depth = m_CurrentDepthState;
+    if (depth == nullptr)
+        return true;
+    // A draw whose test is off or left out neither reads nor writes the depth.
+    return depth->depthFunc != GL_NEVER && !PassesEverywhere(*depth);
+}
+
+bool GfxDeviceGLES20::PassesEverywhere(const DeviceDepthStateGLES20& depth) const
+{
+    // Every fragment's depth is at most the far plane's, which the cleared depth holds.
+    return m_DepthHoldsClear && m_ClearedDepthSurface == m_Surfaces.GetActiveDepthSurface() &&
+           depth.sourceState.depthWrite == 0 && (depth.depthFunc == GL_LEQUAL || depth.depthFunc == GL_ALWAYS) &&
+           DrawLiesInClearedDepth();
 }
 
 bool GfxDeviceGLES20::DrawLiesInClearedDepth() const

@@ -296,18 +296,50 @@ void GfxDeviceGLES20::DisableDepthTest()
 void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int stencil)
 {
     m_Surfaces.EnsureDisplayFramebuffer();
+    // Only a clear asked of depth or stencil alone is held: a depth target's whole clear is made.
+    const bool mayHold = MayHoldClear(flags);
     if (!CurrentTargetHasColor())
         flags &= ~kGfxClearColor;
-    GLESStateSetters::ClearBuffers(gGL, m_State, m_CurrentBlendState, m_CurrentDepthState, flags, color, depth,
-                                   stencil);
-    if (flags & kGfxClearDepth)
-    {
-        // A scissored clear leaves the rest as it was: only its rectangle holds. Before any scissor
-        // call (at the start, after the state is invalidated) the mirror does not know: GL is
-        // asked, and only an unscissored answer is kept, since the mirror would not know an
-        // enabled scissor's rectangle.
+    // A scissored clear leaves the rest as it was: only its rectangle holds. Before any scissor
+    // call (at the start, after the state is invalidated) the mirror does not know: GL is asked,
+    // and only an unscissored answer is kept, since the mirror would not know an enabled
+    // scissor's rectangle.
+    const auto learnScissor = [this] {
         if (m_State.scissor < 0 && gGL.glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE)
             m_State.scissor = 0;
+    };
+    if (mayHold)
+        learnScissor();
+    if (m_HeldClear.held)
+    {
+        // This clear makes the held one needless when it clears the same buffers wholly over at
+        // least its rectangle (a stencil clear is masked).
+        const HeldClear& held = m_HeldClear;
+        const bool covers = m_State.scissor == 0 ||
+                            (held.scissor == 1 && m_State.scissor == 1 &&
+                             std::equal(held.scissorRect, held.scissorRect + 4, m_State.scissorRect));
+        if ((flags & held.flags) == held.flags && covers &&
+            (!(held.flags & kGfxClearStencil) || (CurrentStencilWriteMask() & 0xFF) == 0xFF))
+            m_HeldClear.held = false;
+        else
+            MakeHeldClear();
+    }
+    if (mayHold && m_State.scissor >= 0)
+    {
+        m_HeldClear.held = true;
+        m_HeldClear.flags = flags;
+        m_HeldClear.depth = depth;
+        m_HeldClear.stencil = stencil;
+        m_HeldClear.stencilWriteMask = (flags & kGfxClearStencil) ? CurrentStencilWriteMask() : 0;
+        m_HeldClear.scissor = m_State.scissor;
+        std::copy(m_State.scissorRect, m_State.scissorRect + 4, m_HeldClear.scissorRect);
+    }
+    else
+        GLESStateSetters::ClearBuffers(gGL, m_State, m_CurrentBlendState, m_CurrentDepthState, flags, color, depth,
+                                       stencil);
+    if (flags & kGfxClearDepth)
+    {
+        learnScissor();
         m_DepthHoldsClear = depth >= 1.0f && m_State.scissor >= 0;
         m_DepthHoldsWholeClear = m_State.scissor == 0;
         std::copy(m_State.scissorRect, m_State.scissorRect + 4, m_DepthClearRect);
@@ -315,8 +347,55 @@ void GfxDeviceGLES20::Clear(int flags, const float color[4], float depth, int st
     }
 }
 
+bool GfxDeviceGLES20::MayHoldClear(int flags)
+{
+    return (flags & kGfxClearColor) == 0 && (flags & (kGfxClearDepth | kGfxClearStencil)) != 0;
+}
+
+int GfxDeviceGLES20::CurrentStencilWriteMask() const
+{
+    if (m_CurrentStencilState != nullptr)
+        return m_CurrentStencilState->sourceState.writeMask;
+    // Without a stencil state since the mirror started over, GL keeps its own.
+    GLint mask = 0;
+    gGL.glGetIntegerv(GL_STENCIL_WRITEMASK, &mask);
+    return mask;
+}
+
+void GfxDeviceGLES20::MakeHeldClear()
+{
+    if (!m_HeldClear.held)
+        return;
+    const HeldClear held = m_HeldClear;
+    m_HeldClear.held = false;
+    const int scissor = m_State.scissor;
+    int scissorRect[4];
+    std::copy(m_State.scissorRect, m_State.scissorRect + 4, scissorRect);
+    if (held.scissor == 0)
+        DisableScissor();
+    else
+        SetScissorRect(held.scissorRect[0], held.scissorRect[1], held.scissorRect[2], held.scissorRect[3]);
+    const int stencilMask = (held.flags & kGfxClearStencil) ? CurrentStencilWriteMask() : 0;
+    if (stencilMask != held.stencilWriteMask)
+        gGL.glStencilMask(held.stencilWriteMask);
+    const DeviceDepthStateGLES20* depthState = m_CurrentDepthState;
+    static const float kNoColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GLESStateSetters::ClearBuffers(gGL, m_State, m_CurrentBlendState, m_CurrentDepthState, held.flags, kNoColor,
+                                   held.depth, held.stencil);
+    if (stencilMask != held.stencilWriteMask)
+        gGL.glStencilMask(stencilMask);
+    // The clear wrote depth whatever the state's mask: the state applies again in full.
+    SetDepthState(depthState);
+    if (scissor == 0)
+        DisableScissor();
+    else if (scissor == 1)
+        SetScissorRect(scissorRect[0], scissorRect[1], scissorRect[2], scissorRect[3]);
+}
+
 void GfxDeviceGLES20::InvalidateState()
 {
+    // Whatever touches GL next may read the depth.
+    MakeHeldClear();
     m_FogParams.mode = kFogUnknown;
     std::fill(std::begin(m_FogParams.color), std::end(m_FogParams.color), -1.0f);
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
@@ -594,6 +673,8 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& surface)
 {
     if (!surface.IsValid())
         return;
+    // Destroying the bound target binds the display.
+    MakeHeldClear();
     m_Surfaces.DestroySurface(static_cast<RenderSurfaceGLES20*>(surface.object));
     surface.object = nullptr;
     InvalidateState();
@@ -611,14 +692,18 @@ void GfxDeviceGLES20::SetRenderTargetsImpl(int count, const RenderSurfaceHandle*
     }
     for (int i = 0; i < count; ++i)
         colors[i] = static_cast<RenderColorSurfaceGLES20*>(colorSurfaces[i].object);
-    if (m_Surfaces.SetRenderTargets(count, colors, static_cast<RenderDepthSurfaceGLES20*>(depthSurface.object),
-                                    mipLevel))
+    RenderDepthSurfaceGLES20* depth = static_cast<RenderDepthSurfaceGLES20*>(depthSurface.object);
+    // The held clear is the bound target's.
+    if (!m_Surfaces.IsBound(count, colors, depth, mipLevel))
+        MakeHeldClear();
+    if (m_Surfaces.SetRenderTargets(count, colors, depth, mipLevel))
         ForgetBlendState();
     m_DepthHoldsClear = false;
 }
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
+    MakeHeldClear();
     m_Surfaces.Resolve(static_cast<RenderSurfaceGLES20*>(source.object),
                        static_cast<RenderSurfaceGLES20*>(destination.object));
     m_DepthHoldsClear = false;
@@ -626,6 +711,7 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurf
 
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle surface)
 {
+    MakeHeldClear();
     m_Surfaces.Discard(static_cast<RenderSurfaceGLES20*>(surface.object));
     m_DepthHoldsClear = false;
 }
@@ -652,6 +738,7 @@ void GfxDeviceGLES20::GetRenderSurfaceSize(RenderSurfaceHandle surface, int* wid
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y,
                                             int width, int height)
 {
+    MakeHeldClear();
     m_DepthHoldsClear = false;
     m_Surfaces.Grab(static_cast<RenderColorSurfaceGLES20*>(color.object),
                     static_cast<RenderDepthSurfaceGLES20*>(depth.object), x, y, width, height);
@@ -678,6 +765,7 @@ void GfxDeviceGLES20::BeginFrame()
     {
         // A tile-based GPU then never loads the old framebuffer contents.
         static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        MakeHeldClear();
         m_Surfaces.BindDisplayFramebuffer();
         Clear(kGfxClearAll, kBlack, 1.0f, 0);
     }
@@ -762,5 +850,7 @@ void GfxDeviceGLES20::ReleaseAllResources()
     m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
     ForgetImmediateBuffers();
     ReleaseFixedFunctionPrograms(true);
+    // The lost context's buffers went with it.
+    m_HeldClear.held = false;
     InvalidateState();
 }

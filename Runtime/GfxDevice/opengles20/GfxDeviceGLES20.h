@@ -344,6 +344,31 @@ private:
     bool m_DepthHoldsWholeClear = false;
     int m_DepthClearRect[4] = {0, 0, 0, 0};
     const RenderDepthSurfaceGLES20* m_ClearedDepthSurface = nullptr;
+    // A clear of depth or stencil alone, held back until something may read or write them (a draw,
+    // or leaving the target): a camera over the scene clears the depth for draws that all leave the
+    // test out, and on a software rasterizer that clear costs as much as a large draw. It is made
+    // with the scissor and stencil write mask of its own moment.
+    struct HeldClear
+    {
+        bool held = false;
+        int flags = 0;
+        float depth = 1.0f;
+        int stencil = 0;
+        int stencilWriteMask = 0;
+        int scissor = 0;
+        int scissorRect[4] = {0, 0, 0, 0};
+    };
+    HeldClear m_HeldClear;
+    // Whether a clear asked with these flags may be held: depth or stencil alone.
+    static bool MayHoldClear(int flags);
+    // Makes the held clear, if any, with its own scissor and mask, and puts the current ones back.
+    void MakeHeldClear();
+    // The stencil write mask a clear would use: the state's, or GL's own without one.
+    int CurrentStencilWriteMask() const;
+    // Whether the draw about to be made may read or write what the held clear clears.
+    bool DrawMayUseHeldClear() const;
+    // Whether every fragment of the draw about to be made passes the state's test without writing.
+    bool PassesEverywhere(const DeviceDepthStateGLES20& depth) const;
     // Leaves the depth test out, or puts the current state's back, for the draw about to be made.
     void ApplyDepthTestForDraw();
     // Whether every fragment of the draw about to be made lies where the depth holds its clear.

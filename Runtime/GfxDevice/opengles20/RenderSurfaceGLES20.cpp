@@ -228,8 +228,7 @@ bool RenderSurfacesGLES20::SetRenderTargets(int count, RenderColorSurfaceGLES20*
         }
     }
 
-    if (count == m_ColorCount && depthSurface == m_Depth && mipLevel == m_MipLevel &&
-        std::equal(colorSurfaces, colorSurfaces + count, m_Color))
+    if (IsBound(count, colorSurfaces, depthSurface, mipLevel))
         return false;
 
     EnsureDisplayFramebuffer();
@@ -268,6 +267,13 @@ bool RenderSurfacesGLES20::SetRenderTargets(int count, RenderColorSurfaceGLES20*
     m_MipLevel = mipLevel;
     ClearEnteringTarget();
     return true;
+}
+
+bool RenderSurfacesGLES20::IsBound(int count, RenderColorSurfaceGLES20* const* colorSurfaces,
+                                   const RenderDepthSurfaceGLES20* depthSurface, int mipLevel) const
+{
+    return count == m_ColorCount && depthSurface == m_Depth && mipLevel == m_MipLevel &&
+           std::equal(colorSurfaces, colorSurfaces + count, m_Color);
 }
 
 void RenderSurfacesGLES20::AttachTargets(int count, RenderColorSurfaceGLES20* const* colorSurfaces,

@@ -56,6 +56,9 @@ public:
     // count is at most kMaxColorTargets. True when anything changed.
     bool SetRenderTargets(int count, RenderColorSurfaceGLES20* const* colorSurfaces,
                           RenderDepthSurfaceGLES20* depthSurface, int mipLevel);
+    // Whether these are the targets bound now.
+    bool IsBound(int count, RenderColorSurfaceGLES20* const* colorSurfaces, const RenderDepthSurfaceGLES20* depthSurface,
+                 int mipLevel) const;
     RenderColorSurfaceGLES20* GetActiveColorSurface() const { return m_ColorCount > 0 ? m_Color[0] : nullptr; }
     RenderDepthSurfaceGLES20* GetActiveDepthSurface() const { return m_Depth; }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Tests/Runtime/GfxDevice/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -337,4 +339,75 @@ TEST_F(ImmediateModeTest, AScissoredClearHoldsTheDepthForDrawsInsideItsRectangle
     Square(0.5f, 1, 0, 0);
     EXPECT_TRUE(DisablesTheDepthTest(gl)) << "left out for a scissor inside the cleared half";
     m_Device->DisableScissor();
+}
+
+// A clear of depth and stencil alone (a camera drawing over another's picture) is held until a draw
+// may read or write the depth: draws that leave the test out over it never need it, and a clear of
+// the same buffers over its rectangle makes it needless. Made, it clears with its own scissor.
+TEST_F(ImmediateModeTest, ADepthClearIsHeldUntilADrawMayUseTheDepth)
+{
+    DeviceDepthState* testOnly = LessOrEqualDepth(false);
+    DeviceDepthState* testAndWrite = LessOrEqualDepth(true);
+    const float black[4] = {0, 0, 0, 1};
+    const auto clears = [](const GLCallRecorder& gl) { return gl.Count("glClear"); };
+
+    m_Device->DisableScissor();
+    m_Device->SetDepthState(testAndWrite);
+    Square(-0.5f, 1, 0, 0);
+    m_Device->SetScissorRect(0, 0, kSize, kSize);
+    GLCallRecorder gl;
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    m_Device->DisableScissor();
+    m_Device->SetDepthState(testOnly);
+    Square(0.5f, 0, 1, 0);
+    EXPECT_EQ(clears(gl), 0) << "held over a draw that leaves the test out";
+    EXPECT_TRUE(DisablesTheDepthTest(gl));
+    EXPECT_EQ(ReadAt(0, 0), kGreen);
+
+    // A writing draw: the clear first, so the red's near depth no longer hides a farther square.
+    gl.Clear();
+    m_Device->SetDepthState(testAndWrite);
+    Square(0.9f, 0, 0, 1);
+    ASSERT_EQ(clears(gl), 1) << "made before a draw writing depth";
+    const std::vector<GLCallRecorder::Call>& calls = gl.GetCalls();
+    const auto position = [&](const char* name) {
+        return std::find_if(calls.begin(), calls.end(), [&](const auto& call) { return call.name == name; }) - calls.begin();
+    };
+    EXPECT_LT(position("glClear"), position("glDrawElements")) << "the clear before the draw";
+    EXPECT_EQ(ReadAt(0, 0), kBlue);
+    m_Device->SetDepthState(testOnly);
+    gl.Clear();
+    Square(0.95f, 1, 1, 1);
+    EXPECT_FALSE(DisablesTheDepthTest(gl)) << "the depth the blue wrote is tested";
+    EXPECT_EQ(ReadAt(0, 0), kBlue);
+
+    // Held over the left half, then a draw testing the depth over the whole surface: cleared only
+    // where the held clear's scissor was.
+    m_Device->SetDepthState(testAndWrite);
+    Square(-0.5f, 1, 0, 0);
+    m_Device->SetScissorRect(0, 0, kSize / 2, kSize);
+    gl.Clear();
+    m_Device->Clear(kGfxClearDepth, black, 1.0f, 0);
+    m_Device->DisableScissor();
+    EXPECT_EQ(clears(gl), 0);
+    m_Device->SetDepthState(testOnly);
+    m_Device->ImmediateColor(0, 1, 0, 1);
+    Draw(kPrimitiveQuads, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    EXPECT_EQ(clears(gl), 1);
+    EXPECT_EQ(ReadAt(-0.25f, 0), kGreen) << "drawn where the clear reached";
+    EXPECT_EQ(ReadAt(0.25f, 0), kRed) << "hidden where it did not";
+    EXPECT_EQ(ReadAt(0.75f, 0), kGreen) << "the draw's own scissor put back after the clear";
+    GLboolean writesDepth = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writesDepth);
+    EXPECT_EQ(writesDepth, GL_FALSE) << "the draw's depth state put back after the clear";
+
+    // A clear of colour and depth over the held one's rectangle: the held clear is never made.
+    m_Device->Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
+    gl.Clear();
+    ClearTo(0, 0, 0, 1);
+    EXPECT_EQ(clears(gl), 1);
+    m_Device->SetDepthState(testAndWrite);
+    Square(0.5f, 0, 1, 0);
+    EXPECT_EQ(clears(gl), 1);
+    EXPECT_EQ(ReadAt(0, 0), kGreen);
 }

@@ -160,9 +160,10 @@ TEST_F(StateCacheTest, DepthStateAndClearInteraction)
     EXPECT_EQ(gl.Describe(),
               (Calls{GLCALL(glDepthFunc, GL_LESS), GLCALL(glEnable, GL_DEPTH_TEST), GLCALL(glDepthMask, 0)}));
 
-    // Clearing depth writes the depth mask and forgets the depth object.
+    // Clearing depth writes the depth mask and forgets the depth object (a clear of colour and
+    // depth: one of depth alone is held until a draw may use the depth).
     const float black[4] = {0, 0, 0, 1};
-    m_Device->Clear(kGfxClearDepth, black, 1.0f, 0);
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
     gl.Clear();
     m_Device->SetDepthState(lessState);
     EXPECT_EQ(gl.Describe(), (Calls{GLCALL(glDepthMask, 0)}));
