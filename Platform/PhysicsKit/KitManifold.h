@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
+#include "Platform/PhysicsKit/KitLanes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,31 +33,15 @@ inline void RefreshContactPoints(btPersistentManifold& manifold, const btTransfo
     // vector's.
     struct Pose
     {
-        explicit Pose(const btTransform& pose)
-        {
-            const btMatrix3x3& basis = pose.getBasis();
-            const __m128 row0 = _mm_loadu_ps(basis[0].m_floats), row1 = _mm_loadu_ps(basis[1].m_floats), row2 = _mm_loadu_ps(basis[2].m_floats);
-            const __m128 low = _mm_unpacklo_ps(row0, row1);   // m00 m10 m01 m11
-            const __m128 high = _mm_unpackhi_ps(row0, row1);  // m02 m12
-            column0 = _mm_movelh_ps(low, row2);
-            column1 = _mm_shuffle_ps(low, row2, _MM_SHUFFLE(3, 1, 3, 2));
-            column2 = _mm_shuffle_ps(high, row2, _MM_SHUFFLE(3, 2, 1, 0));
-            origin = _mm_loadu_ps(pose.getOrigin().m_floats);
-        }
+        explicit Pose(const btTransform& pose) : basis(pose.getBasis()), origin(_mm_loadu_ps(pose.getOrigin().m_floats)) {}
         __m128 operator()(const btVector3& point) const
         {
-            const __m128 p = _mm_loadu_ps(point.m_floats);
-            const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
-            const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
-            const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
             const __m128 three = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-            return _mm_and_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, x), _mm_mul_ps(column1, y)), _mm_mul_ps(column2, z)), origin),
-                              three);
+            return _mm_and_ps(_mm_add_ps((basis * Load(point)).m, origin), three);
         }
-        __m128 column0, column1, column2, origin;
+        Basis3 basis;
+        __m128 origin;
     };
-    // (x + y) + z of the lanes.
-    auto sum = [](__m128 v) { return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, _mm_shuffle_ps(v, v, 1)), _mm_movehl_ps(v, v))); };
     const Pose poseA(trA), poseB(trB);
     for (int i = manifold.getNumContacts() - 1; i >= 0; i--)
     {
@@ -63,7 +49,7 @@ inline void RefreshContactPoints(btPersistentManifold& manifold, const btTransfo
         const __m128 onA = poseA(point.m_localPointA), onB = poseB(point.m_localPointB);
         _mm_storeu_ps(point.m_positionWorldOnA.m_floats, onA);
         _mm_storeu_ps(point.m_positionWorldOnB.m_floats, onB);
-        point.m_distance1 = sum(_mm_mul_ps(_mm_sub_ps(onA, onB), _mm_loadu_ps(point.m_normalWorldOnB.m_floats)));
+        point.m_distance1 = Dot(Lanes3{_mm_sub_ps(onA, onB)}, Load(point.m_normalWorldOnB));
         point.m_lifeTime++;
     }
 #else

@@ -1,5 +1,7 @@
 #include "Platform/PhysicsKit/KitSplitImpulseSolver.h"
 
+#include "Platform/PhysicsKit/KitLanes.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -53,6 +55,16 @@ inline __m128 ThreeLanes(__m128 v)
 inline void AddLanes(btVector3& to, __m128 v)
 {
     _mm_storeu_ps(to.m_floats, _mm_add_ps(Lanes(to), ThreeLanes(v)));
+}
+
+// internalApplyImpulse and internalApplyPushImpulse on a body's linear and angular velocities of
+// the pass: the linear part ((normal x inverse mass) x impulse) x linear factor, the angular part
+// angular component x (impulse x angular factor).
+[[gnu::always_inline]] inline void ApplyImpulse(btVector3& linear, btVector3& angular, const btSolverBody& body, __m128 normal, __m128 angularComponent,
+                                                __m128 impulse)
+{
+    AddLanes(linear, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(normal, Lanes(body.m_invMass)), impulse), Lanes(body.m_linearFactor)));
+    AddLanes(angular, _mm_mul_ps(angularComponent, _mm_mul_ps(impulse, Lanes(body.m_angularFactor))));
 }
 
 // The dot products of the lanes' products p and q, (x + y) + z each, and their sum.
@@ -137,14 +149,10 @@ inline btScalar SolveRow(double inverseFactor, btSolverBody& bodyA, btSolverBody
     else
         applied = sum;
 #if defined(__SSE2__)
-    // internalApplyImpulse and internalApplyPushImpulse: the linear part ((normal x inverse mass) x
-    // impulse) x linear factor, the angular part angular component x (impulse x angular factor).
     const __m128 impulse = _mm_set1_ps(deltaImpulse);
     auto apply = [&](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
-        if (body.m_originalBody == nullptr)
-            return;
-        AddLanes(linear(body), _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Lanes(normal), Lanes(body.m_invMass)), impulse), Lanes(body.m_linearFactor)));
-        AddLanes(angular(body), _mm_mul_ps(Lanes(angularComponent), _mm_mul_ps(impulse, Lanes(body.m_angularFactor))));
+        if (body.m_originalBody != nullptr)
+            ApplyImpulse(linear(body), angular(body), body, Lanes(normal), Lanes(angularComponent), impulse);
     };
 #else
     auto apply = [deltaImpulse](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
@@ -233,108 +241,76 @@ void KitSplitImpulseSolver::convertContacts(btPersistentManifold** manifoldPtr, 
     }
 }
 
-void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, const btContactSolverInfo& infoGlobal)
+namespace
 {
-    btCollisionObject* colObj0 = const_cast<btCollisionObject*>(manifold->getBody0());
-    btCollisionObject* colObj1 = const_cast<btCollisionObject*>(manifold->getBody1());
-    const int solverBodyIdA = getOrInitSolverBody(*colObj0, infoGlobal.m_timeStep);
-    const int solverBodyIdB = getOrInitSolverBody(*colObj1, infoGlobal.m_timeStep);
-    btSolverBody* solverBodyA = &m_tmpSolverBodyPool[solverBodyIdA];
-    btSolverBody* solverBodyB = &m_tmpSolverBodyPool[solverBodyIdB];
-    // No response between two static objects.
-    if (!solverBodyA || (solverBodyA->m_invMass.fuzzyZero() && (!solverBodyB || solverBodyB->m_invMass.fuzzyZero())))
-        return;
-    const int mode = infoGlobal.m_solverMode;
-    for (int j = 0; j < manifold->getNumContacts(); j++)
+// What a manifold's rows read of one of its bodies, the same for each of its points (no row's
+// set-up changes it: the warm start moves only the solver body's delta velocities).
+struct SetupSide
+{
+    explicit SetupSide(btSolverBody& solverBody) : solver(solverBody), body(solverBody.m_originalBody)
     {
-        btManifoldPoint& cp = manifold->getContactPoint(j);
-        if (!(cp.getDistance() <= manifold->getContactProcessingThreshold()))
-            continue;
-        btScalar relaxation;
-        const int frictionIndex = m_tmpSolverContactConstraintPool.size();
-        btSolverConstraint& solverConstraint = m_tmpSolverContactConstraintPool.expandNonInitializing();
-        solverConstraint.m_solverBodyIdA = solverBodyIdA;
-        solverConstraint.m_solverBodyIdB = solverBodyIdB;
-        solverConstraint.m_originalContactPoint = &cp;
-        const btVector3 rel_pos1 = cp.getPositionWorldOnA() - colObj0->getWorldTransform().getOrigin();
-        const btVector3 rel_pos2 = cp.getPositionWorldOnB() - colObj1->getWorldTransform().getOrigin();
-        btVector3 vel1, vel2;
-        solverBodyA->getVelocityInLocalPointNoDelta(rel_pos1, vel1);
-        solverBodyB->getVelocityInLocalPointNoDelta(rel_pos2, vel2);
-        const btVector3 vel = vel1 - vel2;
-        const btScalar rel_vel = cp.m_normalWorldOnB.dot(vel);
-        setupContactRow(solverConstraint, *solverBodyA, *solverBodyB, cp, infoGlobal, relaxation, rel_pos1, rel_pos2);
-        solverConstraint.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
-
-        auto addFriction = [&](const btVector3& axis, btScalar desiredVelocity, btScalar cfmSlip) __attribute__((always_inline)) {
-            btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
-            row.m_frictionIndex = frictionIndex;
-            setupFrictionRow(row, axis, solverBodyIdA, solverBodyIdB, cp, rel_pos1, rel_pos2, relaxation, infoGlobal, desiredVelocity, cfmSlip);
-        };
-        auto anisotropic = [&](btVector3& direction) {
-            if (colObj0->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
-                applyAnisotropicFriction(colObj0, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
-            if (colObj1->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
-                applyAnisotropicFriction(colObj1, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
-        };
-        if (!(mode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING) || !(cp.m_contactPointFlags & BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED))
+        // The solver body's velocities with its external impulses (+0 without a body), as the
+        // contact row and the point's velocity add them; the friction rows take them without.
+        velocityWithImpulse = Load(solverBody.m_linearVelocity) + (body ? Load(solverBody.m_externalForceImpulse) : Zero3());
+        angularVelocityWithImpulse = Load(solverBody.m_angularVelocity) + (body ? Load(solverBody.m_externalTorqueImpulse) : Zero3());
+        frictionVelocity = body ? velocityWithImpulse : Zero3();
+        frictionAngularVelocity = body ? Load(solverBody.m_angularVelocity) : Zero3();
+        if (body)
         {
-            cp.m_lateralFrictionDir1 = vel - cp.m_normalWorldOnB * rel_vel;
-            const btScalar lat_rel_vel = cp.m_lateralFrictionDir1.length2();
-            if (!(mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && lat_rel_vel > SIMD_EPSILON)
-            {
-                cp.m_lateralFrictionDir1 *= 1.f / btSqrt(lat_rel_vel);
-                anisotropic(cp.m_lateralFrictionDir1);
-                addFriction(cp.m_lateralFrictionDir1, 0., 0.);
-                if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
-                {
-                    cp.m_lateralFrictionDir2 = cp.m_lateralFrictionDir1.cross(cp.m_normalWorldOnB);
-                    cp.m_lateralFrictionDir2.normalize();
-                    anisotropic(cp.m_lateralFrictionDir2);
-                    addFriction(cp.m_lateralFrictionDir2, 0., 0.);
-                }
-            }
-            else
-            {
-                btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
-                anisotropic(cp.m_lateralFrictionDir1);
-                addFriction(cp.m_lateralFrictionDir1, 0., 0.);
-                if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
-                {
-                    anisotropic(cp.m_lateralFrictionDir2);
-                    addFriction(cp.m_lateralFrictionDir2, 0., 0.);
-                }
-                if ((mode & SOLVER_USE_2_FRICTION_DIRECTIONS) && (mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION))
-                    cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
-            }
+            invInertia = Basis3(body->getInvInertiaTensorWorld());
+            angularFactor = Load(body->getAngularFactor());
+            invMass = body->getInvMass();
+            velocity = Load(body->getLinearVelocity());
+            angularVelocity = Load(body->getAngularVelocity());
         }
-        else
-        {
-            addFriction(cp.m_lateralFrictionDir1, cp.m_contactMotion1, cp.m_frictionCFM);
-            if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
-                addFriction(cp.m_lateralFrictionDir2, cp.m_contactMotion2, cp.m_frictionCFM);
-        }
-        // setFrictionConstraintImpulse: friction starts from no impulse.
-        m_tmpSolverContactFrictionConstraintPool[solverConstraint.m_frictionIndex].m_appliedImpulse = 0.f;
-        if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
-            m_tmpSolverContactFrictionConstraintPool[solverConstraint.m_frictionIndex + 1].m_appliedImpulse = 0.f;
     }
+    // btSolverBody::getVelocityInLocalPointNoDelta.
+    Lanes3 velocityNoDelta(Lanes3 relPos) const { return body ? velocityWithImpulse + Cross(angularVelocityWithImpulse, relPos) : Zero3(); }
+    // btRigidBody::getVelocityInLocalPoint, +0 without a body.
+    Lanes3 velocityInPoint(Lanes3 relPos) const { return body ? velocity + Cross(angularVelocity, relPos) : Zero3(); }
+    // The angular part of a row along a torque axis.
+    Lanes3 angularComponent(Lanes3 torqueAxis) const { return (invInertia * torqueAxis) * angularFactor; }
+
+    btSolverBody& solver;
+    btRigidBody* const body;
+    Lanes3 velocityWithImpulse, angularVelocityWithImpulse, frictionVelocity, frictionAngularVelocity;
+    Basis3 invInertia{};
+    Lanes3 angularFactor{}, velocity{}, angularVelocity{};
+    btScalar invMass = 0;
+};
+
+#if defined(__SSE2__)
+inline void StoreRow(btVector3& to, Lanes3 v)
+{
+    _mm_storeu_ps(to.m_floats, v.m);
+}
+#else
+inline void StoreRow(btVector3& to, Lanes3 v)
+{
+    to = v.m;
+}
+#endif
+
+// internalApplyImpulse of the warm start.
+inline void WarmStart(btSolverBody& body, Lanes3 linearDirection, Lanes3 angularComponent, btScalar impulse)
+{
+#if defined(__SSE2__)
+    ApplyImpulse(body.internalGetDeltaLinearVelocity(), body.internalGetDeltaAngularVelocity(), body, linearDirection.m, angularComponent.m,
+                 _mm_set1_ps(impulse));
+#else
+    body.internalApplyImpulse(linearDirection.m * body.internalGetInvMass(), angularComponent.m, impulse);
+#endif
 }
 
-// Inline in convertManifold, its only caller, as the friction rows' below.
-[[gnu::always_inline]] inline void KitSplitImpulseSolver::setupContactRow(btSolverConstraint& solverConstraint, btSolverBody& solverBodyA, btSolverBody& solverBodyB,
-                                            btManifoldPoint& cp, const btContactSolverInfo& infoGlobal, btScalar& relaxation,
-                                            const btVector3& rel_pos1, const btVector3& rel_pos2)
+// btSequentialImpulseConstraintSolver::setupContactConstraint with restitutionCurve, for a point
+// whose CFM and ERP are the world's.
+[[gnu::always_inline]] inline void SetupContactRow(btSolverConstraint& solverConstraint, const SetupSide& a, const SetupSide& b, btManifoldPoint& cp,
+                                                   const btContactSolverInfo& infoGlobal, Lanes3 relPos1, Lanes3 relPos2)
 {
-    btSolverBody* bodyA = &solverBodyA;
-    btSolverBody* bodyB = &solverBodyB;
-    btRigidBody* rb0 = bodyA->m_originalBody;
-    btRigidBody* rb1 = bodyB->m_originalBody;
-    relaxation = infoGlobal.m_sor;
+    const btScalar relaxation = infoGlobal.m_sor;
     const btScalar invTimeStep = btScalar(1) / infoGlobal.m_timeStep;
     btScalar cfm = infoGlobal.m_globalCfm;
     btScalar erp = infoGlobal.m_erp2;
-    // (A point with its own CFM or ERP is Bullet's to set up.)
     if (cp.m_contactPointFlags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING)
     {
         btScalar denom = (infoGlobal.m_timeStep * cp.m_combinedContactStiffness1 + cp.m_combinedContactDamping1);
@@ -345,83 +321,53 @@ void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, cons
     }
     cfm *= invTimeStep;
 
-    const btVector3 torqueAxis0 = rel_pos1.cross(cp.m_normalWorldOnB);
-    solverConstraint.m_angularComponentA = rb0 ? rb0->getInvInertiaTensorWorld() * torqueAxis0 * rb0->getAngularFactor() : btVector3(0, 0, 0);
-    const btVector3 torqueAxis1 = rel_pos2.cross(cp.m_normalWorldOnB);
-    solverConstraint.m_angularComponentB = rb1 ? rb1->getInvInertiaTensorWorld() * -torqueAxis1 * rb1->getAngularFactor() : btVector3(0, 0, 0);
+    const Lanes3 normal = Load(cp.m_normalWorldOnB);
+    const Lanes3 torqueAxis0 = Cross(relPos1, normal);
+    const Lanes3 angularA = a.body ? a.angularComponent(torqueAxis0) : Zero3();
+    const Lanes3 torqueAxis1 = Cross(relPos2, normal);
+    const Lanes3 angularB = b.body ? b.angularComponent(-torqueAxis1) : Zero3();
+    StoreRow(solverConstraint.m_angularComponentA, angularA);
+    StoreRow(solverConstraint.m_angularComponentB, angularB);
     {
-        btVector3 vec;
         btScalar denom0 = 0.f;
         btScalar denom1 = 0.f;
-        if (rb0)
-        {
-            vec = (solverConstraint.m_angularComponentA).cross(rel_pos1);
-            denom0 = rb0->getInvMass() + cp.m_normalWorldOnB.dot(vec);
-        }
-        if (rb1)
-        {
-            vec = (-solverConstraint.m_angularComponentB).cross(rel_pos2);
-            denom1 = rb1->getInvMass() + cp.m_normalWorldOnB.dot(vec);
-        }
+        if (a.body)
+            denom0 = a.invMass + Dot(normal, Cross(angularA, relPos1));
+        if (b.body)
+            denom1 = b.invMass + Dot(normal, Cross(-angularB, relPos2));
         solverConstraint.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
     }
-    if (rb0)
-    {
-        solverConstraint.m_contactNormal1 = cp.m_normalWorldOnB;
-        solverConstraint.m_relpos1CrossNormal = torqueAxis0;
-    }
-    else
-    {
-        solverConstraint.m_contactNormal1.setZero();
-        solverConstraint.m_relpos1CrossNormal.setZero();
-    }
-    if (rb1)
-    {
-        solverConstraint.m_contactNormal2 = -cp.m_normalWorldOnB;
-        solverConstraint.m_relpos2CrossNormal = -torqueAxis1;
-    }
-    else
-    {
-        solverConstraint.m_contactNormal2.setZero();
-        solverConstraint.m_relpos2CrossNormal.setZero();
-    }
+    const Lanes3 normal1 = a.body ? normal : Zero3(), arm1 = a.body ? torqueAxis0 : Zero3();
+    const Lanes3 normal2 = b.body ? -normal : Zero3(), arm2 = b.body ? -torqueAxis1 : Zero3();
+    StoreRow(solverConstraint.m_contactNormal1, normal1);
+    StoreRow(solverConstraint.m_relpos1CrossNormal, arm1);
+    StoreRow(solverConstraint.m_contactNormal2, normal2);
+    StoreRow(solverConstraint.m_relpos2CrossNormal, arm2);
 
     btScalar restitution = 0.f;
     const btScalar penetration = cp.getDistance() + infoGlobal.m_linearSlop;
     {
-        const btVector3 vel1 = rb0 ? rb0->getVelocityInLocalPoint(rel_pos1) : btVector3(0, 0, 0);
-        const btVector3 vel2 = rb1 ? rb1->getVelocityInLocalPoint(rel_pos2) : btVector3(0, 0, 0);
-        const btVector3 vel = vel1 - vel2;
-        const btScalar rel_vel = cp.m_normalWorldOnB.dot(vel);
+        const btScalar rel_vel = Dot(normal, a.velocityInPoint(relPos1) - b.velocityInPoint(relPos2));
         solverConstraint.m_friction = cp.m_combinedFriction;
         // restitutionCurve
         restitution = btFabs(rel_vel) < infoGlobal.m_restitutionVelocityThreshold ? btScalar(0.) : cp.m_combinedRestitution * -rel_vel;
         if (restitution <= btScalar(0.))
             restitution = 0.f;
     }
-    // Warm starting.
     if (infoGlobal.m_solverMode & SOLVER_USE_WARMSTARTING)
     {
         solverConstraint.m_appliedImpulse = cp.m_appliedImpulse * infoGlobal.m_warmstartingFactor;
-        if (rb0)
-            bodyA->internalApplyImpulse(solverConstraint.m_contactNormal1 * bodyA->internalGetInvMass(), solverConstraint.m_angularComponentA,
-                                        solverConstraint.m_appliedImpulse);
-        if (rb1)
-            bodyB->internalApplyImpulse(-solverConstraint.m_contactNormal2 * bodyB->internalGetInvMass(), -solverConstraint.m_angularComponentB,
-                                        -(btScalar)solverConstraint.m_appliedImpulse);
+        if (a.body)
+            WarmStart(a.solver, normal1, angularA, solverConstraint.m_appliedImpulse);
+        if (b.body)
+            WarmStart(b.solver, -normal2, -angularB, -(btScalar)solverConstraint.m_appliedImpulse);
     }
     else
         solverConstraint.m_appliedImpulse = 0.f;
     solverConstraint.m_appliedPushImpulse = 0.f;
     {
-        const btVector3 externalForceImpulseA = bodyA->m_originalBody ? bodyA->m_externalForceImpulse : btVector3(0, 0, 0);
-        const btVector3 externalTorqueImpulseA = bodyA->m_originalBody ? bodyA->m_externalTorqueImpulse : btVector3(0, 0, 0);
-        const btVector3 externalForceImpulseB = bodyB->m_originalBody ? bodyB->m_externalForceImpulse : btVector3(0, 0, 0);
-        const btVector3 externalTorqueImpulseB = bodyB->m_originalBody ? bodyB->m_externalTorqueImpulse : btVector3(0, 0, 0);
-        const btScalar vel1Dotn = solverConstraint.m_contactNormal1.dot(bodyA->m_linearVelocity + externalForceImpulseA) +
-                                  solverConstraint.m_relpos1CrossNormal.dot(bodyA->m_angularVelocity + externalTorqueImpulseA);
-        const btScalar vel2Dotn = solverConstraint.m_contactNormal2.dot(bodyB->m_linearVelocity + externalForceImpulseB) +
-                                  solverConstraint.m_relpos2CrossNormal.dot(bodyB->m_angularVelocity + externalTorqueImpulseB);
+        const btScalar vel1Dotn = Dot(normal1, a.velocityWithImpulse) + Dot(arm1, a.angularVelocityWithImpulse);
+        const btScalar vel2Dotn = Dot(normal2, b.velocityWithImpulse) + Dot(arm2, b.angularVelocityWithImpulse);
         const btScalar rel_vel = vel1Dotn + vel2Dotn;
         btScalar positionalError = 0.f;
         btScalar velocityError = restitution - rel_vel;
@@ -450,61 +396,43 @@ void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, cons
     }
 }
 
-[[gnu::always_inline]] inline void KitSplitImpulseSolver::setupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB,
-                                             btManifoldPoint& cp, const btVector3& rel_pos1, const btVector3& rel_pos2, btScalar relaxation,
-                                             const btContactSolverInfo& infoGlobal, btScalar desiredVelocity, btScalar cfmSlip)
+// btSequentialImpulseConstraintSolver::setupFrictionConstraint, with the row's first fields as
+// addFrictionConstraint sets them.
+[[gnu::always_inline]] inline void SetupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB,
+                                                    const SetupSide& a, const SetupSide& b, btManifoldPoint& cp, Lanes3 relPos1, Lanes3 relPos2,
+                                                    const btContactSolverInfo& infoGlobal, btScalar desiredVelocity, btScalar cfmSlip)
 {
-    btSolverBody& solverBodyA = m_tmpSolverBodyPool[solverBodyIdA];
-    btSolverBody& solverBodyB = m_tmpSolverBodyPool[solverBodyIdB];
-    btRigidBody* body0 = solverBodyA.m_originalBody;
-    btRigidBody* bodyA = solverBodyB.m_originalBody;
+    const btScalar relaxation = infoGlobal.m_sor;
     solverConstraint.m_solverBodyIdA = solverBodyIdA;
     solverConstraint.m_solverBodyIdB = solverBodyIdB;
     solverConstraint.m_friction = cp.m_combinedFriction;
     solverConstraint.m_originalContactPoint = 0;
     solverConstraint.m_appliedImpulse = 0.f;
     solverConstraint.m_appliedPushImpulse = 0.f;
+    const Lanes3 axis = Load(normalAxis);
     // Each side's normal, arm and angular part, the first side's first.
-    auto side = [](btRigidBody* body, const btVector3& axis, const btVector3& relPos, btVector3& normal, btVector3& arm, btVector3& angular) {
-        if (body)
-        {
-            normal = axis;
-            const btVector3 ftorqueAxis = relPos.cross(normal);
-            arm = ftorqueAxis;
-            angular = body->getInvInertiaTensorWorld() * ftorqueAxis * body->getAngularFactor();
-        }
-        else
-        {
-            normal.setZero();
-            arm.setZero();
-            angular.setZero();
-        }
-    };
-    side(body0, normalAxis, rel_pos1, solverConstraint.m_contactNormal1, solverConstraint.m_relpos1CrossNormal, solverConstraint.m_angularComponentA);
-    side(bodyA, -normalAxis, rel_pos2, solverConstraint.m_contactNormal2, solverConstraint.m_relpos2CrossNormal, solverConstraint.m_angularComponentB);
+    const Lanes3 normal1 = a.body ? axis : Zero3(), arm1 = a.body ? Cross(relPos1, normal1) : Zero3();
+    const Lanes3 angularA = a.body ? a.angularComponent(arm1) : Zero3();
+    const Lanes3 normal2 = b.body ? -axis : Zero3(), arm2 = b.body ? Cross(relPos2, normal2) : Zero3();
+    const Lanes3 angularB = b.body ? b.angularComponent(arm2) : Zero3();
+    StoreRow(solverConstraint.m_contactNormal1, normal1);
+    StoreRow(solverConstraint.m_relpos1CrossNormal, arm1);
+    StoreRow(solverConstraint.m_angularComponentA, angularA);
+    StoreRow(solverConstraint.m_contactNormal2, normal2);
+    StoreRow(solverConstraint.m_relpos2CrossNormal, arm2);
+    StoreRow(solverConstraint.m_angularComponentB, angularB);
     {
-        btVector3 vec;
         btScalar denom0 = 0.f;
         btScalar denom1 = 0.f;
-        if (body0)
-        {
-            vec = (solverConstraint.m_angularComponentA).cross(rel_pos1);
-            denom0 = body0->getInvMass() + normalAxis.dot(vec);
-        }
-        if (bodyA)
-        {
-            vec = (-solverConstraint.m_angularComponentB).cross(rel_pos2);
-            denom1 = bodyA->getInvMass() + normalAxis.dot(vec);
-        }
+        if (a.body)
+            denom0 = a.invMass + Dot(axis, Cross(angularA, relPos1));
+        if (b.body)
+            denom1 = b.invMass + Dot(axis, Cross(-angularB, relPos2));
         solverConstraint.m_jacDiagABInv = relaxation / (denom0 + denom1);
     }
     {
-        const btScalar vel1Dotn =
-            solverConstraint.m_contactNormal1.dot(body0 ? solverBodyA.m_linearVelocity + solverBodyA.m_externalForceImpulse : btVector3(0, 0, 0)) +
-            solverConstraint.m_relpos1CrossNormal.dot(body0 ? solverBodyA.m_angularVelocity : btVector3(0, 0, 0));
-        const btScalar vel2Dotn =
-            solverConstraint.m_contactNormal2.dot(bodyA ? solverBodyB.m_linearVelocity + solverBodyB.m_externalForceImpulse : btVector3(0, 0, 0)) +
-            solverConstraint.m_relpos2CrossNormal.dot(bodyA ? solverBodyB.m_angularVelocity : btVector3(0, 0, 0));
+        const btScalar vel1Dotn = Dot(normal1, a.frictionVelocity) + Dot(arm1, a.frictionAngularVelocity);
+        const btScalar vel2Dotn = Dot(normal2, b.frictionVelocity) + Dot(arm2, b.frictionAngularVelocity);
         const btScalar rel_vel = vel1Dotn + vel2Dotn;
         const btScalar velocityError = desiredVelocity - rel_vel;
         const btScalar velocityImpulse = velocityError * solverConstraint.m_jacDiagABInv;
@@ -520,6 +448,95 @@ void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, cons
         solverConstraint.m_cfm = cfmSlip;
         solverConstraint.m_lowerLimit = -solverConstraint.m_friction;
         solverConstraint.m_upperLimit = solverConstraint.m_friction;
+    }
+}
+}
+
+void KitSplitImpulseSolver::convertManifold(btPersistentManifold* manifold, const btContactSolverInfo& infoGlobal)
+{
+    btCollisionObject* colObj0 = const_cast<btCollisionObject*>(manifold->getBody0());
+    btCollisionObject* colObj1 = const_cast<btCollisionObject*>(manifold->getBody1());
+    const int solverBodyIdA = getOrInitSolverBody(*colObj0, infoGlobal.m_timeStep);
+    const int solverBodyIdB = getOrInitSolverBody(*colObj1, infoGlobal.m_timeStep);
+    btSolverBody* solverBodyA = &m_tmpSolverBodyPool[solverBodyIdA];
+    btSolverBody* solverBodyB = &m_tmpSolverBodyPool[solverBodyIdB];
+    // No response between two static objects.
+    if (!solverBodyA || (solverBodyA->m_invMass.fuzzyZero() && (!solverBodyB || solverBodyB->m_invMass.fuzzyZero())))
+        return;
+    const SetupSide a(*solverBodyA), b(*solverBodyB);
+    const Lanes3 originA = Load(colObj0->getWorldTransform().getOrigin()), originB = Load(colObj1->getWorldTransform().getOrigin());
+    const int mode = infoGlobal.m_solverMode;
+    for (int j = 0; j < manifold->getNumContacts(); j++)
+    {
+        btManifoldPoint& cp = manifold->getContactPoint(j);
+        if (!(cp.getDistance() <= manifold->getContactProcessingThreshold()))
+            continue;
+        const int frictionIndex = m_tmpSolverContactConstraintPool.size();
+        btSolverConstraint& solverConstraint = m_tmpSolverContactConstraintPool.expandNonInitializing();
+        solverConstraint.m_solverBodyIdA = solverBodyIdA;
+        solverConstraint.m_solverBodyIdB = solverBodyIdB;
+        solverConstraint.m_originalContactPoint = &cp;
+        const Lanes3 relPos1 = Load(cp.getPositionWorldOnA()) - originA;
+        const Lanes3 relPos2 = Load(cp.getPositionWorldOnB()) - originB;
+        const Lanes3 vel = a.velocityNoDelta(relPos1) - b.velocityNoDelta(relPos2);
+        const Lanes3 normal = Load(cp.m_normalWorldOnB);
+        const btScalar rel_vel = Dot(normal, vel);
+        SetupContactRow(solverConstraint, a, b, cp, infoGlobal, relPos1, relPos2);
+        solverConstraint.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+
+        auto addFriction = [&](const btVector3& axis, btScalar desiredVelocity, btScalar cfmSlip) __attribute__((always_inline)) {
+            btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+            row.m_frictionIndex = frictionIndex;
+            SetupFrictionRow(row, axis, solverBodyIdA, solverBodyIdB, a, b, cp, relPos1, relPos2, infoGlobal, desiredVelocity, cfmSlip);
+        };
+        auto anisotropic = [&](btVector3& direction) {
+            if (colObj0->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
+                applyAnisotropicFriction(colObj0, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+            if (colObj1->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
+                applyAnisotropicFriction(colObj1, direction, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+        };
+        if (!(mode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING) || !(cp.m_contactPointFlags & BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED))
+        {
+            const Lanes3 lateral = vel - normal * rel_vel;
+            const btScalar lat_rel_vel = Dot(lateral, lateral);
+            if (!(mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) && lat_rel_vel > SIMD_EPSILON)
+            {
+                Store(cp.m_lateralFrictionDir1, lateral * (1.f / btSqrt(lat_rel_vel)));
+                anisotropic(cp.m_lateralFrictionDir1);
+                addFriction(cp.m_lateralFrictionDir1, 0., 0.);
+                if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+                {
+                    cp.m_lateralFrictionDir2 = cp.m_lateralFrictionDir1.cross(cp.m_normalWorldOnB);
+                    cp.m_lateralFrictionDir2.normalize();
+                    anisotropic(cp.m_lateralFrictionDir2);
+                    addFriction(cp.m_lateralFrictionDir2, 0., 0.);
+                }
+            }
+            else
+            {
+                Store(cp.m_lateralFrictionDir1, lateral);
+                btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+                anisotropic(cp.m_lateralFrictionDir1);
+                addFriction(cp.m_lateralFrictionDir1, 0., 0.);
+                if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+                {
+                    anisotropic(cp.m_lateralFrictionDir2);
+                    addFriction(cp.m_lateralFrictionDir2, 0., 0.);
+                }
+                if ((mode & SOLVER_USE_2_FRICTION_DIRECTIONS) && (mode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION))
+                    cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+            }
+        }
+        else
+        {
+            addFriction(cp.m_lateralFrictionDir1, cp.m_contactMotion1, cp.m_frictionCFM);
+            if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+                addFriction(cp.m_lateralFrictionDir2, cp.m_contactMotion2, cp.m_frictionCFM);
+        }
+        // setFrictionConstraintImpulse: friction starts from no impulse.
+        m_tmpSolverContactFrictionConstraintPool[solverConstraint.m_frictionIndex].m_appliedImpulse = 0.f;
+        if (mode & SOLVER_USE_2_FRICTION_DIRECTIONS)
+            m_tmpSolverContactFrictionConstraintPool[solverConstraint.m_frictionIndex + 1].m_appliedImpulse = 0.f;
     }
 }
 

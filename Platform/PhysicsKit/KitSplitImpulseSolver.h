@@ -61,11 +61,6 @@ protected:
 
 private:
     void convertManifold(btPersistentManifold* manifold, const btContactSolverInfo& infoGlobal);
-    void setupContactRow(btSolverConstraint& solverConstraint, btSolverBody& solverBodyA, btSolverBody& solverBodyB, btManifoldPoint& cp,
-                         const btContactSolverInfo& infoGlobal, btScalar& relaxation, const btVector3& rel_pos1, const btVector3& rel_pos2);
-    void setupFrictionRow(btSolverConstraint& solverConstraint, const btVector3& normalAxis, int solverBodyIdA, int solverBodyIdB, btManifoldPoint& cp,
-                          const btVector3& rel_pos1, const btVector3& rel_pos2, btScalar relaxation, const btContactSolverInfo& infoGlobal,
-                          btScalar desiredVelocity, btScalar cfmSlip);
     // Whether the row functions are still the ones the solver was built with (Bullet's scalar
     // ones), which the kit's copies repeat inline.
     bool rowsInline() const;

@@ -74,6 +74,18 @@ struct World
     btCapsuleShape capsule{0.2f, 0.6f};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
+
+// Both worlds stepped once, then every body and manifold point compared to the bit.
+template <class Bullet, class Kit>
+::testing::AssertionResult StepAlike(Bullet& bullet, Kit& kit)
+{
+    bullet.world.stepSimulation(0.01f, 0, 0.01f);
+    kit.world.stepSimulation(0.01f, 0, 0.01f);
+    const std::vector<float> expected = bullet.state(), actual = kit.state();
+    if (expected.size() != actual.size() || std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)) != 0)
+        return ::testing::AssertionFailure() << "the worlds differ";
+    return ::testing::AssertionSuccess();
+}
 }
 
 // Every body the same to the bit after each step as with Bullet's own solver, while the bodies
@@ -397,5 +409,55 @@ TEST(KitSplitImpulseSolverTest, SolvesEveryRowAsBulletsSolverForBodiesOfAnyMassA
             ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
         }
         EXPECT_GT(kit.solver.plainIterations() + kit.solver.rowsVisited(), 0);
+    }
+}
+
+// The rows' set-up reads each body's velocities with the step's impulses of its forces and torques
+// once a manifold: every body and every manifold's points the same to the bit after each step as
+// with Bullet's own solver, with each body pushed and turned by its own force and torque and
+// spinning, a body in several manifolds, in each mode the set-up reads (one and two friction
+// directions, directions from the contact normal, no warm start), with and without bounce.
+TEST(KitSplitImpulseSolverTest, SetsUpTheRowsAsBulletsSolverForBodiesPushedAndTurnedByForces)
+{
+    // Each mode with and without bounce.
+    const int warmStart = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+    const int modes[] = {warmStart, warmStart | SOLVER_USE_2_FRICTION_DIRECTIONS, warmStart | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION,
+                         SOLVER_SIMD};
+    for (int k = 0; k < 8; ++k)
+    {
+        const int mode = modes[k / 2];
+        const float restitution = k % 2 ? 0.6f : 0.0f;
+        SCOPED_TRACE(k);
+        World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, 0.0f);
+        World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, 0.0f);
+        auto configure = [&](auto& world) {
+            world.world.getSolverInfo().m_solverMode = mode;
+            world.world.getSolverInfo().m_restitutionVelocityThreshold = 0.05f;
+            for (size_t i = 1; i < world.bodies.size(); ++i)
+            {
+                btRigidBody& body = *world.bodies[i];
+                body.setRestitution(restitution);
+                body.setAngularVelocity(btVector3(0.3f * float(i), -1.7f, 0.9f));
+                body.setLinearVelocity(btVector3(-0.4f, 0.1f * float(i), 0.25f));
+                body.setActivationState(DISABLE_DEACTIVATION);
+            }
+        };
+        configure(bullet);
+        configure(kit);
+        for (int step = 0; step < 300; ++step)
+        {
+            for (auto* world : {&bullet.world, &kit.world})
+            {
+                btCollisionObjectArray& objects = world->getCollisionObjectArray();
+                for (int i = 1; i < objects.size(); ++i)
+                {
+                    btRigidBody& body = *btRigidBody::upcast(objects[i]);
+                    body.applyCentralForce(btVector3(1.3f * float(i % 3) - 1.1f, 2.7f, 0.7f * float(i % 2) - 0.3f));
+                    body.applyTorque(btVector3(0.37f, -0.21f * float(i), 0.53f));
+                }
+            }
+            ASSERT_TRUE(StepAlike(bullet, kit)) << "step " << step;
+        }
+        EXPECT_GT(kit.solver.kitContactRows(), 0);
     }
 }
