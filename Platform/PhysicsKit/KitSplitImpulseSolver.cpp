@@ -150,9 +150,9 @@ inline btScalar SolveRow(double inverseFactor, btSolverBody& bodyA, btSolverBody
         applied = sum;
 #if defined(__SSE2__)
     const __m128 impulse = _mm_set1_ps(deltaImpulse);
+    // (A side that is not still has a body: see Solve.)
     auto apply = [&](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
-        if (body.m_originalBody != nullptr)
-            ApplyImpulse(linear(body), angular(body), body, Lanes(normal), Lanes(angularComponent), impulse);
+        ApplyImpulse(linear(body), angular(body), body, Lanes(normal), Lanes(angularComponent), impulse);
     };
 #else
     auto apply = [deltaImpulse](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
@@ -198,17 +198,22 @@ inline unsigned char StillSides(int stillBody, const btSolverConstraint& row)
     return still != 0 && std::isfinite(row.m_jacDiagABInv) && !std::signbit(row.m_jacDiagABInv) ? still : 0;
 }
 
+// A row whose side that is not still has a solver body without a body (which no impulse moves)
+// goes to Bullet's row function, whose answer the copies repeat.
+constexpr unsigned char BodilessSide = 4;
+
 // The row function for the row's still sides.
 template <RowKind Kind>
 [[gnu::always_inline]] inline btScalar Solve(const KitSplitImpulseSolver::RowFacts& facts, btSolverBody& bodyA, btSolverBody& bodyB,
-                                             const btSolverConstraint& row)
+                                             const btSolverConstraint& row, btSingleConstraintRowSolver bullets)
 {
     switch (facts.still)
     {
+        case 0: return SolveRow<Kind, false, false>(facts.inverseFactor, bodyA, bodyB, row);
         case 1: return SolveRow<Kind, true, false>(facts.inverseFactor, bodyA, bodyB, row);
         case 2: return SolveRow<Kind, false, true>(facts.inverseFactor, bodyA, bodyB, row);
         case 3: return SolveRow<Kind, true, true>(facts.inverseFactor, bodyA, bodyB, row);
-        default: return SolveRow<Kind, false, false>(facts.inverseFactor, bodyA, bodyB, row);
+        default: return bullets(bodyA, bodyB, row);
     }
 }
 }
@@ -553,11 +558,26 @@ btScalar KitSplitImpulseSolver::solveGroupCacheFriendlySetup(btCollisionObject**
     // Only Bullet's fixed body can be still.
     const int stillBody =
         m_fixedBodyId >= 0 && m_fixedBodyId < m_tmpSolverBodyPool.size() && StillBody(m_tmpSolverBodyPool[m_fixedBodyId]) ? m_fixedBodyId : -1;
+    // No pass resizes the body pool: its bodies stay where they are until the next set-up.
+    auto facts = [this, stillBody](const btSolverConstraint& row) {
+        btSolverBody* bodyA = &m_tmpSolverBodyPool[row.m_solverBodyIdA];
+        btSolverBody* bodyB = &m_tmpSolverBodyPool[row.m_solverBodyIdB];
+        unsigned char still = StillSides(stillBody, row);
+        if ((!(still & 1) && !bodyA->m_originalBody) || (!(still & 2) && !bodyB->m_originalBody))
+            still |= BodilessSide;
+        return RowFacts{1. / row.m_jacDiagABInv, bodyA, bodyB, still};
+    };
+    // (The friction order may be longer than its rows; the passes read its first ones.)
+    bool inOrder = m_orderTmpConstraintPool.size() >= contactRows && m_orderFrictionConstraintPool.size() >= frictionRows;
+    for (int i = 0; i < contactRows && inOrder; ++i)
+        inOrder = m_orderTmpConstraintPool[i] == i;
+    for (int i = 0; i < frictionRows && inOrder; ++i)
+        inOrder = m_orderFrictionConstraintPool[i] == i;
+    m_RowsInOrder = inOrder;
     for (int i = 0; i < contactRows; ++i)
-        m_ContactFacts[i] = RowFacts{1. / m_tmpSolverContactConstraintPool[i].m_jacDiagABInv, StillSides(stillBody, m_tmpSolverContactConstraintPool[i])};
+        m_ContactFacts[i] = facts(m_tmpSolverContactConstraintPool[i]);
     for (int i = 0; i < frictionRows; ++i)
-        m_FrictionFacts[i] =
-            RowFacts{1. / m_tmpSolverContactFrictionConstraintPool[i].m_jacDiagABInv, StillSides(stillBody, m_tmpSolverContactFrictionConstraintPool[i])};
+        m_FrictionFacts[i] = facts(m_tmpSolverContactFrictionConstraintPool[i]);
     return result;
 }
 
@@ -585,6 +605,12 @@ void KitSplitImpulseSolver::solveGroupCacheFriendlySplitImpulseIterations(btColl
     m_PassedOver = 0;
     if (!infoGlobal.m_splitImpulse || infoGlobal.m_numIterations <= 0)
         return;
+    if (!m_RowsInOrder)
+    {
+        btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(bodies, numBodies, manifoldPtr, numManifolds, constraints,
+                                                                                         numConstraints, infoGlobal, debugDrawer);
+        return;
+    }
     if (rowsInline())
         splitIterations<true>(infoGlobal);
     else
@@ -595,16 +621,13 @@ template <bool InlineRows>
 void KitSplitImpulseSolver::splitIterations(const btContactSolverInfo& infoGlobal)
 {
     const int rows = m_tmpSolverContactConstraintPool.size();
-    // No row function resizes these arrays: their storage is read once.
-    btSolverBody* const solverBodies = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    // No row function resizes these arrays: their storage is read once. The rows are in order.
     const btSolverConstraint* const contacts = rows > 0 ? &m_tmpSolverContactConstraintPool[0] : nullptr;
-    const int* const order = rows > 0 ? &m_orderTmpConstraintPool[0] : nullptr;
+    const RowFacts* const facts = m_ContactFacts.data();
     auto solve = [&](int j) __attribute__((always_inline)) {
-        const int index = order[j];
-        const btSolverConstraint& row = contacts[index];
-        btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
-        btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-        return InlineRows ? Solve<RowKind::Split>(m_ContactFacts[index], bodyA, bodyB, row) : m_resolveSplitPenetrationImpulse(bodyA, bodyB, row);
+        const RowFacts& rowFacts = facts[j];
+        return InlineRows ? Solve<RowKind::Split>(rowFacts, *rowFacts.bodyA, *rowFacts.bodyB, contacts[j], m_resolveSplitPenetrationImpulse)
+                          : m_resolveSplitPenetrationImpulse(*rowFacts.bodyA, *rowFacts.bodyB, contacts[j]);
     };
     // The first iteration calls every row, as Bullet's, and notes which rows have nothing to push.
     m_Visits.clear();
@@ -614,7 +637,7 @@ void KitSplitImpulseSolver::splitIterations(const btContactSolverInfo& infoGloba
     {
         const btScalar rowResidual = solve(j);
         residual = btMax(residual, rowResidual * rowResidual);
-        if (contacts[order[j]].m_rhsPenetration)
+        if (contacts[j].m_rhsPenetration)
             m_Visits.push_back(Visit{j, false});
         else
         {
@@ -665,7 +688,7 @@ btScalar KitSplitImpulseSolver::solveSingleIteration(int iteration, btCollisionO
     const bool plain = (infoGlobal.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) == 0 &&
                        numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
                        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && iteration < infoGlobal.m_numIterations &&
-                       (contactRows > 0 || frictionRows == 0);
+                       (contactRows > 0 || frictionRows == 0) && m_RowsInOrder;
     if (!plain)
         return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifoldPtr, numManifolds, constraints,
                                                                          numConstraints, infoGlobal, debugDrawer);
@@ -683,38 +706,32 @@ btScalar KitSplitImpulseSolver::plainIteration()
     btScalar residual = 0.0f;
     if (contactRows > 0)
     {
-        // No row function resizes these arrays: their storage is read once.
-        btSolverBody* const solverBodies = &m_tmpSolverBodyPool[0];
+        // No row function resizes these arrays: their storage is read once. The rows are in order.
         btSolverConstraint* const contacts = &m_tmpSolverContactConstraintPool[0];
-        const int* const contactOrder = &m_orderTmpConstraintPool[0];
         const RowFacts* const contactFacts = m_ContactFacts.data();
         for (int j = 0; j < contactRows; ++j)
         {
-            const btSolverConstraint& row = contacts[contactOrder[j]];
-            btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
-            btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-            const btScalar rowResidual = InlineRows ? Solve<RowKind::Contact>(contactFacts[contactOrder[j]], bodyA, bodyB, row)
-                                                    : resolveSingleConstraintRowLowerLimit(bodyA, bodyB, row);
+            const RowFacts& facts = contactFacts[j];
+            const btScalar rowResidual = InlineRows ? Solve<RowKind::Contact>(facts, *facts.bodyA, *facts.bodyB, contacts[j], m_resolveSingleConstraintRowLowerLimit)
+                                                    : resolveSingleConstraintRowLowerLimit(*facts.bodyA, *facts.bodyB, contacts[j]);
             residual = btMax(residual, rowResidual * rowResidual);
         }
         if (frictionRows > 0)
         {
             btSolverConstraint* const friction = &m_tmpSolverContactFrictionConstraintPool[0];
-            const int* const frictionOrder = &m_orderFrictionConstraintPool[0];
             const RowFacts* const frictionFacts = m_FrictionFacts.data();
             for (int j = 0; j < frictionRows; ++j)
             {
-                btSolverConstraint& row = friction[frictionOrder[j]];
+                btSolverConstraint& row = friction[j];
                 // Friction is bounded by its contact's impulse of this iteration.
                 const btScalar totalImpulse = contacts[row.m_frictionIndex].m_appliedImpulse;
                 if (totalImpulse > btScalar(0))
                 {
                     row.m_lowerLimit = -(row.m_friction * totalImpulse);
                     row.m_upperLimit = row.m_friction * totalImpulse;
-                    btSolverBody& bodyA = solverBodies[row.m_solverBodyIdA];
-                    btSolverBody& bodyB = solverBodies[row.m_solverBodyIdB];
-                    const btScalar rowResidual = InlineRows ? Solve<RowKind::Friction>(frictionFacts[frictionOrder[j]], bodyA, bodyB, row)
-                                                            : resolveSingleConstraintRowGeneric(bodyA, bodyB, row);
+                    const RowFacts& facts = frictionFacts[j];
+                    const btScalar rowResidual = InlineRows ? Solve<RowKind::Friction>(facts, *facts.bodyA, *facts.bodyB, row, m_resolveSingleConstraintRowGeneric)
+                                                            : resolveSingleConstraintRowGeneric(*facts.bodyA, *facts.bodyB, row);
                     residual = btMax(residual, rowResidual * rowResidual);
                 }
             }

@@ -40,10 +40,13 @@ public:
     long long kitContactRows() const { return m_KitContactRows; }
 
     // Of a contact or friction row of the solve: the inverse of its factor in double (its residual
-    // is its impulse times it), and its still sides (1 the first, 2 the second).
+    // is its impulse times it), its bodies, and its still sides (1 the first, 2 the second; 4 where
+    // a side not still has no body, a row left to Bullet's row function).
     struct RowFacts
     {
         double inverseFactor;
+        btSolverBody* bodyA;
+        btSolverBody* bodyB;
         unsigned char still;
     };
 
@@ -77,6 +80,9 @@ private:
     std::vector<Visit> m_Visits;
     std::vector<RowFacts> m_ContactFacts;
     std::vector<RowFacts> m_FrictionFacts;
+    // Whether the solve's rows are in their pools' order (Bullet's set-up orders them so; only a
+    // shuffling mode, which the kit's passes leave to Bullet, reorders them).
+    bool m_RowsInOrder = false;
     const btSingleConstraintRowSolver m_BulletGeneric;
     const btSingleConstraintRowSolver m_BulletLowerLimit;
     const btSingleConstraintRowSolver m_BulletSplit;

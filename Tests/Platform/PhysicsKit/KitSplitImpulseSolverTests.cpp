@@ -461,3 +461,40 @@ TEST(KitSplitImpulseSolverTest, SetsUpTheRowsAsBulletsSolverForBodiesPushedAndTu
         EXPECT_GT(kit.solver.kitContactRows(), 0);
     }
 }
+
+// Bodies joining and leaving the solve: the body pool grows and shrinks between solves, and each
+// solve's rows reach their bodies where that solve put them. Every body and every manifold's
+// points the same to the bit after each step as with Bullet's own solver.
+TEST(KitSplitImpulseSolverTest, SolvesAsBulletsSolverAsBodiesJoinAndLeaveTheSolve)
+{
+    World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, 0.0f);
+    World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, 0.0f);
+    int plainIterations = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        if (step % 25 == 0 && step < 250)
+        {
+            // A box dropped onto the pile, turned a little more each time.
+            const btQuaternion turn(btVector3(0.3f, 1.0f, 0.2f).normalized(), 0.1f * float(step / 25));
+            const btVector3 at(-1.2f + 0.11f * float(step / 25), 1.0f, 0.05f * float(step % 3));
+            bullet.add(bullet.box, 0.8f, at, turn);
+            kit.add(kit.box, 0.8f, at, turn);
+        }
+        if (step == 300)
+        {
+            // The first few boxes taken away, so that the next solves have fewer bodies.
+            auto removeFirstBoxes = [](auto& world) {
+                for (int i = 0; i < 3; ++i)
+                {
+                    world.world.removeRigidBody(world.bodies[1].get());
+                    world.bodies.erase(world.bodies.begin() + 1);
+                }
+            };
+            removeFirstBoxes(bullet);
+            removeFirstBoxes(kit);
+        }
+        ASSERT_TRUE(StepAlike(bullet, kit)) << "step " << step;
+        plainIterations += kit.solver.plainIterations();
+    }
+    EXPECT_GT(plainIterations, 0);
+}
