@@ -13,6 +13,7 @@
 #include <LinearMath/btPoolAllocator.h>
 
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
+#include "Platform/PhysicsKit/KitManifold.h"
 
 // Bullet's tolerance below which its query treats a degenerate simplex as a penetration.
 extern btScalar gGjkEpaPenetrationTolerance;
@@ -786,7 +787,7 @@ void KitConvexAlgorithm::processCollision(const btCollisionObjectWrapper* body0W
     btVoronoiSimplexSolver simplexSolver;
     KitGjkClosestPoints(shape0, shape1, simplexSolver, m_PenetrationSolver, input, *resultOut);
     if (!m_SharedManifold)
-        resultOut->refreshContactPoints();
+        RefreshContactPoints(*resultOut);
 }
 
 int KitConvexAlgorithm::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)

@@ -15,7 +15,7 @@ namespace kit
 // query runs step for step, every float operation as Bullet's in the same order, with the three
 // shapes' support points worked out inline and the simplex solver's steps inline on Bullet's own
 // solver (KitConvexAlgorithmSimplex.h); the penetration solver is Bullet's own. The manifold is
-// made, filled and refreshed as Bullet does.
+// made, filled and refreshed as Bullet does (the refresh by the kit's copy, KitManifold.h).
 class KitConvexAlgorithm : public btConvexConvexAlgorithm
 {
 public:
