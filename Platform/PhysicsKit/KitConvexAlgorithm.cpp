@@ -13,6 +13,7 @@
 #include <LinearMath/btPoolAllocator.h>
 
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
+#include "Platform/PhysicsKit/KitConvexAlgorithmSupport.h"
 #include "Platform/PhysicsKit/KitManifold.h"
 
 // Bullet's tolerance below which its query treats a degenerate simplex as a penetration.
@@ -22,90 +23,13 @@ namespace kit
 {
 namespace
 {
+using support::BoxSupport;
+using support::CapsuleSupport;
+using support::SphereSupport;
+
 // Bullet's query's own constants (single precision).
 const btScalar kRelError2 = btScalar(1.0e-6);
 const int kMaxIterations = 1000;
-
-// A shape's support point without its margin along an axis, as
-// btConvexShape::localGetSupportVertexWithoutMarginNonVirtual works it out for a sphere, a box and
-// a capsule, put through the shape's pose in the query. A sphere has one such point, a box eight
-// and a capsule three (its two ends, and its centre for an axis that is not a number): each is put
-// through the pose the first time a query meets it and kept (the same operations give the same
-// bits), and a sphere's needs no axis at all. The query is built for each pair of shape kinds the
-// kit takes, so that each support point is worked out inline without asking the shape's kind.
-struct SphereSupport
-{
-    SphereSupport(const btConvexShape*, const btTransform& pose) : point(pose(btVector3(0, 0, 0))) {}
-    btVector3 operator()(const btVector3&, const btMatrix3x3&) const { return point; }
-    btVector3 point;
-};
-
-struct BoxSupport
-{
-    BoxSupport(const btConvexShape* shape, const btTransform& pose) : pose(pose), half(static_cast<const btBoxShape*>(shape)->getImplicitShapeDimensions())
-    {
-    }
-    btVector3 operator()(const btVector3& axis, const btMatrix3x3& basis)
-    {
-        const btVector3 localDir = axis * basis;
-        const int corner = (localDir.x() >= 0 ? 0 : 1) | (localDir.y() >= 0 ? 0 : 2) | (localDir.z() >= 0 ? 0 : 4);
-        if ((known & (1u << corner)) == 0)
-        {
-            points[corner] = pose(btVector3(btFsels(localDir.x(), half.x(), -half.x()), btFsels(localDir.y(), half.y(), -half.y()),
-                                            btFsels(localDir.z(), half.z(), -half.z())));
-            known |= 1u << corner;
-        }
-        return points[corner];
-    }
-    const btTransform& pose;
-    btVector3 half;
-    unsigned known = 0;
-    btVector3 points[8];
-};
-
-struct CapsuleSupport
-{
-    CapsuleSupport(const btConvexShape* shape, const btTransform& pose) : pose(pose)
-    {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        const int upAxis = capsule->getUpAxis();
-        ends[0].setValue(0, 0, 0);
-        ends[1].setValue(0, 0, 0);
-        ends[0][upAxis] = capsule->getHalfHeight();
-        ends[1][upAxis] = -capsule->getHalfHeight();
-    }
-    btVector3 operator()(const btVector3& axis, const btMatrix3x3& basis)
-    {
-        btVector3 vec = axis * basis;
-        btScalar maxDot(btScalar(-BT_LARGE_FLOAT));
-        const btScalar lenSqr = vec.length2();
-        if (lenSqr < SIMD_EPSILON * SIMD_EPSILON)
-            vec.setValue(1, 0, 0);
-        else
-            vec *= btScalar(1.) / btSqrt(lenSqr);
-        // The end whose dot is the larger, the first on a tie; the centre where neither dot is.
-        int chosen = 2;
-        for (int end = 0; end < 2; ++end)
-        {
-            const btScalar newDot = vec.dot(ends[end]);
-            if (newDot > maxDot)
-            {
-                maxDot = newDot;
-                chosen = end;
-            }
-        }
-        if ((known & (1u << chosen)) == 0)
-        {
-            points[chosen] = pose(chosen < 2 ? ends[chosen] : btVector3(0, 0, 0));
-            known |= 1u << chosen;
-        }
-        return points[chosen];
-    }
-    const btTransform& pose;
-    btVector3 ends[2];
-    unsigned known = 0;
-    btVector3 points[3];
-};
 
 // Any shape: the three above by their kind, any other asked of Bullet.
 struct AnySupport

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "Platform/PhysicsKit/KitConvexAlgorithm.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
+#include "Platform/PhysicsKit/KitConvexAlgorithmSupport.h"
 #include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
@@ -125,6 +127,58 @@ TEST(KitConvexAlgorithmTest, AnswersEachQueryAsBulletsDistanceQuery)
     // The poses reach every answer: none, touching and deep.
     EXPECT_GT(answered, 3000);
     EXPECT_GT(deep, 300);
+}
+
+// Each support point of a box and of capsules along each axis as Bullet's shape gives it, put
+// through the pose: axes at random, along the shape's own axes (components of either zero), too
+// short to be normalised, a hair past that, tiny and huge components, infinite and not a number;
+// capsules standing along each axis, of a half height ordinary, zero, tiny and huge. The same bits
+// as Bullet's, each corner or end asked twice (the second answer is the kept one).
+TEST(KitConvexAlgorithmTest, GivesEachSupportPointAsBulletsShape)
+{
+    btBoxShape box(btVector3(0.03f, 0.01f, 0.02f));
+    btCapsuleShape upright(0.06f, 0.26f), flat(0.0f, 0.0f), tiny(0.01f, 2e-30f), huge(0.01f, 4e9f);
+    btCapsuleShapeX alongX(0.06f, 0.26f);
+    btCapsuleShapeZ alongZ(0.06f, 0.26f);
+    const btConvexShape* capsules[] = {&upright, &flat, &tiny, &huge, &alongX, &alongZ};
+    std::mt19937 random(2127);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), exponent(-60.0f, 60.0f);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float eps = SIMD_EPSILON;
+    std::vector<btVector3> axes = {{0, 0, 0},        {-0.0f, -0.0f, -0.0f}, {1, 0, 0},       {0, -1, 0},      {0, 0, 1},
+                                   {-0.0f, 2, 0},     {0, -0.0f, -1},        {eps, 0, 0},     {0, -eps, 0},    {0, eps * 0.99f, 0},
+                                   {0, -eps * 1.01f, 0}, {0, -eps * 0.7f, eps * 0.7f}, {1e-30f, -1e-30f, 1e-30f}, {1, -1e-38f, 0}, {1, -1e-45f, 0},
+                                   {0, -1e-20f, 1e19f}, {1e20f, -1e20f, 0},  {0, -1e-12f, 1e9f},  {inf, 0, 0},     {0, -inf, 0},
+                                   {nan, 1, 0},       {0, nan, 0},           {1, 1, inf}};
+    for (int i = 0; i < 400; ++i)
+        axes.emplace_back(unit(random), unit(random), unit(random));
+    for (int i = 0; i < 400; ++i)
+        axes.emplace_back(unit(random) * std::exp2(exponent(random)), unit(random) * std::exp2(exponent(random)),
+                          unit(random) * std::exp2(exponent(random)));
+    // The pose's basis turns the axis into the shape's frame: the identity keeps the axes above as
+    // they are.
+    const btTransform poses[] = {btTransform::getIdentity(), RandomPose(random, 2.0f), RandomPose(random, 0.2f),
+                                 btTransform(btQuaternion(btVector3(1, 0, 0), 1.5707963f), btVector3(0.1f, 0.2f, 0.3f))};
+    auto same = [](const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 4 * sizeof(float)) == 0; };
+    for (const btTransform& pose : poses)
+    {
+        kit::support::BoxSupport boxSupport(&box, pose);
+        std::vector<kit::support::CapsuleSupport> capsuleSupports;
+        for (const btConvexShape* capsule : capsules)
+            capsuleSupports.emplace_back(capsule, pose);
+        for (int round = 0; round < 2; ++round)
+            for (const btVector3& axis : axes)
+            {
+                const btVector3 expected = pose(box.localGetSupportVertexWithoutMarginNonVirtual(axis * pose.getBasis()));
+                ASSERT_TRUE(same(expected, boxSupport(axis, pose.getBasis()))) << "box, axis " << (&axis - axes.data());
+                for (size_t c = 0; c < capsuleSupports.size(); ++c)
+                {
+                    const btVector3 capsuleExpected = pose(capsules[c]->localGetSupportVertexWithoutMarginNonVirtual(axis * pose.getBasis()));
+                    ASSERT_TRUE(same(capsuleExpected, capsuleSupports[c](axis, pose.getBasis())))
+                        << "capsule " << c << ", axis " << (&axis - axes.data()) << ", pose " << (&pose - poses);
+                }
+            }
+    }
 }
 
 namespace
