@@ -15,6 +15,7 @@
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSupport.h"
 #include "Platform/PhysicsKit/KitManifold.h"
+#include "Platform/PhysicsKit/KitManifoldResult.h"
 
 // Bullet's tolerance below which its query treats a degenerate simplex as a penetration.
 extern btScalar gGjkEpaPenetrationTolerance;
@@ -398,7 +399,7 @@ namespace
 template <class SupportA, class SupportB>
 void ClosestPoints(const btConvexShape* shapeA, const btConvexShape* shapeB, btVoronoiSimplexSolver& simplexSolver,
                    btConvexPenetrationDepthSolver* penetrationSolver, const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
-                   btDiscreteCollisionDetectorInterface::Result& output)
+                   btDiscreteCollisionDetectorInterface::Result& output, btManifoldResult* plainOutput)
 {
     btScalar distance = btScalar(0.);
     btVector3 normalInB(btScalar(0.), btScalar(0.), btScalar(0.));
@@ -642,8 +643,30 @@ void ClosestPoints(const btConvexShape* shapeA, const btConvexShape* shapeB, btV
                 distance = d2;
             }
         }
-        output.addContactPoint(normalInB, pointOnB + positionOffset, distance);
+        if (plainOutput != nullptr)
+            AddContactPoint(*plainOutput, normalInB, pointOnB + positionOffset, distance);
+        else
+            output.addContactPoint(normalInB, pointOnB + positionOffset, distance);
     }
+}
+
+// The query for the shapes' kinds; plainOutput, where given, is output as a result of Bullet's own
+// class, whose points the kit's copy adds.
+void GjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shapeB, btVoronoiSimplexSolver& simplexSolver,
+                      btConvexPenetrationDepthSolver* penetrationSolver, const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
+                      btDiscreteCollisionDetectorInterface::Result& output, btManifoldResult* plainOutput)
+{
+    const int typeA = shapeA->getShapeType(), typeB = shapeB->getShapeType();
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+        ClosestPoints<BoxSupport, SphereSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output, plainOutput);
+    else if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        ClosestPoints<SphereSupport, BoxSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output, plainOutput);
+    else if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
+        ClosestPoints<BoxSupport, CapsuleSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output, plainOutput);
+    else if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        ClosestPoints<CapsuleSupport, BoxSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output, plainOutput);
+    else
+        ClosestPoints<AnySupport, AnySupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output, plainOutput);
 }
 }
 
@@ -651,17 +674,7 @@ void KitGjkClosestPoints(const btConvexShape* shapeA, const btConvexShape* shape
                          btConvexPenetrationDepthSolver* penetrationSolver, const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
                          btDiscreteCollisionDetectorInterface::Result& output)
 {
-    const int typeA = shapeA->getShapeType(), typeB = shapeB->getShapeType();
-    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
-        ClosestPoints<BoxSupport, SphereSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
-    else if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        ClosestPoints<SphereSupport, BoxSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
-    else if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
-        ClosestPoints<BoxSupport, CapsuleSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
-    else if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        ClosestPoints<CapsuleSupport, BoxSupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
-    else
-        ClosestPoints<AnySupport, AnySupport>(shapeA, shapeB, simplexSolver, penetrationSolver, input, output);
+    GjkClosestPoints(shapeA, shapeB, simplexSolver, penetrationSolver, input, output, nullptr);
 }
 
 // The penetration solver is the configuration's, as Bullet's own convex algorithm is handed it.
@@ -709,7 +722,8 @@ void KitConvexAlgorithm::processCollision(const btCollisionObjectWrapper* body0W
     input.m_transformA = body0Wrap->getWorldTransform();
     input.m_transformB = body1Wrap->getWorldTransform();
     btVoronoiSimplexSolver simplexSolver;
-    KitGjkClosestPoints(shape0, shape1, simplexSolver, m_PenetrationSolver, input, *resultOut);
+    GjkClosestPoints(shape0, shape1, simplexSolver, m_PenetrationSolver, input, *resultOut,
+                     IsPlainManifoldResult(*resultOut) ? resultOut : nullptr);
     if (!m_SharedManifold)
         RefreshContactPoints(*resultOut);
 }

@@ -17,6 +17,7 @@
 #include "Platform/PhysicsKit/KitConvexAlgorithm.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSupport.h"
+#include "Platform/PhysicsKit/KitManifoldResult.h"
 #include "Tests/Platform/PhysicsKit/KitWorldState.h"
 
 namespace
@@ -399,4 +400,135 @@ TEST(KitConvexAlgorithmTest, CollidesEachStepAsBulletsConvexAlgorithm)
         ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
     }
     EXPECT_GT(kitPairs, 400);
+}
+
+namespace
+{
+// Every field of every point of a manifold as bits.
+std::vector<std::uint32_t> ManifoldPointBits(const btPersistentManifold& manifold)
+{
+    std::vector<std::uint32_t> out{std::uint32_t(manifold.getNumContacts())};
+    for (int i = 0; i < manifold.getNumContacts(); ++i)
+    {
+        const btManifoldPoint& p = manifold.getContactPoint(i);
+        for (const btVector3& v : {p.m_localPointA, p.m_localPointB, p.m_positionWorldOnA, p.m_positionWorldOnB, p.m_normalWorldOnB,
+                                   p.m_lateralFrictionDir1, p.m_lateralFrictionDir2})
+            for (int k = 0; k < 4; ++k)
+                out.push_back(Bits(v.m_floats[k]));
+        for (float f : {p.m_distance1, p.m_combinedFriction, p.m_combinedRollingFriction, p.m_combinedSpinningFriction, p.m_combinedRestitution,
+                        p.m_appliedImpulse, p.m_prevRHS, p.m_appliedImpulseLateral1, p.m_appliedImpulseLateral2, p.m_contactMotion1,
+                        p.m_contactMotion2, p.m_contactCFM, p.m_contactERP, p.m_frictionCFM})
+            out.push_back(Bits(f));
+        for (int n : {p.m_partId0, p.m_partId1, p.m_index0, p.m_index1, p.m_contactPointFlags, p.m_lifeTime})
+            out.push_back(std::uint32_t(n));
+    }
+    return out;
+}
+}
+
+// Points handed to twin manifolds by Bullet's manifold result and by the kit's, for bodies of
+// different friction and restitution, either of them the manifold's first, with friction anchors
+// (where a kept point may stay) and contact stiffness: points deeper and shallower than the
+// breaking threshold, near kept points (which they replace) and apart (filling the manifold, which
+// then keeps the four that cover most), the points' impulses set between additions as the solver
+// sets them. Every point the same to the bit after each addition.
+TEST(KitConvexAlgorithmTest, AddsEachContactPointAsBulletsManifoldResult)
+{
+    btSphereShape shape(0.1f);
+    std::mt19937 random(3127);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), spot(-0.08f, 0.08f), depth(-0.03f, 0.03f), impulse(0.0f, 0.2f);
+    struct Case
+    {
+        bool swapped;
+        int flags;
+        // Both bodies unturned at the origin, the grid's points exact: kept points tie for the
+        // nearest.
+        bool exact;
+    };
+    const Case cases[] = {{false, 0, false},
+                          {true, 0, false},
+                          {false, btCollisionObject::CF_HAS_FRICTION_ANCHOR, false},
+                          {true, btCollisionObject::CF_HAS_FRICTION_ANCHOR, false},
+                          {false, btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING, false},
+                          {false, 0, true},
+                          {true, btCollisionObject::CF_HAS_FRICTION_ANCHOR, true}};
+    int replaced = 0;
+    for (const Case& c : cases)
+    {
+        btCollisionObject object0, object1;
+        object0.setCollisionShape(&shape);
+        object1.setCollisionShape(&shape);
+        object0.setWorldTransform(c.exact ? btTransform::getIdentity() : RandomPose(random, 0.5f));
+        object1.setWorldTransform(c.exact ? btTransform::getIdentity() : RandomPose(random, 0.5f));
+        object0.setFriction(0.4f);
+        object1.setFriction(0.7f);
+        object0.setRestitution(0.3f);
+        object1.setRestitution(0.9f);
+        object0.setRollingFriction(0.01f);
+        object1.setSpinningFriction(0.02f);
+        if (c.flags & btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING)
+            object1.setContactStiffnessAndDamping(3000.0f, 0.3f);
+        else
+            object1.setCollisionFlags(object1.getCollisionFlags() | c.flags);
+        btCollisionObjectWrapper wrap0(nullptr, &shape, &object0, object0.getWorldTransform(), -1, 2);
+        btCollisionObjectWrapper wrap1(nullptr, &shape, &object1, object1.getWorldTransform(), -1, 5);
+        const btCollisionObject* first = c.swapped ? &object1 : &object0;
+        const btCollisionObject* second = c.swapped ? &object0 : &object1;
+        btPersistentManifold bullets(first, second, 0, 0.02f, 0.02f), kits(first, second, 0, 0.02f, 0.02f);
+        btManifoldResult bulletsResult(&wrap0, &wrap1), kitsResult(&wrap0, &wrap1);
+        for (btManifoldResult* result : {&bulletsResult, &kitsResult})
+        {
+            result->setShapeIdentifiersA(-1, 2);
+            result->setShapeIdentifiersB(3, 5);
+        }
+        bulletsResult.setPersistentManifold(&bullets);
+        kitsResult.setPersistentManifold(&kits);
+        ASSERT_TRUE(kit::IsPlainManifoldResult(kitsResult));
+        // A result of a class of its own keeps its own addContactPoint.
+        struct Counting : btManifoldResult
+        {
+            using btManifoldResult::btManifoldResult;
+        } counting(&wrap0, &wrap1);
+        ASSERT_FALSE(kit::IsPlainManifoldResult(counting));
+        for (int i = 0; i < 600; ++i)
+        {
+            btVector3 normal(unit(random), unit(random), unit(random));
+            if (i % 5 == 0)
+                normal.setValue(0.0f, 1.0f, 0.0f);
+            else if (i % 5 == 1)
+                normal.setValue(0.0f, 0.1f * unit(random), 1.0f);
+            normal.normalize();
+            // Points on a coarse grid meet kept points again; others fall anywhere near.
+            const float step = c.exact ? 1.0f / 128.0f : 0.04f;
+            const bool grid = c.exact || i % 3 == 0;
+            const btVector3 at = grid ? btVector3(step * float(i % 5), 0.0f, step * float((i / 5) % 3)) : btVector3(spot(random), spot(random), spot(random));
+            const btVector3 point = object1.getWorldTransform()(at);
+            float d = (i % 7 == 0) ? 0.02f + 0.01f * impulse(random) : depth(random);
+            if (c.exact)
+                d = 0.0f;
+            const int before = bullets.getNumContacts();
+            bulletsResult.addContactPoint(normal, point, d);
+            kit::AddContactPoint(kitsResult, normal, point, d);
+            replaced += before == bullets.getNumContacts() && before > 0;
+            ASSERT_EQ(ManifoldPointBits(bullets), ManifoldPointBits(kits)) << "case " << (&c - cases) << ", point " << i;
+            // The solver's impulses, the same on both.
+            for (int k = 0; k < bullets.getNumContacts(); ++k)
+                if ((i + k) % 3 == 0)
+                {
+                    const float a = impulse(random), l1 = impulse(random), l2 = impulse(random);
+                    for (btPersistentManifold* m : {&bullets, &kits})
+                    {
+                        m->getContactPoint(k).m_appliedImpulse = a;
+                        m->getContactPoint(k).m_appliedImpulseLateral1 = l1;
+                        m->getContactPoint(k).m_appliedImpulseLateral2 = l2;
+                    }
+                }
+            if (i % 50 == 49)
+            {
+                bullets.clearManifold();
+                kits.clearManifold();
+            }
+        }
+    }
+    EXPECT_GT(replaced, 500);
 }
