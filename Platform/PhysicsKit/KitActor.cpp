@@ -116,6 +116,7 @@ KitActor::KitActor(KitScene& scene, const KitActorDesc& desc)
 
 KitActor::~KitActor()
 {
+    m_Scene.countActorShapes(-m_TriggerShapes, -m_WheelShapes);
     removeFromWorld();
     for (KitShape* shape : m_Shapes)
     {
@@ -266,6 +267,8 @@ void KitActor::shapeTriggerStateChanged(KitShape& shape)
 void KitActor::rebuildCollisionShape()
 {
     m_CollisionShapes.clear();
+    const int triggersBefore = m_TriggerShapes;
+    const int wheelsBefore = m_WheelShapes;
     m_TriggerShapes = 0;
     m_WheelShapes = 0;
     for (KitShape* shape : m_Shapes)
@@ -275,6 +278,7 @@ void KitActor::rebuildCollisionShape()
         m_TriggerShapes += shape->getTriggerObject() != nullptr ? 1 : 0;
         m_WheelShapes += shape->getWheel() != nullptr ? 1 : 0;
     }
+    m_Scene.countActorShapes(m_TriggerShapes - triggersBefore, m_WheelShapes - wheelsBefore);
     btCompoundShape* oldCompound = m_Compound;
     m_Compound = nullptr;
     if (m_Releasing)

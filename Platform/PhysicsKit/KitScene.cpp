@@ -1162,8 +1162,9 @@ void KitScene::simulate(float dt)
         actor->preStep(dt);
         actor->keepStepStartVelocity();
     }
-    for (KitActor* actor : m_Actors)
-        actor->stepWheels(dt);
+    if (m_ActorWheelShapes > 0)
+        for (KitActor* actor : m_Actors)
+            actor->stepWheels(dt);
     for (KitJoint* joint : m_Joints)
         joint->preStep(dt);
     if (dt > 0.0f)
@@ -1190,9 +1191,10 @@ void KitScene::simulate(float dt)
             m_PendingBreaks.push_back(PendingBreak{joint, force});
         }
     }
-    for (KitActor* actor : m_Actors)
-        if (actor->isDynamic())
-            actor->syncTriggerObjects();
+    if (m_ActorTriggerShapes > 0)
+        for (KitActor* actor : m_Actors)
+            if (actor->isDynamic())
+                actor->syncTriggerObjects();
     collectReports();
 }
 
@@ -1378,16 +1380,17 @@ void KitScene::collectReports()
     }
 
     // Triggers are tested afresh: a manifold may keep points of an overlap that has ended.
-    for (const KitActor* actor : m_Actors)
-        for (int s = 0; actor->hasTriggerShapes() && s < actor->getNbShapes(); ++s)
-        {
-            KitShape* trigger = actor->getShapes()[s];
-            btCollisionObject* object = trigger->getTriggerObject();
-            if (object == nullptr)
-                continue;
-            KitTriggerCallback callback(*this, *object, *trigger, overlaps);
-            m_World->contactTest(object, callback);
-        }
+    if (m_ActorTriggerShapes > 0)
+        for (const KitActor* actor : m_Actors)
+            for (int s = 0; actor->hasTriggerShapes() && s < actor->getNbShapes(); ++s)
+            {
+                KitShape* trigger = actor->getShapes()[s];
+                btCollisionObject* object = trigger->getTriggerObject();
+                if (object == nullptr)
+                    continue;
+                KitTriggerCallback callback(*this, *object, *trigger, overlaps);
+                m_World->contactTest(object, callback);
+            }
 
     // Both lists are sorted: the pairs that ended are a walk of the two side by side.
     size_t nowAt = 0;

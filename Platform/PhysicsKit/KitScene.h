@@ -156,6 +156,13 @@ public:
     // them: the manifolds are still the last step's, so a pair that touched on then counts as
     // touching before, as it would have had its groups been reported all along.
     void rememberTouchingPairs();
+    // Each actor adds what its trigger and wheel shapes grew by (its last rebuild's counts, less
+    // on its release): while no actor has either, the step's passes for them walk no actor.
+    void countActorShapes(int triggerShapes, int wheelShapes)
+    {
+        m_ActorTriggerShapes += triggerShapes;
+        m_ActorWheelShapes += wheelShapes;
+    }
     void forgetShape(KitShape& shape);
     void forgetActor(KitActor& actor);
     // The shape a Bullet object reports at a child index.
@@ -197,6 +204,8 @@ private:
     std::set<int> m_BodyIdsInWorld;
 
     std::vector<KitActor*> m_Actors;
+    int m_ActorTriggerShapes = 0;
+    int m_ActorWheelShapes = 0;
     std::vector<std::unique_ptr<KitMaterial>> m_Materials;  // by index; released slots are null
     uint32_t m_GroupCollision[32];
     unsigned m_ActorGroupPairFlags[32][32] = {};

@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Platform/PhysicsKit/KitWheel.h"
 #include "Tests/Platform/PhysicsKit/KitFixture.h"
 
 using namespace kit;
@@ -298,4 +299,67 @@ TEST_F(KitTest, EachContactReportHoldsOnlyItsPairsPointsOfTheStep)
     }
     EXPECT_TRUE(boxHadManyPoints);
     scene->setUserContactReport(nullptr);
+}
+
+// The trigger and wheel passes of a step run while some actor has such a shape: a scene that has
+// stepped without any gains them through each way an actor's shapes change, and loses one actor's.
+TEST_F(KitTest, TriggersAndWheelsAddedToASteppedSceneWorkFromTheNextStep)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    scene->setGravity(Vec3{});
+    KitActor* ground = StaticBox(Vec3{0.0f, -5.0f, 0.0f}, Vec3{50.0f, 0.5f, 50.0f});
+    KitActor* ball = DynamicSphere(Vec3{-2.0f, 0.0f, 0.0f}, 0.1f);
+    Step(0.02f, 5);
+
+    // A trigger shape added to the moving ball is carried with it: it reaches the box's face at
+    // x -1.1 after 0.45 s, long before the ball itself (x -0.6).
+    KitShapeDesc reach;
+    reach.type = kShapeSphere;
+    reach.radius = 0.6f;
+    reach.flags = kShapeTriggerOnEnter;
+    ball->createShape(reach);
+    ball->setLinearVelocity(Vec3{2.0f, 0.0f, 0.0f});
+    KitActor* box = StaticBox(Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.5f, 0.5f, 0.5f});
+    Step(0.02f, 20);
+    EXPECT_TRUE(triggers.statuses.empty());
+    Step(0.02f, 4);
+    ASSERT_EQ(triggers.statuses.size(), 1u);
+    EXPECT_EQ(triggers.statuses[0], unsigned(kTriggerEnter));
+    scene->releaseActor(*ball);
+    scene->releaseActor(*box);
+
+    // A box's shape turned into a trigger, with another trigger actor come and gone.
+    triggers.statuses.clear();
+    ball = DynamicSphere(Vec3{-2.0f, 0.0f, 0.0f}, 0.1f);
+    ball->setLinearVelocity(Vec3{2.0f, 0.0f, 0.0f});
+    box = StaticBox(Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.5f, 0.5f, 0.5f});
+    box->getShapes()[0]->setFlag(kShapeTriggerOnEnter, true);
+    box->getShapes()[0]->setFlag(kShapeTriggerOnLeave, true);
+    KitActor* far = StaticBox(Vec3{0.0f, 20.0f, 0.0f}, Vec3{0.5f, 0.5f, 0.5f}, 0, kShapeTriggerFlags);
+    Step(0.02f);
+    scene->releaseActor(*far);
+    Step(0.02f, 149);
+    ASSERT_EQ(triggers.statuses.size(), 2u);
+    EXPECT_EQ(triggers.statuses[0], unsigned(kTriggerEnter));
+    EXPECT_EQ(triggers.statuses[1], unsigned(kTriggerLeave));
+    EXPECT_GT(ball->getGlobalPose().position.x, 0.9f);
+    scene->releaseActor(*ball);
+    scene->releaseActor(*box);
+    scene->setUserTriggerReport(nullptr);
+
+    // With no trigger left, a wheel put on a body over the ground finds it in the next step.
+    KitActor* cart = DynamicSphere(Vec3{0.0f, -4.0f, 0.0f}, 0.1f);
+    Step(0.02f, 3);
+    KitShapeDesc wheelDesc;
+    wheelDesc.type = kShapeWheel;
+    wheelDesc.radius = 0.3f;
+    wheelDesc.wheel.suspensionTravel = 0.5f;
+    KitShape* wheel = cart->createShape(wheelDesc);
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(wheel->getWheel(), nullptr);
+    KitWheelContactData contact;
+    EXPECT_EQ(wheel->getWheel()->getContact(contact), nullptr);
+    Step(0.02f);
+    EXPECT_EQ(wheel->getWheel()->getContact(contact), ground->getShapes()[0]);
 }
