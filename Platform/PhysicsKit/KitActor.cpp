@@ -55,7 +55,7 @@ bool IsExactIdentity(const Pose& pose)
 }
 
 KitActor::KitActor(KitScene& scene, const KitActorDesc& desc)
-    : userData(desc.userData), m_Scene(scene), m_Dynamic(desc.body != nullptr), m_Parked(desc.parked),
+    : userData(desc.userData), m_Dynamic(desc.body != nullptr), m_Parked(desc.parked), m_Scene(scene),
       m_MassLocalInverse(std::make_unique<btTransform>(btTransform::getIdentity()))
 {
     m_Group = desc.group;

@@ -149,36 +149,39 @@ private:
     void createTriggerObject(KitShape& shape);
     void destroyTriggerObject(KitShape& shape);
 
-    KitScene& m_Scene;
+    // What the passes of every step read of each actor, asleep or not, comes first (with the
+    // public userData): a frame's first step finds the actors gone from the cache, and these
+    // fields lay over four lines of each.
+    btRigidBody* m_Body = nullptr;
     bool m_Dynamic;
-    // The body's broadphase id, kept over every removal from the world; 0 until first added.
-    int m_BodyId = 0;
     bool m_InWorld = false;
     bool m_Releasing = false;
     bool m_Parked = false;  // never added to the world (KitActorDesc::parked)
-    btRigidBody* m_Body = nullptr;
-    KitKinematicMotionState* m_MotionState = nullptr;
-    btCompoundShape* m_Compound = nullptr;
-    btCollisionShape* m_EmptyShape = nullptr;
-    std::vector<KitShape*> m_Shapes;
-    std::vector<KitShape*> m_CollisionShapes;  // the non-trigger shapes in compound order
+    unsigned m_BodyFlags = 0;
+    unsigned m_Group = 0;
     // Of m_Shapes, as of the last rebuild of the collision shape (every change of the list,
     // and of a shape's trigger state, rebuilds it).
     int m_TriggerShapes = 0;
     int m_WheelShapes = 0;
-    Pose m_MassLocal;
-    std::unique_ptr<btTransform> m_MassLocalInverse;  // of m_MassLocal, set with it
     Vec3 m_StepStartVelocity;
-    float m_Mass = 0.0f;
-    Vec3 m_Inertia{1.0f, 1.0f, 1.0f};
-    unsigned m_BodyFlags = 0;
-    unsigned m_ActorFlags = 0;
-    unsigned m_Group = 0;
     float m_LinearDamping = 0.0f;
     float m_AngularDamping = 0.0f;
     float m_MaxAngularVelocity = -1.0f;
     float m_SleepLinearVelocity = -1.0f;
     float m_SleepAngularVelocity = -1.0f;
+    KitScene& m_Scene;
+    // The body's broadphase id, kept over every removal from the world; 0 until first added.
+    int m_BodyId = 0;
+    KitKinematicMotionState* m_MotionState = nullptr;
+    btCompoundShape* m_Compound = nullptr;
+    btCollisionShape* m_EmptyShape = nullptr;
+    std::vector<KitShape*> m_Shapes;
+    std::vector<KitShape*> m_CollisionShapes;  // the non-trigger shapes in compound order
+    Pose m_MassLocal;
+    std::unique_ptr<btTransform> m_MassLocalInverse;  // of m_MassLocal, set with it
+    float m_Mass = 0.0f;
+    Vec3 m_Inertia{1.0f, 1.0f, 1.0f};
+    unsigned m_ActorFlags = 0;
     int m_SolverIterations = 4;
 };
 }
