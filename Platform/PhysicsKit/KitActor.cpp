@@ -850,7 +850,10 @@ void KitActor::saveBodyToDesc(KitBodyDesc& desc) const
 void KitActor::preStep(float dt)
 {
     if (!m_Dynamic || readBodyFlag(kBodyKinematic) || !m_Body->isActive())
+    {
+        m_StepStartVelocity = FromBt(m_Body->getLinearVelocity());
         return;
+    }
     // Damping as a fraction of velocity per second (Bullet's own is limited to 0..1).
     const float linear = std::max(0.0f, 1.0f - m_LinearDamping * dt);
     const float angular = std::max(0.0f, 1.0f - m_AngularDamping * dt);
@@ -862,6 +865,7 @@ void KitActor::preStep(float dt)
         spin *= cap / speed;
     m_Body->setAngularVelocity(spin);
     m_Body->setSleepingThresholds(getSleepLinearVelocity(), getSleepAngularVelocity());
+    m_StepStartVelocity = FromBt(m_Body->getLinearVelocity());
 }
 
 void KitActor::stepWheels(float dt)

@@ -113,10 +113,9 @@ public:
     // The shape of a Bullet object at a child index (-1 or a triangle for a direct shape).
     KitShape* shapeAtIndex(int index) const;
     bool usesCompound() const { return m_Compound != nullptr; }
-    // Per-step work before Bullet's tick: damping, speed cap, sleep thresholds, trigger poses.
+    // Per-step work before Bullet's tick: damping, speed cap, sleep thresholds; then the linear
+    // velocity after it is kept as the step's start velocity.
     void preStep(float dt);
-    // The linear velocity after preStep, before Bullet's tick (kept by the scene each step).
-    void keepStepStartVelocity() { m_StepStartVelocity = getLinearVelocity(); }
     Vec3 getStepStartVelocity() const { return m_StepStartVelocity; }
     // Runs the wheel shapes: their forces only on an awake, non-kinematic body.
     void stepWheels(float dt);

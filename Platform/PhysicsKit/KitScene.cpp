@@ -1158,10 +1158,7 @@ void KitScene::simulate(float dt)
 {
     m_LastStep = dt;
     for (KitActor* actor : m_Actors)
-    {
         actor->preStep(dt);
-        actor->keepStepStartVelocity();
-    }
     if (m_ActorWheelShapes > 0)
         for (KitActor* actor : m_Actors)
             actor->stepWheels(dt);

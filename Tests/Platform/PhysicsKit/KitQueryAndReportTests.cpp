@@ -363,3 +363,51 @@ TEST_F(KitTest, TriggersAndWheelsAddedToASteppedSceneWorkFromTheNextStep)
     Step(0.02f);
     EXPECT_EQ(wheel->getWheel()->getContact(contact), ground->getShapes()[0]);
 }
+
+// A contact's reported velocities are each body's as it entered the step: a moving body's after
+// that step's damping, a kinematic body's as its last move left it.
+TEST_F(KitTest, AContactReportsEachBodysVelocityAsItEnteredTheStep)
+{
+    struct Starts : KitContactReport
+    {
+        void onContactNotify(const KitContactPair& pair, unsigned events) override
+        {
+            if (events & kNotifyOnStartTouch)
+                pairs.push_back(pair);
+        }
+        std::vector<KitContactPair> pairs;
+    } starts;
+    scene->setUserContactReport(&starts);
+    scene->setGravity(Vec3{});
+    KitActor* ball = DynamicSphere(Vec3{-1.0f, 0.0f, 0.0f}, 0.1f);
+    ball->setGroup(1);
+    ball->setLinearDamping(0.5f);
+    ball->setLinearVelocity(Vec3{3.0f, 0.0f, 0.0f});
+    KitActor* mover = DynamicSphere(Vec3{0.5f, 0.05f, 0.0f}, 0.1f);
+    mover->raiseBodyFlag(kBodyKinematic);
+    const float kept = 1.0f - 0.5f * 0.02f;
+    Vec3 moverAt = mover->getGlobalPose().position;
+    for (int step = 0; step < 60 && starts.pairs.empty(); ++step)
+    {
+        moverAt.x -= 0.02f;
+        mover->moveGlobalPosition(moverAt);
+        const Vec3 ballBefore = ball->getLinearVelocity();
+        const Vec3 moverBefore = mover->getLinearVelocity();
+        Step(0.02f);
+        if (starts.pairs.empty())
+            continue;
+        const KitContactPair& pair = starts.pairs[0];
+        ASSERT_TRUE((pair.actors[0] == ball && pair.actors[1] == mover) || (pair.actors[0] == mover && pair.actors[1] == ball));
+        const Vec3& ballVelocity = pair.velocities[pair.actors[0] == ball ? 0 : 1];
+        const Vec3& moverVelocity = pair.velocities[pair.actors[0] == ball ? 1 : 0];
+        EXPECT_EQ(ballVelocity.x, ballBefore.x * kept);
+        EXPECT_EQ(ballVelocity.y, ballBefore.y * kept);
+        EXPECT_EQ(ballVelocity.z, ballBefore.z * kept);
+        EXPECT_LT(moverVelocity.x, -0.9f);
+        EXPECT_EQ(moverVelocity.x, moverBefore.x);
+        EXPECT_EQ(moverVelocity.y, moverBefore.y);
+        EXPECT_EQ(moverVelocity.z, moverBefore.z);
+    }
+    EXPECT_EQ(starts.pairs.size(), 1u);
+    scene->setUserContactReport(nullptr);
+}
