@@ -7,10 +7,6 @@
 
 #include "Platform/PhysicsKit/KitLanes.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kit
 {
 // The manifold's points brought up to the poses and those that parted dropped, as
@@ -27,41 +23,19 @@ inline void RefreshContactPoints(btPersistentManifold& manifold, const btTransfo
     }
     // Nothing the refresh calls can change it.
     const btScalar threshold = manifold.getContactBreakingThreshold();
-#if defined(__SSE2__)
-    // Each lane of a pose's point is ((m[i][0] x + m[i][1] y) + m[i][2] z) + origin[i], the basis's
-    // columns multiplied by the point's lanes; a world point's fourth lane is 0, as Bullet's
-    // vector's.
-    struct Pose
-    {
-        explicit Pose(const btTransform& pose) : basis(pose.getBasis()), origin(_mm_loadu_ps(pose.getOrigin().m_floats)) {}
-        __m128 operator()(const btVector3& point) const
-        {
-            const __m128 three = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-            return _mm_and_ps(_mm_add_ps((basis * Load(point)).m, origin), three);
-        }
-        Basis3 basis;
-        __m128 origin;
-    };
-    const Pose poseA(trA), poseB(trB);
+    // Each lane of a pose's point is ((m[i][0] x + m[i][1] y) + m[i][2] z) + origin[i], as Bullet's
+    // transform; a world point is stored with 0 in its fourth lane, as Bullet's vector's.
+    const Basis3 basisA(trA.getBasis()), basisB(trB.getBasis());
+    const Lanes3 originA = Load(trA.getOrigin()), originB = Load(trB.getOrigin());
     for (int i = manifold.getNumContacts() - 1; i >= 0; i--)
     {
         btManifoldPoint& point = manifold.getContactPoint(i);
-        const __m128 onA = poseA(point.m_localPointA), onB = poseB(point.m_localPointB);
-        _mm_storeu_ps(point.m_positionWorldOnA.m_floats, onA);
-        _mm_storeu_ps(point.m_positionWorldOnB.m_floats, onB);
-        point.m_distance1 = Dot(Lanes3{_mm_sub_ps(onA, onB)}, Load(point.m_normalWorldOnB));
+        const Lanes3 onA = ZeroFourth(basisA * Load(point.m_localPointA) + originA), onB = ZeroFourth(basisB * Load(point.m_localPointB) + originB);
+        StoreLanes(point.m_positionWorldOnA, onA);
+        StoreLanes(point.m_positionWorldOnB, onB);
+        point.m_distance1 = Dot(onA - onB, Load(point.m_normalWorldOnB));
         point.m_lifeTime++;
     }
-#else
-    for (int i = manifold.getNumContacts() - 1; i >= 0; i--)
-    {
-        btManifoldPoint& point = manifold.getContactPoint(i);
-        point.m_positionWorldOnA = trA(point.m_localPointA);
-        point.m_positionWorldOnB = trB(point.m_localPointB);
-        point.m_distance1 = (point.m_positionWorldOnA - point.m_positionWorldOnB).dot(point.m_normalWorldOnB);
-        point.m_lifeTime++;
-    }
-#endif
     for (int i = manifold.getNumContacts() - 1; i >= 0; i--)
     {
         btManifoldPoint& point = manifold.getContactPoint(i);

@@ -11,10 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // Bullet's count of split-impulse rows pushed apart, which its row function keeps.
 extern int gNumSplitImpulseRecoveries;
 
@@ -33,62 +29,19 @@ enum class RowKind
 // float operation as theirs and in their order, so a row ends with the same bits. A side marked
 // still (StillA, StillB; see StillSide) has its term left out: it is +0, and taking +0 away leaves
 // the impulse as it is, while its body takes no impulse.
-#if defined(__SSE2__)
-// The vectors' operations run on packed lanes, each lane's operation the scalar one (a packed
-// product or sum rounds each lane as the scalar instruction does), a dot product summed lane by
-// lane in Bullet's order, (x + y) + z. A vector's fourth lane is in none of Bullet's arithmetic:
-// a sum stored adds -0 there, which leaves any value as it was. (A solver body is 248 bytes, so
-// every other one's vectors are not 16-byte aligned.)
-inline __m128 Lanes(const btVector3& v)
-{
-    return _mm_loadu_ps(v.m_floats);
-}
-
-// The three lanes of a vector, -0 in the fourth.
-inline __m128 ThreeLanes(__m128 v)
-{
-    const __m128 three = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    const __m128 negativeZero = _mm_castsi128_ps(_mm_set_epi32(int(0x80000000u), 0, 0, 0));
-    return _mm_or_ps(_mm_and_ps(v, three), negativeZero);
-}
-
-inline void AddLanes(btVector3& to, __m128 v)
-{
-    _mm_storeu_ps(to.m_floats, _mm_add_ps(Lanes(to), ThreeLanes(v)));
-}
-
+// The vectors' operations run on the kit's lanes (KitLanes.h), each lane's operation the scalar
+// one, a dot product summed lane by lane in Bullet's order, (x + y) + z. (A solver body is 248
+// bytes, so every other one's vectors are not 16-byte aligned.)
+//
 // internalApplyImpulse and internalApplyPushImpulse on a body's linear and angular velocities of
 // the pass: the linear part ((normal x inverse mass) x impulse) x linear factor, the angular part
 // angular component x (impulse x angular factor).
-[[gnu::always_inline]] inline void ApplyImpulse(btVector3& linear, btVector3& angular, const btSolverBody& body, __m128 normal, __m128 angularComponent,
-                                                __m128 impulse)
+[[gnu::always_inline]] inline void ApplyImpulse(btVector3& linear, btVector3& angular, const btSolverBody& body, Lanes3 normal, Lanes3 angularComponent,
+                                                btScalar impulse)
 {
-    AddLanes(linear, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(normal, Lanes(body.m_invMass)), impulse), Lanes(body.m_linearFactor)));
-    AddLanes(angular, _mm_mul_ps(angularComponent, _mm_mul_ps(impulse, Lanes(body.m_angularFactor))));
+    AddTo(linear, ((normal * Load(body.m_invMass)) * impulse) * Load(body.m_linearFactor));
+    AddTo(angular, angularComponent * (Load(body.m_angularFactor) * impulse));
 }
-
-// The dot products of the lanes' products p and q, (x + y) + z each, and their sum.
-[[gnu::always_inline]] inline btScalar DotSum(__m128 p, __m128 q)
-{
-    const __m128 xy = _mm_unpacklo_ps(p, q);  // px qx py qy
-    const __m128 z = _mm_unpackhi_ps(p, q);   // pz qz
-    const __m128 dots = _mm_add_ps(_mm_add_ps(xy, _mm_movehl_ps(xy, xy)), z);
-    return _mm_cvtss_f32(dots) + _mm_cvtss_f32(_mm_shuffle_ps(dots, dots, 1));
-}
-
-// Both sides' sums of DotSum at once: the first side's p and q, the second's.
-[[gnu::always_inline]] inline void DotSums(__m128 p1, __m128 q1, __m128 p2, __m128 q2, btScalar& sum1, btScalar& sum2)
-{
-    const __m128 xy1 = _mm_unpacklo_ps(p1, q1);  // p1x q1x p1y q1y
-    const __m128 xy2 = _mm_unpacklo_ps(p2, q2);
-    const __m128 x = _mm_movelh_ps(xy1, xy2);    // p1x q1x p2x q2x
-    const __m128 y = _mm_movehl_ps(xy2, xy1);    // p1y q1y p2y q2y
-    const __m128 z = _mm_movelh_ps(_mm_unpackhi_ps(p1, q1), _mm_unpackhi_ps(p2, q2));
-    const __m128 dots = _mm_add_ps(_mm_add_ps(x, y), z);
-    sum1 = _mm_cvtss_f32(dots) + _mm_cvtss_f32(_mm_shuffle_ps(dots, dots, 1));
-    sum2 = _mm_cvtss_f32(_mm_movehl_ps(dots, dots)) + _mm_cvtss_f32(_mm_shuffle_ps(dots, dots, 3));
-}
-#endif
 
 // The row's residual is its impulse over its factor in double, as Bullet's: inverseFactor is
 // 1. / c.m_jacDiagABInv, worked out once a solve.
@@ -105,36 +58,18 @@ inline btScalar SolveRow(double inverseFactor, btSolverBody& bodyA, btSolverBody
     auto angular = [](btSolverBody& body) -> btVector3& { return split ? body.internalGetTurnVelocity() : body.internalGetDeltaAngularVelocity(); };
     btSimdScalar& applied = split ? c.m_appliedPushImpulse : c.m_appliedImpulse;
     deltaImpulse = (split ? c.m_rhsPenetration : c.m_rhs) - btScalar(applied) * c.m_cfm;
-#if defined(__SSE2__)
     if (!StillA && !StillB)
     {
         btScalar deltaVel1Dotn, deltaVel2Dotn;
-        DotSums(_mm_mul_ps(Lanes(c.m_contactNormal1), Lanes(linear(bodyA))), _mm_mul_ps(Lanes(c.m_relpos1CrossNormal), Lanes(angular(bodyA))),
-                _mm_mul_ps(Lanes(c.m_contactNormal2), Lanes(linear(bodyB))), _mm_mul_ps(Lanes(c.m_relpos2CrossNormal), Lanes(angular(bodyB))),
-                deltaVel1Dotn, deltaVel2Dotn);
+        DotSums(Load(c.m_contactNormal1), Load(linear(bodyA)), Load(c.m_relpos1CrossNormal), Load(angular(bodyA)), Load(c.m_contactNormal2),
+                Load(linear(bodyB)), Load(c.m_relpos2CrossNormal), Load(angular(bodyB)), deltaVel1Dotn, deltaVel2Dotn);
         deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
         deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
     }
     else if (!StillA)
-        deltaImpulse -= DotSum(_mm_mul_ps(Lanes(c.m_contactNormal1), Lanes(linear(bodyA))),
-                               _mm_mul_ps(Lanes(c.m_relpos1CrossNormal), Lanes(angular(bodyA)))) *
-                        c.m_jacDiagABInv;
+        deltaImpulse -= DotSum(Load(c.m_contactNormal1), Load(linear(bodyA)), Load(c.m_relpos1CrossNormal), Load(angular(bodyA))) * c.m_jacDiagABInv;
     else if (!StillB)
-        deltaImpulse -= DotSum(_mm_mul_ps(Lanes(c.m_contactNormal2), Lanes(linear(bodyB))),
-                               _mm_mul_ps(Lanes(c.m_relpos2CrossNormal), Lanes(angular(bodyB)))) *
-                        c.m_jacDiagABInv;
-#else
-    if (!StillA)
-    {
-        const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(linear(bodyA)) + c.m_relpos1CrossNormal.dot(angular(bodyA));
-        deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
-    }
-    if (!StillB)
-    {
-        const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(linear(bodyB)) + c.m_relpos2CrossNormal.dot(angular(bodyB));
-        deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
-    }
-#endif
+        deltaImpulse -= DotSum(Load(c.m_contactNormal2), Load(linear(bodyB)), Load(c.m_relpos2CrossNormal), Load(angular(bodyB))) * c.m_jacDiagABInv;
     const btScalar sum = btScalar(applied) + deltaImpulse;
     if (sum < c.m_lowerLimit)
     {
@@ -148,20 +83,10 @@ inline btScalar SolveRow(double inverseFactor, btSolverBody& bodyA, btSolverBody
     }
     else
         applied = sum;
-#if defined(__SSE2__)
-    const __m128 impulse = _mm_set1_ps(deltaImpulse);
     // (A side that is not still has a body: see Solve.)
     auto apply = [&](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
-        ApplyImpulse(linear(body), angular(body), body, Lanes(normal), Lanes(angularComponent), impulse);
+        ApplyImpulse(linear(body), angular(body), body, Load(normal), Load(angularComponent), deltaImpulse);
     };
-#else
-    auto apply = [deltaImpulse](btSolverBody& body, const btVector3& normal, const btVector3& angularComponent) {
-        if (split)
-            body.internalApplyPushImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
-        else
-            body.internalApplyImpulse(normal * body.internalGetInvMass(), angularComponent, deltaImpulse);
-    };
-#endif
     if (!StillA)
         apply(bodyA, c.m_contactNormal1, c.m_angularComponentA);
     if (!StillB)
@@ -284,27 +209,10 @@ struct SetupSide
     btScalar invMass = 0;
 };
 
-#if defined(__SSE2__)
-inline void StoreRow(btVector3& to, Lanes3 v)
-{
-    _mm_storeu_ps(to.m_floats, v.m);
-}
-#else
-inline void StoreRow(btVector3& to, Lanes3 v)
-{
-    to = v.m;
-}
-#endif
-
 // internalApplyImpulse of the warm start.
 inline void WarmStart(btSolverBody& body, Lanes3 linearDirection, Lanes3 angularComponent, btScalar impulse)
 {
-#if defined(__SSE2__)
-    ApplyImpulse(body.internalGetDeltaLinearVelocity(), body.internalGetDeltaAngularVelocity(), body, linearDirection.m, angularComponent.m,
-                 _mm_set1_ps(impulse));
-#else
-    body.internalApplyImpulse(linearDirection.m * body.internalGetInvMass(), angularComponent.m, impulse);
-#endif
+    ApplyImpulse(body.internalGetDeltaLinearVelocity(), body.internalGetDeltaAngularVelocity(), body, linearDirection, angularComponent, impulse);
 }
 
 // btSequentialImpulseConstraintSolver::setupContactConstraint with restitutionCurve, for a point
@@ -331,8 +239,8 @@ inline void WarmStart(btSolverBody& body, Lanes3 linearDirection, Lanes3 angular
     const Lanes3 angularA = a.body ? a.angularComponent(torqueAxis0) : Zero3();
     const Lanes3 torqueAxis1 = Cross(relPos2, normal);
     const Lanes3 angularB = b.body ? b.angularComponent(-torqueAxis1) : Zero3();
-    StoreRow(solverConstraint.m_angularComponentA, angularA);
-    StoreRow(solverConstraint.m_angularComponentB, angularB);
+    StoreLanes(solverConstraint.m_angularComponentA, angularA);
+    StoreLanes(solverConstraint.m_angularComponentB, angularB);
     {
         btScalar denom0 = 0.f;
         btScalar denom1 = 0.f;
@@ -344,10 +252,10 @@ inline void WarmStart(btSolverBody& body, Lanes3 linearDirection, Lanes3 angular
     }
     const Lanes3 normal1 = a.body ? normal : Zero3(), arm1 = a.body ? torqueAxis0 : Zero3();
     const Lanes3 normal2 = b.body ? -normal : Zero3(), arm2 = b.body ? -torqueAxis1 : Zero3();
-    StoreRow(solverConstraint.m_contactNormal1, normal1);
-    StoreRow(solverConstraint.m_relpos1CrossNormal, arm1);
-    StoreRow(solverConstraint.m_contactNormal2, normal2);
-    StoreRow(solverConstraint.m_relpos2CrossNormal, arm2);
+    StoreLanes(solverConstraint.m_contactNormal1, normal1);
+    StoreLanes(solverConstraint.m_relpos1CrossNormal, arm1);
+    StoreLanes(solverConstraint.m_contactNormal2, normal2);
+    StoreLanes(solverConstraint.m_relpos2CrossNormal, arm2);
 
     btScalar restitution = 0.f;
     const btScalar penetration = cp.getDistance() + infoGlobal.m_linearSlop;
@@ -420,12 +328,12 @@ inline void WarmStart(btSolverBody& body, Lanes3 linearDirection, Lanes3 angular
     const Lanes3 angularA = a.body ? a.angularComponent(arm1) : Zero3();
     const Lanes3 normal2 = b.body ? -axis : Zero3(), arm2 = b.body ? Cross(relPos2, normal2) : Zero3();
     const Lanes3 angularB = b.body ? b.angularComponent(arm2) : Zero3();
-    StoreRow(solverConstraint.m_contactNormal1, normal1);
-    StoreRow(solverConstraint.m_relpos1CrossNormal, arm1);
-    StoreRow(solverConstraint.m_angularComponentA, angularA);
-    StoreRow(solverConstraint.m_contactNormal2, normal2);
-    StoreRow(solverConstraint.m_relpos2CrossNormal, arm2);
-    StoreRow(solverConstraint.m_angularComponentB, angularB);
+    StoreLanes(solverConstraint.m_contactNormal1, normal1);
+    StoreLanes(solverConstraint.m_relpos1CrossNormal, arm1);
+    StoreLanes(solverConstraint.m_angularComponentA, angularA);
+    StoreLanes(solverConstraint.m_contactNormal2, normal2);
+    StoreLanes(solverConstraint.m_relpos2CrossNormal, arm2);
+    StoreLanes(solverConstraint.m_angularComponentB, angularB);
     {
         btScalar denom0 = 0.f;
         btScalar denom1 = 0.f;

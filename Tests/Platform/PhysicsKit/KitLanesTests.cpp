@@ -31,12 +31,19 @@ std::uint32_t Bits(btScalar s)
     std::memcpy(&bits, &s, sizeof bits);
     return bits;
 }
+
+btVector3 WithFourthLane(btVector3 v, float fourth)
+{
+    v.m_floats[3] = fourth;
+    return v;
+}
 }
 
 // Vectors scattered over many magnitudes, and vectors whose products cancel exactly (parallel
 // vectors, signed zeros, equal lanes), where only the same operations in the same order give the
-// same bits and signs: each lane operation, dot and cross product and a basis times a vector as
-// btVector3's and btMatrix3x3's.
+// same bits and signs: each lane operation, dot and cross product, a sum of two dot products (one
+// side of a solver row, and both sides at once), a sum added to a vector and a basis times a vector
+// as btVector3's and btMatrix3x3's.
 TEST(KitLanesTest, AnswersAsBulletsVectorOperations)
 {
     std::mt19937 random(12345);
@@ -75,6 +82,22 @@ TEST(KitLanesTest, AnswersAsBulletsVectorOperations)
         EXPECT_EQ(Bits(-la), Bits(-a));
         for (btScalar s : scalars)
             EXPECT_EQ(Bits(la * s), Bits(a * s));
+        // A row's vectors as the solver stores them, anything in their fourth lanes.
+        const kit::Lanes3 lc = kit::Load(WithFourthLane(c, std::nanf(""))), ld = kit::Load(WithFourthLane(d, -3.0e38f));
+        EXPECT_EQ(Bits(kit::DotSum(la, lb, lc, ld)), Bits(a.dot(b) + c.dot(d)));
+        btScalar first = 0, second = 0;
+        kit::DotSums(la, lb, lc, ld, lc, la, ld, lb, first, second);
+        EXPECT_EQ(Bits(first), Bits(a.dot(b) + c.dot(d)));
+        EXPECT_EQ(Bits(second), Bits(c.dot(a) + d.dot(b)));
+        // Added to as btVector3's +=, whatever the fourth lanes hold, the sum's fourth kept.
+        for (const float fourth : {0.0f, -0.0f, 3.5f})
+        {
+            btVector3 sum = WithFourthLane(b, fourth), expected = WithFourthLane(b, fourth);
+            kit::AddTo(sum, lc);
+            expected += c;
+            EXPECT_EQ(Bits(sum), Bits(expected));
+            EXPECT_EQ(Bits(sum.m_floats[3]), Bits(fourth));
+        }
         const btMatrix3x3 basis(b.x(), b.y(), b.z(), c.x(), c.y(), c.z(), d.x(), d.y(), d.z());
         EXPECT_EQ(Bits(kit::Basis3(basis) * la), Bits(basis * a));
         // Stored as Bullet's constructor makes a vector, 0 in the fourth lane.
