@@ -1,7 +1,9 @@
 // The kit's split-impulse pass against Bullet's own solver, on twin dynamics worlds.
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,22 @@ struct World
     btCapsuleShape capsule{0.2f, 0.6f};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
+
+// The states the same to the bit where Bullet's is a number, and not a number where Bullet's is
+// not (the sign and payload of a NaN an operation makes are the compiler's choice of which operand
+// comes first, which no standard fixes).
+::testing::AssertionResult SameBitsOrBothNaN(const std::vector<float>& expected, const std::vector<float>& actual)
+{
+    if (expected.size() != actual.size())
+        return ::testing::AssertionFailure() << "the states differ in length";
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const bool same = std::isnan(expected[i]) ? std::isnan(actual[i]) : std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0;
+        if (!same)
+            return ::testing::AssertionFailure() << "value " << i << ": " << actual[i] << " where Bullet's is " << expected[i];
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // Both worlds stepped once, then every body and manifold point compared to the bit.
 template <class Bullet, class Kit>
@@ -497,4 +515,63 @@ TEST(KitSplitImpulseSolverTest, SolvesAsBulletsSolverAsBodiesJoinAndLeaveTheSolv
         plainIterations += kit.solver.plainIterations();
     }
     EXPECT_GT(plainIterations, 0);
+}
+
+// A row whose factor is negative or infinite: its side on Bullet's fixed body is not left out (a
+// +0 term times such a factor is -0 or not a number) and has no body, so the row goes to Bullet's
+// own row function, which gives the fixed body no impulse, while the other rows of the same passes
+// stay the kit's. Every body and every manifold's points the same as with Bullet's own solver after
+// each step (the same bits, or not a number where Bullet's is not): a negative CFM that turns every
+// contact row's factor negative (their friction rows' stay positive), a negative relaxation that
+// turns every row's, and two bodies that cannot turn whose floor contacts' CFM cancels the first's
+// inverse mass exactly (0.5 - 0.5: an infinite factor, whose impulse is not a number) and outweighs
+// the second's (0.25 - 0.5: a negative factor), so that the second's rows read the fixed body after
+// the first's impulse.
+TEST(KitSplitImpulseSolverTest, SolvesRowsWithANegativeOrInfiniteFactorAsBulletsSolver)
+{
+    struct Case
+    {
+        const char* name;
+        float relaxation;
+        float globalCfm;
+        bool twoCannotTurn;
+    };
+    const Case cases[] = {
+        {"a negative CFM", 1.0f, -0.05f, false},
+        {"a negative relaxation", -0.8f, 0.0f, false},
+        {"an infinite factor beside a negative one", 1.0f, -1.0f / 128.0f, true},
+    };
+    // A step of 1/64 s: the CFM of 1/128 times the inverse step is 0.5 exactly.
+    const btScalar step = 1.0f / 64.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        World<btSequentialImpulseConstraintSolver> bullet(FLT_MAX, 10, 0.0f, c.relaxation);
+        World<kit::KitSplitImpulseSolver> kit(FLT_MAX, 10, 0.0f, c.relaxation);
+        auto configure = [&c](auto& world) {
+            world.world.getSolverInfo().m_globalCfm = c.globalCfm;
+            if (c.twoCannotTurn)
+            {
+                // The 2 kg ball resting in the floor and the first box, 4 kg, neither turning:
+                // inverse masses 0.5 and 0.25, no inverse inertia.
+                for (const auto& [index, mass] : {std::pair{4, 2.0f}, std::pair{1, 4.0f}})
+                {
+                    btRigidBody& body = *world.bodies[index];
+                    body.setMassProps(mass, btVector3(0.0f, 0.0f, 0.0f));
+                    body.updateInertiaTensor();
+                }
+            }
+        };
+        configure(bullet);
+        configure(kit);
+        for (int i = 0; i < 200; ++i)
+        {
+            bullet.world.stepSimulation(step, 0, step);
+            kit.world.stepSimulation(step, 0, step);
+            const std::vector<float> expected = bullet.state(), actual = kit.state();
+            ASSERT_EQ(expected.size(), actual.size());
+            ASSERT_TRUE(SameBitsOrBothNaN(expected, actual)) << "step " << i;
+        }
+        EXPECT_GT(kit.solver.plainIterations(), 0);
+    }
 }
