@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -748,5 +749,81 @@ int KitConvexAlgorithm::Register(btCollisionDispatcher& dispatcher, btCollisionC
             ++taken;
         }
     return taken;
+}
+}
+
+namespace kit
+{
+namespace
+{
+// The detector's points handed to the kit's copy of the result's addContactPoint.
+struct PlainResultPoints final : btDiscreteCollisionDetectorInterface::Result
+{
+    explicit PlainResultPoints(btManifoldResult& result) : result(result) {}
+    void setShapeIdentifiersA(int partId0, int index0) override { result.setShapeIdentifiersA(partId0, index0); }
+    void setShapeIdentifiersB(int partId1, int index1) override { result.setShapeIdentifiersB(partId1, index1); }
+    void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) override
+    {
+        AddContactPoint(result, normalOnBInWorld, pointInWorld, depth);
+    }
+    btManifoldResult& result;
+};
+}
+
+// Bullet's maker hands its algorithm no manifold: it makes its own where the objects need one.
+KitBoxBoxAlgorithm::KitBoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
+                                       const btCollisionObjectWrapper* body1Wrap)
+    : btBoxBoxCollisionAlgorithm(nullptr, ci, body0Wrap, body1Wrap)
+{
+    btPersistentManifold* buffer[1];
+    btManifoldArray manifolds;
+    manifolds.initializeFromBuffer(buffer, 0, 1);
+    btBoxBoxCollisionAlgorithm::getAllContactManifolds(manifolds);
+    if (manifolds.size() == 1)
+        m_OwnManifold = manifolds[0];
+}
+
+// As Bullet's: the result given the pair's manifold, the detector's points added, the manifold
+// refreshed where it has points.
+void KitBoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
+                                          const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut)
+{
+    if (m_OwnManifold == nullptr || !IsPlainManifoldResult(*resultOut))
+    {
+        btBoxBoxCollisionAlgorithm::processCollision(body0Wrap, body1Wrap, dispatchInfo, resultOut);
+        return;
+    }
+    resultOut->setPersistentManifold(m_OwnManifold);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    input.m_transformA = body0Wrap->getWorldTransform();
+    input.m_transformB = body1Wrap->getWorldTransform();
+    btBoxBoxDetector detector(static_cast<const btBoxShape*>(body0Wrap->getCollisionShape()),
+                              static_cast<const btBoxShape*>(body1Wrap->getCollisionShape()));
+    PlainResultPoints points(*resultOut);
+    detector.getClosestPoints(input, points, dispatchInfo.m_debugDraw);
+    RefreshContactPoints(*resultOut);
+}
+
+struct KitBoxBoxAlgorithm::CreateFunc : btCollisionAlgorithmCreateFunc
+{
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
+                                                   const btCollisionObjectWrapper* body1Wrap) override
+    {
+        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(KitBoxBoxAlgorithm));
+        return new (memory) KitBoxBoxAlgorithm(ci, body0Wrap, body1Wrap);
+    }
+};
+
+bool KitBoxBoxAlgorithm::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
+{
+    if (configuration.getCollisionAlgorithmPool()->getElementSize() < int(sizeof(KitBoxBoxAlgorithm)))
+        return false;
+    if (dynamic_cast<btBoxBoxCollisionAlgorithm::CreateFunc*>(configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)) ==
+        nullptr)
+        return false;
+    static CreateFunc create;
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);
+    return true;
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 class btCollisionConfiguration;
@@ -37,6 +38,29 @@ private:
     struct CreateFunc;
     btConvexPenetrationDepthSolver* m_PenetrationSolver;
     bool m_SharedManifold;
+};
+
+// Bullet's box-against-box algorithm (a pin's base on the lane and on another pin's base), the
+// points of Bullet's box-box detector added by the kit's copy of btManifoldResult::addContactPoint
+// where the result is of Bullet's own class, and the algorithm's own manifold refreshed by the
+// kit's copy of the refresh (KitManifold.h), as the convex algorithm's. Without a manifold of its
+// own, or with a result of another class, it is Bullet's.
+class KitBoxBoxAlgorithm : public btBoxBoxCollisionAlgorithm
+{
+public:
+    KitBoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
+                       const btCollisionObjectWrapper* body1Wrap);
+    void processCollision(const btCollisionObjectWrapper* body0Wrap, const btCollisionObjectWrapper* body1Wrap,
+                          const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
+
+    // Puts this algorithm in the place of Bullet's for two boxes, where the configuration gives
+    // Bullet's box-box algorithm and the dispatcher's pool has room for it. Whether it did.
+    static bool Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
+
+private:
+    struct CreateFunc;
+    // The manifold Bullet's constructor made for the pair, null where it made none.
+    btPersistentManifold* m_OwnManifold = nullptr;
 };
 
 // Bullet 3.24's btGjkPairDetector::getClosestPointsNonVirtual for two shapes of which each is a

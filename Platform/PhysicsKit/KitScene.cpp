@@ -1047,6 +1047,7 @@ KitScene::KitScene(KitSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk), m_ClothO
     KitCompoundAlgorithm::Register(*m_Dispatcher, *m_Configuration);
     KitCompoundPairAlgorithm::Register(*m_Dispatcher, *m_Configuration);
     KitConvexAlgorithm::Register(*m_Dispatcher, *m_Configuration);
+    KitBoxBoxAlgorithm::Register(*m_Dispatcher, *m_Configuration);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<KitSplitImpulseSolver>();
     m_World = std::make_unique<KitWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(), m_Configuration.get(), *this);

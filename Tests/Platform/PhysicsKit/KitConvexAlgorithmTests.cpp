@@ -14,6 +14,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 
+#include "Platform/PhysicsKit/KitCompoundAlgorithm.h"
+#include "Platform/PhysicsKit/KitCompoundPairAlgorithm.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithm.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSupport.h"
@@ -315,13 +317,22 @@ TEST(KitConvexAlgorithmTest, StepsTheSimplexAsBulletsSimplexSolver)
 namespace
 {
 // Balls rolling and bouncing on a floor into boxes, capsules and pins (a capsule on a base box)
-// falling, tumbling and coming to rest lying on the floor, a ball put deep into a box midway.
+// falling, tumbling and coming to rest lying on the floor, a ball put deep into a box midway. The
+// kit's convex algorithm, its box-box algorithm and its compound algorithms each where asked.
 struct World
 {
-    explicit World(bool kit) : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    explicit World(bool kit, bool kitBoxes = false, bool kitCompounds = false)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
     {
         if (kit)
             taken = kit::KitConvexAlgorithm::Register(dispatcher, configuration);
+        if (kitBoxes)
+            boxesTaken = kit::KitBoxBoxAlgorithm::Register(dispatcher, configuration);
+        if (kitCompounds)
+        {
+            kit::KitCompoundAlgorithm::Register(dispatcher, configuration);
+            kit::KitCompoundPairAlgorithm::Register(dispatcher, configuration);
+        }
         world.getSolverInfo().m_splitImpulse = 1;
         floor.setMargin(0.025f);
         add(&floor, 0.0f, btVector3(0.0f, -0.5f, 0.0f), btQuaternion::getIdentity());
@@ -372,7 +383,37 @@ struct World
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     int taken = 0;
+    bool boxesTaken = false;
 };
+}
+
+// Steps both worlds 400 steps, the first ball put deep into the box at step 200 as a teleport
+// would, and checks every body and manifold the same to the bit after each; gives the sum of
+// count(kit) over the steps (count(bullet) is to stay 0).
+template <class Count>
+int StepTwinsAlike(World& bullet, World& kit, Count count)
+{
+    int counted = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        if (step == 200)
+            for (World* world : {&bullet, &kit})
+            {
+                world->bodies[1]->setWorldTransform(btTransform(btQuaternion::getIdentity(), world->bodies.back()->getWorldTransform().getOrigin()));
+                world->bodies[1]->activate();
+            }
+        bullet.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        kit.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        counted += count(kit);
+        EXPECT_EQ(count(bullet), 0);
+        const std::vector<float> expected = bullet.state(), actual = kit.state();
+        if (expected.size() != actual.size() || std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)) != 0)
+        {
+            ADD_FAILURE() << "the worlds differ after step " << step;
+            break;
+        }
+    }
+    return counted;
 }
 
 // Every body and every manifold the same to the bit after each step as with Bullet's own
@@ -381,25 +422,7 @@ TEST(KitConvexAlgorithmTest, CollidesEachStepAsBulletsConvexAlgorithm)
 {
     World bullet(false), kit(true);
     EXPECT_EQ(kit.taken, 4);
-    int kitPairs = 0;
-    for (int step = 0; step < 400; ++step)
-    {
-        if (step == 200)
-            for (World* world : {&bullet, &kit})
-            {
-                // The first ball put deep into the box, as a teleport would.
-                world->bodies[1]->setWorldTransform(btTransform(btQuaternion::getIdentity(), world->bodies.back()->getWorldTransform().getOrigin()));
-                world->bodies[1]->activate();
-            }
-        bullet.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
-        kit.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
-        kitPairs += kit.kitPairs();
-        EXPECT_EQ(bullet.kitPairs(), 0);
-        const std::vector<float> expected = bullet.state(), actual = kit.state();
-        ASSERT_EQ(expected.size(), actual.size()) << "step " << step;
-        ASSERT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)), 0) << "step " << step;
-    }
-    EXPECT_GT(kitPairs, 400);
+    EXPECT_GT(StepTwinsAlike(bullet, kit, [](World& world) { return world.kitPairs(); }), 400);
 }
 
 namespace
@@ -531,4 +554,19 @@ TEST(KitConvexAlgorithmTest, AddsEachContactPointAsBulletsManifoldResult)
         }
     }
     EXPECT_GT(replaced, 500);
+}
+
+// Every body and every manifold the same to the bit after each step as with Bullet's own
+// algorithms, the kit's taking the box pairs (a box and the pins' bases on the floor, each way round
+// in the compounds' pairs): with Bullet's other algorithms, and with the kit's convex and compound
+// algorithms as the kit's scenes run them.
+TEST(KitConvexAlgorithmTest, CollidesBoxesEachStepAsBulletsBoxBoxAlgorithm)
+{
+    for (const bool kitOthers : {false, true})
+    {
+        SCOPED_TRACE(kitOthers ? "the kit's other algorithms" : "Bullet's other algorithms");
+        World bullet(false), kit(kitOthers, true, kitOthers);
+        EXPECT_TRUE(kit.boxesTaken);
+        EXPECT_GT(StepTwinsAlike(bullet, kit, [](World& world) { return PairsHandledBy<kit::KitBoxBoxAlgorithm>(world.world); }), 200);
+    }
 }
