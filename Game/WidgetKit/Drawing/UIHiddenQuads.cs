@@ -63,6 +63,8 @@ public class UIHiddenQuads
 
     Quad[] mQuads = new Quad[0];
     List<Cover> mCovers = new List<Cover>();
+    // The later quads' hiding parts (HidingRect): only what lies wholly inside one is left out by it.
+    List<Cover> mHides = new List<Cover>();
     List<Vector4> mPieces = new List<Vector4>();
     List<Vector4> mWork = new List<Vector4>();
     List<Vector4> mNext = new List<Vector4>();
@@ -143,6 +145,7 @@ public class UIHiddenQuads
         float margin = PixelMargin / pixelsPerUnit;
         int width = texture.width, height = texture.height;
         mCovers.Clear();
+        mHides.Clear();
         mPieces.Clear();
         bool cut = false;
         int tries = MaxTries;
@@ -168,14 +171,41 @@ public class UIHiddenQuads
                     mPieces.AddRange(mWork);
                 }
             }
-            quad.opaque = quad.plain && cols[q * 4].a == 255 &&
-                          OpaqueRect(quad, translucent, width, height, margin, out quad.opaqueRect, out quad.whole);
+            // Then what lies wholly under a later quad's hiding part is left out, whole or a piece.
+            if (quad.plain && mHides.Count > 0 && tries > 0)
+            {
+                tries -= mHides.Count;
+                if (quad.pieceCount < 0)
+                {
+                    if (Hidden(new Vector4(quad.x0, quad.x1, quad.y0, quad.y1), quad.z))
+                    {
+                        cut = true;
+                        quad.firstPiece = mPieces.Count;
+                        quad.pieceCount = 0;
+                    }
+                }
+                else
+                {
+                    for (int p = quad.firstPiece; p < quad.firstPiece + quad.pieceCount; ++p)
+                        if (Hidden(mPieces[p], quad.z))
+                            mPieces[p] = Vector4.zero;
+                }
+            }
+            bool full = quad.plain && cols[q * 4].a == 255;
+            quad.opaque = full && OpaqueRect(quad, translucent, width, height, margin, out quad.opaqueRect, out quad.whole);
             if (quad.opaque && mCovers.Count < MaxCovers)
             {
                 Cover cover;
                 cover.rect = quad.opaqueRect;
                 cover.z = quad.z;
                 mCovers.Add(cover);
+            }
+            Cover hide;
+            if (full && !quad.whole && mHides.Count < MaxCovers &&
+                HidingRect(quad, translucent, width, height, margin, out hide.rect))
+            {
+                hide.z = quad.z;
+                mHides.Add(hide);
             }
             mQuads[q] = quad;
         }
@@ -301,6 +331,17 @@ public class UIHiddenQuads
         return false;
     }
 
+    bool Hidden(Vector4 r, float z)
+    {
+        for (int h = 0; h < mHides.Count; ++h)
+        {
+            Vector4 c = mHides[h].rect;
+            if (mHides[h].z == z && r.x >= c.x && r.y <= c.y && r.z >= c.z && r.w <= c.w)
+                return true;
+        }
+        return false;
+    }
+
     static bool Overlaps(Vector4 a, Vector4 b)
     {
         return Mathf.Max(a.x, b.x) < Mathf.Min(a.y, b.y) && Mathf.Max(a.z, b.z) < Mathf.Min(a.w, b.w);
@@ -420,8 +461,9 @@ public class UIHiddenQuads
         for (int choice = 0; choice < 4; ++choice)
         {
             int x0, x1, y0, y1;
-            if (!Span(quad.u0 * width, quad.u1 * width, quad.x0, quad.x1, (choice & 1) != 0, out x0, out x1, out ax0, out ax1) ||
-                !Span(quad.v0 * height, quad.v1 * height, quad.y0, quad.y1, (choice & 2) != 0, out y0, out y1, out ay0, out ay1))
+            bool innerX = (choice & 1) != 0, innerY = (choice & 2) != 0;
+            if (!Span(quad.u0 * width, quad.u1 * width, quad.x0, quad.x1, innerX, innerX, out x0, out x1, out ax0, out ax1) ||
+                !Span(quad.v0 * height, quad.v1 * height, quad.y0, quad.y1, innerY, innerY, out y0, out y1, out ay0, out ay1))
                 continue;
             if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || AnyTranslucent(translucent, width, x0, y0, x1, y1))
                 continue;
@@ -439,31 +481,62 @@ public class UIHiddenQuads
         return false;
     }
 
+    // The ends of a quad's texture rectangle left out of its hiding part, four bits (u's lower and
+    // higher texel end, v's lower and higher), fewest first.
+    static readonly int[] sEndsLeft = { 1, 2, 4, 8, 3, 5, 6, 9, 10, 12, 7, 11, 13, 14, 15 };
+
+    // The part of an opaque quad that is drawn opaque at every pixel centre inside it, kept to the
+    // quad's own edges wherever the texels beyond its texture rectangle are opaque too (a sliced
+    // sprite's side, opaque up to its edge towards the middle): an earlier piece lying wholly
+    // inside it cannot show. Only such pieces are left out by it, so no other piece moves.
+    static bool HidingRect(Quad quad, ulong[] translucent, int width, int height, float margin, out Vector4 rect)
+    {
+        rect = Vector4.zero;
+        float tx0 = quad.u0 * width, tx1 = quad.u1 * width, ty0 = quad.v0 * height, ty1 = quad.v1 * height;
+        for (int choice = 0; choice < sEndsLeft.Length; ++choice)
+        {
+            int ends = sEndsLeft[choice];
+            bool lowX = (ends & 1) != 0, highX = (ends & 2) != 0, lowY = (ends & 4) != 0, highY = (ends & 8) != 0;
+            int x0, x1, y0, y1;
+            float ax0, ax1, ay0, ay1;
+            if (!Span(tx0, tx1, quad.x0, quad.x1, lowX, highX, out x0, out x1, out ax0, out ax1) ||
+                !Span(ty0, ty1, quad.y0, quad.y1, lowY, highY, out y0, out y1, out ay0, out ay1))
+                continue;
+            if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || AnyTranslucent(translucent, width, x0, y0, x1, y1))
+                continue;
+            // An end left out lies inside the texture and keeps the margin; a kept end is the quad's
+            // own edge, the same screen line as a piece's edge cut there.
+            bool leftX = tx0 <= tx1 ? lowX : highX, rightX = tx0 <= tx1 ? highX : lowX;
+            bool bottomY = ty0 <= ty1 ? lowY : highY, topY = ty0 <= ty1 ? highY : lowY;
+            rect = new Vector4(leftX ? Mathf.Max(ax0, quad.x0) + margin : quad.x0,
+                               rightX ? Mathf.Min(ax1, quad.x1) - margin : quad.x1,
+                               bottomY ? Mathf.Max(ay0, quad.y0) + margin : quad.y0,
+                               topY ? Mathf.Min(ay1, quad.y1) - margin : quad.y1);
+            return rect.x < rect.y && rect.z < rect.w;
+        }
+        return false;
+    }
+
     // Along one axis: t0 and t1 the texel coordinates at the quad's edges p0 and p1. The texels
-    // first to last that bilinear samples reach, and the positions whose samples reach no others.
-    static bool Span(float t0, float t1, float p0, float p1, bool inner, out int first, out int last,
+    // first to last that bilinear samples reach, and the positions from and to between which they
+    // reach no others; at an end left out (lowInner for the lower texel end, highInner for the
+    // higher), the samples reach only the texels wholly inside the texture rectangle there.
+    static bool Span(float t0, float t1, float p0, float p1, bool lowInner, bool highInner, out int first, out int last,
                      out float from, out float to)
     {
         float lo = Mathf.Min(t0, t1), hi = Mathf.Max(t0, t1);
-        if (!inner)
-        {
-            first = Mathf.FloorToInt(lo - TexelMargin - 0.5f);
-            last = Mathf.FloorToInt(hi + TexelMargin - 0.5f) + 1;
-            from = p0;
-            to = p1;
-            return true;
-        }
-        first = Mathf.CeilToInt(lo);
-        last = Mathf.FloorToInt(hi) - 1;
+        float pLo = t0 <= t1 ? p0 : p1, pHi = t0 <= t1 ? p1 : p0;
         from = to = 0f;
+        first = lowInner ? Mathf.CeilToInt(lo) : Mathf.FloorToInt(lo - TexelMargin - 0.5f);
+        last = highInner ? Mathf.FloorToInt(hi) - 1 : Mathf.FloorToInt(hi + TexelMargin - 0.5f) + 1;
         if (last < first)
             return false;
-        // Samples between first + 1/2 and last + 1/2 read only texels first to last.
-        float a = first + 0.5f + TexelMargin, b = last + 0.5f - TexelMargin;
+        // Samples from first + 1/2 up read no texel below first, and up to last + 1/2 none above last.
+        float a = lowInner ? first + 0.5f + TexelMargin : lo, b = highInner ? last + 0.5f - TexelMargin : hi;
         if (!(a < b))
             return false;
-        float pa = p0 + (a - t0) / (t1 - t0) * (p1 - p0);
-        float pb = p0 + (b - t0) / (t1 - t0) * (p1 - p0);
+        float pa = lowInner ? p0 + (a - t0) / (t1 - t0) * (p1 - p0) : pLo;
+        float pb = highInner ? p0 + (b - t0) / (t1 - t0) * (p1 - p0) : pHi;
         from = Mathf.Min(pa, pb);
         to = Mathf.Max(pa, pb);
         return true;

@@ -9,7 +9,8 @@ namespace KorvaGame.Tests
     // the same, byte for byte, as the widgets' own quads drawn whole by a plain mesh renderer with
     // the atlas's material. The 32 x 32 atlas (rows from the top, as sprite records count them):
     // "back" a translucent gradient, "card" an opaque gradient with a one-texel ring of alpha 100,
-    // "block" opaque to its edges; the screen (960 x 640) shows one unit per pixel.
+    // "block" opaque to its edges, "side" the card's left part without its ring but on the left (its
+    // right edge against the card's opaque middle); the screen (960 x 640) shows one unit per pixel.
     [TestFixture]
     public class UIHiddenQuadsTests : KitFixture
     {
@@ -43,7 +44,7 @@ namespace KorvaGame.Tests
             texture.Apply();
             mTexture = texture;
             mAtlas = MakeAtlas("hidden quads", 0, 0, Record("back", 0, 0, 16, 16), Record("card", 16, 0, 12, 12),
-                               Record("block", 0, 16, 16, 16), Record("inner", 2, 18, 12, 12));
+                               Record("block", 0, 16, 16, 16), Record("inner", 2, 18, 12, 12), Record("side", 17, 1, 5, 10));
             mAtlas.spriteMaterial = KitMaterial("hidden quads", texture);
 
             mCamera = OrthographicCamera("camera");
@@ -188,13 +189,13 @@ namespace KorvaGame.Tests
             TheScreenIsTheSameWithoutTheCut();
         }
 
-        // The rectangles, in panel units, of the quads in the mesh's opaque subset, in their order.
-        static List<Rect> OpaqueQuads(Mesh drawn)
+        // The rectangles, in panel units, of the quads in one of the mesh's subsets, in their order.
+        static List<Rect> QuadsOf(Mesh drawn, int subset)
         {
             var rects = new List<Rect>();
             Vector3[] verts = drawn.vertices;
-            int[] indices = drawn.GetTriangles(1);
-            for (int i = 0; i < indices.Length; i += 6)
+            int[] indices = drawn.GetTriangles(subset);
+            for (int i = 0; i + 6 <= indices.Length; i += 6)
             {
                 float x0 = float.MaxValue, x1 = float.MinValue, y0 = float.MaxValue, y1 = float.MinValue;
                 for (int k = 0; k < 6; ++k)
@@ -208,6 +209,11 @@ namespace KorvaGame.Tests
                 rects.Add(new Rect(x0, y0, x1 - x0, y1 - y0));
             }
             return rects;
+        }
+
+        static List<Rect> OpaqueQuads(Mesh drawn)
+        {
+            return QuadsOf(drawn, 1);
         }
 
         // Wholly opaque sprites over earlier quads of the batch go first too: those quads (the first
@@ -225,6 +231,40 @@ namespace KorvaGame.Tests
             Assert.AreEqual(2, drawn.subMeshCount, "the opaque quads a subset of their own");
             CollectionAssert.AreEqual(new[] { new Rect(-120f, 35f, 40f, 30f), new Rect(160.5f, -144.5f, 40f, 30f) },
                                       OpaqueQuads(drawn), "both go first");
+            TheScreenIsTheSameWithoutTheCut();
+        }
+
+        // The rectangles of every quad the batch draws, both subsets.
+        static List<Rect> DrawnQuads(Mesh drawn)
+        {
+            var rects = new List<Rect>();
+            for (int subset = 0; subset < drawn.subMeshCount; ++subset)
+                rects.AddRange(QuadsOf(drawn, subset));
+            return rects;
+        }
+
+        static bool Inside(Rect inner, Rect outer)
+        {
+            return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin && inner.yMax <= outer.yMax;
+        }
+
+        // A sprite opaque up to one edge (its texels past it opaque too) but translucent at the
+        // others hides, up to that very edge, an earlier block lying under it: drawn nowhere. A
+        // second block reaching under its translucent left end keeps that part; the screen is the
+        // same. The side is 100 units over five texels, so half a texel is 10 units.
+        [Test]
+        public void WhatLiesUnderASpriteOpaqueUpToOneEdgeIsLeftOutAndTheScreenIsTheSame()
+        {
+            Sprite("side", -300f, -200f, 100f, 100f, 6, 1f);
+            // Up to two units from its right edge, within its half texel there; from two units off its left edge.
+            Sprite("block", -271f, -200f, 38f, 60f, 5, 1f);
+            Sprite("block", -329f, -200f, 38f, 60f, 5, 1f);
+            Frames(2);
+            var right = new Rect(-290f, -230f, 38f, 60f);
+            var left = new Rect(-348f, -230f, 38f, 60f);
+            List<Rect> quads = DrawnQuads(Drawn());
+            Assert.IsFalse(quads.Exists(q => q.width > 0f && q.height > 0f && Inside(q, right)), "the right block left out");
+            Assert.IsTrue(quads.Exists(q => q.width > 0f && q.height > 0f && Inside(q, left)), "the left block's edge kept");
             TheScreenIsTheSameWithoutTheCut();
         }
 
