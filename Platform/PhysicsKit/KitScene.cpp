@@ -570,15 +570,26 @@ public:
     // While the world sweeps its continuous bodies, the pair asked about is the sweeping body and
     // a candidate object (Bullet asks in that order).
     void setSweepStep(float dt) { m_SweepStep = dt; }
+    // The world's pairs of a trigger get no narrow phase: the trigger pass tests a trigger's
+    // overlaps afresh each step, and a trigger's manifold is neither solved nor reported, so they
+    // only ran the narrow phase a second time (to penetration depth, for a body deep in it). The
+    // pairs stay in the broadphase: its list decides which parted pairs it drops in a step. The
+    // trigger pass's own tests ask here too (Bullet's box and sphere algorithms make their
+    // manifold only for a pair that needs collision): outside the pairs' dispatch they are asked
+    // as before.
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
     {
+        if (m_DispatchingPairs && (body0->getUserIndex() == kTriggerObject || body1->getUserIndex() == kTriggerObject))
+            return false;
         if (!btCollisionDispatcher::needsCollision(body0, body1))
             return false;
         return !(m_SweepStep > 0.0f && SweptSphereClearOfBox(*body0, m_SweepStep, *body1));
     }
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher* dispatcher) override
     {
+        m_DispatchingPairs = true;
         DispatchPairsOfAwakeObjects(*this, *pairs, info, dispatcher);
+        m_DispatchingPairs = false;
     }
     btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
     {
@@ -591,6 +602,7 @@ public:
 
 private:
     float m_SweepStep = 0.0f;
+    bool m_DispatchingPairs = false;
 };
 
 std::array<int, 4> ManifoldPartsKey(const btPersistentManifold& manifold)

@@ -1,6 +1,11 @@
 // Scene queries and the contact and trigger reports of the kit.
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <string>
+
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "Platform/PhysicsKit/KitWheel.h"
 #include "Tests/Platform/PhysicsKit/KitFixture.h"
@@ -218,6 +223,87 @@ TEST_F(KitTest, TriggersReportEnterStayAndLeave)
     EXPECT_NEAR(double(triggers.statuses.size()), 30.0, 3.0);
     // The ball went straight through.
     EXPECT_GT(ball->getGlobalPose().position.x, 0.9f);
+    scene->setUserTriggerReport(nullptr);
+}
+
+// A body resting in a trigger and a kinematic one in it, then moved out: the trigger reports each
+// of them from its own tests, and the world keeps no manifold (nor a pair's algorithm) of the
+// trigger's.
+TEST_F(KitTest, TriggersReportRestingAndKinematicBodiesWithoutManifoldsOfTheirOwn)
+{
+    class Statuses : public KitTriggerReport
+    {
+    public:
+        void onTrigger(KitShape&, KitShape& other, unsigned status) override
+        {
+            byShape[&other] += status == kTriggerEnter ? 'E' : status == kTriggerStay ? 'S' : status == kTriggerLeave ? 'L' : '?';
+        }
+        std::map<const KitShape*, std::string> byShape;
+    };
+    Statuses triggers;
+    scene->setUserTriggerReport(&triggers);
+    StaticBox(Vec3{0.0f, -0.5f, 0.0f}, Vec3{5.0f, 0.5f, 5.0f});
+    KitActor* zone = StaticBox(Vec3{0.0f, 1.0f, 0.0f}, Vec3{1.0f, 1.0f, 1.0f}, 0, kShapeTriggerFlags);
+    // Resting on the floor, wholly inside the zone (which reaches from y 0 to 2).
+    KitActor* ball = DynamicSphere(Vec3{0.3f, 0.2f, 0.0f}, 0.2f);
+    KitBodyDesc body;
+    body.flags = kBodyKinematic;
+    KitActorDesc desc;
+    desc.body = &body;
+    desc.globalPose.position = Vec3{-0.4f, 1.0f, 0.0f};
+    KitActor* kinematic = scene->createActor(desc);
+    // Of two shapes, as a pin is: a capsule and a box above it, each reported on its own.
+    KitShapeDesc capsule;
+    capsule.type = kShapeCapsule;
+    capsule.radius = 0.1f;
+    capsule.height = 0.3f;
+    KitShape* stem = kinematic->createShape(capsule);
+    KitShapeDesc cube;
+    cube.type = kShapeBox;
+    cube.dimensions = Vec3{0.2f, 0.2f, 0.2f};
+    cube.localPose.position = Vec3{0.0f, 0.5f, 0.0f};
+    KitShape* head = kinematic->createShape(cube);
+    ASSERT_NE(stem, nullptr);
+    ASSERT_NE(head, nullptr);
+
+    const btCollisionObject* trigger = zone->getShapes()[0]->getTriggerObject();
+    ASSERT_NE(trigger, nullptr);
+    btSoftRigidDynamicsWorld& world = scene->getWorld();
+    const auto triggerPairs = [&] {
+        int found = 0;
+        btDispatcher& dispatcher = *world.getDispatcher();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+        {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            found += manifold->getBody0() == trigger || manifold->getBody1() == trigger;
+        }
+        // The broadphase may pair the trigger, but no pair of it gets a narrow phase.
+        const btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+        for (int p = 0; p < pairs.size(); ++p)
+            found += pairs[p].m_algorithm != nullptr &&
+                     (pairs[p].m_pProxy0->m_clientObject == trigger || pairs[p].m_pProxy1->m_clientObject == trigger);
+        return found;
+    };
+    for (int step = 0; step < 60; ++step)
+    {
+        Step(0.02f);
+        EXPECT_EQ(triggerPairs(), 0) << "step " << step;
+    }
+    // Well past the wake-up counter: the ball sleeps where it rests, and is still inside.
+    EXPECT_TRUE(ball->isSleeping());
+    Pose away;
+    away.position = Vec3{4.0f, 1.0f, 0.0f};
+    kinematic->moveGlobalPose(away);
+    for (int step = 0; step < 5; ++step)
+    {
+        Step(0.02f);
+        EXPECT_EQ(triggerPairs(), 0) << "after the move, step " << step;
+    }
+    EXPECT_EQ(triggers.byShape[ball->getShapes()[0]], "E" + std::string(64, 'S'));
+    // The kinematic body reaches its target in the first step after the move.
+    EXPECT_EQ(triggers.byShape[stem], "E" + std::string(59, 'S') + "L");
+    EXPECT_EQ(triggers.byShape[head], "E" + std::string(59, 'S') + "L");
+    EXPECT_EQ(triggers.byShape.size(), 3u);
     scene->setUserTriggerReport(nullptr);
 }
 
