@@ -12,6 +12,7 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "Platform/PhysicsKit/KitAlgorithmPlace.h"
 #include "Platform/PhysicsKit/KitManifold.h"
 
 namespace kit
@@ -274,25 +275,9 @@ void KitCompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* 
     m_RemovePairs.clear();
 }
 
-struct KitCompoundPairAlgorithm::CreateFunc : btCollisionAlgorithmCreateFunc
-{
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
-                                                   const btCollisionObjectWrapper* body1Wrap) override
-    {
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(KitCompoundPairAlgorithm));
-        return new (memory) KitCompoundPairAlgorithm(ci, body0Wrap, body1Wrap);
-    }
-};
-
 bool KitCompoundPairAlgorithm::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
 {
-    if (configuration.getCollisionAlgorithmPool()->getElementSize() < int(sizeof(KitCompoundPairAlgorithm)))
-        return false;
-    if (dynamic_cast<btCompoundCompoundCollisionAlgorithm::CreateFunc*>(
-            configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE)) == nullptr)
-        return false;
-    static CreateFunc create;
-    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &create);
-    return true;
+    return TakeBulletsPlace<KitCompoundPairAlgorithm, btCompoundCompoundCollisionAlgorithm::CreateFunc>(
+        dispatcher, configuration, COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
 }
 }

@@ -31,7 +31,6 @@ public:
     static bool Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
 
 private:
-    struct CreateFunc;
     struct Children;
     struct Leaves;
     void removeChildAlgorithms();

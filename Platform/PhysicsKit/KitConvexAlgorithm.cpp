@@ -13,6 +13,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "Platform/PhysicsKit/KitAlgorithmPlace.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSimplex.h"
 #include "Platform/PhysicsKit/KitConvexAlgorithmSupport.h"
 #include "Platform/PhysicsKit/KitManifold.h"
@@ -805,25 +806,9 @@ void KitBoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0W
     RefreshContactPoints(*resultOut);
 }
 
-struct KitBoxBoxAlgorithm::CreateFunc : btCollisionAlgorithmCreateFunc
-{
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
-                                                   const btCollisionObjectWrapper* body1Wrap) override
-    {
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(KitBoxBoxAlgorithm));
-        return new (memory) KitBoxBoxAlgorithm(ci, body0Wrap, body1Wrap);
-    }
-};
-
 bool KitBoxBoxAlgorithm::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration)
 {
-    if (configuration.getCollisionAlgorithmPool()->getElementSize() < int(sizeof(KitBoxBoxAlgorithm)))
-        return false;
-    if (dynamic_cast<btBoxBoxCollisionAlgorithm::CreateFunc*>(configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)) ==
-        nullptr)
-        return false;
-    static CreateFunc create;
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);
-    return true;
+    return TakeBulletsPlace<KitBoxBoxAlgorithm, btBoxBoxCollisionAlgorithm::CreateFunc>(dispatcher, configuration, BOX_SHAPE_PROXYTYPE,
+                                                                                      BOX_SHAPE_PROXYTYPE);
 }
 }

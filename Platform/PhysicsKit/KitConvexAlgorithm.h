@@ -58,7 +58,6 @@ public:
     static bool Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
 
 private:
-    struct CreateFunc;
     // The manifold Bullet's constructor made for the pair, null where it made none.
     btPersistentManifold* m_OwnManifold = nullptr;
 };
